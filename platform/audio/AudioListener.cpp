@@ -1,0 +1,15 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioSystem.h"
+
+namespace platform {
+
+float AudioListener::Volume() { return AudioSystem::Get().Mixer().MasterVolume(); }
+
+void AudioListener::SetVolume(float volume) { AudioSystem::Get().Mixer().SetMasterVolume(volume); }
+
+bool AudioListener::Pause() { return AudioSystem::Get().Mixer().Paused(); }
+
+void AudioListener::SetPause(bool paused) { AudioSystem::Get().Mixer().SetPaused(paused); }
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+using VoiceId = uint64_t;
+
+// Called once per mixed buffer on the thread that mixes (the device's audio thread, or the main thread with
+// the null mixer). `dspTime` is the audio clock after this buffer. Filters must not call back into the mixer;
+// anything they write for the main thread must be atomic.
+using AudioFilter = std::function<void(std::span<float> interleaved, int channels, double dspTime)>;
+
+struct VoiceStart {
+    std::shared_ptr<const AudioClip> Clip;
+    uint64_t Owner = 0;
+    float Volume = 1.0f;
+    // Per-voice factor on top of the owner's volume (one-shot volume scale).
+    float VolumeScale = 1.0f;
+    float Pitch = 1.0f;
+    bool Loop = false;
+    bool Paused = false;
+    double StartSeconds = 0.0;
+};
+
+// Mixes every playing voice into interleaved stereo float buffers. The main thread starts, changes and stops
+// voices; the mixing thread pulls buffers through Render. Both go through one mutex that Render holds only for
+// the length of one buffer. Voices are kept in a fixed table, so Render never allocates and the audio thread
+// never releases a clip (finished voices are collected on the main thread).
+class AudioMixer {
+public:
+    static constexpr int kChannels = 2;
+    static constexpr int kDefaultMaxVoices = 256;
+
+    explicit AudioMixer(int sampleRate = 48000, int maxVoices = kDefaultMaxVoices);
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    int SampleRate() const;
+    void SetSampleRate(int sampleRate);
+
+    // Main thread. Play returns 0 when the clip is missing or every voice is taken.
+    VoiceId Play(const VoiceStart& start);
+    void Stop(VoiceId voice);
+    void StopOwner(uint64_t owner);
+    // Volume, pitch and pause apply to every voice of the owner (its main voice and its one-shots).
+    void SetOwnerParams(uint64_t owner, float volume, float pitch, bool paused);
+    void SetLoop(VoiceId voice, bool loop);
+    void SetPosition(VoiceId voice, double seconds);
+    bool IsPlaying(VoiceId voice) const;
+    bool IsOwnerPlaying(uint64_t owner) const;
+    // Position in seconds of clip time; 0 for unknown voices.
+    double Position(VoiceId voice) const;
+    int ActiveVoiceCount() const;
+    // Drops finished voices so their clips are released on this thread.
+    void CollectFinished();
+
+    void SetMasterVolume(float volume);
+    float MasterVolume() const;
+    void SetPaused(bool paused);
+    bool Paused() const;
+
+    int AddFilter(AudioFilter filter);
+    void RemoveFilter(int token);
+
+    // Mixing thread. `out` holds frames * kChannels samples.
+    void Render(float* out, int frames);
+    double DspTime() const { return m_dspTime.load(std::memory_order_acquire); }
+    int64_t RenderedFrames() const { return m_renderedFrames.load(std::memory_order_acquire); }
+
+private:
+    struct Voice {
+        VoiceId Id = 0;
+        std::shared_ptr<const AudioClip> Clip;
+        uint64_t Owner = 0;
+        double Position = 0.0;
+        float Volume = 1.0f;
+        float VolumeScale = 1.0f;
+        float Pitch = 1.0f;
+        bool Loop = false;
+        bool Paused = false;
+        bool Finished = false;
+    };
+    struct FilterEntry {
+        int Token = 0;
+        AudioFilter Filter;
+    };
+
+    Voice* Find(VoiceId voice);
+    const Voice* Find(VoiceId voice) const;
+    void MixVoice(Voice& voice, float* out, int frames, double rateRatio, float master);
+
+    mutable std::mutex m_mutex;
+    std::vector<Voice> m_voices;
+    std::vector<FilterEntry> m_filters;
+    int m_sampleRate;
+    VoiceId m_nextVoice = 1;
+    int m_nextFilter = 1;
+    float m_masterVolume = 1.0f;
+    bool m_paused = false;
+    std::atomic<double> m_dspTime{0.0};
+    std::atomic<int64_t> m_renderedFrames{0};
+};
+
+} // namespace platform

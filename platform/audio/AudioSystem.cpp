@@ -1,0 +1,57 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/NullAudioMixer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Log.h"
+
+namespace platform {
+
+AudioSystem::AudioSystem(Engine& engine) : m_engine(engine) {
+    SetBackend(std::make_unique<NullAudioMixer>());
+    m_hookToken = engine.AddFrameHook(FramePhase::EndOfFrame, [this] { Step(Time::UnscaledDeltaTime()); });
+}
+
+AudioSystem::~AudioSystem() {
+    m_engine.RemoveFrameHook(m_hookToken);
+    m_backend->Close();
+}
+
+AudioSystem& AudioSystem::Get() { return Of(Engine::Require()); }
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+    if (AudioSystem* existing = engine.Services().Get<AudioSystem>()) {
+        return *existing;
+    }
+    return engine.Services().Emplace<AudioSystem>(engine);
+}
+
+AudioSystem* AudioSystem::Find() {
+    Engine* engine = Engine::Current();
+    return engine != nullptr ? engine->Services().Get<AudioSystem>() : nullptr;
+}
+
+double AudioSystem::DspTime() {
+    AudioSystem* audio = Find();
+    return audio != nullptr ? audio->m_mixer.DspTime() : 0.0;
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioMixerBackend> backend) {
+    if (m_backend) {
+        m_backend->Close();
+    }
+    m_mixer.SetSampleRate(backend->SampleRate());
+    if (!backend->Open(m_mixer)) {
+        Log::Warning("audio device unavailable, playing silently");
+        backend = std::make_unique<NullAudioMixer>();
+        m_mixer.SetSampleRate(backend->SampleRate());
+        backend->Open(m_mixer);
+    }
+    m_backend = std::move(backend);
+}
+
+void AudioSystem::Step(double deltaSeconds) {
+    m_backend->Advance(deltaSeconds);
+    m_mixer.CollectFinished();
+}
+
+} // namespace platform

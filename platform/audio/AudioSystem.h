@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioMixerBackend.h"
+
+#include <memory>
+
+namespace platform {
+
+class Engine;
+
+// The audio of one Engine: the mixer and the backend it plays through (the null mixer until a device backend
+// is set). At the end of every frame the backend advances by the unscaled frame time and finished voices are
+// collected.
+class AudioSystem {
+public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The current engine's audio, made on first use.
+    static AudioSystem& Get();
+    static AudioSystem& Of(Engine& engine);
+    // The current engine's audio if anything made it yet.
+    static AudioSystem* Find();
+    // The audio clock in seconds: whole buffers mixed so far.
+    static double DspTime();
+
+    AudioMixer& Mixer() { return m_mixer; }
+    AudioMixerBackend& Backend() { return *m_backend; }
+    // A backend that fails to open is logged and replaced by the null mixer.
+    void SetBackend(std::unique_ptr<AudioMixerBackend> backend);
+
+    void Step(double deltaSeconds);
+
+private:
+    Engine& m_engine;
+    AudioMixer m_mixer;
+    std::unique_ptr<AudioMixerBackend> m_backend;
+    int m_hookToken = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/BoundsUtility.h"
+#include "platform/render/DrawItem.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/scene/Event.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class Camera;
+class Engine;
+class Light;
+class LodGroup;
+class Material;
+class Mesh;
+class NullRenderBackend;
+class PostEffect;
+class Renderer;
+class RenderTexture;
+
+// The per-engine render frontend. It keeps the engine's renderers, cameras and lights, the screen state and
+// the backend (the null backend until one is set), and runs in the engine's Render phase: cameras by depth,
+// each culling the renderers whose layer is in its mask, that are enabled, selected by their LOD group and
+// inside its frustum; it runs the camera's hooks, command buffers and image effects around the draws and
+// hands sorted lists to the backend.
+class RenderSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The current engine's frontend, made on first use.
+    static RenderSystem& Get();
+    // Null without a current engine or before anything used rendering.
+    static RenderSystem* Find();
+
+    RenderBackend& Backend() { return *m_backend; }
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    // The backend when it is the null one (headless runs and tests), else null.
+    NullRenderBackend* NullBackend() const;
+
+    int ScreenWidth() const { return m_screenWidth; }
+    int ScreenHeight() const { return m_screenHeight; }
+    float ScreenDpi() const { return m_screenDpi; }
+    void SetScreenSize(int width, int height);
+    void SetScreenDpi(float dpi);
+    Event<int, int>& ScreenResized() { return m_screenResized; }
+
+    Color Ambient() const { return m_ambient; }
+    void SetAmbient(Color color) { m_ambient = color; }
+
+    // One frame; the engine calls it in its Render phase. Calls from inside a render are ignored.
+    void Render();
+    int RenderedFrames() const { return m_frameIndex; }
+    // Raised after every camera has rendered, before the frame is presented: where overlays (the UI) draw.
+    Event<>& AfterCameras() { return m_afterCameras; }
+    // Written by the backend after the next presented frame.
+    void RequestScreenshot(std::string path) { m_screenshotPath = std::move(path); }
+
+    const std::vector<Camera*>& Cameras() const { return m_cameras; }
+    std::vector<Light*> ActiveLights() const;
+    std::size_t RendererCount() const { return m_renderers.size(); }
+
+    void QueueImmediate(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix,
+                        std::shared_ptr<const Material> material, int layer, const MaterialPropertyBlock* block,
+                        const Camera* camera, int subMesh, bool castShadows, bool receiveShadows);
+    void Blit(RenderTexture& source, RenderTexture* destination, const Material* material);
+
+    void Register(Renderer* renderer);
+    void Unregister(Renderer* renderer);
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    void Register(Light* light);
+    void Unregister(Light* light);
+
+private:
+    struct ImmediateDraw {
+        std::shared_ptr<const Mesh> MeshToDraw;
+        Matrix4x4 Matrix;
+        std::shared_ptr<const Material> MaterialUsed;
+        MaterialPropertyBlock Block;
+        const Camera* OnlyCamera = nullptr;
+        int Layer = 0;
+        int SubMesh = 0;
+        bool CastShadows = false;
+        bool ReceiveShadows = false;
+    };
+    struct TemporaryTexture {
+        std::shared_ptr<RenderTexture> Texture;
+        bool InUse = false;
+    };
+
+    void PrepareRenderers();
+    void RenderCamera(Camera& camera);
+    CameraView MakeView(const Camera& camera, RenderTexture* target) const;
+    void Cull(Camera& camera, const CameraView& view);
+    void CullImmediate(const CameraView& view, const FrustumPlanes& planes);
+    bool PassesLod(const Renderer& renderer, const Camera& camera);
+    void SortAndSplit();
+    void RunCommandBuffers(const Camera& camera, int when, const CameraView& view);
+    void CollectPostEffects(const Camera& camera);
+    void RunPostEffects(RenderTexture& source, RenderTexture* finalTarget);
+    RenderTexture* AcquireTemporary(int width, int height);
+    void ReleaseTemporaries();
+    void CommitVisibility();
+
+    Engine& m_engine;
+    int m_hookToken = 0;
+    std::unique_ptr<RenderBackend> m_backend;
+    EventSubscription m_resourceCreated;
+    EventSubscription m_resourceDestroyed;
+
+    std::vector<Renderer*> m_renderers;
+    std::vector<Camera*> m_cameras;
+    std::vector<Light*> m_lights;
+
+    int m_screenWidth;
+    int m_screenHeight;
+    float m_screenDpi;
+    Event<int, int> m_screenResized;
+    Color m_ambient;
+
+    std::vector<ImmediateDraw> m_immediate;
+    std::vector<ImmediateDraw> m_immediateThisFrame;
+    std::vector<DrawItem> m_items;
+    std::vector<DrawItem> m_opaque;
+    std::vector<DrawItem> m_transparent;
+    std::vector<DrawItem> m_scratch;
+    std::unordered_map<const LodGroup*, int> m_lodChoice;
+    std::vector<PostEffect*> m_effects;
+    std::vector<TemporaryTexture> m_temporaries;
+    RenderTexture* m_effectFinalTarget = nullptr;
+    bool m_inEffects = false;
+
+    Event<> m_afterCameras;
+    std::string m_screenshotPath;
+    int m_frameIndex = 0;
+    bool m_rendering = false;
+};
+
+} // namespace platform

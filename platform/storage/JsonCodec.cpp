@@ -1,0 +1,53 @@
+#include "platform/storage/JsonCodec.h"
+
+#include <fmt/format.h>
+
+namespace platform::detail {
+
+double ShortestFloatAsDouble(float value) {
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
+    char buffer[32];
+    const auto end = fmt::format_to_n(buffer, sizeof buffer, "{}", value).out;
+    double result = 0;
+    const auto [parsedEnd, error] = std::from_chars(buffer, end, result);
+    // Reading goes text -> double -> float; for a rare few values that double rounding lands on the
+    // neighbouring float, and only the float's exact expansion reads back unchanged.
+    if (error != std::errc() || parsedEnd != end || static_cast<float>(result) != value)
+        return static_cast<double>(value);
+    return result;
+}
+
+std::string_view JsonKindName(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return "a number";
+    case Json::value_t::binary:
+        return "binary data";
+    case Json::value_t::discarded:
+        return "nothing";
+    }
+    return "nothing";
+}
+
+bool FailKind(const Json& in, std::string_view expected, JsonReadContext& context) {
+    std::string reason = "expected ";
+    reason += expected;
+    reason += ", got ";
+    reason += JsonKindName(in);
+    return context.Fail(reason);
+}
+
+} // namespace platform::detail

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// State of one conversion from JSON: the path being read (for messages) and the first failure.
+class JsonReadContext {
+public:
+    bool Failed() const { return m_failed; }
+    // The first failure, prefixed with the path where it happened ("Map.Entities[3].Type: expected ...").
+    const std::string& Error() const { return m_error; }
+
+    // Records a failure (only the first one is kept) and returns false so readers can `return ctx.Fail(..)`.
+    bool Fail(std::string_view reason);
+    // Logs a warning about the value being read, with its path.
+    void Warn(std::string_view message) const;
+
+    void PushKey(std::string_view key) { m_path.push_back({key, 0, false}); }
+    void PushIndex(std::size_t index) { m_path.push_back({{}, index, true}); }
+    void Pop() { m_path.pop_back(); }
+    std::string Path() const;
+
+private:
+    struct Segment {
+        std::string_view Key;
+        std::size_t Index;
+        bool IsIndex;
+    };
+
+    std::vector<Segment> m_path;
+    std::string m_error;
+    bool m_failed = false;
+};
+
+// Keeps a path segment pushed for the lifetime of the scope. Keys must outlive the scope.
+class JsonPathScope {
+public:
+    JsonPathScope(JsonReadContext& context, std::string_view key) : m_context(context) { context.PushKey(key); }
+    JsonPathScope(JsonReadContext& context, std::size_t index) : m_context(context) { context.PushIndex(index); }
+    ~JsonPathScope() { m_context.Pop(); }
+    JsonPathScope(const JsonPathScope&) = delete;
+    JsonPathScope& operator=(const JsonPathScope&) = delete;
+
+private:
+    JsonReadContext& m_context;
+};
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/storage/JsonCodec.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// JSON text in and out. Nothing here throws: failures come back as std::nullopt with the reason.
+namespace platform {
+
+// The text without a leading UTF-8 byte-order mark.
+std::string_view SkipByteOrderMark(std::string_view text);
+
+// Parses any JSON value (a leading byte-order mark is skipped).
+std::optional<Json> ParseJson(std::string_view text, std::string* reason = nullptr);
+// Parses text that must hold a JSON object.
+std::optional<Json> ParseJsonObject(std::string_view text, std::string* reason = nullptr);
+
+// Pretty-printed with a 4-space indent, or on one line; invalid UTF-8 in strings becomes U+FFFD.
+std::string DumpJson(const Json& json, bool pretty = true);
+
+template <class T>
+Json ToJson(const T& value) {
+    Json json;
+    WriteJsonValue(json, value);
+    return json;
+}
+
+template <class T>
+std::string ToJsonText(const T& value, bool pretty = true) {
+    return DumpJson(ToJson(value), pretty);
+}
+
+// Reads into an existing value, so fields missing from the JSON keep what the value holds. A record
+// needs a JSON object.
+template <class T>
+bool ReadJson(const Json& json, T& value, std::string* reason = nullptr) {
+    if constexpr (detail::JsonRecord<T>) {
+        if (!json.is_object()) {
+            if (reason != nullptr)
+                *reason = "not a JSON object: " + std::string(detail::JsonKindName(json));
+            return false;
+        }
+    }
+    JsonReadContext context;
+    bool ok = false;
+    try {
+        ok = ReadJsonValue(json, value, context);
+    } catch (const std::exception& error) {
+        ok = context.Fail(error.what());
+    }
+    if (!ok && reason != nullptr)
+        *reason = context.Error();
+    return ok;
+}
+
+template <class T>
+std::optional<T> FromJson(const Json& json, std::string* reason = nullptr) {
+    T value{};
+    if (!ReadJson(json, value, reason))
+        return std::nullopt;
+    return value;
+}
+
+template <class T>
+std::optional<T> FromJsonText(std::string_view text, std::string* reason = nullptr) {
+    std::optional<Json> json = ParseJson(text, reason);
+    if (!json)
+        return std::nullopt;
+    return FromJson<T>(*json, reason);
+}
+
+} // namespace platform

@@ -1,0 +1,278 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) {
+        return b;
+    }
+    const float xMin = std::max(a->XMin(), b.XMin());
+    const float yMin = std::max(a->YMin(), b.YMin());
+    const float xMax = std::max(xMin, std::min(a->XMax(), b.XMax()));
+    const float yMax = std::max(yMin, std::min(a->YMax(), b.YMax()));
+    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+
+const Mask* EnabledMask(const GameObject& object) {
+    const Mask* mask = object.GetComponent<Mask>();
+    return mask != nullptr && mask->IsEnabled() ? mask : nullptr;
+}
+
+void LayOut(Transform& node) {
+    GameObject* object = node.GetGameObject();
+    if (!object->ActiveInHierarchy()) {
+        return;
+    }
+    for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) {
+        if (group->IsEnabled()) {
+            group->SetLayout();
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        LayOut(*node.GetChild(i));
+    }
+}
+
+} // namespace
+
+UiSystem::UiSystem(Engine& engine) : m_engine(engine) {}
+
+UiSystem& UiSystem::Of(Engine& engine) {
+    if (auto* existing = engine.Services().Get<UiSystem>()) {
+        return *existing;
+    }
+    UiSystem& system = engine.Services().Emplace<UiSystem>(engine);
+    engine.AddFrameHook(FramePhase::Render, [&system] { system.UpdateCanvases(); });
+    return system;
+}
+
+UiSystem& UiSystem::Current() { return Of(Engine::Require()); }
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) {
+        m_canvases.push_back(&canvas);
+    }
+}
+
+void UiSystem::Unregister(Canvas& canvas) { std::erase(m_canvases, &canvas); }
+
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    std::vector<Canvas*> batches;
+    for (Canvas* canvas : m_canvases) {
+        if (!canvas->IsAlive() || !(canvas->IsRootCanvas() || canvas->OverrideSorting())) {
+            continue;
+        }
+        if (canvas->IsVisibleInHierarchy()) {
+            batches.push_back(canvas);
+        }
+    }
+    std::stable_sort(batches.begin(), batches.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->SortOrder() != b->SortOrder()) {
+            return a->SortOrder() < b->SortOrder();
+        }
+        return a->Id() < b->Id();
+    });
+    return batches;
+}
+
+void UiSystem::UpdateCanvases() {
+    const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const std::vector<Canvas*> canvases = m_canvases;
+    for (Canvas* canvas : canvases) {
+        if (canvas->IsAlive() && canvas->IsRootCanvas() && canvas->GetGameObject()->ActiveInHierarchy()) {
+            canvas->UpdateCanvas(screen);
+            LayOut(*canvas->GetTransform());
+        }
+    }
+}
+
+std::vector<UiGraphicEntry> UiSystem::CollectGraphics() const {
+    std::vector<UiGraphicEntry> entries;
+    for (Canvas* batch : SortedCanvases()) {
+        std::optional<Rect> clip;
+        CanvasGroupState groups;
+        if (Transform* parent = batch->GetTransform()->Parent()) {
+            groups = ResolveCanvasGroups(*parent);
+            for (Transform* node = parent; node != nullptr; node = node->Parent()) {
+                if (EnabledMask(*node->GetGameObject()) != nullptr) {
+                    if (auto* rect = node->GetGameObject()->GetComponent<RectTransform>()) {
+                        clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch->EventCamera()));
+                    }
+                }
+            }
+        }
+        Visit(*batch->GetTransform(), *batch, clip, groups.Alpha, groups.BlocksRaycasts, groups.Interactable, entries);
+    }
+    return entries;
+}
+
+void UiSystem::Visit(Transform& node, const Canvas& batch, std::optional<Rect> clip, float alpha, bool blocks,
+                     bool interactable, std::vector<UiGraphicEntry>& out) const {
+    GameObject* object = node.GetGameObject();
+    if (!object->ActiveInHierarchy()) {
+        return;
+    }
+    if (&node != batch.GetTransform()) {
+        for (const Canvas* canvas : object->GetComponents<Canvas>()) {
+            if (!canvas->IsEnabled() || canvas->OverrideSorting()) {
+                return;
+            }
+        }
+    }
+    for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
+        if (!group->IsEnabled()) {
+            continue;
+        }
+        if (group->IgnoreParentGroups()) {
+            alpha = 1.0f;
+            blocks = true;
+            interactable = true;
+        }
+        alpha *= group->Alpha();
+        blocks = blocks && group->BlocksRaycasts();
+        interactable = interactable && group->Interactable();
+    }
+    const Mask* mask = EnabledMask(*object);
+    for (Graphic* graphic : object->GetComponents<Graphic>()) {
+        if (graphic->IsEnabled()) {
+            out.push_back({graphic, const_cast<Canvas*>(&batch), clip, alpha, blocks, interactable,
+                           mask == nullptr || mask->ShowMaskGraphic()});
+        }
+    }
+    if (mask != nullptr) {
+        if (auto* rect = object->GetComponent<RectTransform>()) {
+            clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch.EventCamera()));
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        Visit(*node.GetChild(i), batch, clip, alpha, blocks, interactable, out);
+    }
+}
+
+UiDrawList UiSystem::BuildDrawList() {
+    UpdateCanvases();
+    UiDrawList list;
+    for (const UiGraphicEntry& entry : CollectGraphics()) {
+        if (list.Canvases.empty() || list.Canvases.back().Source != entry.DrawCanvas) {
+            UiCanvasDraw canvas;
+            canvas.Source = entry.DrawCanvas;
+            canvas.SortOrder = entry.DrawCanvas->SortOrder();
+            canvas.Mode = entry.DrawCanvas->RenderMode();
+            canvas.ViewCamera = entry.DrawCanvas->EventCamera();
+            canvas.ScaleFactor = entry.DrawCanvas->ScaleFactor();
+            list.Canvases.push_back(std::move(canvas));
+        }
+        if (!entry.Visible) {
+            continue;
+        }
+        UiDrawItem item;
+        item.Source = entry.Source;
+        item.Alpha = entry.Alpha;
+        item.Clip = entry.Clip;
+        item.LocalToWorld = entry.Source->GetTransform()->LocalToWorldMatrix();
+        item.MainTexture = entry.Source->MainTexture();
+        entry.Source->BuildMesh(item.Mesh);
+        for (UiVertex& vertex : item.Mesh.Vertices) {
+            vertex.Position = item.LocalToWorld.MultiplyPoint3x4(vertex.Position);
+            vertex.Tint.a *= entry.Alpha;
+        }
+        if (const auto* text = dynamic_cast<const Text*>(entry.Source)) {
+            item.TextLines = text->Layout();
+        }
+        list.Canvases.back().Items.push_back(std::move(item));
+    }
+    return list;
+}
+
+std::vector<UiRaycastHit> UiSystem::RaycastAll(Vector2 screenPoint) const {
+    std::vector<UiRaycastHit> hits;
+    const std::vector<UiGraphicEntry> entries = CollectGraphics();
+    for (size_t i = entries.size(); i-- > 0;) {
+        const UiGraphicEntry& entry = entries[i];
+        if (!entry.Source->RaycastTarget() || !entry.BlocksRaycasts) {
+            continue;
+        }
+        if (entry.Clip && !entry.Clip->Contains(screenPoint)) {
+            continue;
+        }
+        const RectTransform& rect = entry.Source->Rect();
+        Vector2 local;
+        if (!UiGeometry::ScreenPointToLocalPoint(rect, screenPoint, entry.DrawCanvas->EventCamera(), local)) {
+            continue;
+        }
+        if (!rect.GetRect().Contains(local) || !entry.Source->IsRaycastLocationValid(local)) {
+            continue;
+        }
+        hits.push_back({entry.Source, entry.DrawCanvas, screenPoint, local, static_cast<int>(i)});
+    }
+    return hits;
+}
+
+std::optional<UiRaycastHit> UiSystem::Raycast(Vector2 screenPoint) const {
+    auto hits = RaycastAll(screenPoint);
+    if (hits.empty()) {
+        return std::nullopt;
+    }
+    return hits.front();
+}
+
+namespace UiGeometry {
+
+bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector2& local) {
+    const Transform* transform = rect.GetTransform();
+    const Vector3 planePoint = transform->Position();
+    const Vector3 normal = transform->TransformDirection(Vector3::Forward());
+    Vector3 origin(screenPoint.x, screenPoint.y, planePoint.z - 1000.0f);
+    Vector3 direction = Vector3::Forward();
+    if (camera != nullptr) {
+        const Ray ray = camera->ScreenPointToRay(screenPoint);
+        origin = ray.origin;
+        direction = ray.direction;
+    }
+    const float denominator = Vector3::Dot(normal, direction);
+    if (std::fabs(denominator) < 1e-6f) {
+        return false;
+    }
+    const float distance = Vector3::Dot(normal, planePoint - origin) / denominator;
+    if (camera != nullptr && distance < 0.0f) {
+        return false;
+    }
+    local = transform->InverseTransformPoint(origin + direction * distance).ToVector2();
+    return true;
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera) {
+    Vector2 local;
+    return ScreenPointToLocalPoint(rect, screenPoint, camera, local) && rect.GetRect().Contains(local);
+}
+
+Rect ScreenRect(const RectTransform& rect, const Camera* camera) {
+    Vector2 min(Mathf::Infinity, Mathf::Infinity);
+    Vector2 max(Mathf::NegativeInfinity, Mathf::NegativeInfinity);
+    for (const Vector3& corner : rect.WorldCorners()) {
+        const Vector3 screen = camera != nullptr ? camera->WorldToScreenPoint(corner) : corner;
+        min = Vector2::Min(min, screen.ToVector2());
+        max = Vector2::Max(max, screen.ToVector2());
+    }
+    return Rect::MinMaxRect(min.x, min.y, max.x, max.y);
+}
+
+} // namespace UiGeometry
+
+} // namespace platform

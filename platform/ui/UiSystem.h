@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/UiDrawList.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class Canvas;
+class Engine;
+class Graphic;
+class RectTransform;
+class Transform;
+
+// A graphic in draw order with what its parents impose on it.
+struct UiGraphicEntry {
+    Graphic* Source = nullptr;
+    // The canvas whose batch it draws in.
+    Canvas* DrawCanvas = nullptr;
+    std::optional<Rect> Clip;
+    float Alpha = 1.0f;
+    bool BlocksRaycasts = true;
+    bool Interactable = true;
+    // False for the graphic of a mask that hides it.
+    bool Visible = true;
+};
+
+struct UiRaycastHit {
+    Graphic* Target = nullptr;
+    Canvas* HitCanvas = nullptr;
+    Vector2 ScreenPosition;
+    // The point in the graphic's rectangle space.
+    Vector2 LocalPosition;
+    // Place in draw order; higher draws later (on top).
+    int Depth = 0;
+};
+
+// The UI of one engine: its canvases, their per-frame update, the draw list the backend walks and the
+// hit test the event system uses.
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Created on first use; updates the canvases in the engine's render phase.
+    static UiSystem& Of(Engine& engine);
+    static UiSystem& Current();
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    const std::vector<Canvas*>& Canvases() const { return m_canvases; }
+    // Canvases that draw as batches (roots and nested ones that override sorting) and are visible, in draw
+    // order.
+    std::vector<Canvas*> SortedCanvases() const;
+
+    // Screen size, scale factors, facing and layout groups, for every canvas.
+    void UpdateCanvases();
+    std::vector<UiGraphicEntry> CollectGraphics() const;
+    UiDrawList BuildDrawList();
+
+    // Graphics under a screen point that accept hits, topmost first.
+    std::vector<UiRaycastHit> RaycastAll(Vector2 screenPoint) const;
+    std::optional<UiRaycastHit> Raycast(Vector2 screenPoint) const;
+
+private:
+    void Visit(Transform& node, const Canvas& batch, std::optional<Rect> clip, float alpha, bool blocks,
+               bool interactable, std::vector<UiGraphicEntry>& out) const;
+
+    Engine& m_engine;
+    std::vector<Canvas*> m_canvases;
+};
+
+// Screen-space point tests shared by the hit test and the conversions.
+namespace UiGeometry {
+
+// The point where the screen ray through `screenPoint` meets the rectangle's plane, in its local space;
+// false when the ray runs parallel to it. A null camera reads the point as a screen-space canvas position.
+bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector2& local);
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
+// Screen-pixel bounds of the rectangle's corners.
+Rect ScreenRect(const RectTransform& rect, const Camera* camera);
+
+} // namespace UiGeometry
+
+} // namespace platform
