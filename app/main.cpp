@@ -10,7 +10,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/FilePreferences.h"
 #include "platform/storage/Paths.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -51,7 +53,13 @@ int Run(const Options& options) {
 
     if (!options.Headless)
         platform::Log::Warning("no window yet: running headless");
+    platform::FilePreferences preferences(platform::FilePreferences::DefaultFile());
+    platform::PlayerPrefs::SetStore(&preferences);
     platform::Engine engine;
+    engine.AddQuitHook([] {
+        if (platform::Status status = platform::PlayerPrefs::Save(); !status.IsOk())
+            platform::Log::Error("cannot save the preferences: " + status.Message());
+    });
     RegisterScenes();
     platform::SceneManager::LoadScene("Main");
     if (options.Frames)
@@ -59,6 +67,7 @@ int Run(const Options& options) {
     else
         engine.Run();
     engine.Quit();
+    platform::PlayerPrefs::SetStore(nullptr);
     return 0;
 }
 

@@ -26,7 +26,9 @@ float Angle::Normalize(float degrees) {
     return r;
 }
 
-float Angle::Radians() const { return m_normalizedDegrees * kDegreesToRadians; }
+float Angle::Radians() const {
+    return m_normalizedDegrees * kDegreesToRadians;
+}
 
 float Angle::AngleTo(Angle target, int direction) const {
     const float t = target.m_normalizedDegrees;
@@ -111,17 +113,25 @@ int32_t Angle::GetHashCode() const {
     return std::bit_cast<int32_t>(m_normalizedDegrees);
 }
 
-std::string Angle::ToString() const { return platform::Format("{0:F3}", m_normalizedDegrees); }
+std::string Angle::ToString() const {
+    return platform::Format("{0:F3}", m_normalizedDegrees);
+}
 
 std::string Angle::ToString(std::string_view numberFormat) const {
     return platform::FormatValue(m_normalizedDegrees, numberFormat);
 }
 
-float Angle::Sin() const { return std::sin(Radians()); }
+float Angle::Sin() const {
+    return std::sin(Radians());
+}
 
-float Angle::Cos() const { return std::cos(Radians()); }
+float Angle::Cos() const {
+    return std::cos(Radians());
+}
 
-float Angle::Tan() const { return std::tan(Radians()); }
+float Angle::Tan() const {
+    return std::tan(Radians());
+}
 
 bool operator==(Angle a, Angle b) {
     return std::fabs(Angle::Normalize(a.m_normalizedDegrees - b.m_normalizedDegrees)) < kEqualityTolerance;

@@ -28,7 +28,9 @@ public:
     explicit operator float() const { return m_normalizedDegrees; }
 
     // The signed turn to the target in [-180, 180).
-    Angle ShortestAngleTo(Angle target) const { return Normalize(target.m_normalizedDegrees - m_normalizedDegrees); }
+    Angle ShortestAngleTo(Angle target) const {
+        return Normalize(target.m_normalizedDegrees - m_normalizedDegrees);
+    }
     // The turn to the target in one direction (increasing for direction >= 1), not normalised: [0, 360) when
     // increasing, (-360, 0] when decreasing.
     float AngleTo(Angle target, int direction) const;
@@ -71,3 +73,5 @@ private:
 
     float m_normalizedDegrees = 0.0f;
 };
+
+PLATFORM_ENUM_MEMBERS(Angle::Units, Degrees, Radians);

@@ -5,7 +5,9 @@
 
 #include <string>
 
-bool Entity::IsDefined(EntityType type) { return platform::EnumIsDefined(type); }
+bool Entity::IsDefined(EntityType type) {
+    return platform::EnumIsDefined(type);
+}
 
 EntityType Entity::GetEntityType(std::string_view text) {
     if (auto type = platform::EnumParse<EntityType>(text)) {
@@ -22,7 +24,8 @@ std::array<EntityRarity, 4> Entity::GetRaritiesInRandomOrder() {
     for (EntityRarity& slot : result) {
         const int index = platform::Random::Range(0, remainingCount);
         slot = remaining[index];
-        std::copy(remaining.begin() + index + 1, remaining.begin() + remainingCount, remaining.begin() + index);
+        std::copy(remaining.begin() + index + 1, remaining.begin() + remainingCount,
+                  remaining.begin() + index);
         --remainingCount;
     }
     return result;

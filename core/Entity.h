@@ -87,7 +87,8 @@ struct Entity {
         EntityTables::Concat(EntityTables::kFarms, EntityTables::kGapTile, EntityTables::kParking);
     static constexpr auto ExpansionTypes = EntityTables::kFarms;
     static constexpr auto ParkingBuildingTypes = EntityTables::kParking;
-    static constexpr auto VehicleTypes = EntityTables::Concat(EntityTables::kCars, EntityTables::kDeliveryTrucks);
+    static constexpr auto VehicleTypes =
+        EntityTables::Concat(EntityTables::kCars, EntityTables::kDeliveryTrucks);
     static constexpr auto CarTypes = EntityTables::kCars;
     static constexpr auto CarTypesR0 = EntityTables::kCarsR0;
     static constexpr auto CarTypesR1 = EntityTables::kCarsR1;
@@ -147,7 +148,9 @@ struct Entity {
     static constexpr bool IsSpecialBuilding(EntityType type) {
         return EntityTables::Contains(SpecialBuildingTypes, type);
     }
-    static constexpr bool IsExpansionZone(EntityType type) { return EntityTables::Contains(ExpansionTypes, type); }
+    static constexpr bool IsExpansionZone(EntityType type) {
+        return EntityTables::Contains(ExpansionTypes, type);
+    }
     static constexpr bool IsParkingBuilding(EntityType type) {
         return EntityTables::Contains(ParkingBuildingTypes, type);
     }

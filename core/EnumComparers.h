@@ -13,7 +13,7 @@
 // Stateless equality-and-hash policy for an enumeration key: compares and hashes the integer itself, so a
 // lookup never allocates. One object serves as both the Hash and the KeyEqual of a hash container.
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct EnumComparer {
     static const EnumComparer Instance;
 
@@ -27,7 +27,7 @@ struct EnumComparer {
 };
 
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 inline constexpr EnumComparer<E> EnumComparer<E>::Instance{};
 
 using EntityTypeComparer = EnumComparer<EntityType>;

@@ -35,14 +35,12 @@ public:
 
     // Copies the pairs of any dictionary-like range (std::map, another OrderedDictionary...).
     template <std::ranges::input_range Source>
-        requires(!std::same_as<std::remove_cvref_t<Source>, OrderedDictionary>) &&
-                requires(std::ranges::range_reference_t<Source> pair) {
-                    TKey(pair.first);
-                    TValue(pair.second);
-                }
-    explicit OrderedDictionary(const Source& source) {
-        AddAll(source);
+    requires(!std::same_as<std::remove_cvref_t<Source>, OrderedDictionary>) &&
+        requires(std::ranges::range_reference_t<Source> pair) {
+        TKey(pair.first);
+        TValue(pair.second);
     }
+    explicit OrderedDictionary(const Source& source) { AddAll(source); }
 
     OrderedDictionary(const OrderedDictionary& other) { AddAll(other); }
     OrderedDictionary& operator=(const OrderedDictionary& other) {
@@ -69,7 +67,10 @@ public:
         auto found = m_index.find(key);
         return found == m_index.end() ? nullptr : &m_pairs[found->second].second;
     }
-    const TValue* Find(const TKey& key) const { return const_cast<OrderedDictionary*>(this)->Find(key); }
+    const TValue* Find(const TKey& key) const {
+        auto found = m_index.find(key);
+        return found == m_index.end() ? nullptr : &m_pairs[found->second].second;
+    }
 
     bool TryGetValue(const TKey& key, TValue& value) const {
         const TValue* found = Find(key);
@@ -86,7 +87,11 @@ public:
         assert(found != nullptr && "OrderedDictionary::At: key not present");
         return *found;
     }
-    const TValue& At(const TKey& key) const { return const_cast<OrderedDictionary*>(this)->At(key); }
+    const TValue& At(const TKey& key) const {
+        const TValue* found = Find(key);
+        assert(found != nullptr && "OrderedDictionary::At: key not present");
+        return *found;
+    }
 
     // Adds a default value for a missing key, like the standard maps.
     TValue& operator[](const TKey& key) {

@@ -6,7 +6,8 @@
 
 // The stateless form of the pause/attack/sustain/release envelope, repeating every total time.
 struct PasrEasing {
-    static float GetValue(float value, float pauseTime, float attackTime, float sustainTime, float releaseTime) {
+    static float GetValue(float value, float pauseTime, float attackTime, float sustainTime,
+                          float releaseTime) {
         const float attackEnd = pauseTime + attackTime;
         const float sustainEnd = attackEnd + sustainTime;
         const float totalTime = sustainEnd + releaseTime;
@@ -24,7 +25,8 @@ struct PasrEasing {
             return 1.0f;
         }
         if (v <= sustainEnd + releaseTime) {
-            return releaseTime > 0.0f ? platform::Mathf::Clamp01(1.0f - (v - sustainEnd) / releaseTime) : 0.0f;
+            return releaseTime > 0.0f ? platform::Mathf::Clamp01(1.0f - (v - sustainEnd) / releaseTime)
+                                      : 0.0f;
         }
         return 0.0f;
     }

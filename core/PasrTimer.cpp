@@ -44,9 +44,13 @@ void PasrTimer::InitAtNextLoop(float pause, float attack, float sustain, float r
     m_newSettingsAvailable = true;
 }
 
-void PasrTimer::PlayOnce() { Play(true); }
+void PasrTimer::PlayOnce() {
+    Play(true);
+}
 
-void PasrTimer::PlayLooped() { Play(false); }
+void PasrTimer::PlayLooped() {
+    Play(false);
+}
 
 void PasrTimer::Play(bool stopAtNextLoop) {
     m_output = 0.0f;
@@ -56,7 +60,9 @@ void PasrTimer::Play(bool stopAtNextLoop) {
     m_stopAtNextLoop = stopAtNextLoop;
 }
 
-void PasrTimer::Stop() { m_stage = -1; }
+void PasrTimer::Stop() {
+    m_stage = -1;
+}
 
 void PasrTimer::StopAndReset() {
     m_stage = -1;
@@ -64,7 +70,9 @@ void PasrTimer::StopAndReset() {
     m_reachedCustomTime = false;
 }
 
-void PasrTimer::StopAtNextLoop() { m_stopAtNextLoop = true; }
+void PasrTimer::StopAtNextLoop() {
+    m_stopAtNextLoop = true;
+}
 
 float PasrTimer::Tick(float deltaTime) {
     if (IsStopped()) {

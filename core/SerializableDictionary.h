@@ -15,7 +15,7 @@ struct DefaultKeyComparerOf {
     using Type = StandardKeyComparer<K>;
 };
 template <typename K>
-    requires std::is_enum_v<K>
+requires std::is_enum_v<K>
 struct DefaultKeyComparerOf<K> {
     using Type = EnumComparer<K>;
 };

@@ -15,5 +15,5 @@ enum class ShopCategory : int32_t {
     TrafficTools = 6,
 };
 
-PLATFORM_ENUM_MEMBERS(ShopCategory, Houses, Workplaces, Recreation, ServiceBuildings, Decorations, Attractions,
-                      TrafficTools);
+PLATFORM_ENUM_MEMBERS(ShopCategory, Houses, Workplaces, Recreation, ServiceBuildings, Decorations,
+                      Attractions, TrafficTools);

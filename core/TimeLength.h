@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/storage/JsonRecord.h"
-
 #include "core/TimeUnits.h"
+#include "platform/storage/JsonRecord.h"
 
 // An editor-set duration with its unit.
 struct TimeLength {

@@ -2,4 +2,6 @@
 
 #include "platform/math/Random.h"
 
-float TimeRange::SecondsInRange() const { return platform::Random::Range(MinSeconds(), MaxSeconds()); }
+float TimeRange::SecondsInRange() const {
+    return platform::Random::Range(MinSeconds(), MaxSeconds());
+}

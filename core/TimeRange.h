@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/storage/JsonRecord.h"
-
 #include "core/TimeUnits.h"
+#include "platform/storage/JsonRecord.h"
 
 // An editor-set span of durations with its unit, from which spawners draw their waits.
 struct TimeRange {

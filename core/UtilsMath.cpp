@@ -1,6 +1,8 @@
 #include "core/UtilsMath.h"
 
+#include "platform/render/Camera.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
 
 #include <algorithm>
@@ -29,15 +31,23 @@ I ModOf(I x, I d) {
     return r < 0 ? r + d : r;
 }
 
-std::string VectorText(Vector3 v) { return platform::Format("({0:F2}, {1:F2}, {2:F2})", v.x, v.y, v.z); }
+std::string VectorText(Vector3 v) {
+    return platform::Format("({0:F2}, {1:F2}, {2:F2})", v.x, v.y, v.z);
+}
 
-Vector2 ProjectVectorToLine2D(Vector2 vec, Vector2 normal) { return vec - normal * Vector2::Dot(vec, normal); }
+Vector2 ProjectVectorToLine2D(Vector2 vec, Vector2 normal) {
+    return vec - normal * Vector2::Dot(vec, normal);
+}
 
 } // namespace
 
-int32_t Utils::Mod(int32_t x, int32_t d) { return ModOf(x, d); }
+int32_t Utils::Mod(int32_t x, int32_t d) {
+    return ModOf(x, d);
+}
 
-int64_t Utils::Mod(int64_t x, int64_t d) { return ModOf(x, d); }
+int64_t Utils::Mod(int64_t x, int64_t d) {
+    return ModOf(x, d);
+}
 
 float Utils::AngleDiff(float angle0, float angle1) {
     float d = std::fmod(angle1 - angle0, 360.0f);
@@ -59,13 +69,21 @@ float Utils::AngleDiff_Rad(float angle0, float angle1) {
     return d;
 }
 
-float Utils::Cos(float degrees) { return std::cos(degrees * kDegreesToRadians); }
+float Utils::Cos(float degrees) {
+    return std::cos(degrees * kDegreesToRadians);
+}
 
-float Utils::Sin(float degrees) { return std::sin(degrees * kDegreesToRadians); }
+float Utils::Sin(float degrees) {
+    return std::sin(degrees * kDegreesToRadians);
+}
 
-Quaternion Utils::RotationDelta(Vector3 from, Vector3 to) { return Quaternion::FromToRotation(from, to); }
+Quaternion Utils::RotationDelta(Vector3 from, Vector3 to) {
+    return Quaternion::FromToRotation(from, to);
+}
 
-Quaternion Utils::RotationDelta(Quaternion from, Quaternion to) { return to * Quaternion::Inverse(from); }
+Quaternion Utils::RotationDelta(Quaternion from, Quaternion to) {
+    return to * Quaternion::Inverse(from);
+}
 
 Quaternion Utils::RotationDelta(Vector3 angularVelocity, float deltaTime) {
     const float speed = angularVelocity.Magnitude();
@@ -102,7 +120,14 @@ Vector3 Utils::LineGroundIntersection(Vector3 pointOnLine, Vector3 lineDirection
     return {pointOnLine.x, 0.0f, pointOnLine.z};
 }
 
-Vector3 Utils::LineGroundIntersection(const Ray& ray) { return LineGroundIntersection(ray.origin, ray.direction); }
+Vector3 Utils::LineGroundIntersection(const Ray& ray) {
+    return LineGroundIntersection(ray.origin, ray.direction);
+}
+
+Vector3 Utils::CameraGroundIntersection(const platform::Camera& camera) {
+    const platform::Transform* transform = camera.GetTransform();
+    return LineGroundIntersection(transform->Position(), transform->Forward());
+}
 
 Vector3 Utils::ProjectVectorToPlane(Vector3 vec, Vector3 planeNormal) {
     return vec - planeNormal * Vector3::Dot(vec, planeNormal);
@@ -125,11 +150,14 @@ bool CrossingParameters(Vector2 start1, Vector2 end1, Vector2 start2, Vector2 en
     return std::isfinite(t);
 }
 
-bool IsWithinSegment(float parameter) { return parameter >= 0.0f && parameter <= 1.0f; }
+bool IsWithinSegment(float parameter) {
+    return parameter >= 0.0f && parameter <= 1.0f;
+}
 
 } // namespace
 
-bool Utils::LineIntersection(Vector2 start1, Vector2 end1, Vector2 start2, Vector2 end2, Vector2& intersection) {
+bool Utils::LineIntersection(Vector2 start1, Vector2 end1, Vector2 start2, Vector2 end2,
+                             Vector2& intersection) {
     float t = 0.0f;
     float u = 0.0f;
     if (!CrossingParameters(start1, end1, start2, end2, t, u)) {
@@ -142,8 +170,9 @@ bool Utils::LineIntersection(Vector2 start1, Vector2 end1, Vector2 start2, Vecto
     return true;
 }
 
-bool Utils::LineIntersection(Vector2 start1, Vector2 end1, Vector2 start2, Vector2 end2, Vector2& intersection,
-                             bool& segmentsIntersect, Vector2& close1, Vector2& close2) {
+bool Utils::LineIntersection(Vector2 start1, Vector2 end1, Vector2 start2, Vector2 end2,
+                             Vector2& intersection, bool& segmentsIntersect, Vector2& close1,
+                             Vector2& close2) {
     float t = 0.0f;
     float u = 0.0f;
     if (!CrossingParameters(start1, end1, start2, end2, t, u)) {
@@ -161,7 +190,8 @@ bool Utils::LineIntersection(Vector2 start1, Vector2 end1, Vector2 start2, Vecto
     return true;
 }
 
-bool Utils::DoesRayHitSphere(Vector3 rayOrigin, Vector3 rayDirection, Vector3 sphereCentre, float sphereRadius) {
+bool Utils::DoesRayHitSphere(Vector3 rayOrigin, Vector3 rayDirection, Vector3 sphereCentre,
+                             float sphereRadius) {
     return RaycastToSphere(rayOrigin, rayDirection, sphereCentre, sphereRadius).has_value();
 }
 
@@ -204,7 +234,9 @@ bool Utils::RaycastToCircle(Vector2 rayOrigin, Vector2 rayDirection, Vector2 cir
     return true;
 }
 
-bool Utils::IsUnitVector(Vector3 v) { return std::fabs(v.SqrMagnitude() - 1.0f) <= 0.000001f; }
+bool Utils::IsUnitVector(Vector3 v) {
+    return std::fabs(v.SqrMagnitude() - 1.0f) <= 0.000001f;
+}
 
 Vector3 Utils::GetUnitVector(Vector3 v) {
     if (IsUnitVector(v)) {
@@ -219,7 +251,8 @@ Vector3 Utils::GetUnitVector(Vector3 v) {
 
 std::string Utils::UnitVectorString(Vector3 v) {
     return platform::Format("unit vector ({0}, {1}, {2})  mag = {3}", static_cast<double>(v.x),
-                            static_cast<double>(v.y), static_cast<double>(v.z), static_cast<double>(v.Magnitude()));
+                            static_cast<double>(v.y), static_cast<double>(v.z),
+                            static_cast<double>(v.Magnitude()));
 }
 
 Vector3 Utils::LimitAngleFromVector(Vector3 dirVec, Vector3 refDirection, float limitDegrees) {
@@ -247,7 +280,9 @@ Vector3 Utils::LimitAngleFromPlane(Vector3 dirVec, Vector3 planeNormal, float li
     return LimitAngleFromVector(dirVec, onPlane.Normalized(), limitDegrees);
 }
 
-float Utils::EaseInOut(float t) { return 3.0f * t * t - 2.0f * t * t * t; }
+float Utils::EaseInOut(float t) {
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
 
 float Utils::EaseInOut(float t, int order) {
     if (order < 2) {
@@ -271,8 +306,8 @@ float Utils::EaseInOut(float t, float power) {
     return 1.0f - std::pow(2.0f * (1.0f - t), power) / 2.0f;
 }
 
-double Utils::SmoothDamp(double current, double target, double& currentVelocity, float smoothTime, float maxSpeed,
-                         float deltaTime) {
+double Utils::SmoothDamp(double current, double target, double& currentVelocity, float smoothTime,
+                         float maxSpeed, float deltaTime) {
     if (smoothTime < 0.0001f) {
         currentVelocity = (target - current) / deltaTime;
         return target;

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class Camera;
+} // namespace platform
+
 // The game's small numeric helpers: modulo, angle differences, rotation deltas, intersections with the
 // ground plane y = 0, 2D segments, rays against spheres and circles, unit vectors, angle limits, ease
 // curves and a double-precision smoothing step. Angles are degrees unless a name says radians.
@@ -37,8 +41,11 @@ struct Utils {
                                       platform::Vector3& hitPoint);
     // The point where the line meets y = 0. A (nearly) horizontal line logs an error and yields its point
     // dropped to the ground.
-    static platform::Vector3 LineGroundIntersection(platform::Vector3 pointOnLine, platform::Vector3 lineDirection);
+    static platform::Vector3 LineGroundIntersection(platform::Vector3 pointOnLine,
+                                                    platform::Vector3 lineDirection);
     static platform::Vector3 LineGroundIntersection(const platform::Ray& ray);
+    // The ground point at the centre of the camera's view.
+    static platform::Vector3 CameraGroundIntersection(const platform::Camera& camera);
     // planeNormal must be of unit length.
     static platform::Vector3 ProjectVectorToPlane(platform::Vector3 vec, platform::Vector3 planeNormal);
 
@@ -48,22 +55,26 @@ struct Utils {
     // Crossing of the two infinite lines; close1 and close2 are the nearest points of each segment to it
     // (both the crossing when the segments intersect). False only for parallel lines.
     static bool LineIntersection(platform::Vector2 start1, platform::Vector2 end1, platform::Vector2 start2,
-                                 platform::Vector2 end2, platform::Vector2& intersection, bool& segmentsIntersect,
-                                 platform::Vector2& close1, platform::Vector2& close2);
+                                 platform::Vector2 end2, platform::Vector2& intersection,
+                                 bool& segmentsIntersect, platform::Vector2& close1,
+                                 platform::Vector2& close2);
 
     // Ray directions must be of unit length; the Ray forms normalise theirs. A ray starting inside the
     // sphere or pointing away from it misses.
     static bool DoesRayHitSphere(platform::Vector3 rayOrigin, platform::Vector3 rayDirection,
                                  platform::Vector3 sphereCentre, float sphereRadius);
-    static bool DoesRayHitSphere(const platform::Ray& ray, platform::Vector3 sphereCentre, float sphereRadius);
+    static bool DoesRayHitSphere(const platform::Ray& ray, platform::Vector3 sphereCentre,
+                                 float sphereRadius);
     // The entry point on the sphere, or nothing under the conditions that make DoesRayHitSphere false.
     static std::optional<platform::Vector3> RaycastToSphere(platform::Vector3 rayOrigin,
                                                             platform::Vector3 rayDirection,
-                                                            platform::Vector3 sphereCentre, float sphereRadius);
-    static std::optional<platform::Vector3> RaycastToSphere(const platform::Ray& ray, platform::Vector3 sphereCentre,
+                                                            platform::Vector3 sphereCentre,
                                                             float sphereRadius);
+    static std::optional<platform::Vector3>
+    RaycastToSphere(const platform::Ray& ray, platform::Vector3 sphereCentre, float sphereRadius);
     static bool RaycastToCircle(platform::Vector2 rayOrigin, platform::Vector2 rayDirection,
-                                platform::Vector2 circleCentre, float circleRadius, platform::Vector2& hitPoint);
+                                platform::Vector2 circleCentre, float circleRadius,
+                                platform::Vector2& hitPoint);
 
     static bool IsUnitVector(platform::Vector3 v);
     // v itself when already of unit length; the zero vector when too short to have a direction.

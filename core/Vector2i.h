@@ -26,21 +26,26 @@ struct Vector2i {
     constexpr int32_t SqrMagnitude() const { return Wrap(Mul(x, x) + Mul(y, y)); }
     float Magnitude() const { return std::sqrt(static_cast<float>(SqrMagnitude())); }
 
-    static constexpr int32_t Dot(Vector2i lhs, Vector2i rhs) { return Wrap(Mul(lhs.x, rhs.x) + Mul(lhs.y, rhs.y)); }
+    static constexpr int32_t Dot(Vector2i lhs, Vector2i rhs) {
+        return Wrap(Mul(lhs.x, rhs.x) + Mul(lhs.y, rhs.y));
+    }
     static constexpr int32_t SqrMagnitude(Vector2i a) { return a.SqrMagnitude(); }
     static float Magnitude(Vector2i a) { return a.Magnitude(); }
     static float Distance(Vector2i a, Vector2i b);
 
     // (17 * 23 + x) * 23 + y in wrapping arithmetic, i.e. 8993 + 23x + y.
     constexpr int32_t GetHashCode() const {
-        return Wrap((static_cast<uint32_t>(17 * 23) + static_cast<uint32_t>(x)) * 23u + static_cast<uint32_t>(y));
+        return Wrap((static_cast<uint32_t>(17 * 23) + static_cast<uint32_t>(x)) * 23u +
+                    static_cast<uint32_t>(y));
     }
 
     // "(x, y)"; the second form formats each component with a number format such as "00".
     std::string ToString() const;
     std::string ToString(std::string_view numberFormat) const;
 
-    constexpr Vector2i operator-() const { return {Wrap(0u - static_cast<uint32_t>(x)), Wrap(0u - static_cast<uint32_t>(y))}; }
+    constexpr Vector2i operator-() const {
+        return {Wrap(0u - static_cast<uint32_t>(x)), Wrap(0u - static_cast<uint32_t>(y))};
+    }
 
     friend constexpr Vector2i operator+(Vector2i a, Vector2i b) {
         return {Wrap(static_cast<uint32_t>(a.x) + static_cast<uint32_t>(b.x)),
@@ -50,7 +55,9 @@ struct Vector2i {
         return {Wrap(static_cast<uint32_t>(a.x) - static_cast<uint32_t>(b.x)),
                 Wrap(static_cast<uint32_t>(a.y) - static_cast<uint32_t>(b.y))};
     }
-    friend constexpr Vector2i operator*(Vector2i a, int32_t d) { return {Wrap(Mul(a.x, d)), Wrap(Mul(a.y, d))}; }
+    friend constexpr Vector2i operator*(Vector2i a, int32_t d) {
+        return {Wrap(Mul(a.x, d)), Wrap(Mul(a.y, d))};
+    }
     friend constexpr Vector2i operator*(int32_t d, Vector2i a) { return a * d; }
     // Truncates toward zero. The divisor must not be 0: asserted, and (0, 0) in release builds.
     friend constexpr Vector2i operator/(Vector2i a, int32_t d) {
@@ -69,7 +76,9 @@ struct Vector2i {
 
 private:
     static constexpr int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
-    static constexpr uint32_t Mul(int32_t a, int32_t b) { return static_cast<uint32_t>(a) * static_cast<uint32_t>(b); }
+    static constexpr uint32_t Mul(int32_t a, int32_t b) {
+        return static_cast<uint32_t>(a) * static_cast<uint32_t>(b);
+    }
     // INT32_MIN / -1 wraps to INT32_MIN rather than trapping.
     static constexpr int32_t Quotient(int32_t a, int32_t d) {
         if (d == -1) {

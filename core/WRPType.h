@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include "platform/text/EnumNames.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 

@@ -4,12 +4,20 @@
 
 namespace platform {
 
-float AudioListener::Volume() { return AudioSystem::Get().Mixer().MasterVolume(); }
+float AudioListener::Volume() {
+    return AudioSystem::Get().Mixer().MasterVolume();
+}
 
-void AudioListener::SetVolume(float volume) { AudioSystem::Get().Mixer().SetMasterVolume(volume); }
+void AudioListener::SetVolume(float volume) {
+    AudioSystem::Get().Mixer().SetMasterVolume(volume);
+}
 
-bool AudioListener::Pause() { return AudioSystem::Get().Mixer().Paused(); }
+bool AudioListener::Pause() {
+    return AudioSystem::Get().Mixer().Paused();
+}
 
-void AudioListener::SetPause(bool paused) { AudioSystem::Get().Mixer().SetPaused(paused); }
+void AudioListener::SetPause(bool paused) {
+    AudioSystem::Get().Mixer().SetPaused(paused);
+}
 
 } // namespace platform

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-AudioMixer::AudioMixer(int sampleRate, int maxVoices) : m_voices(static_cast<size_t>(maxVoices)), m_sampleRate(sampleRate) {
+AudioMixer::AudioMixer(int sampleRate, int maxVoices)
+    : m_voices(static_cast<size_t>(maxVoices)), m_sampleRate(sampleRate) {
     assert(sampleRate > 0 && "the mixer needs a positive sample rate");
     m_filters.reserve(8);
 }
@@ -48,7 +49,8 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
     if (voice == 0) {
         return nullptr;
     }
-    auto it = std::find_if(m_voices.begin(), m_voices.end(), [voice](const Voice& v) { return v.Id == voice; });
+    auto it =
+        std::find_if(m_voices.begin(), m_voices.end(), [voice](const Voice& v) { return v.Id == voice; });
     return it == m_voices.end() ? nullptr : &*it;
 }
 
@@ -93,7 +95,8 @@ void AudioMixer::SetLoop(VoiceId voice, bool loop) {
 void AudioMixer::SetPosition(VoiceId voice, double seconds) {
     std::lock_guard lock(m_mutex);
     if (Voice* v = Find(voice)) {
-        v->Position = std::clamp(seconds * v->Clip->Frequency(), 0.0, static_cast<double>(v->Clip->Samples()));
+        v->Position =
+            std::clamp(seconds * v->Clip->Frequency(), 0.0, static_cast<double>(v->Clip->Samples()));
     }
 }
 
@@ -118,8 +121,8 @@ double AudioMixer::Position(VoiceId voice) const {
 
 int AudioMixer::ActiveVoiceCount() const {
     std::lock_guard lock(m_mutex);
-    return static_cast<int>(
-        std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.Id != 0 && !v.Finished; }));
+    return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(),
+                                          [](const Voice& v) { return v.Id != 0 && !v.Finished; }));
 }
 
 void AudioMixer::CollectFinished() {
@@ -172,7 +175,8 @@ void AudioMixer::Render(float* out, int frames) {
     if (!m_paused) {
         for (Voice& v : m_voices) {
             if (v.Id != 0 && !v.Finished && !v.Paused) {
-                MixVoice(v, out, frames, static_cast<double>(v.Clip->Frequency()) / m_sampleRate, m_masterVolume);
+                MixVoice(v, out, frames, static_cast<double>(v.Clip->Frequency()) / m_sampleRate,
+                         m_masterVolume);
             }
         }
     }

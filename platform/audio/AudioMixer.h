@@ -32,9 +32,9 @@ struct VoiceStart {
 };
 
 // Mixes every playing voice into interleaved stereo float buffers. The main thread starts, changes and stops
-// voices; the mixing thread pulls buffers through Render. Both go through one mutex that Render holds only for
-// the length of one buffer. Voices are kept in a fixed table, so Render never allocates and the audio thread
-// never releases a clip (finished voices are collected on the main thread).
+// voices; the mixing thread pulls buffers through Render. Both go through one mutex that Render holds only
+// for the length of one buffer. Voices are kept in a fixed table, so Render never allocates and the audio
+// thread never releases a clip (finished voices are collected on the main thread).
 class AudioMixer {
 public:
     static constexpr int kChannels = 2;

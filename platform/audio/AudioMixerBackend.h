@@ -5,8 +5,8 @@ namespace platform {
 class AudioMixer;
 
 // Where mixed audio goes. A device backend opens its device in Open and pulls AudioMixer::Render from its own
-// audio thread until Close; the null backend renders on the main thread in Advance, buffer by buffer, as far as
-// the frame time reaches, so playback positions and clip ends match a real device.
+// audio thread until Close; the null backend renders on the main thread in Advance, buffer by buffer, as far
+// as the frame time reaches, so playback positions and clip ends match a real device.
 class AudioMixerBackend {
 public:
     virtual ~AudioMixerBackend() = default;

@@ -8,8 +8,8 @@
 namespace platform {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Copyable<AudioSource>(other), PlayOnAwake(other.PlayOnAwake), m_clip(other.m_clip), m_volume(other.m_volume),
-      m_pitch(other.m_pitch), m_loop(other.m_loop), m_mute(other.m_mute) {}
+    : Copyable<AudioSource>(other), PlayOnAwake(other.PlayOnAwake), m_clip(other.m_clip),
+      m_volume(other.m_volume), m_pitch(other.m_pitch), m_loop(other.m_loop), m_mute(other.m_mute) {}
 
 AudioMixer* AudioSource::Mixer() const {
     AudioSystem* audio = AudioSystem::Find();
@@ -94,7 +94,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     if (!CanPlay("play a one-shot")) {
         return;
     }
-    Mixer()->Play({std::move(clip), Id(), m_mute ? 0.0f : m_volume, volumeScale, m_pitch, false, m_paused, 0.0});
+    Mixer()->Play(
+        {std::move(clip), Id(), m_mute ? 0.0f : m_volume, volumeScale, m_pitch, false, m_paused, 0.0});
 }
 
 bool AudioSource::IsPlaying() const {
@@ -119,8 +120,12 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 } // namespace platform

@@ -58,9 +58,12 @@ float EnvelopeLevel(const Adsr& env, double t, double releaseStart) {
 
 } // namespace
 
-AudioSynth::Buffer AudioSynth::Silence(float seconds, int rate) { return Buffer(FrameCount(seconds, rate), 0.0f); }
+AudioSynth::Buffer AudioSynth::Silence(float seconds, int rate) {
+    return Buffer(FrameCount(seconds, rate), 0.0f);
+}
 
-AudioSynth::Buffer AudioSynth::Tone(float frequency, float seconds, Waveform waveform, float amplitude, int rate) {
+AudioSynth::Buffer AudioSynth::Tone(float frequency, float seconds, Waveform waveform, float amplitude,
+                                    int rate) {
     return Sweep(frequency, frequency, seconds, waveform, amplitude, rate);
 }
 

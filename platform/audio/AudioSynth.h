@@ -29,8 +29,8 @@ public:
     using Buffer = std::vector<float>;
 
     static Buffer Silence(float seconds, int rate = kDefaultRate);
-    static Buffer Tone(float frequency, float seconds, Waveform waveform = Waveform::Sine, float amplitude = 0.5f,
-                       int rate = kDefaultRate);
+    static Buffer Tone(float frequency, float seconds, Waveform waveform = Waveform::Sine,
+                       float amplitude = 0.5f, int rate = kDefaultRate);
     // Frequency glides exponentially from `from` to `to` over the buffer.
     static Buffer Sweep(float from, float to, float seconds, Waveform waveform = Waveform::Sine,
                         float amplitude = 0.5f, int rate = kDefaultRate);

@@ -16,7 +16,9 @@ AudioSystem::~AudioSystem() {
     m_backend->Close();
 }
 
-AudioSystem& AudioSystem::Get() { return Of(Engine::Require()); }
+AudioSystem& AudioSystem::Get() {
+    return Of(Engine::Require());
+}
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
     if (AudioSystem* existing = engine.Services().Get<AudioSystem>()) {

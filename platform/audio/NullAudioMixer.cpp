@@ -23,7 +23,9 @@ bool NullAudioMixer::Open(AudioMixer& mixer) {
     return true;
 }
 
-void NullAudioMixer::Close() { m_mixer = nullptr; }
+void NullAudioMixer::Close() {
+    m_mixer = nullptr;
+}
 
 void NullAudioMixer::Advance(double deltaSeconds) {
     if (m_mixer == nullptr || deltaSeconds <= 0.0) {

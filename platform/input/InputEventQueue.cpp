@@ -5,7 +5,8 @@
 namespace platform {
 
 InputEventQueue::Finger* InputEventQueue::FindFinger(int fingerId) {
-    auto it = std::find_if(m_fingers.begin(), m_fingers.end(), [fingerId](const Finger& f) { return f.Id == fingerId; });
+    auto it = std::find_if(m_fingers.begin(), m_fingers.end(),
+                           [fingerId](const Finger& f) { return f.Id == fingerId; });
     return it == m_fingers.end() ? nullptr : &*it;
 }
 
@@ -52,7 +53,9 @@ void InputEventQueue::KeyUp(Key key) {
     m_keysHeld.reset(index);
 }
 
-void InputEventQueue::MouseMove(Vector2 position) { m_mousePosition = position; }
+void InputEventQueue::MouseMove(Vector2 position) {
+    m_mousePosition = position;
+}
 
 void InputEventQueue::MouseButtonDown(int button) {
     if (button < 0 || button >= InputSnapshot::kMouseButtons) {
@@ -72,7 +75,9 @@ void InputEventQueue::MouseButtonUp(int button) {
     m_mouseHeld.reset(static_cast<size_t>(button));
 }
 
-void InputEventQueue::Wheel(float notches) { m_wheel += notches * 0.1f; }
+void InputEventQueue::Wheel(float notches) {
+    m_wheel += notches * 0.1f;
+}
 
 void InputEventQueue::Fill(InputSnapshot& snapshot) {
     for (Finger& finger : m_fingers) {

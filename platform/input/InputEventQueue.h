@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Collects a device's input events between frames and turns them into one snapshot per frame, for event-driven
-// sources (the desktop window). A finger or key that goes down and up between two frames is still seen: down
-// in one frame, up in the next.
+// Collects a device's input events between frames and turns them into one snapshot per frame, for
+// event-driven sources (the desktop window). A finger or key that goes down and up between two frames is
+// still seen: down in one frame, up in the next.
 class InputEventQueue {
 public:
     void FingerDown(int fingerId, Vector2 position, TouchType type = TouchType::Direct);

@@ -18,7 +18,9 @@ InputSystem::~InputSystem() {
     }
 }
 
-InputSystem& InputSystem::Get() { return Of(Engine::Require()); }
+InputSystem& InputSystem::Get() {
+    return Of(Engine::Require());
+}
 
 InputSystem& InputSystem::Of(Engine& engine) {
     if (InputSystem* existing = engine.Services().Get<InputSystem>()) {

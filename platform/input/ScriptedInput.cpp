@@ -38,7 +38,9 @@ void ScriptedInput::PlaceFinger(int frame, int fingerId, Vector2 position) {
     Frame(frame).AddTouch(fingerId, position);
 }
 
-ScriptedInput& ScriptedInput::Tap(Vector2 position, int holdFrames) { return LongPress(position, holdFrames); }
+ScriptedInput& ScriptedInput::Tap(Vector2 position, int holdFrames) {
+    return LongPress(position, holdFrames);
+}
 
 ScriptedInput& ScriptedInput::LongPress(Vector2 position, int holdFrames) {
     return Path(std::vector<Vector2>(static_cast<size_t>(std::max(1, holdFrames)), position));
@@ -47,7 +49,8 @@ ScriptedInput& ScriptedInput::LongPress(Vector2 position, int holdFrames) {
 ScriptedInput& ScriptedInput::Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames) {
     std::vector<Vector2> positions(static_cast<size_t>(1 + holdFrames), from);
     for (int i = 1; i <= moveFrames; ++i) {
-        positions.push_back(Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(moveFrames)));
+        positions.push_back(
+            Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(moveFrames)));
     }
     return Path(positions);
 }
@@ -75,7 +78,8 @@ ScriptedInput& ScriptedInput::Twist(Vector2 center, float distance, float startA
 }
 
 ScriptedInput& ScriptedInput::TwoFingers(Vector2 centerStart, Vector2 centerEnd, float distanceStart,
-                                         float distanceEnd, float angleStartDeg, float angleEndDeg, int frames) {
+                                         float distanceEnd, float angleStartDeg, float angleEndDeg,
+                                         int frames) {
     int first = NewFingerId();
     int second = NewFingerId();
     frames = std::max(frames, 0);

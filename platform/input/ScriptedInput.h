@@ -33,7 +33,8 @@ public:
     ScriptedInput& Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames = 0);
     // Two fingers on opposite sides of `center` along `angleDeg` (0 = along +x), their distance going from
     // `startDistance` to `endDistance` over `frames` frames.
-    ScriptedInput& Pinch(Vector2 center, float startDistance, float endDistance, int frames, float angleDeg = 0.0f);
+    ScriptedInput& Pinch(Vector2 center, float startDistance, float endDistance, int frames,
+                         float angleDeg = 0.0f);
     // Two fingers `distance` apart turning about `center` from `startAngleDeg` to `endAngleDeg`.
     ScriptedInput& Twist(Vector2 center, float distance, float startAngleDeg, float endAngleDeg, int frames);
     // The general two-finger gesture: centre, distance and angle each interpolated linearly.

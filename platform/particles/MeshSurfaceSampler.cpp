@@ -39,7 +39,8 @@ MeshSurfaceSampler::Sample MeshSurfaceSampler::Next(RandomSource& random) const 
     }
     float pick = random.Value() * m_cumulativeArea.back();
     auto it = std::lower_bound(m_cumulativeArea.begin(), m_cumulativeArea.end(), pick);
-    size_t triangle = std::min(static_cast<size_t>(it - m_cumulativeArea.begin()), m_cumulativeArea.size() - 1);
+    size_t triangle =
+        std::min(static_cast<size_t>(it - m_cumulativeArea.begin()), m_cumulativeArea.size() - 1);
     const std::vector<Vector3>& vertices = m_mesh->Vertices();
     Vector3 a = Vector3::Scale(vertices[static_cast<size_t>(m_indices[triangle * 3])], m_scale);
     Vector3 b = Vector3::Scale(vertices[static_cast<size_t>(m_indices[triangle * 3 + 1])], m_scale);

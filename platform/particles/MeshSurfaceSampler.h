@@ -11,7 +11,8 @@ namespace platform {
 class Mesh;
 
 // Uniform random points on a mesh's surface (triangles weighted by area) with their face normals, in the
-// mesh's space scaled per axis. The area table is rebuilt only when the mesh, its version or the scale change.
+// mesh's space scaled per axis. The area table is rebuilt only when the mesh, its version or the scale
+// change.
 class MeshSurfaceSampler {
 public:
     struct Sample {

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Material;
 class Mesh;
 
 // A value drawn uniformly between Min and Max (both included) for each particle.
@@ -107,6 +108,8 @@ struct ParticleRenderModule {
     // Camera-facing quads; otherwise each particle draws Mesh.
     bool Billboard = true;
     std::shared_ptr<platform::Mesh> Mesh;
+    // None: the backend's default particle material.
+    std::shared_ptr<platform::Material> Material;
     // Order between transparent systems (higher draws later).
     int SortingOrder = 0;
 };

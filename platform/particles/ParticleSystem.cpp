@@ -15,8 +15,12 @@ namespace {
 constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
 // Cycles processed in one step at most, so a tiny duration with a huge step cannot stall the frame.
 constexpr int kMaxCyclesPerStep = 64;
+// A cycle that ends within this much of the step's end ends in this step.
+constexpr double kCycleSlack = 1e-6;
 
-float Draw(RandomSource& random, const FloatRange& range) { return random.Range(range.Min, range.Max); }
+float Draw(RandomSource& random, const FloatRange& range) {
+    return random.Range(range.Min, range.Max);
+}
 
 const std::shared_ptr<Mesh>& MeshOf(const Ref<GameObject>& object) {
     static const std::shared_ptr<Mesh> kNone;
@@ -39,7 +43,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
     m_random.InitState(m_world->NextSeed());
 }
 
-ParticleSystem::~ParticleSystem() { m_world->Unregister(this); }
+ParticleSystem::~ParticleSystem() {
+    m_world->Unregister(this);
+}
 
 void ParticleSystem::Play() {
     if (m_emitting) {
@@ -68,7 +74,9 @@ void ParticleSystem::PlayFollowing(Transform* target) {
     Play();
 }
 
-Transform* ParticleSystem::FollowTarget() const { return m_follow.Get(); }
+Transform* ParticleSystem::FollowTarget() const {
+    return m_follow.Get();
+}
 
 void ParticleSystem::Stop() {
     m_emitting = false;
@@ -76,11 +84,13 @@ void ParticleSystem::Stop() {
     m_follow.Reset();
 }
 
-void ParticleSystem::Clear() { m_particles.clear(); }
+void ParticleSystem::Clear() {
+    m_particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
-        SpawnParticle();
+        SpawnParticle(0.0f);
     }
 }
 
@@ -111,48 +121,65 @@ void ParticleSystem::Step(float deltaTime) {
     }
     AgeParticles(deltaTime);
     if (m_emitting) {
-        float duration = std::max(Main.Duration, 0.001f);
-        float from = m_time;
-        float to = m_time + deltaTime;
-        for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
-            float end = std::min(to, duration);
-            EmitOver(from, end, end - from);
-            if (to < duration) {
-                m_time = to;
-                break;
-            }
-            if (!Main.Looping) {
-                m_time = duration;
-                m_emitting = false;
-                break;
-            }
-            to -= duration;
-            from = 0.0f;
-            m_time = to;
-        }
+        AdvanceCycle(deltaTime);
     }
     if (m_playing && !m_emitting && m_particles.empty()) {
         m_playing = false;
     }
 }
 
-// Bursts whose time lies in [from, to), then the steady rate over the interval.
-void ParticleSystem::EmitOver(float from, float to, float deltaTime) {
+// The cycle time is kept in double: float frame times summed in float fall short of whole seconds.
+void ParticleSystem::AdvanceCycle(float deltaTime) {
+    const double duration = std::max(static_cast<double>(Main.Duration), 0.001);
+    double from = m_time;
+    double to = m_time + deltaTime;
+    for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
+        bool cycleEnds = to + kCycleSlack >= duration;
+        double end = cycleEnds ? duration : to;
+        EmitOver(from, end, cycleEnds ? std::max(0.0, to - duration) : 0.0);
+        if (!cycleEnds) {
+            m_time = to;
+            return;
+        }
+        if (!Main.Looping) {
+            m_time = duration;
+            m_emitting = false;
+            return;
+        }
+        to = std::max(0.0, to - duration);
+        from = 0.0;
+        m_time = to;
+    }
+}
+
+// Bursts whose time lies in [from, to), then the steady rate over the interval. Each new particle is aged by
+// the time from its emission to the end of the step (`after` is the step time beyond `to`).
+void ParticleSystem::EmitOver(double from, double to, double after) {
     if (!Emission.Enabled) {
         return;
     }
     for (const ParticleBurst& burst : Emission.Bursts) {
         if (burst.Time >= from && burst.Time < to) {
-            Emit(burst.Count);
+            for (int i = 0; i < burst.Count; ++i) {
+                SpawnParticle(static_cast<float>(to - burst.Time + after));
+            }
         }
     }
-    m_emitCarry += std::max(0.0f, Emission.RateOverTime) * deltaTime;
-    int count = static_cast<int>(std::floor(m_emitCarry));
-    m_emitCarry -= static_cast<float>(count);
-    Emit(count);
+    double rate = std::max(0.0f, Emission.RateOverTime);
+    if (rate <= 0.0) {
+        return;
+    }
+    double carry = m_emitCarry;
+    double total = carry + rate * (to - from);
+    int count = static_cast<int>(std::floor(total));
+    for (int k = 1; k <= count; ++k) {
+        double emittedAt = from + (k - carry) / rate;
+        SpawnParticle(static_cast<float>(std::max(0.0, to - emittedAt) + after));
+    }
+    m_emitCarry = total - count;
 }
 
-void ParticleSystem::SpawnParticle() {
+void ParticleSystem::SpawnParticle(float age) {
     if (static_cast<int>(m_particles.size()) >= Main.MaxParticles) {
         return;
     }
@@ -171,6 +198,11 @@ void ParticleSystem::SpawnParticle() {
     particle.Lifetime = std::max(Draw(m_random, Main.StartLifetime), 1e-4f);
     particle.StartSize = Draw(m_random, Main.StartSize);
     particle.StartColor = Color::Lerp(Main.StartColor.Min, Main.StartColor.Max, m_random.Value());
+    if (age > 0.0f && age < particle.Lifetime) {
+        particle.Age = age;
+        particle.Velocity += LocalGravity() * age;
+        particle.Position += particle.Velocity * age;
+    }
     UpdateLooks(particle);
     m_particles.push_back(particle);
 }
@@ -193,13 +225,15 @@ bool ParticleSystem::ShapePoint(Vector3& position, Vector3& direction) {
     case ParticleShapeType::Cone: {
         Vector2 disc = m_random.InsideUnitCircle();
         position = Vector3{disc.x, 0.0f, disc.y} * Shape.Radius;
-        Vector2 spread = m_random.InsideUnitCircle() * std::tan(Mathf::Clamp(Shape.Angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        Vector2 spread =
+            m_random.InsideUnitCircle() * std::tan(Mathf::Clamp(Shape.Angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
         direction = Vector3{spread.x, 1.0f, spread.y}.Normalized();
         break;
     }
     case ParticleShapeType::Mesh:
     case ParticleShapeType::ObjectMesh: {
-        const std::shared_ptr<Mesh>& mesh = Shape.Type == ParticleShapeType::Mesh ? Shape.Mesh : MeshOf(Shape.MeshObject);
+        const std::shared_ptr<Mesh>& mesh =
+            Shape.Type == ParticleShapeType::Mesh ? Shape.Mesh : MeshOf(Shape.MeshObject);
         if (!mesh || !m_sampler.Prepare(*mesh, Shape.Scale)) {
             position = Shape.Position;
             direction = Vector3::Up();

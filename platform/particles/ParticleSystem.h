@@ -54,7 +54,7 @@ public:
     bool IsAlive() const { return m_emitting || !m_particles.empty(); }
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     // Seconds into the current cycle.
-    float Time() const { return m_time; }
+    float Time() const { return static_cast<float>(m_time); }
     Transform* FollowTarget() const;
 
     std::span<const Particle> Particles() const { return m_particles; }
@@ -70,9 +70,9 @@ protected:
     void OnDisable() override;
 
 private:
-    void EmitOver(float from, float to, float deltaTime);
-    void FireBursts(float from, float to, bool includeStart);
-    void SpawnParticle();
+    void AdvanceCycle(float deltaTime);
+    void EmitOver(double from, double to, double after);
+    void SpawnParticle(float age);
     bool ShapePoint(Vector3& position, Vector3& direction);
     void AgeParticles(float deltaTime);
     void UpdateLooks(Particle& particle) const;
@@ -83,11 +83,10 @@ private:
     MeshSurfaceSampler m_sampler;
     std::vector<Particle> m_particles;
     Ref<Transform> m_follow;
-    float m_time = 0.0f;
-    float m_emitCarry = 0.0f;
+    double m_time = 0.0;
+    double m_emitCarry = 0.0;
     bool m_playing = false;
     bool m_emitting = false;
-    bool m_firstStep = false;
 };
 
 } // namespace platform

@@ -50,11 +50,17 @@ int ParticleSystemPool::FirstFree() const {
     return -1;
 }
 
-void ParticleSystemPool::Hold(int index) { m_held.at(static_cast<size_t>(index)) = true; }
+void ParticleSystemPool::Hold(int index) {
+    m_held.at(static_cast<size_t>(index)) = true;
+}
 
-void ParticleSystemPool::Release(int index) { m_held.at(static_cast<size_t>(index)) = false; }
+void ParticleSystemPool::Release(int index) {
+    m_held.at(static_cast<size_t>(index)) = false;
+}
 
-bool ParticleSystemPool::IsHeld(int index) const { return m_held.at(static_cast<size_t>(index)); }
+bool ParticleSystemPool::IsHeld(int index) const {
+    return m_held.at(static_cast<size_t>(index));
+}
 
 void ParticleSystemPool::ReleaseFinished() {
     for (size_t i = 0; i < m_systems.size(); ++i) {

@@ -13,9 +13,9 @@ class Transform;
 // Playing an effect never creates a system.
 class ParticleSystemPool {
 public:
-    // Collects the system of each direct child of `root` in child order, then tops the pool up to `count` with
-    // copies of the collected systems taken in turn, each made as a further child of the root. Returns false
-    // (and logs) when the root has no system.
+    // Collects the system of each direct child of `root` in child order, then tops the pool up to `count`
+    // with copies of the collected systems taken in turn, each made as a further child of the root. Returns
+    // false (and logs) when the root has no system.
     bool Build(Transform& root, int count);
 
     int Size() const { return static_cast<int>(m_systems.size()); }

@@ -12,9 +12,13 @@ ParticleWorld::ParticleWorld(Engine& engine) : m_engine(engine) {
     m_hookToken = engine.AddFrameHook(FramePhase::TweenStep, [this] { Step(Time::DeltaTime()); });
 }
 
-ParticleWorld::~ParticleWorld() { m_engine.RemoveFrameHook(m_hookToken); }
+ParticleWorld::~ParticleWorld() {
+    m_engine.RemoveFrameHook(m_hookToken);
+}
 
-ParticleWorld& ParticleWorld::Get() { return Of(Engine::Require()); }
+ParticleWorld& ParticleWorld::Get() {
+    return Of(Engine::Require());
+}
 
 ParticleWorld& ParticleWorld::Of(Engine& engine) {
     if (ParticleWorld* existing = engine.Services().Get<ParticleWorld>()) {
@@ -23,9 +27,13 @@ ParticleWorld& ParticleWorld::Of(Engine& engine) {
     return engine.Services().Emplace<ParticleWorld>(engine);
 }
 
-void ParticleWorld::Register(ParticleSystem* system) { m_systems.push_back(system); }
+void ParticleWorld::Register(ParticleSystem* system) {
+    m_systems.push_back(system);
+}
 
-void ParticleWorld::Unregister(ParticleSystem* system) { std::erase(m_systems, system); }
+void ParticleWorld::Unregister(ParticleSystem* system) {
+    std::erase(m_systems, system);
+}
 
 std::uint32_t ParticleWorld::NextSeed() {
     // splitmix32 of the creation index: neighbouring systems get unrelated sequences
@@ -40,7 +48,8 @@ void ParticleWorld::Step(float deltaTime) {
     for (size_t i = 0; i < m_systems.size(); ++i) {
         ParticleSystem* system = m_systems[i];
         if (system->IsAlive() || system->IsPlaying()) {
-            if (system->GetGameObject() != nullptr && system->IsActiveAndEnabled() && !system->IsDestroying()) {
+            if (system->GetGameObject() != nullptr && system->IsActiveAndEnabled() &&
+                !system->IsDestroying()) {
                 system->Step(deltaTime);
             }
         }

@@ -53,9 +53,13 @@ Bounds BoxCollider::WorldBounds() const {
     return Bounds(box.Center, extents * 2.0f);
 }
 
-bool BoxCollider::OverlapsBox(const OrientedBox& box) const { return Intersection::BoxBox(WorldBox(), box); }
+bool BoxCollider::OverlapsBox(const OrientedBox& box) const {
+    return Intersection::BoxBox(WorldBox(), box);
+}
 
-bool BoxCollider::OverlapsSphere(const Sphere& sphere) const { return Intersection::BoxSphere(WorldBox(), sphere); }
+bool BoxCollider::OverlapsSphere(const Sphere& sphere) const {
+    return Intersection::BoxSphere(WorldBox(), sphere);
+}
 
 bool BoxCollider::CastShape(Vector3 origin, Vector3 direction, float radius, float maxDistance,
                             CastResult& result) const {

@@ -77,7 +77,8 @@ Capsule CapsuleCollider::WorldCapsule() const {
 Bounds CapsuleCollider::WorldBounds() const {
     Capsule capsule = WorldCapsule();
     Vector3 reach = Vector3::One() * capsule.Radius;
-    return Bounds::FromMinMax(Vector3::Min(capsule.A, capsule.B) - reach, Vector3::Max(capsule.A, capsule.B) + reach);
+    return Bounds::FromMinMax(Vector3::Min(capsule.A, capsule.B) - reach,
+                              Vector3::Max(capsule.A, capsule.B) + reach);
 }
 
 bool CapsuleCollider::OverlapsBox(const OrientedBox& box) const {

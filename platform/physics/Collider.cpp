@@ -8,18 +8,28 @@
 
 namespace platform {
 
-Transform* RaycastHit::GetTransform() const { return Collider != nullptr ? Collider->GetTransform() : nullptr; }
+Transform* RaycastHit::GetTransform() const {
+    return Collider != nullptr ? Collider->GetTransform() : nullptr;
+}
 
-Collider::Collider() : m_world(&PhysicsWorld::Get()) { m_world->Register(this); }
-
-Collider::Collider(const Collider& other)
-    : Component(other), m_world(&PhysicsWorld::Get()), m_isTrigger(other.m_isTrigger), m_fitted(true) {
+Collider::Collider() : m_world(&PhysicsWorld::Get()) {
     m_world->Register(this);
 }
 
-Collider::~Collider() { m_world->Unregister(this); }
+// The original fits first so that a copy made before anyone read its shape still gets the fitted values.
+Collider::Collider(const Collider& other)
+    : Component(other), m_world(&PhysicsWorld::Get()), m_isTrigger(other.m_isTrigger),
+      m_fitted((other.EnsureFitted(), other.m_fitted)) {
+    m_world->Register(this);
+}
 
-int Collider::Layer() const { return GetGameObject() != nullptr ? GetGameObject()->GetLayer() : 0; }
+Collider::~Collider() {
+    m_world->Unregister(this);
+}
+
+int Collider::Layer() const {
+    return GetGameObject() != nullptr ? GetGameObject()->GetLayer() : 0;
+}
 
 const std::string& Collider::Tag() const {
     static const std::string kUntagged = "Untagged";
@@ -47,7 +57,8 @@ bool Collider::IsQueryable(int layerMask, TriggerInteraction triggers) const {
     return (layerMask & LayerMask::Bit(Layer())) != 0;
 }
 
-bool Collider::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance, RaycastHit& hit) const {
+bool Collider::Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
+                    RaycastHit& hit) const {
     if (radius > 0.0f && OverlapsSphere(Sphere{origin, radius})) {
         hit = RaycastHit{const_cast<Collider*>(this), origin, -direction, 0.0f};
         return true;

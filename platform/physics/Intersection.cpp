@@ -8,8 +8,12 @@ namespace {
 
 constexpr float kParallel = 1e-8f;
 
-Vector3 ToLocal(const OrientedBox& box, Vector3 p) { return Quaternion::Inverse(box.Rotation) * (p - box.Center); }
-Vector3 ToLocalDirection(const OrientedBox& box, Vector3 d) { return Quaternion::Inverse(box.Rotation) * d; }
+Vector3 ToLocal(const OrientedBox& box, Vector3 p) {
+    return Quaternion::Inverse(box.Rotation) * (p - box.Center);
+}
+Vector3 ToLocalDirection(const OrientedBox& box, Vector3 d) {
+    return Quaternion::Inverse(box.Rotation) * d;
+}
 
 bool Keep(float t, Vector3 normal, float maxDistance, CastResult& result, bool& found) {
     if (t < 0.0f || t > maxDistance || (found && t >= result.Distance)) {
@@ -96,7 +100,8 @@ bool Separated(const Vector3* a, int countA, const Vector3* b, int countB, Vecto
 
 void BoxCorners(const OrientedBox& box, Vector3* out) {
     for (int i = 0; i < 8; ++i) {
-        Vector3 local{(i & 1) ? box.HalfExtents.x : -box.HalfExtents.x, (i & 2) ? box.HalfExtents.y : -box.HalfExtents.y,
+        Vector3 local{(i & 1) ? box.HalfExtents.x : -box.HalfExtents.x,
+                      (i & 2) ? box.HalfExtents.y : -box.HalfExtents.y,
                       (i & 4) ? box.HalfExtents.z : -box.HalfExtents.z};
         out[i] = box.Center + box.Rotation * local;
     }
@@ -117,7 +122,8 @@ void LocalCorners(Vector3 h, Vector3* out) {
 
 } // namespace
 
-bool RaySphere(Vector3 origin, Vector3 direction, const Sphere& sphere, float maxDistance, CastResult& result) {
+bool RaySphere(Vector3 origin, Vector3 direction, const Sphere& sphere, float maxDistance,
+               CastResult& result) {
     float t = 0.0f;
     if (!RaySphereRaw(origin, direction, sphere.Center, sphere.Radius, t) || t > maxDistance) {
         return false;
@@ -127,7 +133,8 @@ bool RaySphere(Vector3 origin, Vector3 direction, const Sphere& sphere, float ma
     return true;
 }
 
-bool RayCapsule(Vector3 origin, Vector3 direction, const Capsule& capsule, float maxDistance, CastResult& result) {
+bool RayCapsule(Vector3 origin, Vector3 direction, const Capsule& capsule, float maxDistance,
+                CastResult& result) {
     const float r = capsule.Radius;
     if (SqrDistancePointSegment(origin, capsule.A, capsule.B) <= r * r) {
         return false;
@@ -163,7 +170,8 @@ bool RayCapsule(Vector3 origin, Vector3 direction, const Capsule& capsule, float
     return found;
 }
 
-bool RayBox(Vector3 origin, Vector3 direction, const OrientedBox& box, float maxDistance, CastResult& result) {
+bool RayBox(Vector3 origin, Vector3 direction, const OrientedBox& box, float maxDistance,
+            CastResult& result) {
     Vector3 o = ToLocal(box, origin);
     Vector3 d = ToLocalDirection(box, direction);
     float t = 0.0f;
@@ -176,7 +184,8 @@ bool RayBox(Vector3 origin, Vector3 direction, const OrientedBox& box, float max
     return true;
 }
 
-bool RayTriangle(Vector3 origin, Vector3 direction, const Triangle& tri, float maxDistance, CastResult& result) {
+bool RayTriangle(Vector3 origin, Vector3 direction, const Triangle& tri, float maxDistance,
+                 CastResult& result) {
     Vector3 e1 = tri.B - tri.A;
     Vector3 e2 = tri.C - tri.A;
     Vector3 p = Vector3::Cross(direction, e2);
@@ -207,8 +216,8 @@ bool RayTriangle(Vector3 origin, Vector3 direction, const Triangle& tri, float m
 
 // The box grown by a sphere is the union of three boxes each grown along one axis and the twelve edges as
 // capsules (which also cover the rounded corners); the first entry into the union is the first of the parts.
-bool SweepSphereBox(Vector3 origin, Vector3 direction, float radius, const OrientedBox& box, float maxDistance,
-                    CastResult& result) {
+bool SweepSphereBox(Vector3 origin, Vector3 direction, float radius, const OrientedBox& box,
+                    float maxDistance, CastResult& result) {
     if (radius <= 0.0f) {
         return RayBox(origin, direction, box, maxDistance, result);
     }
@@ -250,8 +259,8 @@ bool SweepSphereBox(Vector3 origin, Vector3 direction, float radius, const Orien
     return true;
 }
 
-bool SweepSphereTriangle(Vector3 origin, Vector3 direction, float radius, const Triangle& tri, float maxDistance,
-                         CastResult& result) {
+bool SweepSphereTriangle(Vector3 origin, Vector3 direction, float radius, const Triangle& tri,
+                         float maxDistance, CastResult& result) {
     if (radius <= 0.0f) {
         return RayTriangle(origin, direction, tri, maxDistance, result);
     }
@@ -260,15 +269,16 @@ bool SweepSphereTriangle(Vector3 origin, Vector3 direction, float radius, const 
     for (float side : {1.0f, -1.0f}) {
         Vector3 offset = n * (radius * side);
         CastResult face;
-        if (RayTriangle(origin, direction, Triangle{tri.A + offset, tri.B + offset, tri.C + offset}, maxDistance,
-                        face)) {
+        if (RayTriangle(origin, direction, Triangle{tri.A + offset, tri.B + offset, tri.C + offset},
+                        maxDistance, face)) {
             Keep(face.Distance, face.Normal, maxDistance, result, found);
         }
     }
     const Vector3 corners[3] = {tri.A, tri.B, tri.C};
     for (int i = 0; i < 3; ++i) {
         CastResult edge;
-        if (RayCapsule(origin, direction, Capsule{corners[i], corners[(i + 1) % 3], radius}, maxDistance, edge)) {
+        if (RayCapsule(origin, direction, Capsule{corners[i], corners[(i + 1) % 3], radius}, maxDistance,
+                       edge)) {
             Keep(edge.Distance, edge.Normal, maxDistance, result, found);
         }
     }
@@ -360,7 +370,9 @@ bool BoxSphere(const OrientedBox& box, const Sphere& sphere) {
 bool BoxCapsule(const OrientedBox& box, const Capsule& capsule) {
     float lo = 0.0f;
     float hi = 1.0f;
-    auto distance = [&](float t) { return SqrDistancePointBox(Vector3::LerpUnclamped(capsule.A, capsule.B, t), box); };
+    auto distance = [&](float t) {
+        return SqrDistancePointBox(Vector3::LerpUnclamped(capsule.A, capsule.B, t), box);
+    };
     for (int i = 0; i < 60; ++i) {
         float m1 = lo + (hi - lo) / 3.0f;
         float m2 = hi - (hi - lo) / 3.0f;

@@ -16,7 +16,9 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     m_mesh = std::move(mesh);
 }
 
-void MeshCollider::FitTo(const std::shared_ptr<Mesh>& mesh) { m_mesh = mesh; }
+void MeshCollider::FitTo(const std::shared_ptr<Mesh>& mesh) {
+    m_mesh = mesh;
+}
 
 // Calls visit(worldTriangle) for each triangle until it returns true.
 template <typename Visit>
@@ -50,7 +52,8 @@ Bounds MeshCollider::WorldBounds() const {
     const Matrix4x4& toWorld = GetTransform()->LocalToWorldMatrix();
     Bounds world(toWorld.MultiplyPoint3x4(local.center), Vector3::Zero());
     for (int i = 0; i < 8; ++i) {
-        Vector3 corner{(i & 1) ? local.extents.x : -local.extents.x, (i & 2) ? local.extents.y : -local.extents.y,
+        Vector3 corner{(i & 1) ? local.extents.x : -local.extents.x,
+                       (i & 2) ? local.extents.y : -local.extents.y,
                        (i & 4) ? local.extents.z : -local.extents.z};
         world.Encapsulate(toWorld.MultiplyPoint3x4(local.center + corner));
     }
@@ -63,7 +66,8 @@ bool MeshCollider::OverlapsBox(const OrientedBox& box) const {
 
 bool MeshCollider::OverlapsSphere(const Sphere& sphere) const {
     float r2 = sphere.Radius * sphere.Radius;
-    return AnyTriangle([&](const Triangle& t) { return Intersection::SqrDistancePointTriangle(sphere.Center, t) <= r2; });
+    return AnyTriangle(
+        [&](const Triangle& t) { return Intersection::SqrDistancePointTriangle(sphere.Center, t) <= r2; });
 }
 
 bool MeshCollider::CastShape(Vector3 origin, Vector3 direction, float radius, float maxDistance,

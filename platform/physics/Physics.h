@@ -22,10 +22,11 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         int layerMask = kDefaultRaycastLayers,
                         TriggerInteraction triggers = TriggerInteraction::Collide);
-    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
+    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
+                        int layerMask = kDefaultRaycastLayers,
                         TriggerInteraction triggers = TriggerInteraction::Collide);
-    static int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int size, float maxDistance = Mathf::Infinity,
-                               int layerMask = kDefaultRaycastLayers,
+    static int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int size,
+                               float maxDistance = Mathf::Infinity, int layerMask = kDefaultRaycastLayers,
                                TriggerInteraction triggers = TriggerInteraction::Collide);
 
     static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Mathf::Infinity,

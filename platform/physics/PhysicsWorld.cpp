@@ -29,15 +29,25 @@ void InsertHit(RaycastHit* results, int size, int& count, const RaycastHit& hit)
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() { m_colliders.reserve(256); }
+PhysicsWorld::PhysicsWorld() {
+    m_colliders.reserve(256);
+}
 
-PhysicsWorld& PhysicsWorld::Get() { return Of(Engine::Require()); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Of(Engine::Require());
+}
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.Services().GetOrCreate<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    return engine.Services().GetOrCreate<PhysicsWorld>();
+}
 
-void PhysicsWorld::Register(Collider* collider) { m_colliders.push_back(collider); }
+void PhysicsWorld::Register(Collider* collider) {
+    m_colliders.push_back(collider);
+}
 
-void PhysicsWorld::Unregister(Collider* collider) { std::erase(m_colliders, collider); }
+void PhysicsWorld::Unregister(Collider* collider) {
+    std::erase(m_colliders, collider);
+}
 
 int PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float radius, RaycastHit* results, int size,
                        float maxDistance, int layerMask, TriggerInteraction triggers) const {

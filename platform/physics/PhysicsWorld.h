@@ -29,8 +29,8 @@ public:
 
     // Hits in ascending distance, ties in collider creation order; when the buffer is full the farthest hits
     // are dropped. Returns the number written.
-    int Cast(Vector3 origin, Vector3 direction, float radius, RaycastHit* results, int size, float maxDistance,
-             int layerMask, TriggerInteraction triggers) const;
+    int Cast(Vector3 origin, Vector3 direction, float radius, RaycastHit* results, int size,
+             float maxDistance, int layerMask, TriggerInteraction triggers) const;
     int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, Collider** results, int size,
                    int layerMask, TriggerInteraction triggers) const;
 

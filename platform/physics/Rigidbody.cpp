@@ -22,7 +22,9 @@ void Rigidbody::Sleep() {
     m_angularVelocity = Vector3::Zero();
 }
 
-void Rigidbody::Update() { Step(Time::DeltaTime()); }
+void Rigidbody::Update() {
+    Step(Time::DeltaTime());
+}
 
 void Rigidbody::Step(float deltaTime) {
     if (IsKinematic || m_sleeping || deltaTime <= 0.0f) {

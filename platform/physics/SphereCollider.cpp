@@ -48,7 +48,9 @@ Bounds SphereCollider::WorldBounds() const {
     return Bounds(sphere.Center, Vector3::One() * (2.0f * sphere.Radius));
 }
 
-bool SphereCollider::OverlapsBox(const OrientedBox& box) const { return Intersection::BoxSphere(box, WorldSphere()); }
+bool SphereCollider::OverlapsBox(const OrientedBox& box) const {
+    return Intersection::BoxSphere(box, WorldSphere());
+}
 
 bool SphereCollider::OverlapsSphere(const Sphere& sphere) const {
     Sphere own = WorldSphere();

@@ -12,7 +12,9 @@
 
 namespace platform {
 
-Camera::Camera() { RenderSystem::Get().Register(this); }
+Camera::Camera() {
+    RenderSystem::Get().Register(this);
+}
 
 Camera::Camera(const Camera& other)
     : Component(other), m_fieldOfView(other.m_fieldOfView), m_near(other.m_near), m_far(other.m_far),
@@ -64,7 +66,8 @@ Vector2 Camera::TargetSize() const {
 
 Rect Camera::PixelRect() const {
     const Vector2 size = TargetSize();
-    return {m_viewport.x * size.x, m_viewport.y * size.y, m_viewport.width * size.x, m_viewport.height * size.y};
+    return {m_viewport.x * size.x, m_viewport.y * size.y, m_viewport.width * size.x,
+            m_viewport.height * size.y};
 }
 
 void Camera::SetPixelRect(const Rect& pixels) {
@@ -75,9 +78,13 @@ void Camera::SetPixelRect(const Rect& pixels) {
     m_viewport = {pixels.x / size.x, pixels.y / size.y, pixels.width / size.x, pixels.height / size.y};
 }
 
-int Camera::PixelWidth() const { return Mathf::RoundToInt(PixelRect().width); }
+int Camera::PixelWidth() const {
+    return Mathf::RoundToInt(PixelRect().width);
+}
 
-int Camera::PixelHeight() const { return Mathf::RoundToInt(PixelRect().height); }
+int Camera::PixelHeight() const {
+    return Mathf::RoundToInt(PixelRect().height);
+}
 
 float Camera::Aspect() const {
     if (m_aspect > 0.0f) {
@@ -87,16 +94,22 @@ float Camera::Aspect() const {
     return pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
 }
 
-float Camera::TanHalfFov() const { return std::tan(m_fieldOfView * 0.5f * Mathf::Deg2Rad); }
+float Camera::TanHalfFov() const {
+    return std::tan(m_fieldOfView * 0.5f * Mathf::Deg2Rad);
+}
 
 Matrix4x4 Camera::CameraToWorldMatrix() const {
     const Transform* transform = GetTransform();
     return Matrix4x4::TRS(transform->Position(), transform->Rotation(), Vector3::One());
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const { return Matrix4x4::WorldToCamera(CameraToWorldMatrix()); }
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    return Matrix4x4::WorldToCamera(CameraToWorldMatrix());
+}
 
-Matrix4x4 Camera::ProjectionMatrix() const { return Matrix4x4::Perspective(m_fieldOfView, Aspect(), m_near, m_far); }
+Matrix4x4 Camera::ProjectionMatrix() const {
+    return Matrix4x4::Perspective(m_fieldOfView, Aspect(), m_near, m_far);
+}
 
 FrustumPlanes Camera::CalculateFrustumPlanes() const {
     return BoundsUtility::PlanesFromMatrix(ProjectionMatrix() * WorldToCameraMatrix());
@@ -121,7 +134,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const float halfWidth = halfHeight * Aspect();
     const float x = (viewport.x * 2.0f - 1.0f) * halfWidth;
     const float y = (viewport.y * 2.0f - 1.0f) * halfHeight;
-    return transform->Position() + transform->Right() * x + transform->Up() * y + transform->Forward() * viewport.z;
+    return transform->Position() + transform->Right() * x + transform->Up() * y +
+           transform->Forward() * viewport.z;
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
@@ -136,16 +150,22 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
     return {x, y, screen.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, m_near});
     return Ray(onNear, onNear - GetTransform()->Position());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::AddCommandBuffer(CameraEvent when, std::shared_ptr<CommandBuffer> buffer) {
     if (buffer == nullptr) {
@@ -155,15 +175,18 @@ void Camera::AddCommandBuffer(CameraEvent when, std::shared_ptr<CommandBuffer> b
 }
 
 void Camera::RemoveCommandBuffer(CameraEvent when, const std::shared_ptr<CommandBuffer>& buffer) {
-    std::erase_if(m_commandBuffers,
-                  [&](const AttachedBuffer& attached) { return attached.When == when && attached.Buffer == buffer; });
+    std::erase_if(m_commandBuffers, [&](const AttachedBuffer& attached) {
+        return attached.When == when && attached.Buffer == buffer;
+    });
 }
 
 void Camera::RemoveCommandBuffers(CameraEvent when) {
     std::erase_if(m_commandBuffers, [&](const AttachedBuffer& attached) { return attached.When == when; });
 }
 
-void Camera::RemoveAllCommandBuffers() { m_commandBuffers.clear(); }
+void Camera::RemoveAllCommandBuffers() {
+    m_commandBuffers.clear();
+}
 
 std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent when) const {
     std::vector<std::shared_ptr<CommandBuffer>> result;

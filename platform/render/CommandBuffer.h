@@ -43,8 +43,8 @@ public:
     // Draws the renderer's geometry with `material` instead of its own, whatever its culling, with no
     // property block: the command buffer's material alone decides the look.
     void DrawRenderer(Renderer* renderer, std::shared_ptr<const Material> material, int subMesh = 0);
-    void DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<const Material> material,
-                  int subMesh = 0);
+    void DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix,
+                  std::shared_ptr<const Material> material, int subMesh = 0);
 
     const std::vector<RenderCommand>& Commands() const { return m_commands; }
     int Count() const { return static_cast<int>(m_commands.size()); }

@@ -15,7 +15,9 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kAsciiCount = 128;
 
-bool IsControl(char32_t codepoint) { return codepoint < 0x20 || codepoint == 0x7F; }
+bool IsControl(char32_t codepoint) {
+    return codepoint < 0x20 || codepoint == 0x7F;
+}
 
 const char* StylePath(FontStyle style) {
     switch (style) {
@@ -113,7 +115,9 @@ const Font& Font::Default(FontStyle style) {
     return variant ? *variant : Default();
 }
 
-bool Font::IsValid() const { return m_impl->Valid; }
+bool Font::IsValid() const {
+    return m_impl->Valid;
+}
 
 float Font::Scale(float pixelSize) const {
     if (!m_impl->Valid) {
@@ -145,7 +149,9 @@ int Font::UnscaledAdvance(char32_t codepoint) const {
     return advance;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return GlyphIndex(codepoint) != 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+    return GlyphIndex(codepoint) != 0;
+}
 
 float Font::GlyphAdvance(char32_t codepoint, float pixelSize) const {
     return static_cast<float>(UnscaledAdvance(codepoint)) * Scale(pixelSize);
@@ -187,11 +193,17 @@ float Font::MeasureWidth(std::string_view utf8, float pixelSize) const {
     return static_cast<float>(total) * Scale(pixelSize);
 }
 
-float Font::Ascent(float pixelSize) const { return static_cast<float>(m_impl->Ascent) * Scale(pixelSize); }
+float Font::Ascent(float pixelSize) const {
+    return static_cast<float>(m_impl->Ascent) * Scale(pixelSize);
+}
 
-float Font::Descent(float pixelSize) const { return static_cast<float>(m_impl->Descent) * Scale(pixelSize); }
+float Font::Descent(float pixelSize) const {
+    return static_cast<float>(m_impl->Descent) * Scale(pixelSize);
+}
 
-float Font::LineGap(float pixelSize) const { return static_cast<float>(m_impl->LineGap) * Scale(pixelSize); }
+float Font::LineGap(float pixelSize) const {
+    return static_cast<float>(m_impl->LineGap) * Scale(pixelSize);
+}
 
 float Font::LineHeight(float pixelSize) const {
     return Ascent(pixelSize) - Descent(pixelSize) + LineGap(pixelSize);
@@ -209,13 +221,15 @@ GlyphBitmap Font::RasterizeGlyph(char32_t codepoint, float pixelSize) const {
     bitmap.OffsetY = metrics.Y0;
     bitmap.Alpha.assign(static_cast<size_t>(bitmap.Width) * static_cast<size_t>(bitmap.Height), 0);
     const float scale = Scale(pixelSize);
-    stbtt_MakeGlyphBitmap(&m_impl->Info, bitmap.Alpha.data(), bitmap.Width, bitmap.Height, bitmap.Width, scale,
-                          scale, GlyphIndex(codepoint));
+    stbtt_MakeGlyphBitmap(&m_impl->Info, bitmap.Alpha.data(), bitmap.Width, bitmap.Height, bitmap.Width,
+                          scale, scale, GlyphIndex(codepoint));
     return bitmap;
 }
 
 char32_t Font::NextCodepoint(std::string_view utf8, size_t& index) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const auto byte = [&](size_t i) {
+        return static_cast<unsigned char>(utf8[i]);
+    };
     const unsigned char lead = byte(index++);
     if (lead < 0x80) {
         return lead;

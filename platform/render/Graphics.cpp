@@ -5,10 +5,11 @@
 namespace platform {
 
 void Graphics::DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix,
-                        std::shared_ptr<const Material> material, int layer, const MaterialPropertyBlock* block,
-                        const Camera* camera, int subMesh, bool castShadows, bool receiveShadows) {
-    RenderSystem::Get().QueueImmediate(std::move(mesh), matrix, std::move(material), layer, block, camera, subMesh,
-                                       castShadows, receiveShadows);
+                        std::shared_ptr<const Material> material, int layer,
+                        const MaterialPropertyBlock* block, const Camera* camera, int subMesh,
+                        bool castShadows, bool receiveShadows) {
+    RenderSystem::Get().QueueImmediate(std::move(mesh), matrix, std::move(material), layer, block, camera,
+                                       subMesh, castShadows, receiveShadows);
 }
 
 void Graphics::Blit(RenderTexture& source, RenderTexture* destination, const Material* material) {

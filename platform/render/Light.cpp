@@ -5,7 +5,9 @@
 
 namespace platform {
 
-Light::Light() { RenderSystem::Get().Register(this); }
+Light::Light() {
+    RenderSystem::Get().Register(this);
+}
 
 Light::Light(const Light& other)
     : Component(other), Type(other.Type), LightColor(other.LightColor), Intensity(other.Intensity),
@@ -26,6 +28,8 @@ std::vector<Light*> Light::ActiveLights() {
     return system != nullptr ? system->ActiveLights() : std::vector<Light*>{};
 }
 
-Vector3 Light::Direction() const { return GetTransform()->Forward(); }
+Vector3 Light::Direction() const {
+    return GetTransform()->Forward();
+}
 
 } // namespace platform

@@ -11,9 +11,10 @@ namespace platform {
 LineRenderer::LineRenderer() : m_mesh(Mesh::Create("LineRenderer")) {}
 
 LineRenderer::LineRenderer(const LineRenderer& other)
-    : Renderer(other), m_positions(other.m_positions), m_points(other.m_points), m_startWidth(other.m_startWidth),
-      m_endWidth(other.m_endWidth), m_startColor(other.m_startColor), m_endColor(other.m_endColor),
-      m_useWorldSpace(other.m_useWorldSpace), m_mesh(Mesh::Create("LineRenderer")) {}
+    : Renderer(other), m_positions(other.m_positions), m_points(other.m_points),
+      m_startWidth(other.m_startWidth), m_endWidth(other.m_endWidth), m_startColor(other.m_startColor),
+      m_endColor(other.m_endColor), m_useWorldSpace(other.m_useWorldSpace),
+      m_mesh(Mesh::Create("LineRenderer")) {}
 
 void LineRenderer::SetPositionCount(int count) {
     assert(count >= 0 && "a line cannot have a negative number of points");
@@ -85,6 +86,8 @@ void LineRenderer::CollectDrawItems(const CameraView& view, std::vector<DrawItem
                 m_useWorldSpace ? Matrix4x4::Identity() : transform->LocalToWorldMatrix());
 }
 
-bool LineRenderer::ComputeBounds(Bounds& out) const { return Ribbon::ComputeBounds(m_points, out); }
+bool LineRenderer::ComputeBounds(Bounds& out) const {
+    return Ribbon::ComputeBounds(m_points, out);
+}
 
 } // namespace platform

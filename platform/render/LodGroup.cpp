@@ -10,7 +10,9 @@
 
 namespace platform {
 
-LodGroup::~LodGroup() { ReleaseRenderers(); }
+LodGroup::~LodGroup() {
+    ReleaseRenderers();
+}
 
 void LodGroup::ReleaseRenderers() {
     for (Level& lod : m_lods) {

@@ -8,7 +8,9 @@ std::shared_ptr<Material> Material::Create(std::shared_ptr<Shader> shader, std::
     return std::make_shared<Material>(std::move(shader), std::move(name));
 }
 
-std::shared_ptr<Material> Material::Copy(const Material& source) { return std::make_shared<Material>(source); }
+std::shared_ptr<Material> Material::Copy(const Material& source) {
+    return std::make_shared<Material>(source);
+}
 
 Material::Material(std::shared_ptr<Shader> shader, std::string name)
     : m_shader(std::move(shader)), m_name(std::move(name)) {

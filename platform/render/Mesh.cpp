@@ -7,11 +7,16 @@
 
 namespace platform {
 
-std::shared_ptr<Mesh> Mesh::Create(std::string name) { return std::make_shared<Mesh>(std::move(name)); }
+std::shared_ptr<Mesh> Mesh::Create(std::string name) {
+    return std::make_shared<Mesh>(std::move(name));
+}
 
-Mesh::Mesh(std::string name) : m_id(RenderResources::Register(RenderResourceKind::Mesh)), m_name(std::move(name)) {}
+Mesh::Mesh(std::string name)
+    : m_id(RenderResources::Register(RenderResourceKind::Mesh)), m_name(std::move(name)) {}
 
-Mesh::~Mesh() { RenderResources::Unregister(RenderResourceKind::Mesh, m_id); }
+Mesh::~Mesh() {
+    RenderResources::Unregister(RenderResourceKind::Mesh, m_id);
+}
 
 std::shared_ptr<Mesh> Mesh::Clone() const {
     auto copy = Create(m_name);
@@ -62,7 +67,8 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
         m_uvs.clear();
         m_colors.clear();
         if (!TrianglesFit(VertexCount())) {
-            Log::Error("Mesh '" + m_name + "': triangles dropped, they address vertices that no longer exist");
+            Log::Error("Mesh '" + m_name +
+                       "': triangles dropped, they address vertices that no longer exist");
             m_subMeshes.assign(m_subMeshes.size(), {});
         }
     }

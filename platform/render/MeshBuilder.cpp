@@ -40,7 +40,9 @@ struct FaceLists {
 
 std::shared_ptr<Mesh> MeshBuilder::Box(Vector3 size, Color32 color, Vector3 center, std::string name) {
     const Vector3 h = size * 0.5f;
-    const auto p = [&](float x, float y, float z) { return center + Vector3{x * h.x, y * h.y, z * h.z}; };
+    const auto p = [&](float x, float y, float z) {
+        return center + Vector3{x * h.x, y * h.y, z * h.z};
+    };
     FaceLists faces;
     faces.AddQuad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), Vector3::Up());
     faces.AddQuad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), Vector3::Down());
@@ -63,7 +65,8 @@ std::shared_ptr<Mesh> MeshBuilder::PlaneGrid(Vector2 size, int segmentsX, int se
         for (int i = 0; i < segmentsX; ++i) {
             const float x0 = -size.x * 0.5f + dx * static_cast<float>(i);
             const float z0 = -size.y * 0.5f + dz * static_cast<float>(k);
-            faces.AddQuad({x0, 0, z0}, {x0, 0, z0 + dz}, {x0 + dx, 0, z0 + dz}, {x0 + dx, 0, z0}, Vector3::Up());
+            faces.AddQuad({x0, 0, z0}, {x0, 0, z0 + dz}, {x0 + dx, 0, z0 + dz}, {x0 + dx, 0, z0},
+                          Vector3::Up());
         }
     }
     return faces.Build(std::move(name), color);

@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<Mesh> PlaneGrid(Vector2 size, int segmentsX = 1, int segmentsZ = 1,
                                            Color32 color = {255, 255, 255, 255}, std::string name = "Plane");
     // Rectangle on the XY plane centred on the origin, facing -Z (towards a default camera).
-    static std::shared_ptr<Mesh> Quad(Vector2 size, Color32 color = {255, 255, 255, 255}, std::string name = "Quad");
+    static std::shared_ptr<Mesh> Quad(Vector2 size, Color32 color = {255, 255, 255, 255},
+                                      std::string name = "Quad");
 };
 
 } // namespace platform

@@ -30,8 +30,9 @@ void Append(Accumulator& acc, const Mesh& mesh, const Matrix4x4& transform) {
     const size_t count = static_cast<size_t>(mesh.VertexCount());
     for (size_t i = 0; i < count; ++i) {
         acc.Vertices.push_back(transform.MultiplyPoint3x4(mesh.Vertices()[i]));
-        acc.Normals.push_back(mesh.Normals().empty() ? Vector3::Up()
-                                                     : normalMatrix.MultiplyVector(mesh.Normals()[i]).Normalized());
+        acc.Normals.push_back(mesh.Normals().empty()
+                                  ? Vector3::Up()
+                                  : normalMatrix.MultiplyVector(mesh.Normals()[i]).Normalized());
         acc.UVs.push_back(mesh.UVs().empty() ? Vector2{} : mesh.UVs()[i]);
         acc.Colors.push_back(mesh.Colors32().empty() ? Color32(255, 255, 255, 255) : mesh.Colors32()[i]);
     }

@@ -38,8 +38,9 @@ void MeshRenderer::Collect(std::vector<DrawItem>& out, bool requireMaterial) con
     const Matrix4x4& localToWorld = GetTransform()->LocalToWorldMatrix();
     const auto& materials = SharedMaterials();
     for (int subMesh = 0; subMesh < mesh->SubMeshCount(); ++subMesh) {
-        const Material* material =
-            static_cast<size_t>(subMesh) < materials.size() ? materials[static_cast<size_t>(subMesh)].get() : nullptr;
+        const Material* material = static_cast<size_t>(subMesh) < materials.size()
+                                       ? materials[static_cast<size_t>(subMesh)].get()
+                                       : nullptr;
         if ((material != nullptr || !requireMaterial) && !mesh->Triangles(subMesh).empty()) {
             AddDrawItem(out, mesh, subMesh, material, localToWorld);
         }

@@ -9,7 +9,9 @@ namespace platform {
 
 namespace {
 
-std::uint64_t TextureId(const RenderTexture* texture) { return texture != nullptr ? texture->Id() : 0; }
+std::uint64_t TextureId(const RenderTexture* texture) {
+    return texture != nullptr ? texture->Id() : 0;
+}
 
 } // namespace
 
@@ -81,7 +83,9 @@ void NullRenderBackend::Blit(const BlitRequest& request) {
     }
 }
 
-void NullRenderBackend::EndCamera(const CameraView& view) { (void)view; }
+void NullRenderBackend::EndCamera(const CameraView& view) {
+    (void)view;
+}
 
 void NullRenderBackend::Present() {
     m_last = std::move(m_frame);

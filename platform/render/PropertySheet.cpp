@@ -61,12 +61,14 @@ float PropertySheet::GetFloat(PropertyId id, float fallback) const {
 
 int PropertySheet::GetInt(PropertyId id, int fallback) const {
     const PropertyValue* value = Find(id);
-    return value != nullptr && value->Type != PropertyType::Texture ? static_cast<int>(value->Value.x) : fallback;
+    return value != nullptr && value->Type != PropertyType::Texture ? static_cast<int>(value->Value.x)
+                                                                    : fallback;
 }
 
 Color PropertySheet::GetColor(PropertyId id, Color fallback) const {
     const PropertyValue* value = Find(id);
-    return value != nullptr && value->Type != PropertyType::Texture ? Color::FromVector4(value->Value) : fallback;
+    return value != nullptr && value->Type != PropertyType::Texture ? Color::FromVector4(value->Value)
+                                                                    : fallback;
 }
 
 Vector4 PropertySheet::GetVector(PropertyId id, Vector4 fallback) const {

@@ -21,11 +21,17 @@ ResourceState& State() {
 
 } // namespace
 
-RenderResources::Notice& RenderResources::Created() { return State().Created; }
+RenderResources::Notice& RenderResources::Created() {
+    return State().Created;
+}
 
-RenderResources::Notice& RenderResources::Destroyed() { return State().Destroyed; }
+RenderResources::Notice& RenderResources::Destroyed() {
+    return State().Destroyed;
+}
 
-std::size_t RenderResources::LiveCount(RenderResourceKind kind) { return State().Live[static_cast<size_t>(kind)]; }
+std::size_t RenderResources::LiveCount(RenderResourceKind kind) {
+    return State().Live[static_cast<size_t>(kind)];
+}
 
 std::uint64_t RenderResources::Register(RenderResourceKind kind) {
     ResourceState& state = State();

@@ -9,6 +9,8 @@ Color RenderSettings::AmbientLight() {
     return system != nullptr ? system->Ambient() : kDefaultAmbient;
 }
 
-void RenderSettings::SetAmbientLight(Color color) { RenderSystem::Get().SetAmbient(color); }
+void RenderSettings::SetAmbientLight(Color color) {
+    RenderSystem::Get().SetAmbient(color);
+}
 
 } // namespace platform

@@ -15,8 +15,8 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/LayerMask.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
@@ -28,18 +28,21 @@ namespace {
 
 constexpr int kCameraEventCount = static_cast<int>(CameraEvent::AfterEverything) + 1;
 
-bool IsLive(const Component& component) { return component.IsAlive() && component.IsActiveAndEnabled(); }
+bool IsLive(const Component& component) {
+    return component.IsAlive() && component.IsActiveAndEnabled();
+}
 
 } // namespace
 
 RenderSystem::RenderSystem(Engine& engine)
-    : m_engine(engine), m_backend(std::make_unique<NullRenderBackend>()), m_screenWidth(Screen::kDefaultWidth),
-      m_screenHeight(Screen::kDefaultHeight), m_screenDpi(Screen::kDefaultDpi),
-      m_ambient(RenderSettings::kDefaultAmbient) {
+    : m_engine(engine), m_backend(std::make_unique<NullRenderBackend>()),
+      m_screenWidth(Screen::kDefaultWidth), m_screenHeight(Screen::kDefaultHeight),
+      m_screenDpi(Screen::kDefaultDpi), m_ambient(RenderSettings::kDefaultAmbient) {
     m_hookToken = m_engine.AddFrameHook(FramePhase::Render, [this] { Render(); });
-    m_resourceCreated = EventSubscription(RenderResources::Created(), [this](RenderResourceKind kind, std::uint64_t id) {
-        m_backend->ResourceCreated(kind, id);
-    });
+    m_resourceCreated =
+        EventSubscription(RenderResources::Created(), [this](RenderResourceKind kind, std::uint64_t id) {
+            m_backend->ResourceCreated(kind, id);
+        });
     m_resourceDestroyed =
         EventSubscription(RenderResources::Destroyed(), [this](RenderResourceKind kind, std::uint64_t id) {
             m_backend->ResourceDestroyed(kind, id);
@@ -78,7 +81,9 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     m_backend = std::move(backend);
 }
 
-NullRenderBackend* RenderSystem::NullBackend() const { return dynamic_cast<NullRenderBackend*>(m_backend.get()); }
+NullRenderBackend* RenderSystem::NullBackend() const {
+    return dynamic_cast<NullRenderBackend*>(m_backend.get());
+}
 
 void RenderSystem::SetScreenSize(int width, int height) {
     if (width == m_screenWidth && height == m_screenHeight) {
@@ -89,7 +94,9 @@ void RenderSystem::SetScreenSize(int width, int height) {
     m_screenResized.Raise(width, height);
 }
 
-void RenderSystem::SetScreenDpi(float dpi) { m_screenDpi = dpi > 0.0f ? dpi : Screen::kDefaultDpi; }
+void RenderSystem::SetScreenDpi(float dpi) {
+    m_screenDpi = dpi > 0.0f ? dpi : Screen::kDefaultDpi;
+}
 
 std::vector<Light*> RenderSystem::ActiveLights() const {
     std::vector<Light*> lights;
@@ -254,7 +261,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     CameraView view = MakeView(camera, source);
     if (source != finalTarget) {
-        view.PixelRect = {0.0f, 0.0f, static_cast<float>(source->Width()), static_cast<float>(source->Height())};
+        view.PixelRect = {0.0f, 0.0f, static_cast<float>(source->Width()),
+                          static_cast<float>(source->Height())};
     }
 
     Cull(camera, view);
@@ -358,7 +366,9 @@ void RenderSystem::SortAndSplit() {
     for (const DrawItem& item : m_items) {
         (item.Queue > kRenderQueueLastOpaque ? m_transparent : m_opaque).push_back(item);
     }
-    const auto originRank = [](const DrawItem& item) { return item.Origin == DrawSource::Scene ? 0 : 1; };
+    const auto originRank = [](const DrawItem& item) {
+        return item.Origin == DrawSource::Scene ? 0 : 1;
+    };
     std::sort(m_opaque.begin(), m_opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
         if (a.Queue != b.Queue) {
             return a.Queue < b.Queue;

@@ -71,8 +71,9 @@ public:
     std::size_t RendererCount() const { return m_renderers.size(); }
 
     void QueueImmediate(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix,
-                        std::shared_ptr<const Material> material, int layer, const MaterialPropertyBlock* block,
-                        const Camera* camera, int subMesh, bool castShadows, bool receiveShadows);
+                        std::shared_ptr<const Material> material, int layer,
+                        const MaterialPropertyBlock* block, const Camera* camera, int subMesh,
+                        bool castShadows, bool receiveShadows);
     void Blit(RenderTexture& source, RenderTexture* destination, const Material* material);
 
     void Register(Renderer* renderer);

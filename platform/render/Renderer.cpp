@@ -8,11 +8,14 @@
 
 namespace platform {
 
-Renderer::Renderer() { RenderSystem::Get().Register(this); }
+Renderer::Renderer() {
+    RenderSystem::Get().Register(this);
+}
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_materials(other.m_materials), m_block(other.m_block), m_sharedBlock(other.m_sharedBlock),
-      m_shadowCasting(other.m_shadowCasting), m_receiveShadows(other.m_receiveShadows) {
+    : Component(other), m_materials(other.m_materials), m_block(other.m_block),
+      m_sharedBlock(other.m_sharedBlock), m_shadowCasting(other.m_shadowCasting),
+      m_receiveShadows(other.m_receiveShadows) {
     RenderSystem::Get().Register(this);
 }
 
@@ -64,9 +67,13 @@ const PropertySheet* Renderer::ActiveProperties() const {
     return m_block.IsEmpty() ? nullptr : &m_block;
 }
 
-LodGroup* Renderer::GetLodGroup() const { return static_cast<LodGroup*>(m_lodGroup.Get()); }
+LodGroup* Renderer::GetLodGroup() const {
+    return static_cast<LodGroup*>(m_lodGroup.Get());
+}
 
-int Renderer::Layer() const { return GetGameObject()->GetLayer(); }
+int Renderer::Layer() const {
+    return GetGameObject()->GetLayer();
+}
 
 bool Renderer::GetWorldBounds(Bounds& out) const {
     const Transform* transform = GetTransform();
@@ -92,8 +99,8 @@ Bounds Renderer::WorldBounds() const {
     return bounds;
 }
 
-void Renderer::AddDrawItem(std::vector<DrawItem>& out, const Mesh* mesh, int subMesh, const Material* material,
-                           const Matrix4x4& localToWorld) const {
+void Renderer::AddDrawItem(std::vector<DrawItem>& out, const Mesh* mesh, int subMesh,
+                           const Material* material, const Matrix4x4& localToWorld) const {
     DrawItem& item = out.emplace_back();
     item.Source = this;
     item.Origin = DrawSource::Scene;

@@ -70,7 +70,9 @@ public:
     virtual void CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) = 0;
     // The same geometry whatever the materials (null where there is none): what a command buffer draws
     // with its own material.
-    virtual void CollectGeometry(const CameraView& view, std::vector<DrawItem>& out) { CollectDrawItems(view, out); }
+    virtual void CollectGeometry(const CameraView& view, std::vector<DrawItem>& out) {
+        CollectDrawItems(view, out);
+    }
 
 protected:
     Renderer();

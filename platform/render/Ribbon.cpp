@@ -52,8 +52,10 @@ void Ribbon::Build(Mesh& mesh, std::span<const RibbonPoint> points, Vector3 view
     for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
         const int a = i * 2;
         // Both windings, so the strip shows whichever way round the viewer sees it.
-        triangles.insert(triangles.end(), {a, a + 1, a + 3, a + 3, a + 2, a, a, a + 2, a + 3, a + 3, a + 1, a});
+        triangles.insert(triangles.end(),
+                         {a, a + 1, a + 3, a + 3, a + 2, a, a, a + 2, a + 3, a + 3, a + 1, a});
     }
+    mesh.Clear();
     mesh.SetVertices(std::move(vertices));
     mesh.SetNormals(std::move(normals));
     mesh.SetUVs(std::move(uvs));

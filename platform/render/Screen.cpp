@@ -19,10 +19,16 @@ float Screen::Dpi() {
     return system != nullptr ? system->ScreenDpi() : kDefaultDpi;
 }
 
-void Screen::SetResolution(int width, int height) { RenderSystem::Get().SetScreenSize(width, height); }
+void Screen::SetResolution(int width, int height) {
+    RenderSystem::Get().SetScreenSize(width, height);
+}
 
-void Screen::SetDpi(float dpi) { RenderSystem::Get().SetScreenDpi(dpi); }
+void Screen::SetDpi(float dpi) {
+    RenderSystem::Get().SetScreenDpi(dpi);
+}
 
-Event<int, int>& Screen::Resized() { return RenderSystem::Get().ScreenResized(); }
+Event<int, int>& Screen::Resized() {
+    return RenderSystem::Get().ScreenResized();
+}
 
 } // namespace platform

@@ -30,24 +30,40 @@ PropertySheet& Shader::MutableGlobals() {
     return *globals;
 }
 
-const PropertySheet& Shader::Globals() { return MutableGlobals(); }
+const PropertySheet& Shader::Globals() {
+    return MutableGlobals();
+}
 
-void Shader::ClearGlobals() { MutableGlobals().Clear(); }
+void Shader::ClearGlobals() {
+    MutableGlobals().Clear();
+}
 
-void Shader::SetGlobalColor(PropertyId id, Color value) { MutableGlobals().SetColor(id, value); }
+void Shader::SetGlobalColor(PropertyId id, Color value) {
+    MutableGlobals().SetColor(id, value);
+}
 
-void Shader::SetGlobalFloat(PropertyId id, float value) { MutableGlobals().SetFloat(id, value); }
+void Shader::SetGlobalFloat(PropertyId id, float value) {
+    MutableGlobals().SetFloat(id, value);
+}
 
-void Shader::SetGlobalVector(PropertyId id, Vector4 value) { MutableGlobals().SetVector(id, value); }
+void Shader::SetGlobalVector(PropertyId id, Vector4 value) {
+    MutableGlobals().SetVector(id, value);
+}
 
 void Shader::SetGlobalTexture(PropertyId id, std::shared_ptr<Texture> texture) {
     MutableGlobals().SetTexture(id, std::move(texture));
 }
 
-Color Shader::GetGlobalColor(PropertyId id) { return Globals().GetColor(id); }
+Color Shader::GetGlobalColor(PropertyId id) {
+    return Globals().GetColor(id);
+}
 
-float Shader::GetGlobalFloat(PropertyId id) { return Globals().GetFloat(id); }
+float Shader::GetGlobalFloat(PropertyId id) {
+    return Globals().GetFloat(id);
+}
 
-Vector4 Shader::GetGlobalVector(PropertyId id) { return Globals().GetVector(id); }
+Vector4 Shader::GetGlobalVector(PropertyId id) {
+    return Globals().GetVector(id);
+}
 
 } // namespace platform

@@ -58,9 +58,9 @@ float AlignmentShare(TextAlignment alignment) {
 } // namespace
 
 TextMesh::TextMesh(const TextMesh& other)
-    : Renderer(other), m_text(other.m_text), m_fontSize(other.m_fontSize), m_characterSize(other.m_characterSize),
-      m_anchor(other.m_anchor), m_alignment(other.m_alignment), m_style(other.m_style),
-      m_lineSpacing(other.m_lineSpacing), m_color(other.m_color) {}
+    : Renderer(other), m_text(other.m_text), m_fontSize(other.m_fontSize),
+      m_characterSize(other.m_characterSize), m_anchor(other.m_anchor), m_alignment(other.m_alignment),
+      m_style(other.m_style), m_lineSpacing(other.m_lineSpacing), m_color(other.m_color) {}
 
 void TextMesh::SetText(std::string text) {
     if (text == m_text) {

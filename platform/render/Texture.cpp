@@ -11,7 +11,9 @@ Texture::Texture(int width, int height)
     assert(width >= 0 && height >= 0 && "texture size must not be negative");
 }
 
-Texture::~Texture() { RenderResources::Unregister(RenderResourceKind::Texture, m_id); }
+Texture::~Texture() {
+    RenderResources::Unregister(RenderResourceKind::Texture, m_id);
+}
 
 void Texture::SetSize(int width, int height) {
     assert(width >= 0 && height >= 0 && "texture size must not be negative");

@@ -20,7 +20,9 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     m_pixels[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)] = Color32(color);
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y);
+}
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     assert(InRange(x, y) && "Texture2D::GetPixel out of range");

@@ -10,9 +10,9 @@ namespace platform {
 TrailRenderer::TrailRenderer() : m_mesh(Mesh::Create("TrailRenderer")) {}
 
 TrailRenderer::TrailRenderer(const TrailRenderer& other)
-    : Renderer(other), Time(other.Time), MinVertexDistance(other.MinVertexDistance), StartWidth(other.StartWidth),
-      EndWidth(other.EndWidth), StartColor(other.StartColor), EndColor(other.EndColor),
-      m_emitting(other.m_emitting), m_mesh(Mesh::Create("TrailRenderer")) {}
+    : Renderer(other), Time(other.Time), MinVertexDistance(other.MinVertexDistance),
+      StartWidth(other.StartWidth), EndWidth(other.EndWidth), StartColor(other.StartColor),
+      EndColor(other.EndColor), m_emitting(other.m_emitting), m_mesh(Mesh::Create("TrailRenderer")) {}
 
 void TrailRenderer::Clear() {
     m_samples.clear();
@@ -27,7 +27,8 @@ void TrailRenderer::PrepareFrame() {
     }
     if (m_emitting && IsActiveAndEnabled()) {
         const Vector3 position = GetTransform()->Position();
-        if (m_samples.empty() || Vector3::Distance(m_samples.back().Position, position) >= MinVertexDistance) {
+        if (m_samples.empty() ||
+            Vector3::Distance(m_samples.back().Position, position) >= MinVertexDistance) {
             m_samples.push_back({position, now});
         }
     }
@@ -57,6 +58,8 @@ void TrailRenderer::CollectDrawItems(const CameraView& view, std::vector<DrawIte
     AddDrawItem(out, m_mesh.get(), 0, material, Matrix4x4::Identity());
 }
 
-bool TrailRenderer::ComputeBounds(Bounds& out) const { return Ribbon::ComputeBounds(m_points, out); }
+bool TrailRenderer::ComputeBounds(Bounds& out) const {
+    return Ribbon::ComputeBounds(m_points, out);
+}
 
 } // namespace platform

@@ -10,19 +10,19 @@
 namespace platform {
 
 // Weak handle to a scene object or component. Reads null once the target is destroyed: after the end-of-frame
-// flush of a deferred Destroy, at once for DestroyImmediate. Copying costs one counter increment.
+// flush of a deferred Destroy, at once for DestroyImmediate. Copying costs one counter increment. T may be
+// incomplete where a Ref is only declared, copied or reset.
 template <typename T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs a GameObject or Component type");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
+        static_assert(std::is_base_of_v<Object, std::remove_const_t<T>>, "Ref<T> needs a GameObject or Component type");
         if (target == nullptr || target->IsDead()) {
             return;
         }
-        m_block = static_cast<Object*>(target)->AcquireRefBlock();
+        m_block = const_cast<Object*>(static_cast<const Object*>(target))->AcquireRefBlock();
         ++m_block->Count;
     }
     Ref(const Ref& other) : m_block(other.m_block) { Retain(); }

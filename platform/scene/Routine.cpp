@@ -35,14 +35,15 @@ bool Routine::WaitAwaiter::await_ready() {
 }
 
 void Routine::WaitAwaiter::await_suspend(Handle waiting) {
-    detail::RoutineState* state = waiting.promise().State;
-    assert(state != nullptr && "a Routine must be started with StartRoutine before it can wait");
-    state->Suspend(waiting, static_cast<detail::RoutineWait>(Kind), Value, std::move(Predicate));
+    detail::RoutineScheduler* scheduler = waiting.promise().Scheduler;
+    assert(scheduler != nullptr && "a Routine must be started with StartRoutine before it can wait");
+    scheduler->Suspend(waiting, static_cast<detail::RoutineWait>(Kind), Value, std::move(Predicate));
 }
 
 std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& child = Child.promise();
     child.State = parent.promise().State;
+    child.Scheduler = parent.promise().Scheduler;
     child.Continuation = parent;
     return Child;
 }

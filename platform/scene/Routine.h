@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -10,6 +11,11 @@ namespace platform {
 
 namespace detail {
 struct RoutineState;
+class RoutineScheduler;
+
+// Coroutine frames come from size-class pools so the frames of many routines sit close together.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
 } // namespace detail
 
 // Awaitables of a Routine. Every wait lasts at least until the next frame's routine step, except `Until`
@@ -69,8 +75,12 @@ public:
     struct promise_type {
         // Scheduling state of the started routine at the root of the awaiting chain.
         detail::RoutineState* State = nullptr;
+        detail::RoutineScheduler* Scheduler = nullptr;
         std::coroutine_handle<> Continuation;
         std::exception_ptr Exception;
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -11,34 +11,42 @@ namespace {
 
 // Deadlines come from float delays and sums of 1/60 s steps; both land a hair off the exact frame time.
 constexpr double kTimeTolerance = 1e-6;
+// Finished routines leave tombstones in the slot array; compacting it touches every state, so it waits
+// until enough have piled up.
+constexpr std::size_t kSweepThreshold = 64;
 
 } // namespace
 
-void RoutineState::Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value,
-                           std::function<bool()> predicate) {
-    Leaf = leaf;
-    Wait = wait;
-    Predicate = std::move(predicate);
-    Engine& engine = Scheduler->GetEngine();
-    const TimeState& time = engine.TimeState();
-    int upcoming = engine.IsInFrame() ? time.FrameCount + 1 : time.FrameCount;
-    WakeFrame = upcoming;
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+void RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value,
+                               std::function<bool()> predicate) {
+    WaitSlot& slot = m_slots[m_current];
+    if (wait == RoutineWait::Until || wait == RoutineWait::While) {
+        slot.State->Predicate = std::move(predicate);
+    }
+    const TimeState& time = m_engine.TimeState();
+    bool inFrame = m_engine.IsInFrame();
+    slot.Leaf = leaf;
+    slot.Wait = wait;
+    slot.WakeFrame = inFrame ? time.FrameCount + 1 : time.FrameCount;
     switch (wait) {
     case RoutineWait::ScaledTime:
-        WakeTime = time.ScaledTime + value;
+        slot.WakeTime = time.ScaledTime + value;
         break;
     case RoutineWait::RealTime:
-        WakeTime = time.UnscaledTime + value;
+        slot.WakeTime = time.UnscaledTime + value;
         break;
     case RoutineWait::EndOfFrame:
-        WakeFrame = engine.IsInFrame() && !Scheduler->InEndOfFramePhase() ? time.FrameCount : upcoming;
+        if (inFrame && !m_inEndOfFrame) {
+            slot.WakeFrame = time.FrameCount;
+        }
+        ++m_endOfFrameCount;
         break;
     default:
         break;
     }
 }
-
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle root = routine.Release();
@@ -57,22 +65,27 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         m_free.pop_back();
         *owned = RoutineState{};
     }
-    RoutineState& state = *owned;
+    RoutineState& state = *owned.release();
     state.Root = root;
-    state.Leaf = root;
     state.Owner = &owner;
     state.Scheduler = this;
     state.Id = m_nextId++;
+    state.Slot = m_slots.size();
     root.promise().State = &state;
-    m_states.push_back(std::move(owned));
+    root.promise().Scheduler = this;
+    WaitSlot slot;
+    slot.Leaf = root;
+    slot.State = &state;
+    m_slots.push_back(slot);
     owner.m_routines.push_back(&state);
     RoutineHandle handle{state.Id};
-    Resume(state);
+    Resume(state.Slot);
     return handle;
 }
 
 void RoutineScheduler::Stop(RoutineState& state) {
-    if (state.Finished) {
+    WaitSlot& slot = m_slots[state.Slot];
+    if (slot.Finished) {
         return;
     }
     if (state.Owner != nullptr) {
@@ -80,8 +93,13 @@ void RoutineScheduler::Stop(RoutineState& state) {
         list.erase(std::find(list.begin(), list.end(), &state));
         state.Owner = nullptr;
     }
-    state.Finished = true;
-    if (!state.Running) {
+    slot.Finished = true;
+    ++m_finishedCount;
+    if (slot.Wait == RoutineWait::EndOfFrame) {
+        --m_endOfFrameCount;
+    }
+    slot.Wait = RoutineWait::None;
+    if (!slot.Running) {
         Finish(state);
     }
 }
@@ -96,92 +114,107 @@ void RoutineScheduler::StopAll(Component& owner) {
 }
 
 void RoutineScheduler::ResumeDue() {
-    std::size_t count = m_states.size();
+    int frame = m_engine.TimeState().FrameCount;
+    std::size_t count = m_slots.size();
     for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& state = *m_states[i];
-        if (state.Finished || state.Running || state.Wait == RoutineWait::EndOfFrame) {
+        const WaitSlot& slot = m_slots[i];
+        if (slot.Wait == RoutineWait::None || slot.Wait == RoutineWait::EndOfFrame || frame < slot.WakeFrame) {
             continue;
         }
-        if (IsDue(state)) {
-            Resume(state);
+        if (IsDue(slot)) {
+            Resume(i);
         }
     }
-    Sweep();
+    Sweep(false);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    if (m_endOfFrameCount == 0) {
+        return;
+    }
     m_inEndOfFrame = true;
     int frame = m_engine.TimeState().FrameCount;
-    std::size_t count = m_states.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& state = *m_states[i];
-        if (!state.Finished && !state.Running && state.Wait == RoutineWait::EndOfFrame && frame >= state.WakeFrame) {
-            Resume(state);
+    std::size_t count = m_slots.size();
+    for (std::size_t i = 0; i < count && m_endOfFrameCount > 0; ++i) {
+        const WaitSlot& slot = m_slots[i];
+        if (slot.Wait == RoutineWait::EndOfFrame && frame >= slot.WakeFrame) {
+            --m_endOfFrameCount;
+            Resume(i);
         }
     }
     m_inEndOfFrame = false;
-    Sweep();
+    Sweep(false);
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& state : m_states) {
-        Stop(*state);
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        Stop(*m_slots[i].State);
     }
-    Sweep();
+    Sweep(true);
 }
 
-std::size_t RoutineScheduler::ActiveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_states.begin(), m_states.end(), [](const auto& state) { return !state->Finished; }));
-}
-
-bool RoutineScheduler::IsDue(RoutineState& state) const {
+bool RoutineScheduler::IsDue(const WaitSlot& slot) const {
     const TimeState& time = m_engine.TimeState();
-    if (time.FrameCount < state.WakeFrame) {
-        return false;
-    }
-    switch (state.Wait) {
+    switch (slot.Wait) {
     case RoutineWait::NextFrame:
         return true;
     case RoutineWait::ScaledTime:
-        return time.ScaledTime + kTimeTolerance >= state.WakeTime;
+        return time.ScaledTime + kTimeTolerance >= slot.WakeTime;
     case RoutineWait::RealTime:
-        return time.UnscaledTime + kTimeTolerance >= state.WakeTime;
+        return time.UnscaledTime + kTimeTolerance >= slot.WakeTime;
     case RoutineWait::Until:
-        return state.Predicate();
+        return slot.State->Predicate();
     case RoutineWait::While:
-        return !state.Predicate();
+        return !slot.State->Predicate();
     default:
         return false;
     }
 }
 
-void RoutineScheduler::Resume(RoutineState& state) {
-    state.Running = true;
-    state.Wait = RoutineWait::None;
-    state.Leaf.resume();
-    state.Running = false;
-    if (state.Finished || state.Root.done()) {
-        Stop(state);
-        Finish(state);
+void RoutineScheduler::Resume(std::size_t index) {
+    std::size_t previous = m_current;
+    m_current = index;
+    WaitSlot& before = m_slots[index];
+    before.Running = true;
+    before.Wait = RoutineWait::None;
+    before.Leaf.resume();
+    // A routine started from inside this one may have grown the array.
+    WaitSlot& after = m_slots[index];
+    after.Running = false;
+    m_current = previous;
+    // Without a new wait the routine ran to its end.
+    if (after.Finished || after.Wait == RoutineWait::None) {
+        Stop(*after.State);
+        Finish(*after.State);
     }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
-    state.Finished = true;
-    state.Predicate = {};
+    state.Predicate = nullptr;
     if (Routine::Handle root = std::exchange(state.Root, {})) {
         root.destroy();
     }
 }
 
-void RoutineScheduler::Sweep() {
-    auto finished = std::stable_partition(m_states.begin(), m_states.end(),
-                                          [](const auto& state) { return !state->Finished || state->Running; });
-    for (auto it = finished; it != m_states.end(); ++it) {
-        m_free.push_back(std::move(*it));
+void RoutineScheduler::Sweep(bool force) {
+    if (m_finishedCount == 0 || (!force && m_finishedCount < kSweepThreshold && m_finishedCount * 2 < m_slots.size())) {
+        return;
     }
-    m_states.erase(finished, m_states.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        const WaitSlot& slot = m_slots[i];
+        if (slot.Finished && !slot.Running) {
+            m_free.emplace_back(slot.State);
+            --m_finishedCount;
+            continue;
+        }
+        if (kept != i) {
+            slot.State->Slot = kept;
+            m_slots[kept] = slot;
+        }
+        ++kept;
+    }
+    m_slots.resize(kept);
 }
 
 } // namespace platform::detail

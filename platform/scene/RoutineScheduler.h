@@ -19,21 +19,15 @@ enum class RoutineWait : int { None, NextFrame, EndOfFrame, ScaledTime, RealTime
 
 class RoutineScheduler;
 
-// One started routine: the root coroutine frame, the innermost awaiting frame to resume, and what it waits on.
+// One started routine: its root coroutine frame and owner. What it waits on lives in the scheduler's slot
+// array, so the per-frame scan and resume stay in contiguous memory.
 struct RoutineState {
     Routine::Handle Root;
-    std::coroutine_handle<> Leaf;
     Component* Owner = nullptr;
     RoutineScheduler* Scheduler = nullptr;
     std::uint64_t Id = 0;
-    RoutineWait Wait = RoutineWait::None;
-    double WakeTime = 0.0;
-    int WakeFrame = 0;
+    std::size_t Slot = 0;
     std::function<bool()> Predicate;
-    bool Running = false;
-    bool Finished = false;
-
-    void Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value, std::function<bool()> predicate);
 };
 
 // Runs the routines of one engine. Routines resume in the order they were started.
@@ -55,19 +49,32 @@ public:
     void ResumeEndOfFrame();
     void StopEverything();
 
-    std::size_t ActiveCount() const;
-    bool InEndOfFramePhase() const { return m_inEndOfFrame; }
-    Engine& GetEngine() { return m_engine; }
+    std::size_t ActiveCount() const { return m_slots.size() - m_finishedCount; }
+    // Called from the running routine's co_await.
+    void Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value, std::function<bool()> predicate);
 
 private:
-    bool IsDue(RoutineState& state) const;
-    void Resume(RoutineState& state);
+    struct WaitSlot {
+        double WakeTime = 0.0;
+        std::coroutine_handle<> Leaf;
+        RoutineState* State = nullptr;
+        int WakeFrame = 0;
+        RoutineWait Wait = RoutineWait::None;
+        bool Running = false;
+        bool Finished = false;
+    };
+
+    bool IsDue(const WaitSlot& slot) const;
+    void Resume(std::size_t index);
     void Finish(RoutineState& state);
-    void Sweep();
+    void Sweep(bool force);
 
     Engine& m_engine;
-    std::vector<std::unique_ptr<RoutineState>> m_states;
+    std::vector<WaitSlot> m_slots;
     std::vector<std::unique_ptr<RoutineState>> m_free;
+    std::size_t m_current = 0;
+    std::size_t m_finishedCount = 0;
+    std::size_t m_endOfFrameCount = 0;
     std::uint64_t m_nextId = 1;
     bool m_inEndOfFrame = false;
 };

@@ -62,10 +62,8 @@ void EraseValue(List& list, typename List::value_type value) {
 
 World::World(Engine& engine) : m_engine(engine) {}
 
-World::~World() {
-    DestroyEverything();
-    FreeGraveyard();
-}
+// The engine runs the teardown callbacks first; what is left here is only freed.
+World::~World() = default;
 
 double World::Now() const { return m_engine.TimeState().ScaledTime; }
 

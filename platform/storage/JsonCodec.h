@@ -47,6 +47,8 @@ template <class T>
 void WriteJsonValue(Json& out, const T& value);
 template <class T>
 bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context);
+template <class T>
+JsonLenientDictionary<T> ReadLenientDictionary(const Json& object);
 
 namespace detail {
 
@@ -86,10 +88,14 @@ struct JsonFieldProbe {
 };
 
 template <class T>
-concept JsonRecord = requires(JsonFieldProbe& probe, T& value) { PlatformJsonFields(probe, value); };
+concept JsonRecord = requires(JsonFieldProbe& probe, T& value) {
+    PlatformJsonFields(probe, value);
+};
 
 template <class T>
-concept JsonCustomWrite = requires(Json& out, const T& value) { PlatformJsonWrite(out, value); };
+concept JsonCustomWrite = requires(Json& out, const T& value) {
+    PlatformJsonWrite(out, value);
+};
 
 template <class T>
 concept JsonCustomRead = requires(const Json& in, T& value, JsonReadContext& context) {
@@ -415,12 +421,7 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
         } else if constexpr (detail::kIsLenientDictionary<T>) {
             if (!in.is_object())
                 return detail::FailKind(in, "an object", context);
-            value.clear();
-            for (const auto& [key, element] : in.get_ref<const Json::object_t&>()) {
-                typename T::mapped_type entry{};
-                if (detail::ReadLenientEntry(element, entry))
-                    value.insert_or_assign(key, std::move(entry));
-            }
+            value = ReadLenientDictionary<typename T::mapped_type>(in);
             return true;
         } else if constexpr (detail::kIsMap<T>) {
             if (!in.is_object())
@@ -451,6 +452,21 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
                           "no JSON form: declare PLATFORM_JSON_RECORD or PlatformJsonWrite/PlatformJsonRead");
         }
     }
+}
+
+// The entries of a JSON object whose values are of T's kind (text, integer in range, number, bool); an
+// empty dictionary when `object` is no object.
+template <class T>
+JsonLenientDictionary<T> ReadLenientDictionary(const Json& object) {
+    JsonLenientDictionary<T> result;
+    if (!object.is_object())
+        return result;
+    for (const auto& [key, element] : object.get_ref<const Json::object_t&>()) {
+        T entry{};
+        if (detail::ReadLenientEntry(element, entry))
+            result.insert_or_assign(key, std::move(entry));
+    }
+    return result;
 }
 
 namespace detail {

@@ -39,8 +39,12 @@ private:
 // Keeps a path segment pushed for the lifetime of the scope. Keys must outlive the scope.
 class JsonPathScope {
 public:
-    JsonPathScope(JsonReadContext& context, std::string_view key) : m_context(context) { context.PushKey(key); }
-    JsonPathScope(JsonReadContext& context, std::size_t index) : m_context(context) { context.PushIndex(index); }
+    JsonPathScope(JsonReadContext& context, std::string_view key) : m_context(context) {
+        context.PushKey(key);
+    }
+    JsonPathScope(JsonReadContext& context, std::size_t index) : m_context(context) {
+        context.PushIndex(index);
+    }
     ~JsonPathScope() { m_context.Pop(); }
     JsonPathScope(const JsonPathScope&) = delete;
     JsonPathScope& operator=(const JsonPathScope&) = delete;

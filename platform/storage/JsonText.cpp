@@ -15,7 +15,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string* reason) {
         return Json::parse(text.begin(), text.end());
     } catch (const std::exception& error) {
         if (reason != nullptr)
-            *reason = text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty text" : error.what();
+            *reason =
+                text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty text" : error.what();
         return std::nullopt;
     }
 }

@@ -25,7 +25,8 @@
 // must sit at namespace scope in the enum's own namespace (the global namespace for global enums). For an
 // enum nested in a class, place it after the class with the qualified name
 // (`PLATFORM_ENUM_MEMBERS(Building::State, Idle, Busy)`) or inside the class body with the _IN_CLASS form.
-// Names must be unique (checked at compile time); a value listed twice keeps its first name.
+// Register right after the enum: code that looks a name up earlier in a file sees no table. Names must be
+// unique (checked at compile time); a value listed twice keeps its first name.
 // PLATFORM_ENUM_MEMBERS takes up to 342 members.
 
 namespace platform {
@@ -39,11 +40,11 @@ struct EnumEntry {
 template <class E, std::size_t N>
 struct EnumNameTableData {
     std::string_view TypeName;
-    std::array<E, N> Values{};                  // declaration order
-    std::array<EnumEntry<E>, N> ByValue{};      // sorted by value, first name of a value kept
-    std::array<EnumEntry<E>, N> ByName{};       // sorted by name
+    std::array<E, N> Values{};             // declaration order
+    std::array<EnumEntry<E>, N> ByValue{}; // sorted by value, first name of a value kept
+    std::array<EnumEntry<E>, N> ByName{};  // sorted by name
     std::size_t DistinctValues = 0;
-    bool Contiguous = false;                    // ByValue holds every value from its first to its last
+    bool Contiguous = false; // ByValue holds every value from its first to its last
 };
 
 namespace detail {
@@ -54,7 +55,8 @@ constexpr auto EnumUnderlying(E value) {
 }
 
 template <class E, std::size_t N>
-consteval EnumNameTableData<E, N> MakeEnumNameTable(std::string_view typeName, const EnumEntry<E> (&entries)[N]) {
+consteval EnumNameTableData<E, N> MakeEnumNameTable(std::string_view typeName,
+                                                    const EnumEntry<E> (&entries)[N]) {
     EnumNameTableData<E, N> table;
     table.TypeName = typeName;
     for (std::size_t i = 0; i < N; ++i) {
@@ -72,7 +74,8 @@ consteval EnumNameTableData<E, N> MakeEnumNameTable(std::string_view typeName, c
     for (std::size_t i = 0; i < N; ++i)
         sorted[i] = entries[i];
     for (std::size_t i = 1; i < N; ++i)
-        for (std::size_t j = i; j > 0 && EnumUnderlying(sorted[j].Value) < EnumUnderlying(sorted[j - 1].Value); --j)
+        for (std::size_t j = i;
+             j > 0 && EnumUnderlying(sorted[j].Value) < EnumUnderlying(sorted[j - 1].Value); --j)
             std::swap(sorted[j], sorted[j - 1]);
     std::size_t count = 0;
     for (std::size_t i = 0; i < N; ++i)
@@ -89,7 +92,9 @@ consteval EnumNameTableData<E, N> MakeEnumNameTable(std::string_view typeName, c
 
 // True for enums that registered a name table.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E value) { EnumNameTable(value); };
+concept NamedEnum = std::is_enum_v<E> && requires(E value) {
+    EnumNameTable(value);
+};
 
 template <NamedEnum E>
 const auto& EnumTableOf() {
@@ -98,8 +103,7 @@ const auto& EnumTableOf() {
 
 // Member name, or "" for a value that is no member (or an enum without a table).
 template <class E>
-    requires std::is_enum_v<E>
-std::string_view EnumName(E value) {
+requires std::is_enum_v<E> std::string_view EnumName(E value) {
     if constexpr (!NamedEnum<E>) {
         return {};
     } else {
@@ -110,8 +114,8 @@ std::string_view EnumName(E value) {
         const auto raw = detail::EnumUnderlying(value);
         if (table.Contiguous) {
             const auto first = detail::EnumUnderlying(table.ByValue[0].Value);
-            if (raw < first || static_cast<long long>(raw) - static_cast<long long>(first) >=
-                                   static_cast<long long>(count))
+            if (raw < first ||
+                static_cast<long long>(raw) - static_cast<long long>(first) >= static_cast<long long>(count))
                 return {};
             return table.ByValue[static_cast<std::size_t>(raw - first)].Name;
         }
@@ -131,15 +135,14 @@ std::string_view EnumName(E value) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool EnumIsDefined(E value) {
     return !EnumName(value).empty();
 }
 
 // Member name; a value that is no member prints as its decimal number.
 template <class E>
-    requires std::is_enum_v<E>
-std::string EnumToString(E value) {
+requires std::is_enum_v<E> std::string EnumToString(E value) {
     const std::string_view name = EnumName(value);
     if (!name.empty())
         return std::string(name);
@@ -188,7 +191,8 @@ std::optional<E> EnumParse(std::string_view text) {
         return byName;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    using Wide = std::conditional_t<std::is_signed_v<std::underlying_type_t<E>>, long long, unsigned long long>;
+    using Wide =
+        std::conditional_t<std::is_signed_v<std::underlying_type_t<E>>, long long, unsigned long long>;
     Wide raw{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), raw);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
@@ -203,25 +207,25 @@ std::optional<E> EnumParse(std::string_view text) {
 
 } // namespace platform
 
-#define PLATFORM_ENUM_NAMES_BODY(E, ...)                                                                    \
-    {                                                                                                      \
-        static constexpr ::platform::EnumEntry<E> kEntries[] = {__VA_ARGS__};                              \
-        static constexpr auto kTable = ::platform::detail::MakeEnumNameTable<E>(#E, kEntries);              \
-        return kTable;                                                                                     \
+#define PLATFORM_ENUM_NAMES_BODY(E, ...)                                                                     \
+    {                                                                                                        \
+        static constexpr ::platform::EnumEntry<E> kEntries[] = {__VA_ARGS__};                                \
+        static constexpr auto kTable = ::platform::detail::MakeEnumNameTable<E>(#E, kEntries);               \
+        return kTable;                                                                                       \
     }
 
-#define PLATFORM_ENUM_NAMES(E, ...)                                                                         \
-    [[maybe_unused]] inline const auto& EnumNameTable(E) PLATFORM_ENUM_NAMES_BODY(E, __VA_ARGS__)           \
-    static_assert(true)
+#define PLATFORM_ENUM_NAMES(E, ...)                                                                          \
+    [[maybe_unused]] inline const auto& EnumNameTable(E)                                                     \
+        PLATFORM_ENUM_NAMES_BODY(E, __VA_ARGS__) static_assert(true)
 
-#define PLATFORM_ENUM_NAMES_IN_CLASS(E, ...)                                                                \
-    [[maybe_unused]] friend const auto& EnumNameTable(E) PLATFORM_ENUM_NAMES_BODY(E, __VA_ARGS__)           \
-    static_assert(true)
+#define PLATFORM_ENUM_NAMES_IN_CLASS(E, ...)                                                                 \
+    [[maybe_unused]] friend const auto& EnumNameTable(E)                                                     \
+        PLATFORM_ENUM_NAMES_BODY(E, __VA_ARGS__) static_assert(true)
 
 #define PLATFORM_ENUM_PP_ENTRY(E, member) {E::member, #member},
 
-#define PLATFORM_ENUM_MEMBERS(E, ...)                                                                       \
+#define PLATFORM_ENUM_MEMBERS(E, ...)                                                                        \
     PLATFORM_ENUM_NAMES(E, PLATFORM_FOR_EACH_ARG(PLATFORM_ENUM_PP_ENTRY, E, __VA_ARGS__))
 
-#define PLATFORM_ENUM_MEMBERS_IN_CLASS(E, ...)                                                              \
+#define PLATFORM_ENUM_MEMBERS_IN_CLASS(E, ...)                                                               \
     PLATFORM_ENUM_NAMES_IN_CLASS(E, PLATFORM_FOR_EACH_ARG(PLATFORM_ENUM_PP_ENTRY, E, __VA_ARGS__))

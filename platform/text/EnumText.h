@@ -9,7 +9,7 @@ namespace platform {
 // An enum value that is stored and printed as its member name; converts to and from E implicitly so a
 // record field declared as EnumText<E> reads like a plain E.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct EnumText {
     using EnumType = E;
 

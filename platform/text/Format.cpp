@@ -13,7 +13,9 @@ namespace {
 // .NET refuses wider fields too; it keeps a typo from allocating megabytes.
 constexpr int kMaxAlignment = 1000000;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 const char* WriteEnum(TextSink& out, const FormatArg& arg, std::string_view format) {
     const char letter = format.empty() ? 'G' : format[0];
@@ -103,7 +105,8 @@ bool ParseNumber(std::string_view pattern, std::size_t& i, int limit, int& value
 }
 
 // One "{index[,alignment][:format]}" item starting at the '{' at i; leaves i just past its '}'.
-const char* WriteItem(TextSink& out, std::string_view pattern, std::size_t& i, std::span<const FormatArg> args) {
+const char* WriteItem(TextSink& out, std::string_view pattern, std::size_t& i,
+                      std::span<const FormatArg> args) {
     ++i;
     int index = 0;
     if (!ParseNumber(pattern, i, kMaxAlignment, index))
@@ -192,10 +195,18 @@ bool FormatSingle(TextSink& out, const FormatArg& arg, std::string_view format) 
     return false;
 }
 
-void BufferSink::Append(std::string_view text) { m_buffer.Append(text); }
-void BufferSink::Append(char c) { m_buffer.Append(c); }
-std::size_t BufferSink::Size() const { return m_buffer.Size(); }
-void BufferSink::Resize(std::size_t size) { m_buffer.Resize(size); }
+void BufferSink::Append(std::string_view text) {
+    m_buffer.Append(text);
+}
+void BufferSink::Append(char c) {
+    m_buffer.Append(c);
+}
+std::size_t BufferSink::Size() const {
+    return m_buffer.Size();
+}
+void BufferSink::Resize(std::size_t size) {
+    m_buffer.Resize(size);
+}
 
 } // namespace detail
 } // namespace platform

@@ -8,11 +8,12 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
-#include <fmt/format.h>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include <fmt/format.h>
 
 // Composite formatting as the game's texts are written: "{0}", "{1:00}", "{0:f3}", "{0,-5}", "{{literal}}",
 // with .NET's invariant-culture rules for numbers (see NumberFormatter.h). Bools print True/False, enums
@@ -99,8 +100,9 @@ FormatArg MakeFormatArg(const T& value) {
             arg.Text = std::string_view(value);
         }
     } else {
-        static_assert(requires { value.ToString(); } || fmt::is_formattable<T>::value,
-                      "no text form: give the type a ToString() member or a fmt formatter");
+        static_assert(
+            requires { value.ToString(); } || fmt::is_formattable<T>::value,
+            "no text form: give the type a ToString() member or a fmt formatter");
         arg.Type = FormatArg::Kind::Custom;
         arg.Object = &value;
         arg.WriteCustom = &WriteCustomArg<T>;

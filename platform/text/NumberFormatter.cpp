@@ -32,9 +32,15 @@ struct StandardFormat {
     int Precision = -1;
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A letter with up to nine precision digits is a standard format; anything else is a custom pattern.
 bool ParseStandard(std::string_view format, StandardFormat& result) {
@@ -108,16 +114,17 @@ void LoadInteger(NumberBuffer& number, std::uint64_t magnitude, bool negative) {
 
 void LoadShortest(NumberBuffer& number, double value, bool single) {
     char text[64];
-    const auto result = single ? std::to_chars(text, text + sizeof text, static_cast<float>(value),
-                                               std::chars_format::scientific)
-                               : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const auto result = single
+                            ? std::to_chars(text, text + sizeof text, static_cast<float>(value),
+                                            std::chars_format::scientific)
+                            : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     LoadText(number, text, result.ptr);
 }
 
 void LoadSignificant(NumberBuffer& number, double value, int digits) {
     char text[kMaxDigits + 16];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, std::max(digits, 1) - 1);
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                      std::max(digits, 1) - 1);
     LoadText(number, text, result.ptr);
 }
 
@@ -408,7 +415,8 @@ class CustomWriter {
 public:
     CustomWriter(TextSink& out, const NumberBuffer& number, const SectionLayout& layout)
         : m_out(out), m_number(number), m_layout(layout) {
-        const int requiredInteger = layout.FirstZero < layout.DecimalPos ? layout.DecimalPos - layout.FirstZero : 0;
+        const int requiredInteger =
+            layout.FirstZero < layout.DecimalPos ? layout.DecimalPos - layout.FirstZero : 0;
         m_requiredFraction = layout.LastZero > layout.DecimalPos ? layout.LastZero - layout.DecimalPos : 0;
         m_integerDigits = layout.Scientific ? layout.DecimalPos : std::max(number.Scale, 0);
         m_integerLength = std::max(m_integerDigits, requiredInteger);
@@ -556,8 +564,8 @@ void WritePercent(TextSink& out, NumberBuffer& number, int decimals) {
     out.Append(" %");
 }
 
-const char* FormatInteger(TextSink& out, std::uint64_t magnitude, bool negative, std::uint64_t bits, int byteWidth,
-                          std::string_view format) {
+const char* FormatInteger(TextSink& out, std::uint64_t magnitude, bool negative, std::uint64_t bits,
+                          int byteWidth, std::string_view format) {
     NumberBuffer number;
     StandardFormat standard;
     if (!ParseStandard(format, standard)) {
@@ -584,7 +592,8 @@ const char* FormatInteger(TextSink& out, std::uint64_t magnitude, bool negative,
         WritePlainInteger(out, magnitude, negative, precision);
         return nullptr;
     case 'X': {
-        const std::uint64_t mask = byteWidth >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * byteWidth)) - 1;
+        const std::uint64_t mask =
+            byteWidth >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * byteWidth)) - 1;
         WriteHex(out, bits & mask, standard.Letter == 'X', precision);
         return nullptr;
     }
@@ -643,7 +652,8 @@ const char* FormatFloating(TextSink& out, double value, bool single, std::string
         if (precision <= 0 || letter == 'R') {
             LoadShortest(number, value, single);
             WriteSign(out, number);
-            WriteGeneral(out, number, std::max(number.Count, single ? kFloatCustomDigits : kDoubleCustomDigits),
+            WriteGeneral(out, number,
+                         std::max(number.Count, single ? kFloatCustomDigits : kDoubleCustomDigits),
                          exponentChar);
             return nullptr;
         }

@@ -17,7 +17,9 @@ std::array<char, kColorTagLength> MakeColorTag(Color32 color) {
     return tag;
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // "#RGB", "#RRGGBB", "#RRGGBBAA" (optionally quoted) or a colour name made of letters.
 bool IsColorValue(std::string_view value) {

@@ -26,8 +26,7 @@ public:
     // "True" / "False", as the formatter prints them.
     void Append(bool value) { Append(value ? std::string_view("True") : std::string_view("False")); }
     template <std::integral I>
-        requires(!std::same_as<I, char> && !std::same_as<I, bool>)
-    void Append(I value) {
+    requires(!std::same_as<I, char> && !std::same_as<I, bool>) void Append(I value) {
         char digits[24];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         Append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));

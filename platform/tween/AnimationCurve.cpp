@@ -83,7 +83,8 @@ float AnimationCurve::Evaluate(float time) const {
 
 size_t AnimationCurve::AddKey(Keyframe key) {
     const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key, KeyBefore);
-    return static_cast<size_t>(m_keys.insert(at, key) - m_keys.begin());
+    const auto inserted = m_keys.insert(at, key);
+    return static_cast<size_t>(inserted - m_keys.begin());
 }
 
 std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::ordered_json& json, const std::string& context) {

@@ -23,12 +23,22 @@ public:
     TweenSelector(const std::string& id) : m_id(id), m_byId(true) {}
     template <class T>
         requires(std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view>)
-    TweenSelector(const T& target) : m_target(&target) {}
+    TweenSelector(const T& target) : m_target(KeyOf(&target)) {}
     template <class T>
         requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    TweenSelector(const T* target) : m_target(target) {}
+    TweenSelector(const T* target) : m_target(KeyOf(target)) {}
 
     bool Matches(const Tween& tween) const;
+
+    // Scene objects are named by their Object base, as TweenTarget::Of does.
+    template <class T>
+    static const void* KeyOf(const T* target) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<const Object*>(target);
+        } else {
+            return target;
+        }
+    }
 
 private:
     const void* m_target = nullptr;

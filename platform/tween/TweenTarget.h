@@ -18,7 +18,7 @@ public:
 
     // A scene object or component: alive until it is destroyed.
     static TweenTarget Of(Object& object) {
-        return TweenTarget(&object, [ref = Ref<Object>(&object)] {
+        return TweenTarget(static_cast<const Object*>(&object), [ref = Ref<Object>(&object)] {
             const Object* target = ref.Get();
             return target != nullptr && target->IsAlive();
         });

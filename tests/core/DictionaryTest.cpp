@@ -20,7 +20,8 @@ using platform::LogCapture;
 using platform::LogLevel;
 
 template <typename Dictionary>
-std::vector<std::pair<typename Dictionary::KeyType, typename Dictionary::ValueType>> PairsOf(const Dictionary& d) {
+std::vector<std::pair<typename Dictionary::KeyType, typename Dictionary::ValueType>>
+PairsOf(const Dictionary& d) {
     std::vector<std::pair<typename Dictionary::KeyType, typename Dictionary::ValueType>> pairs;
     for (const auto& [key, value] : d) {
         pairs.emplace_back(key, value);
@@ -47,8 +48,10 @@ TEST(OrderedDictionaryTest, EnumeratesInInsertionOrderThroughReplaceAndRemove) {
 
     EXPECT_TRUE(d.Remove(EntityType::House1));
     EXPECT_FALSE(d.Remove(EntityType::House1));
-    EXPECT_EQ(PairsOf(d), (std::vector<P>{
-                              {EntityType::FarmR, 10}, {EntityType::None, 3}, {EntityType::Gizmo1, 4}, {EntityType::RoadEnd, 5}}));
+    EXPECT_EQ(PairsOf(d), (std::vector<P>{{EntityType::FarmR, 10},
+                                          {EntityType::None, 3},
+                                          {EntityType::Gizmo1, 4},
+                                          {EntityType::RoadEnd, 5}}));
     // Look-ups of the pairs after a removed one must still find them.
     EXPECT_EQ(d.At(EntityType::Gizmo1), 4);
     EXPECT_EQ(d.At(EntityType::RoadEnd), 5);
@@ -87,7 +90,8 @@ TEST(WRPTypeDictionaryTest, StartsWithTheThreeRolesHoldingDefaults) {
     WRPTypeDictionary<Building*> references;
     EXPECT_EQ(references.Count(), 3u);
     using P = std::pair<WRPType, Building*>;
-    EXPECT_EQ(PairsOf(references), (std::vector<P>{{WRPType::Work, nullptr}, {WRPType::Rest, nullptr}, {WRPType::Play, nullptr}}));
+    EXPECT_EQ(PairsOf(references),
+              (std::vector<P>{{WRPType::Work, nullptr}, {WRPType::Rest, nullptr}, {WRPType::Play, nullptr}}));
 
     WRPTypeDictionary<std::vector<int>> lists;
     EXPECT_TRUE(lists.At(WRPType::Rest).empty());
@@ -110,11 +114,13 @@ TEST(DictionaryJsonTest, BothFormsRoundTripPairByPairInOrder) {
     ExpectRoundTrip(EntityTypeDictionary<std::string>{{EntityType::None, "x"}, {EntityType::Citizen0_7, "y"}},
                     R"({"EntityTypes":["None","Citizen0_7"],"Vals":["x","y"]})");
     ExpectRoundTrip(EntityTypeDictionary<int>{}, R"({"EntityTypes":[],"Vals":[]})");
-    ExpectRoundTrip(SerializableDictionary<EntityRarity, int>{{EntityRarity::Rarity2, 5}, {EntityRarity::None, 6}},
-                    R"({"_keys":[2,-1],"_values":[5,6]})");
-    ExpectRoundTrip(EntityRarityDictionary<std::vector<EntityType>>{{EntityRarity::Rarity1, {EntityType::Citizen1_2}},
-                                                                  {EntityRarity::Rarity0, {}}},
-                    R"({"_keys":[1,0],"_values":[[701],[]]})");
+    ExpectRoundTrip(
+        SerializableDictionary<EntityRarity, int>{{EntityRarity::Rarity2, 5}, {EntityRarity::None, 6}},
+        R"({"_keys":[2,-1],"_values":[5,6]})");
+    ExpectRoundTrip(
+        EntityRarityDictionary<std::vector<EntityType>>{{EntityRarity::Rarity1, {EntityType::Citizen1_2}},
+                                                        {EntityRarity::Rarity0, {}}},
+        R"({"_keys":[1,0],"_values":[[701],[]]})");
     ExpectRoundTrip(SerializableDictionary<int, std::string>{{7, "seven"}, {-2, "minus two"}},
                     R"({"_keys":[7,-2],"_values":["seven","minus two"]})");
 
@@ -164,9 +170,13 @@ TEST(DictionaryJsonTest, KeyListsReplaceContentKeepFirstDuplicateAndDropSurplus)
         size_t Warnings;
     };
     const std::vector<Case> cases = {
-        {R"({"_keys":[0,1,2,3],"_values":[5,6]})", {{EntityRarity::Rarity0, 5}, {EntityRarity::Rarity1, 6}}, 0},
+        {R"({"_keys":[0,1,2,3],"_values":[5,6]})",
+         {{EntityRarity::Rarity0, 5}, {EntityRarity::Rarity1, 6}},
+         0},
         {R"({"_keys":[3],"_values":[5,6,7]})", {{EntityRarity::Rarity3, 5}}, 0},
-        {R"({"_keys":[1,1,0],"_values":[7,8,9]})", {{EntityRarity::Rarity1, 7}, {EntityRarity::Rarity0, 9}}, 1},
+        {R"({"_keys":[1,1,0],"_values":[7,8,9]})",
+         {{EntityRarity::Rarity1, 7}, {EntityRarity::Rarity0, 9}},
+         1},
         {R"({"_keys":[],"_values":[]})", {}, 0},
         {R"({"_values":[1]})", {}, 0},
     };
@@ -197,10 +207,12 @@ TEST(DictionaryJsonTest, MalformedListsFailTheReadAndLeaveTheContent) {
         std::string reason;
         EXPECT_FALSE(platform::ReadJson(*platform::ParseJson(json), d, &reason)) << json;
         EXPECT_FALSE(reason.empty()) << json;
-        EXPECT_EQ(PairsOf(d), (std::vector<std::pair<EntityRarity, int>>{{EntityRarity::Rarity2, 1}})) << json;
+        EXPECT_EQ(PairsOf(d), (std::vector<std::pair<EntityRarity, int>>{{EntityRarity::Rarity2, 1}}))
+            << json;
     }
     EntityTypeDictionary<int> types{{EntityType::House1, 1}};
-    EXPECT_FALSE(platform::ReadJson(*platform::ParseJson(R"({"EntityTypes":["House2"],"Vals":[true]})"), types));
+    EXPECT_FALSE(
+        platform::ReadJson(*platform::ParseJson(R"({"EntityTypes":["House2"],"Vals":[true]})"), types));
     EXPECT_EQ(types.At(EntityType::House1), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "core/Entity.h"
+
 #include "core/EnumComparers.h"
 #include "core/WRPType.h"
 #include "platform/math/Random.h"
@@ -118,8 +119,8 @@ TEST(EntityTest, CategoryTablesHoldTheirMembersInOrder) {
                             Names("Citizen3_", 1, 5)});
     const auto rewardTrucks = Names("DeliveryTruckReward", 1, 5);
     const auto tutorialTrucks = Names("DeliveryTruckTutorial", 1, 3);
-    const auto trucks =
-        Join({rewardTrucks, {EntityType::DeliveryTruckAuto, EntityType::DeliveryTruckAdWatch}, tutorialTrucks});
+    const auto trucks = Join(
+        {rewardTrucks, {EntityType::DeliveryTruckAuto, EntityType::DeliveryTruckAdWatch}, tutorialTrucks});
 
     struct Case {
         const char* Table;
@@ -129,19 +130,24 @@ TEST(EntityTest, CategoryTablesHoldTheirMembersInOrder) {
     const std::vector<Case> cases = {
         {"BuildingTypes", ToVector(Entity::BuildingTypes),
          Join({houses, workplaces, recreation, services, decorations, attractions, special})},
-        {"RoadTypes", ToVector(Entity::RoadTypes),
+        {"RoadTypes",
+         ToVector(Entity::RoadTypes),
          {Named("RoadStraight"), Named("RoadCorner"), Named("RoadEnd"), Named("Road3WayLeft"),
           Named("Road3WayRight"), Named("Road4WayLeft"), Named("Road4WayRight"), Named("RoadDemolished")}},
-        {"CommuteBuildingTypes", ToVector(Entity::CommuteBuildingTypes), Join({workplaces, houses, recreation})},
+        {"CommuteBuildingTypes", ToVector(Entity::CommuteBuildingTypes),
+         Join({workplaces, houses, recreation})},
         {"ProductionBuildingTypes", ToVector(Entity::ProductionBuildingTypes),
          Join({workplaces, houses, recreation, attractions})},
         {"CardBuildingTypes", ToVector(Entity::CardBuildingTypes),
          Join({houses, workplaces, recreation, services, decorations, attractions})},
         {"HouseBuildingTypes", ToVector(Entity::HouseBuildingTypes), houses},
         {"WorkplaceBuildingTypes", ToVector(Entity::WorkplaceBuildingTypes), workplaces},
-        {"WorkplacePowerBuildingTypes", ToVector(Entity::WorkplacePowerBuildingTypes), Names("WorkplacePower", 1, 4)},
-        {"WorkplaceFoodBuildingTypes", ToVector(Entity::WorkplaceFoodBuildingTypes), Names("WorkplaceFood", 1, 4)},
-        {"WorkplaceRoadsBuildingTypes", ToVector(Entity::WorkplaceRoadsBuildingTypes), Names("WorkplaceRoad", 1, 4)},
+        {"WorkplacePowerBuildingTypes", ToVector(Entity::WorkplacePowerBuildingTypes),
+         Names("WorkplacePower", 1, 4)},
+        {"WorkplaceFoodBuildingTypes", ToVector(Entity::WorkplaceFoodBuildingTypes),
+         Names("WorkplaceFood", 1, 4)},
+        {"WorkplaceRoadsBuildingTypes", ToVector(Entity::WorkplaceRoadsBuildingTypes),
+         Names("WorkplaceRoad", 1, 4)},
         {"RecreationBuildingTypes", ToVector(Entity::RecreationBuildingTypes), recreation},
         {"DecorationBuildingTypes", ToVector(Entity::DecorationBuildingTypes), decorations},
         {"AttractionBuildingTypes", ToVector(Entity::AttractionBuildingTypes), attractions},
@@ -156,9 +162,11 @@ TEST(EntityTest, CategoryTablesHoldTheirMembersInOrder) {
         {"CarTypesR2", ToVector(Entity::CarTypesR2), Names("Citizen2_", 1, 10)},
         {"CarTypesR3", ToVector(Entity::CarTypesR3), Names("Citizen3_", 1, 5)},
         {"DeliveryTruckTypes", ToVector(Entity::DeliveryTruckTypes), trucks},
-        {"RewardDeliveryTruckTypes", ToVector(Entity::RewardDeliveryTruckTypes), Join({rewardTrucks, tutorialTrucks})},
+        {"RewardDeliveryTruckTypes", ToVector(Entity::RewardDeliveryTruckTypes),
+         Join({rewardTrucks, tutorialTrucks})},
         {"GizmoTypes", ToVector(Entity::GizmoTypes), Names("Gizmo", 1, 6)},
-        {"CurrencyTypes", ToVector(Entity::CurrencyTypes),
+        {"CurrencyTypes",
+         ToVector(Entity::CurrencyTypes),
          {EntityType::CurrencyCoins, EntityType::CurrencyGems, EntityType::CurrencyExpansionCards}},
     };
     ASSERT_EQ(cases.size(), 27u);
@@ -224,7 +232,8 @@ TEST(EntityTest, MembershipTestsAnswerExactlyTheirTables) {
         {EntityType::GapTile, {"IsBuilding", "IsSpecialBuilding"}},
         {EntityType::FarmC, {"IsBuilding", "IsSpecialBuilding", "IsExpansionZone"}},
         {EntityType::RewardDeliveryParking, {"IsBuilding", "IsSpecialBuilding", "IsParkingBuilding"}},
-        {EntityType::Attraction2, {"IsBuilding", "IsProductionBuilding", "IsCardBuilding", "IsAttractionBuilding"}},
+        {EntityType::Attraction2,
+         {"IsBuilding", "IsProductionBuilding", "IsCardBuilding", "IsAttractionBuilding"}},
         {EntityType::Service1, {"IsBuilding", "IsCardBuilding", "IsServiceBuilding"}},
         {EntityType::Decoration11, {"IsBuilding", "IsCardBuilding", "IsDecorationBuilding"}},
         {EntityType::House6,
@@ -236,7 +245,8 @@ TEST(EntityTest, MembershipTestsAnswerExactlyTheirTables) {
          {"IsBuilding", "IsCommuteBuilding", "IsProductionBuilding", "IsCardBuilding", "IsWorkplaceBuilding",
           "IsWorkplaceFoodBuilding"}},
         {EntityType::Recreation4,
-         {"IsBuilding", "IsCommuteBuilding", "IsProductionBuilding", "IsCardBuilding", "IsRecreationBuilding"}},
+         {"IsBuilding", "IsCommuteBuilding", "IsProductionBuilding", "IsCardBuilding",
+          "IsRecreationBuilding"}},
         {EntityType::DeliveryTruckAdWatch, {"IsVehicle", "IsDeliveryTruck"}},
         {EntityType::DeliveryTruckAuto, {"IsVehicle", "IsDeliveryTruck"}},
         {EntityType::DeliveryTruckTutorial2, {"IsVehicle", "IsDeliveryTruck", "IsRewardDeliveryTruck"}},
@@ -304,10 +314,14 @@ TEST(EntityTest, GetEntityTypeParsesNamesAndNumbersAndRejectsTheRest) {
 
 TEST(EntityTest, GetCarRarityTypeFollowsTheCarBands) {
     const std::vector<std::pair<EntityType, EntityRarity>> cases = {
-        {EntityType::Citizen0_1, EntityRarity::Rarity0},   {EntityType::Citizen0_85, EntityRarity::Rarity0},
-        {EntityType::Citizen1_20, EntityRarity::Rarity1},  {EntityType::Citizen2_10, EntityRarity::Rarity2},
-        {EntityType::Citizen3_1, EntityRarity::Rarity3},   {EntityType::DeliveryTruckAuto, EntityRarity::None},
-        {EntityType::House1, EntityRarity::None},          {static_cast<EntityType>(485), EntityRarity::None},
+        {EntityType::Citizen0_1, EntityRarity::Rarity0},
+        {EntityType::Citizen0_85, EntityRarity::Rarity0},
+        {EntityType::Citizen1_20, EntityRarity::Rarity1},
+        {EntityType::Citizen2_10, EntityRarity::Rarity2},
+        {EntityType::Citizen3_1, EntityRarity::Rarity3},
+        {EntityType::DeliveryTruckAuto, EntityRarity::None},
+        {EntityType::House1, EntityRarity::None},
+        {static_cast<EntityType>(485), EntityRarity::None},
         {static_cast<EntityType>(-999), EntityRarity::None},
     };
     for (const auto& [type, rarity] : cases) {

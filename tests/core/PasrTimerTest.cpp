@@ -1,5 +1,6 @@
-#include "core/PasrEasing.h"
 #include "core/PasrTimer.h"
+
+#include "core/PasrEasing.h"
 
 #include <string>
 #include <vector>
@@ -87,8 +88,8 @@ TEST(PasrTimerTest, LoopingCarriesOvershootAndStartsEachLoopAtZeroAfterRelease) 
     const std::vector<float> outputs = TickTimes(timer, log, 0.75f, 6);
     // t = 0.75, 1.5, 2.25 -> 0.25 (new loop straight after release: 0), 1.0, 1.75, 2.5 -> 0.5 (new loop).
     EXPECT_EQ(outputs, (std::vector<float>{0.75f, 0.5f, 0.0f, 1.0f, 0.25f, 0.0f}));
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"custom@1", "mid@2", "end@3", "custom@3", "mid@4", "end@6",
-                                                    "custom@6"}));
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"custom@1", "mid@2", "end@3", "custom@3", "mid@4",
+                                                    "end@6", "custom@6"}));
     EXPECT_FALSE(timer.IsStopped());
 }
 
@@ -187,8 +188,8 @@ TEST(PasrEasingTest, GetValueFollowsTheRepeatingEnvelope) {
     };
     // Pause 1, attack 2, sustain 1, release 2: total 6.
     const std::vector<Case> cases = {
-        {0.0f, 0.0f}, {1.0f, 0.0f}, {2.0f, 0.5f}, {3.0f, 1.0f},   {4.0f, 1.0f},  {5.0f, 0.5f},
-        {6.0f, 0.0f}, {8.0f, 0.5f}, {11.5f, 0.25f}, {-1.0f, 0.0f},
+        {0.0f, 0.0f}, {1.0f, 0.0f}, {2.0f, 0.5f}, {3.0f, 1.0f},   {4.0f, 1.0f},
+        {5.0f, 0.5f}, {6.0f, 0.0f}, {8.0f, 0.5f}, {11.5f, 0.25f}, {-1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PasrEasing::GetValue(c.Value, 1.0f, 2.0f, 1.0f, 2.0f), c.Expected) << c.Value;

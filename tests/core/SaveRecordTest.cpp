@@ -36,7 +36,8 @@ struct Snapshot {
     TimeRange Arrival;
     TimeLength Cooldown;
     IntRange Level;
-    PLATFORM_JSON_RECORD(Snapshot, Cards, Spots, Weights, Taxes, Names, Gate, Heading, Arrival, Cooldown, Level);
+    PLATFORM_JSON_RECORD(Snapshot, Cards, Spots, Weights, Taxes, Names, Gate, Heading, Arrival, Cooldown,
+                         Level);
 };
 
 Snapshot FilledSnapshot() {

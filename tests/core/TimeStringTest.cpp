@@ -1,6 +1,7 @@
+#include "core/TimeString.h"
+
 #include "core/TimeLength.h"
 #include "core/TimeRange.h"
-#include "core/TimeString.h"
 #include "platform/math/Random.h"
 
 #include <algorithm>
@@ -128,10 +129,8 @@ TEST(TimeUnitsTest, DurationsConvertToSeconds) {
         float Seconds;
     };
     const std::vector<Case> cases = {
-        {TimeUnits::Seconds, 2.5f, 2.5f},
-        {TimeUnits::Minutes, 2.5f, 150.0f},
-        {TimeUnits::Hours, 1.5f, 5400.0f},
-        {TimeUnits::Days, 0.5f, 43200.0f},
+        {TimeUnits::Seconds, 2.5f, 2.5f},        {TimeUnits::Minutes, 2.5f, 150.0f},
+        {TimeUnits::Hours, 1.5f, 5400.0f},       {TimeUnits::Days, 0.5f, 43200.0f},
         {static_cast<TimeUnits>(9), 7.0f, 7.0f},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,10 @@
 #include "core/UtilsMath.h"
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,7 +27,9 @@ namespace platform {
 inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
-inline std::ostream& operator<<(std::ostream& os, Vector2 v) { return os << "(" << v.x << ", " << v.y << ")"; }
+inline std::ostream& operator<<(std::ostream& os, Vector2 v) {
+    return os << "(" << v.x << ", " << v.y << ")";
+}
 
 } // namespace platform
 
@@ -33,11 +40,19 @@ TEST(UtilsModTest, NegativeRemaindersAreLiftedByTheDivisor) {
         int64_t X, D, Expected;
     };
     const std::vector<Case> cases = {
-        {-1, 4, 3}, {-4, 4, 0}, {5, 4, 1}, {0, 7, 0}, {86399 + 86400, 86400, 86399}, {-86401, 86400, 86399},
-        {7, -3, 1}, {-7, -3, -4}, {std::numeric_limits<int32_t>::min(), -1, 0},
+        {-1, 4, 3},
+        {-4, 4, 0},
+        {5, 4, 1},
+        {0, 7, 0},
+        {86399 + 86400, 86400, 86399},
+        {-86401, 86400, 86399},
+        {7, -3, 1},
+        {-7, -3, -4},
+        {std::numeric_limits<int32_t>::min(), -1, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Utils::Mod(static_cast<int32_t>(c.X), static_cast<int32_t>(c.D)), c.Expected) << c.X << " % " << c.D;
+        EXPECT_EQ(Utils::Mod(static_cast<int32_t>(c.X), static_cast<int32_t>(c.D)), c.Expected)
+            << c.X << " % " << c.D;
         EXPECT_EQ(Utils::Mod(c.X, c.D), c.Expected) << c.X << " % " << c.D;
     }
     EXPECT_EQ(Utils::Mod(int64_t{-1}, int64_t{10000000000}), int64_t{9999999999});
@@ -57,8 +72,9 @@ TEST(UtilsAngleTest, DifferencesAndTrigonometryOfDegrees) {
         float A0, A1, Expected;
     };
     const std::vector<Case> degrees = {
-        {170.0f, -170.0f, 20.0f}, {0.0f, 180.0f, -180.0f}, {0.0f, -180.0f, -180.0f}, {-170.0f, 170.0f, -20.0f},
-        {10.0f, 30.0f, 20.0f},     {0.0f, 540.0f, -180.0f}, {350.0f, 10.0f, 20.0f},   {0.0f, 179.5f, 179.5f},
+        {170.0f, -170.0f, 20.0f},  {0.0f, 180.0f, -180.0f}, {0.0f, -180.0f, -180.0f},
+        {-170.0f, 170.0f, -20.0f}, {10.0f, 30.0f, 20.0f},   {0.0f, 540.0f, -180.0f},
+        {350.0f, 10.0f, 20.0f},    {0.0f, 179.5f, 179.5f},
     };
     for (const auto& c : degrees) {
         EXPECT_EQ(Utils::AngleDiff(c.A0, c.A1), c.Expected) << c.A0 << " -> " << c.A1;
@@ -78,9 +94,11 @@ TEST(UtilsRotationTest, RotationDeltasAndAngularVelocity) {
     const Quaternion from = Quaternion::Euler(0.0f, 30.0f, 0.0f);
     const Quaternion to = Quaternion::Euler(0.0f, 75.0f, 0.0f);
     EXPECT_TRUE(Utils::RotationDelta(from, to) * from == to);
-    EXPECT_TRUE(Utils::RotationDelta(Vector3::Forward(), Vector3::Right()) * Vector3::Forward() == Vector3::Right());
+    EXPECT_TRUE(Utils::RotationDelta(Vector3::Forward(), Vector3::Right()) * Vector3::Forward() ==
+                Vector3::Right());
 
-    EXPECT_TRUE(Utils::RotationDelta(Vector3(0.0f, 90.0f, 0.0f), 0.5f) == Quaternion::AngleAxis(45.0f, Vector3::Up()));
+    EXPECT_TRUE(Utils::RotationDelta(Vector3(0.0f, 90.0f, 0.0f), 0.5f) ==
+                Quaternion::AngleAxis(45.0f, Vector3::Up()));
     const Quaternion tiny = Utils::RotationDelta(Vector3(0.0f, 0.001f, 0.0f), 0.05f);
     EXPECT_EQ(tiny.w, 1.0f);
     EXPECT_EQ(tiny.y, 0.0f);
@@ -112,12 +130,21 @@ TEST(UtilsLineTest, PlaneAndGroundIntersections) {
     EXPECT_EQ(Utils::ProjectVectorToPlane({3, 4, 5}, Vector3::Up()), Vector3(3.0f, 0.0f, 5.0f));
 }
 
+TEST(UtilsLineTest, CameraGroundIntersectionIsTheGroundPointAtTheCentreOfTheView) {
+    platform::Engine engine;
+    platform::GameObject* object = platform::GameObject::Create("Camera");
+    const platform::Camera* camera = object->AddComponent<platform::Camera>();
+    object->GetTransform()->SetPosition({2.0f, 10.0f, -10.0f});
+    object->GetTransform()->SetRotation(Quaternion::Euler(45.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Utils::CameraGroundIntersection(*camera), Vector3(2.0f, 0.0f, 0.0f));
+}
+
 TEST(UtilsLineTest, SegmentIntersections) {
     struct Case {
         Vector2 S1, E1, S2, E2;
-        bool Intersects;  // the two-output form
-        bool Crosses;     // the four-output form's result
-        bool Segments;    // the four-output form's segmentsIntersect
+        bool Intersects; // the two-output form
+        bool Crosses;    // the four-output form's result
+        bool Segments;   // the four-output form's segmentsIntersect
         Vector2 Crossing, Close1, Close2;
     };
     const std::vector<Case> cases = {
@@ -143,7 +170,8 @@ TEST(UtilsLineTest, SegmentIntersections) {
         }
         Vector2 crossing, close1, close2;
         bool segments = !c.Segments;
-        EXPECT_EQ(Utils::LineIntersection(c.S1, c.E1, c.S2, c.E2, crossing, segments, close1, close2), c.Crosses)
+        EXPECT_EQ(Utils::LineIntersection(c.S1, c.E1, c.S2, c.E2, crossing, segments, close1, close2),
+                  c.Crosses)
             << "case " << i;
         if (c.Crosses) {
             EXPECT_EQ(segments, c.Segments) << "case " << i;
@@ -172,14 +200,16 @@ TEST(UtilsRayTest, SpheresAndCircles) {
         const Case& c = cases[i];
         EXPECT_EQ(Utils::DoesRayHitSphere(c.Origin, c.Direction, c.Centre, c.Radius), c.Entry.has_value())
             << "case " << i;
-        const std::optional<Vector3> entry = Utils::RaycastToSphere(c.Origin, c.Direction, c.Centre, c.Radius);
+        const std::optional<Vector3> entry =
+            Utils::RaycastToSphere(c.Origin, c.Direction, c.Centre, c.Radius);
         ASSERT_EQ(entry.has_value(), c.Entry.has_value()) << "case " << i;
         if (entry) {
             EXPECT_EQ(*entry, *c.Entry) << "case " << i;
         }
         Vector2 hit(-9.0f, -9.0f);
-        const bool circleHit = Utils::RaycastToCircle({c.Origin.x, c.Origin.z}, {c.Direction.x, c.Direction.z},
-                                                      {c.Centre.x, c.Centre.z}, c.Radius, hit);
+        const bool circleHit =
+            Utils::RaycastToCircle({c.Origin.x, c.Origin.z}, {c.Direction.x, c.Direction.z},
+                                   {c.Centre.x, c.Centre.z}, c.Radius, hit);
         EXPECT_EQ(circleHit, c.Entry.has_value()) << "case " << i;
         if (circleHit) {
             EXPECT_EQ(hit, Vector2(c.Entry->x, c.Entry->z)) << "case " << i;
@@ -202,7 +232,8 @@ TEST(UtilsVectorTest, UnitVectorsAndText) {
     EXPECT_EQ(Utils::GetUnitVector(almost).y, almost.y);
 
     EXPECT_EQ(Utils::UnitVectorString({0, 0.5f, 0}), "unit vector (0, 0.5, 0)  mag = 0.5");
-    EXPECT_EQ(Utils::UnitVectorString({0.1f, 0, 0}), "unit vector (0.10000000149011612, 0, 0)  mag = 0.10000000149011612");
+    EXPECT_EQ(Utils::UnitVectorString({0.1f, 0, 0}),
+              "unit vector (0.10000000149011612, 0, 0)  mag = 0.10000000149011612");
 }
 
 TEST(UtilsVectorTest, AngleLimits) {
@@ -217,7 +248,8 @@ TEST(UtilsVectorTest, AngleLimits) {
     {
         LogCapture log;
         EXPECT_EQ(Utils::LimitAngleFromVector(Vector3::Down(), up, 30.0f), Vector3::Down());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "no rotation axis: dirVec=(0.00, -1.00, 0.00) refDirection=(0.00, 1.00, 0.00)"));
+        EXPECT_TRUE(log.Contains(
+            LogLevel::Error, "no rotation axis: dirVec=(0.00, -1.00, 0.00) refDirection=(0.00, 1.00, 0.00)"));
     }
 
     // A direction 60 degrees above the ground plane limited to 20 degrees of elevation.
@@ -237,9 +269,9 @@ TEST(UtilsEaseTest, EaseCurves) {
         float Expected;
     };
     const std::vector<Case> orders = {
-        {0.25f, 1, 0.25f},     {0.25f, 0, 0.25f},   {0.25f, 2, 0.125f},    {0.75f, 2, 0.875f},
-        {0.25f, 3, 0.03125f},  {0.75f, 3, 0.96875f}, {0.25f, 4, 0.001953125f}, {0.0f, 3, 0.0f},
-        {1.0f, 3, 1.0f},
+        {0.25f, 1, 0.25f},        {0.25f, 0, 0.25f},    {0.25f, 2, 0.125f},
+        {0.75f, 2, 0.875f},       {0.25f, 3, 0.03125f}, {0.75f, 3, 0.96875f},
+        {0.25f, 4, 0.001953125f}, {0.0f, 3, 0.0f},      {1.0f, 3, 1.0f},
     };
     for (const auto& c : orders) {
         EXPECT_EQ(Utils::EaseInOut(c.T, c.Order), c.Expected) << c.T << " order " << c.Order;
@@ -276,7 +308,8 @@ TEST(UtilsSmoothDampTest, ApproachesWithoutOvershootInDoublePrecision) {
     const double x = 0.5;
     const double e = 1.0 / (1.0 + x + 0.48 * x * x + 0.235 * x * x * x);
     const double temp = (0.0 + 4.0 * -1.0) * 0.125;
-    EXPECT_DOUBLE_EQ(Utils::SmoothDamp(0.0, 10.0, velocity, 0.5f, 2.0f, 0.125f), (0.0 + 1.0) + (-1.0 + temp) * e);
+    EXPECT_DOUBLE_EQ(Utils::SmoothDamp(0.0, 10.0, velocity, 0.5f, 2.0f, 0.125f),
+                     (0.0 + 1.0) + (-1.0 + temp) * e);
     EXPECT_DOUBLE_EQ(velocity, (0.0 - 4.0 * temp) * e);
 
     velocity = 3.0;

@@ -24,8 +24,8 @@ TEST(Vector2iTest, HashIs8993Plus23XPlusYWrapping) {
         int32_t Hash;
     };
     const std::vector<Case> cases = {
-        {{0, 0}, 8993},      {{1, 2}, 9018},        {{-1, -1}, 8969},
-        {{100, -7}, 11286},  {{kMax, 0}, -2147474678}, {{kMin, kMin}, 8993},
+        {{0, 0}, 8993},     {{1, 2}, 9018},           {{-1, -1}, 8969},
+        {{100, -7}, 11286}, {{kMax, 0}, -2147474678}, {{kMin, kMin}, 8993},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.V.GetHashCode(), c.Hash) << c.V.ToString();
@@ -100,8 +100,8 @@ TEST(AngleTest, NormalisesIntoMinus180To180) {
         float Stored;
     };
     const std::vector<Case> cases = {
-        {0.0f, 0.0f},     {180.0f, -180.0f}, {540.0f, -180.0f}, {-180.0f, -180.0f}, {-190.0f, 170.0f},
-        {359.5f, -0.5f},  {-540.0f, -180.0f}, {720.25f, 0.25f}, {179.99995f, 179.99995f}, {-181.0f, 179.0f},
+        {0.0f, 0.0f},    {180.0f, -180.0f},  {540.0f, -180.0f}, {-180.0f, -180.0f},       {-190.0f, 170.0f},
+        {359.5f, -0.5f}, {-540.0f, -180.0f}, {720.25f, 0.25f},  {179.99995f, 179.99995f}, {-181.0f, 179.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Angle(c.Input).Degrees(), c.Stored) << c.Input;
@@ -119,11 +119,8 @@ TEST(AngleTest, ToleranceOfEqualityAndExactEquals) {
         bool Tolerant, Exact;
     };
     const std::vector<Case> cases = {
-        {179.99995f, -180.0f, true, false},
-        {10.0f, 10.00005f, true, false},
-        {10.0f, 10.001f, false, false},
-        {-90.0f, 270.0f, true, true},
-        {0.0f, -0.0f, true, true},
+        {179.99995f, -180.0f, true, false}, {10.0f, 10.00005f, true, false}, {10.0f, 10.001f, false, false},
+        {-90.0f, 270.0f, true, true},       {0.0f, -0.0f, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Angle(c.A) == Angle(c.B), c.Tolerant) << c.A << " " << c.B;
@@ -137,7 +134,7 @@ TEST(AngleTest, ToleranceOfEqualityAndExactEquals) {
 TEST(AngleTest, StepTowards) {
     struct Case {
         float From, To, Step;
-        int Direction;  // 0: the shorter way
+        int Direction; // 0: the shorter way
         std::vector<float> Steps;
     };
     const std::vector<Case> cases = {
@@ -153,7 +150,8 @@ TEST(AngleTest, StepTowards) {
     for (const auto& c : cases) {
         Angle angle(c.From);
         for (float expected : c.Steps) {
-            angle = c.Direction == 0 ? angle.StepTowards(c.To, c.Step) : angle.StepTowards(c.To, c.Step, c.Direction);
+            angle = c.Direction == 0 ? angle.StepTowards(c.To, c.Step)
+                                     : angle.StepTowards(c.To, c.Step, c.Direction);
             EXPECT_EQ(angle.Degrees(), expected) << c.From << " -> " << c.To << " by " << c.Step;
         }
     }
@@ -162,7 +160,7 @@ TEST(AngleTest, StepTowards) {
 TEST(AngleTest, LerpTowardsAndTurns) {
     struct Case {
         float From, To, Lerp;
-        int Direction;  // 0: the shorter way
+        int Direction; // 0: the shorter way
         float Expected;
     };
     const std::vector<Case> cases = {
@@ -173,7 +171,8 @@ TEST(AngleTest, LerpTowardsAndTurns) {
     };
     for (const auto& c : cases) {
         const Angle from(c.From);
-        const Angle result = c.Direction == 0 ? from.LerpTowards(c.To, c.Lerp) : from.LerpTowards(c.To, c.Lerp, c.Direction);
+        const Angle result =
+            c.Direction == 0 ? from.LerpTowards(c.To, c.Lerp) : from.LerpTowards(c.To, c.Lerp, c.Direction);
         EXPECT_EQ(result.Degrees(), c.Expected) << c.From << " -> " << c.To << " at " << c.Lerp;
     }
 
@@ -193,10 +192,14 @@ TEST(AngleTest, OperatorsTrigonometryAndText) {
         float Expected;
     };
     const std::vector<Case> cases = {
-        {Angle(170.0f) + Angle(20.0f), -170.0f}, {Angle(-170.0f) - Angle(20.0f), 170.0f},
-        {Angle(-170.0f) - 20.0f, 170.0f},        {Angle(100.0f) + 100.0f, -160.0f},
-        {-Angle(-180.0f), -180.0f},              {-Angle(30.0f), -30.0f},
-        {Angle(100.0f) * 2.0f, -160.0f},         {Angle(100.0f) / 2.0f, 50.0f},
+        {Angle(170.0f) + Angle(20.0f), -170.0f},
+        {Angle(-170.0f) - Angle(20.0f), 170.0f},
+        {Angle(-170.0f) - 20.0f, 170.0f},
+        {Angle(100.0f) + 100.0f, -160.0f},
+        {-Angle(-180.0f), -180.0f},
+        {-Angle(30.0f), -30.0f},
+        {Angle(100.0f) * 2.0f, -160.0f},
+        {Angle(100.0f) / 2.0f, 50.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.Actual.Degrees(), c.Expected);

@@ -88,8 +88,8 @@ TEST(JsonRecordTest, NestedRecordRoundTrip) {
     // Fields in declaration order; absent optionals are not written; text enums by name.
     std::size_t last = 0;
     for (const char* key : {"\"Version\"", "\"SaveTime\"", "\"Seed\"", "\"Age\"", "\"Ratio\"", "\"Third\"",
-                            "\"Name\"", "\"Paused\"", "\"LoadSlot\"", "\"Origin\"", "\"Entities\"", "\"Visits\"",
-                            "\"Cards\"", "\"Slots\""}) {
+                            "\"Name\"", "\"Paused\"", "\"LoadSlot\"", "\"Origin\"", "\"Entities\"",
+                            "\"Visits\"", "\"Cards\"", "\"Slots\""}) {
         const std::size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos) << key;
         EXPECT_GT(at, last) << key;
@@ -164,8 +164,8 @@ TEST(JsonRecordTest, ReadingKeepsDefaultsAndIgnoresUnknownKeys) {
 
 TEST(JsonRecordTest, EnumsReadFromNamesOrNumbers) {
     platform::LogCapture log;
-    const auto entity = platform::FromJsonText<Entity>(
-        "{\"Type\": 3000, \"Raw\": \"House\", \"Position\": {\"X\": 2.0}}");
+    const auto entity =
+        platform::FromJsonText<Entity>("{\"Type\": 3000, \"Raw\": \"House\", \"Position\": {\"X\": 2.0}}");
     ASSERT_TRUE(entity.has_value());
     EXPECT_EQ(entity->Type, Kind::Farm);
     EXPECT_EQ(entity->Raw, Kind::House);
@@ -197,7 +197,8 @@ TEST(JsonRecordTest, TryParseRejectsWhatIsNoRecord) {
         {"{\"Version\": 3000000000}", "Version: integer 3000000000 out of range"},
         {"{\"Version\": 1.5}", "Version: expected an integer"},
         {"{\"Origin\": 5}", "Origin: expected an object, got a number"},
-        {"{\"Entities\": [{}, {\"Position\": {\"X\": true}}]}", "Entities[1].Position.X: expected an integer"},
+        {"{\"Entities\": [{}, {\"Position\": {\"X\": true}}]}",
+         "Entities[1].Position.X: expected an integer"},
         {"{\"Paused\": 1}", "Paused: expected true or false"},
         {"{\"Name\": 5}", "Name: expected a string"},
         {"{\"History\": {}}", "History: expected an array"},
@@ -219,15 +220,16 @@ struct Numbers {
 };
 
 TEST(JsonRecordTest, FloatsAndDoublesReadBackBitExact) {
-    const float floats[] = {0.1f,
-                            1.0f / 3,
-                            16777216.0f,
-                            -0.0f,
-                            std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::lowest(),
-                            std::bit_cast<float>(0x15ae43fdu), // its shortest text rounds wrong through double
-                            123456.789f};
+    const float floats[] = {
+        0.1f,
+        1.0f / 3,
+        16777216.0f,
+        -0.0f,
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        std::bit_cast<float>(0x15ae43fdu), // its shortest text rounds wrong through double
+        123456.789f};
     const double doubles[] = {0.1, 1.0 / 3, 5e-324, std::numeric_limits<double>::max(), -2.5e-300, 1e21};
     for (float value : floats) {
         const auto back = platform::FromJsonText<Numbers>(platform::ToJsonText(Numbers{value, 0}));
@@ -263,6 +265,11 @@ TEST(JsonRecordTest, LenientDictionariesSkipValuesOfTheWrongKind) {
     EXPECT_EQ(*config->fd, (platform::JsonLenientDictionary<float>{{"a", 1.0f}, {"b", 0.1f}}));
     EXPECT_FALSE(config->ksd.has_value()) << "a missing dictionary stays distinguishable from an empty one";
     EXPECT_EQ(config->sd->find(std::string_view("a"))->second, "x");
+
+    const auto flags = platform::ReadLenientDictionary<bool>(
+        *platform::ParseJson("{\"on\": true, \"off\": false, \"bad\": 1}"));
+    EXPECT_EQ(flags, (platform::JsonLenientDictionary<bool>{{"on", true}, {"off", false}}));
+    EXPECT_TRUE(platform::ReadLenientDictionary<int>(platform::Json::array()).empty());
 }
 
 // A two-list dictionary converting itself, as enum-keyed tables do.
@@ -308,7 +315,8 @@ struct Shop {
 TEST(JsonRecordTest, TypesCanConvertThemselves) {
     Shop shop;
     shop.Cards.Values = {{Kind::House, 3}, {Kind::Farm, 1}};
-    EXPECT_EQ(platform::ToJsonText(shop, false), "{\"Cards\":{\"Kinds\":[\"House\",\"Farm\"],\"Vals\":[3,1]}}");
+    EXPECT_EQ(platform::ToJsonText(shop, false),
+              "{\"Cards\":{\"Kinds\":[\"House\",\"Farm\"],\"Vals\":[3,1]}}");
 
     std::string reason;
     const auto back = platform::FromJsonText<Shop>(

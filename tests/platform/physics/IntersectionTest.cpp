@@ -1,8 +1,8 @@
 #include "platform/physics/Intersection.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
@@ -24,7 +24,8 @@ TEST(RayAgainstShapesTest, Sphere) {
     ASSERT_TRUE(Intersection::RaySphere({0, 0, 0}, {0, 0, 1}, sphere, 100, result));
     EXPECT_NEAR(result.Distance, 8.0f, kTolerance);
     ExpectVector(result.Normal, {0, 0, -1});
-    EXPECT_FALSE(Intersection::RaySphere({0, 0, 0}, {0, 0, 1}, sphere, 7.9f, result)) << "beyond max distance";
+    EXPECT_FALSE(Intersection::RaySphere({0, 0, 0}, {0, 0, 1}, sphere, 7.9f, result))
+        << "beyond max distance";
     EXPECT_FALSE(Intersection::RaySphere({0, 0, 10}, {0, 0, 1}, sphere, 100, result)) << "starts inside";
     EXPECT_FALSE(Intersection::RaySphere({0, 0, 0}, {0, 0, -1}, sphere, 100, result)) << "behind the ray";
     EXPECT_FALSE(Intersection::RaySphere({0, 2.01f, 0}, {0, 0, 1}, sphere, 100, result)) << "passes above";
@@ -64,7 +65,8 @@ TEST(RayAgainstShapesTest, TriangleIsTwoSided) {
     ExpectVector(result.Normal, {0, 1, 0});
     ASSERT_TRUE(Intersection::RayTriangle({0, -2, 0}, {0, 1, 0}, floor, 100, result));
     ExpectVector(result.Normal, {0, -1, 0});
-    EXPECT_FALSE(Intersection::RayTriangle({1, 3, 0.9f}, {0, -1, 0}, floor, 100, result)) << "outside the edge";
+    EXPECT_FALSE(Intersection::RayTriangle({1, 3, 0.9f}, {0, -1, 0}, floor, 100, result))
+        << "outside the edge";
 }
 
 TEST(SweepSphereTest, AgainstBoxFaceEdgeAndCorner) {
@@ -113,13 +115,17 @@ TEST(OverlapTest, BoxAgainstEachShape) {
          Intersection::BoxBox(query, {{reach + 0.55f, 0, 0}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f}})},
         {"box touching the turned corner", true,
          Intersection::BoxBox(query, {{reach + 0.45f, 0, 0}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f}})},
-        {"box above", false, Intersection::BoxBox(query, {{0, 1.8f, 0}, Quaternion::Euler(30, 10, 0), {0.5f, 0.5f, 0.5f}})},
+        {"box above", false,
+         Intersection::BoxBox(query, {{0, 1.8f, 0}, Quaternion::Euler(30, 10, 0), {0.5f, 0.5f, 0.5f}})},
         {"sphere near the face", true, Intersection::BoxSphere(query, {faceNormal * 1.5f, 0.55f})},
         {"sphere off the face", false, Intersection::BoxSphere(query, {faceNormal * 1.5f, 0.45f})},
-        {"capsule passing by the corner", true, Intersection::BoxCapsule(query, {{reach + 0.2f, -5, 0}, {reach + 0.2f, 5, 0}, 0.25f})},
-        {"capsule passing wide", false, Intersection::BoxCapsule(query, {{reach + 0.3f, -5, 0}, {reach + 0.3f, 5, 0}, 0.25f})},
+        {"capsule passing by the corner", true,
+         Intersection::BoxCapsule(query, {{reach + 0.2f, -5, 0}, {reach + 0.2f, 5, 0}, 0.25f})},
+        {"capsule passing wide", false,
+         Intersection::BoxCapsule(query, {{reach + 0.3f, -5, 0}, {reach + 0.3f, 5, 0}, 0.25f})},
         {"triangle crossing", true, Intersection::BoxTriangle(query, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 0}})},
-        {"triangle beside", false, Intersection::BoxTriangle(query, {{-5, 1.2f, -5}, {-5, 1.2f, 5}, {5, 1.2f, 0}})},
+        {"triangle beside", false,
+         Intersection::BoxTriangle(query, {{-5, 1.2f, -5}, {-5, 1.2f, 5}, {5, 1.2f, 0}})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.Actual, c.Expected) << c.Name;
@@ -128,9 +134,11 @@ TEST(OverlapTest, BoxAgainstEachShape) {
 
 TEST(OverlapTest, DistancesToPointSets) {
     Triangle tri{{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
-    EXPECT_NEAR(Intersection::SqrDistancePointTriangle({0.5f, 1, 0.5f}, tri), 1.0f, kTolerance) << "above the face";
+    EXPECT_NEAR(Intersection::SqrDistancePointTriangle({0.5f, 1, 0.5f}, tri), 1.0f, kTolerance)
+        << "above the face";
     EXPECT_NEAR(Intersection::SqrDistancePointTriangle({-1, 0, -1}, tri), 2.0f, kTolerance) << "off a corner";
-    EXPECT_NEAR(Intersection::SqrDistancePointTriangle({2, 0, 2}, tri), 2.0f, kTolerance) << "off the long edge";
+    EXPECT_NEAR(Intersection::SqrDistancePointTriangle({2, 0, 2}, tri), 2.0f, kTolerance)
+        << "off the long edge";
     EXPECT_NEAR(Intersection::SqrDistancePointSegment({1, 1, 0}, {0, 0, 0}, {2, 0, 0}), 1.0f, kTolerance);
     EXPECT_NEAR(Intersection::SqrDistancePointSegment({3, 0, 0}, {0, 0, 0}, {2, 0, 0}), 1.0f, kTolerance);
 }

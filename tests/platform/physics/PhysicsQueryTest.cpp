@@ -7,13 +7,14 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Transform.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
@@ -22,7 +23,8 @@ constexpr float kTolerance = 1e-4f;
 
 class PhysicsQueryTest : public ::testing::Test {
 protected:
-    BoxCollider* Box(const std::string& name, Vector3 position, Vector3 size = Vector3::One(), int layer = 0) {
+    BoxCollider* Box(const std::string& name, Vector3 position, Vector3 size = Vector3::One(),
+                     int layer = 0) {
         GameObject* object = GameObject::Create(name);
         object->GetTransform()->SetPosition(position);
         object->SetLayer(layer);
@@ -78,7 +80,8 @@ TEST_F(PhysicsQueryTest, RaycastTakesTheNearestOnTheMaskAndSkipsWhatCannotBeHit)
 
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.Collider, trigger) << "ray casts report triggers by default";
-    ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::Infinity, Physics::kDefaultRaycastLayers, TriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::Infinity, Physics::kDefaultRaycastLayers,
+                                 TriggerInteraction::Ignore));
     EXPECT_EQ(hit.Collider, front);
     ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::Infinity, LayerMask::Bit(9), TriggerInteraction::Ignore));
     EXPECT_EQ(hit.Collider->GetName(), "back");
@@ -136,7 +139,8 @@ TEST_F(PhysicsQueryTest, OverlapBoxReportsCollidersInCreationOrderWithoutTrigger
               4);
     EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, {1, 1, 1}, found.data(), 1), 1) << "buffer full";
     // Turned 45 degrees about Y, the query's corner reaches x = 1.2 + 1.41 and so touches "outside".
-    count = Physics::OverlapBoxNonAlloc({1.2f, 0, 0}, {1, 1, 1}, found.data(), 8, Quaternion::Euler(0, 45, 0), 1);
+    count =
+        Physics::OverlapBoxNonAlloc({1.2f, 0, 0}, {1, 1, 1}, found.data(), 8, Quaternion::Euler(0, 45, 0), 1);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(found[2]->GetName(), "outside");
 }
@@ -170,8 +174,8 @@ std::shared_ptr<Mesh> OffsetCube() {
         vertices.push_back({(i & 1) ? 3.0f : 1.0f, (i & 2) ? 4.0f : 0.0f, (i & 4) ? 1.0f : -1.0f});
     }
     mesh->SetVertices(vertices);
-    mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6,
-                        1, 3, 5, 3, 7, 5});
+    mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
     return mesh;
 }
 
@@ -198,6 +202,12 @@ TEST_F(PhysicsQueryTest, CollidersFitTheObjectsMesh) {
     auto* meshCollider = withMesh("mesh", true)->AddComponent<MeshCollider>();
     EXPECT_EQ(meshCollider->SharedMesh(), mesh);
 
+    GameObject* original = withMesh("template", false);
+    original->AddComponent<BoxCollider>();
+    GameObject* copy = Instantiate(original);
+    EXPECT_TRUE(copy->GetComponent<BoxCollider>()->Size() == Vector3(2, 4, 2))
+        << "a copy made before the first read";
+
     auto* plain = GameObject::Create("plain")->AddComponent<BoxCollider>();
     EXPECT_TRUE(plain->Size() == Vector3::One()) << "no mesh: the unit box";
     capsule->SetRadius(0.25f);
@@ -216,7 +226,8 @@ TEST_F(PhysicsQueryTest, MeshColliderHitsItsTrianglesInWorldSpace) {
     EXPECT_TRUE(hit.Normal == Vector3(0, 0, -1));
     EXPECT_FALSE(Physics::Raycast(Ray({0.5f, 2, 0}, {0, 0, 1}), hit)) << "beside the offset cube";
     std::array<Collider*, 2> found{};
-    EXPECT_EQ(Physics::OverlapBoxNonAlloc({2, 2, 9}, {0.1f, 0.1f, 0.05f}, found.data(), 2), 1) << "touches the face";
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({2, 2, 9}, {0.1f, 0.1f, 0.05f}, found.data(), 2), 1)
+        << "touches the face";
     EXPECT_EQ(Physics::OverlapBoxNonAlloc({2, 2, 10}, {0.1f, 0.1f, 0.1f}, found.data(), 2), 0)
         << "inside the hollow surface";
 }

@@ -1,5 +1,6 @@
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+
+#include "platform/physics/Physics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -33,14 +34,16 @@ TEST_F(RigidbodyTest, MovesByItsVelocityEveryFrame) {
     EXPECT_NEAR(floating->GetTransform()->Position().y, 2.0f, kTolerance);
     // Semi-implicit steps: after n steps of dt the body fell g * dt^2 * n (n + 1) / 2.
     EXPECT_NEAR(falling->Velocity().y, -6.0f, kTolerance);
-    EXPECT_NEAR(falling->GetTransform()->Position().y, -6.0f * (1.0f / 3600.0f) * 60.0f * 61.0f / 2.0f, kTolerance);
+    EXPECT_NEAR(falling->GetTransform()->Position().y, -6.0f * (1.0f / 3600.0f) * 60.0f * 61.0f / 2.0f,
+                kTolerance);
 }
 
 TEST_F(RigidbodyTest, SpinsAboutItsAngularVelocityInDegrees) {
     Rigidbody* body = Body({0, 0, 0}, false);
     body->SetAngularVelocity({0, 90, 0});
     m_engine.RunFrames(60);
-    EXPECT_NEAR(Quaternion::Angle(body->GetTransform()->Rotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(body->GetTransform()->Rotation(), Quaternion::Euler(0, 90, 0)), 0.0f,
+                0.05f);
 }
 
 TEST_F(RigidbodyTest, StandsStillWhenKinematicSleepingOrInactive) {

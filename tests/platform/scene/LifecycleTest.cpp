@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ struct LifecycleCase {
 class LifecycleTest : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(LifecycleTest, CallbacksRunInTheDocumentedOrder) {
-    Engine engine;
     Journal journal;
+    Engine engine;
     GetParam().Script(engine, journal);
     EXPECT_EQ(journal.Lines, GetParam().Expected);
 }
@@ -209,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LifecycleTest, testing::ValuesIn(kLifecycleCase
                          [](const testing::TestParamInfo<LifecycleCase>& info) { return info.param.Name; });
 
 TEST(FrameOrderTest, PhasesRunInFrameOrderAndTheCountAdvancesLast) {
-    Engine engine;
     Journal journal;
+    Engine engine;
     auto hook = [&](const char* name) {
         return [&journal, name] { journal.Add(std::string(name) + " " + std::to_string(platform::Time::FrameCount())); };
     };
@@ -251,8 +252,8 @@ TEST(FrameOrderTest, PhasesRunInFrameOrderAndTheCountAdvancesLast) {
 }
 
 TEST(FrameOrderTest, UpdateRunsInCreationOrderAcrossReenabling) {
-    Engine engine;
     Journal journal;
+    Engine engine;
     Probe* a = MakeProbe(journal, "A");
     Probe* b = MakeProbe(journal, "B");
     MakeProbe(journal, "C");
@@ -272,11 +273,11 @@ TEST(FrameOrderTest, UpdateRunsInCreationOrderAcrossReenabling) {
 
 TEST(FrameOrderTest, ComponentsWithoutUpdateStayOffTheFrameLists) {
     struct Quiet : platform::Component {};
+    Journal journal;
     Engine engine;
     for (int i = 0; i < 5; ++i) {
         GameObject::Create("quiet")->AddComponent<Quiet>();
     }
-    Journal journal;
     MakeProbe(journal, "A");
     engine.RunFrame();
     EXPECT_EQ(engine.World().UpdateListSize(), 1u);

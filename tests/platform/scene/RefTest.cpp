@@ -32,8 +32,8 @@ bool AllNull(const Handles& h) { return !h.Object && !h.Child && !h.Component &&
 bool NoneNull(const Handles& h) { return h.Object && h.Child && h.Component && h.AsBase; }
 
 TEST(RefTest, DeferredDestroyTurnsHandlesNullAtTheFlush) {
-    Engine engine;
     Journal journal;
+    Engine engine;
     Handles handles = MakeTree(journal);
     Ref<Probe> copy = handles.Component;
 
@@ -48,8 +48,8 @@ TEST(RefTest, DeferredDestroyTurnsHandlesNullAtTheFlush) {
 }
 
 TEST(RefTest, DestroyImmediateTurnsHandlesNullAtOnce) {
-    Engine engine;
     Journal journal;
+    Engine engine;
     Handles handles = MakeTree(journal);
     GameObject* raw = handles.Object.Get();
 
@@ -60,8 +60,8 @@ TEST(RefTest, DestroyImmediateTurnsHandlesNullAtOnce) {
 }
 
 TEST(RefTest, DestroyingAComponentLeavesItsObject) {
-    Engine engine;
     Journal journal;
+    Engine engine;
     Handles handles = MakeTree(journal);
 
     platform::DestroyImmediate(handles.Component.Get());

@@ -62,8 +62,8 @@ class RoutineTimingTest : public testing::TestWithParam<TimingCase> {};
 
 TEST_P(RoutineTimingTest, ResumesInTheExpectedFrame) {
     const TimingCase& c = GetParam();
-    Engine engine;
     Journal journal;
+    Engine engine;
     bool flag = false;
     int resumed = -1;
     bool starting = false;
@@ -109,10 +109,10 @@ Routine Steps(Journal* journal, int count) {
 
 class RoutineTest : public testing::Test {
 protected:
-    Engine m_engine;
-    // Routine output; the host probe's own callbacks go to m_callbacks.
+    // Routine output; the host probe's own callbacks go to m_callbacks. Both outlive the engine.
     Journal m_journal;
     Journal m_callbacks;
+    Engine m_engine;
     GameObject* m_host = GameObject::Create("Host");
     Probe* m_probe = m_host->AddComponent<Probe>(m_callbacks, "P");
 };
@@ -167,7 +167,7 @@ TEST_F(RoutineTest, StoppedRoutinesNeverRunAnotherLine) {
 }
 
 TEST_F(RoutineTest, DestroyEarlierInTheFrameStopsARoutineDueThatFrame) {
-    Journal journal;
+    Journal& journal = m_journal;
     Probe* killer = GameObject::Create("Killer")->AddComponent<Probe>(journal, "K");
     GameObject* victim = GameObject::Create("Victim");
     Probe* worker = victim->AddComponent<Probe>(journal, "V");

@@ -73,7 +73,9 @@ TEST_P(TransformHierarchyTest, WorldAndLocalRoundTrip) {
     EXPECT_TRUE(parent->Rotation() * child->LocalRotation() == rotation);
 
     platform::Matrix4x4 product = child->LocalToWorldMatrix() * child->WorldToLocalMatrix();
-    EXPECT_TRUE(product.IsIdentity() || product == platform::Matrix4x4::Identity());
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(product.m[i], platform::Matrix4x4::Identity().m[i], 1e-4f) << "element " << i;
+    }
 
     // Moving an ancestor moves the cached child.
     grand->SetPosition({100.0f, 0.0f, 0.0f});

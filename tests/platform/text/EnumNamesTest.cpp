@@ -84,24 +84,15 @@ TEST(EnumNamesTest, ParseTable) {
         std::optional<GlobalKind> Expected;
     };
     const Case cases[] = {
-        {"Gems", GlobalKind::Gems},
-        {"  Gems\t\r\n", GlobalKind::Gems},
-        {"House", GlobalKind::House},
-        {"gems", std::nullopt},
-        {"GEMS", std::nullopt},
-        {"Gem", std::nullopt},
-        {"Gems2", std::nullopt},
-        {"11", GlobalKind::Gems},
-        {" -1 ", GlobalKind::None},
-        {"+10", GlobalKind::Coins},
-        {"2000", GlobalKind::House},
-        {"5", std::nullopt},
-        {"-999", std::nullopt},
-        {"1 1", std::nullopt},
-        {"11x", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
+        {"Gems", GlobalKind::Gems},   {"  Gems\t\r\n", GlobalKind::Gems},
+        {"House", GlobalKind::House}, {"gems", std::nullopt},
+        {"GEMS", std::nullopt},       {"Gem", std::nullopt},
+        {"Gems2", std::nullopt},      {"11", GlobalKind::Gems},
+        {" -1 ", GlobalKind::None},   {"+10", GlobalKind::Coins},
+        {"2000", GlobalKind::House},  {"5", std::nullopt},
+        {"-999", std::nullopt},       {"1 1", std::nullopt},
+        {"11x", std::nullopt},        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},           {"   ", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::EnumParse<GlobalKind>(c.Text), c.Expected) << '"' << c.Text << '"';

@@ -74,13 +74,14 @@ TEST(FormatTest, PatternTable) {
         Row("{2:f2}%", "12.50%", 0, 0, 12.5),
         Row("{0:N0} {1:N2} {2:N0}", "1,234,567 1,234.50 -1,235", 1234567, 1234.5, -1234.5),
         Row("{0:D5} {1:D}", "-00042 7", -42, 7),
-        Row("{0:E} {1:e2} {2:G3} {3:G3}", "1.234568E+004 1.23e+004 1.23E+04 0.000123", 12345.678, 12345.678, 12345,
-            0.00012345),
+        Row("{0:E} {1:e2} {2:G3} {3:G3}", "1.234568E+004 1.23e+004 1.23E+04 0.000123", 12345.678, 12345.678,
+            12345, 0.00012345),
         Row("{0:P1} {1:P0}", "12.3 % -50 %", 0.1234, -0.5),
         Row("{0:R}", "0.1", 0.1),
         // Hexadecimal at the argument's own width.
         Row("{0:X2} {1:X2} {2:X2} {3:x}", "FF 0A 1000 ff", 255, 10, 4096, 255),
-        Row("{0:X} {1:X} {2:X2}", "FFFFFFFF FFFFFFFFFFFFFFFF C8", -1, std::int64_t{-1}, static_cast<std::uint8_t>(200)),
+        Row("{0:X} {1:X} {2:X2}", "FFFFFFFF FFFFFFFFFFFFFFFF C8", -1, std::int64_t{-1},
+            static_cast<std::uint8_t>(200)),
         Row("{1:X2}{2:X2}{3:X2}", "FF8000", 0, 255, 128, 0),
         // Custom patterns: digit placeholders, grouping, scaling, percent, sections, literals.
         Row("{1:00} {1:00} {2:00}", "07 07 123", 0, 7, 123),
@@ -132,8 +133,8 @@ TEST(FormatTest, BadPatternsLogAnErrorAndYieldThePatternText) {
     for (const Bad& c : cases)
         EXPECT_EQ(c.Actual, c.Pattern);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), cases.size());
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
-                             "bad format pattern \"{1}\": argument index out of range"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Error, "bad format pattern \"{1}\": argument index out of range"));
 }
 
 TEST(FormatTest, FormatValueAppliesOneFormat) {

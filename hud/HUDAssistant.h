@@ -1,0 +1,114 @@
+#pragma once
+
+#include "buildings/Resource.h"
+#include "buildings/ResourceType.h"
+#include "hud/UIMenu.h"
+#include "platform/storage/JsonRecord.h"
+#include "platform/text/EnumNames.h"
+#include "platform/ui/Sprite.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Building;
+
+// The advisor: a queue of messages shown one at a time, scripted tip sequences, and one-time hints whose
+// shown flags are saved with the city. A scene singleton.
+class HUDAssistant : public UIMenu {
+public:
+    enum class Mode : int32_t {
+        Tip = 0,
+        Warning = 1,
+        Danger = 2,
+    };
+    enum class Alignment : int32_t {
+        Top = 0,
+        Bottom = 1,
+        Left = 2,
+        Right = 3,
+    };
+
+    // Saved with the city as "AssistantHistory".
+    struct Snapshot {
+        bool LowPowerTipShown = false;
+        bool LowFoodTipShown = false;
+        bool LowRoadsTipShown = false;
+        bool ResourceCollectionShown = false;
+        bool PowerTipShown = false;
+        bool FoodTipShown = false;
+        bool RoadsTipShown = false;
+        bool TasksTipShown = false;
+        bool TasksReminderTipShown = false;
+        bool ExpansionPopTipShown = false;
+        bool CanAffordExpansionTipShown = false;
+        PLATFORM_JSON_RECORD(Snapshot, LowPowerTipShown, LowFoodTipShown, LowRoadsTipShown, ResourceCollectionShown,
+                             PowerTipShown, FoodTipShown, RoadsTipShown, TasksTipShown, TasksReminderTipShown,
+                             ExpansionPopTipShown, CanAffordExpansionTipShown);
+    };
+
+    // One queued message; the head of the queue is the one on screen.
+    struct MessageContainer {
+        std::string Message;
+        Mode MessageMode = Mode::Tip;
+        Resource::AlertType AlertType = Resource::AlertType::None;
+        Alignment MessageAlignment = Alignment::Right;
+        platform::SpritePtr Sprite;
+        float Time = 0.0f;
+        bool UseOverlay = false;
+    };
+
+    static inline HUDAssistant* Instance = nullptr;
+    static inline bool TipSequenceRunning = false;
+
+    void QueueMessage(std::string_view message, Mode mode, float time, bool useOverlay, bool newText);
+    void QueueMessage(std::string_view message, Mode mode, Alignment alignment, platform::SpritePtr sprite,
+                      float time, bool useOverlay, bool newText);
+    void QueueMessage(std::string_view message, Mode mode, Resource::AlertType alertType, float time,
+                      bool useOverlay);
+    // Withdraws the first message tagged with the alert type.
+    void ClearAlert(Resource::AlertType alertType);
+    void ClearAll();
+    bool CanShowTip() const;
+    void ShowGameIntroTipSequence(int index);
+    void CheckForUnoccupiedBuilding();
+    void CollectedResource(ResourceType resourceType);
+    void OnAddBuilding(Building* building);
+    void OnAddRoad();
+    void OnResourceDipped(Resource::AlertType alertType);
+
+    const std::vector<MessageContainer>& MessageQueue() const { return m_messageQueue; }
+    // Drops queued messages and tips and clears the shown flags that are per session.
+    void Reset();
+    Snapshot TakeSnapshot() const;
+    // Null changes nothing.
+    void Restore(const Snapshot* data);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Enqueue(MessageContainer message, bool newText);
+    void ShowHead();
+    void CloseHead();
+
+    std::vector<MessageContainer> m_messageQueue;
+    float m_messageTimer = 0.0f;
+    bool m_lowPowerTipShown = false;
+    bool m_lowFoodTipShown = false;
+    bool m_lowRoadsTipShown = false;
+    bool m_resourceCollectionShown = false;
+    bool m_powerTipShown = false;
+    bool m_foodTipShown = false;
+    bool m_roadsTipShown = false;
+    bool m_tasksTipShown = false;
+    bool m_tasksReminderTipShown = false;
+    bool m_expansionPopTipShown = false;
+    bool m_canAffordExpansionTipShown = false;
+};
+
+PLATFORM_ENUM_MEMBERS(HUDAssistant::Mode, Tip, Warning, Danger);
+PLATFORM_ENUM_MEMBERS(HUDAssistant::Alignment, Top, Bottom, Left, Right);

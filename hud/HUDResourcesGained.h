@@ -1,0 +1,58 @@
+#pragma once
+
+#include "buildings/ResourceType.h"
+#include "core/EntityType.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Sprite.h"
+#include "progression/CurrencyType.h"
+
+#include <vector>
+
+namespace platform {
+class Transform;
+}
+
+// The reward fly-in: icons fly from the world to the HUD and the whole amount is credited when the first
+// icon arrives. Until the icons exist the least form credits at the next frame.
+class HUDResourcesGained : public platform::Component {
+public:
+    static inline HUDResourcesGained* Instance = nullptr;
+
+    void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos, platform::Transform* hudElement,
+                bool spread);
+    void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos, platform::Transform* hudElement,
+                const std::vector<platform::SpritePtr>& sprites, bool animate);
+    // Cards flying to the shop button; credited to the shop inventory on arrival.
+    void DeployCards(EntityType cardType, int count, platform::Vector3 worldPos);
+    // A reward truck flying to its delivery slot.
+    void DeployTruck(EntityType truckType, int slot, platform::Vector3 worldPos);
+
+    // Amounts in deployments not yet credited.
+    int GetRemainingResource(ResourceType resourceType) const;
+    int GetRemainingCurrency(CurrencyType currencyType) const;
+    int GetRemainingCards(EntityType cardType) const;
+    // The truck type flying towards the slot, None when none.
+    EntityType GetRemainingTruck(int slot) const;
+    // Credits every deployment now.
+    void CreditAll();
+    void Reset() {}
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    enum class Kind { Resource, Currency, Cards, Truck };
+    struct Deployment {
+        Kind What = Kind::Resource;
+        int Type = -1;
+        int Amount = 0;
+        int Slot = -1;
+    };
+
+    static void Credit(const Deployment& deployment);
+
+    std::vector<Deployment> m_deployments;
+};

@@ -1,0 +1,89 @@
+#include "map/Gizmo.h"
+
+#include "core/Entity.h"
+#include "map/Map.h"
+#include "map/MapServices.h"
+#include "platform/scene/GameObject.h"
+#include "platform/text/Format.h"
+
+#include <cassert>
+#include <cmath>
+
+Gizmo* Gizmo::Spawn(EntityType entityType) {
+    Map* map = Map::Instance;
+    assert(map != nullptr && "road props need a map");
+    Gizmo* gizmo = map->CreateGizmo();
+    gizmo->m_spawnId = map->GetNextSpawnId();
+    gizmo->Init(entityType);
+    return gizmo;
+}
+
+Gizmo* Gizmo::Spawn(const Snapshot& data) {
+    Map* map = Map::Instance;
+    assert(map != nullptr && "road props need a map");
+    Gizmo* gizmo = map->CreateGizmo();
+    gizmo->m_spawnId = data.SpawnId;
+    gizmo->Init(Entity::GetEntityType(data.EntityType));
+    gizmo->SetTilePos(data.TilePos);
+    gizmo->MeshTransform()->SetLocalEulerAngles({0.0f, static_cast<float>(data.Heading), 0.0f});
+    return gizmo;
+}
+
+void Gizmo::Init(EntityType entityType) {
+    m_map = Map::Instance;
+    if (m_entityType != EntityType::None) {
+        m_map->DeregisterGizmo(this);
+    }
+    m_entityType = entityType;
+    platform::Transform* mesh = GetTransform()->Find("Mesh");
+    if (mesh == nullptr) {
+        mesh = platform::GameObject::Create("Mesh", GetTransform())->GetTransform();
+    }
+    m_meshTransform = mesh;
+    GetGameObject()->SetName(platform::Format("ID{0} {1}", m_spawnId, entityType));
+    m_map->RegisterGizmo(this);
+}
+
+platform::Transform* Gizmo::MeshTransform() const {
+    return m_meshTransform.Get();
+}
+
+void Gizmo::SetTilePos(Vector2i tilePos) {
+    m_tilePos = tilePos;
+    MeshTransform()->SetPosition(m_map->TilePosToWorldPos(tilePos));
+    SetRoadSegment(m_map->GetRoad(tilePos));
+}
+
+void Gizmo::SetRoadSegment(Road* road) {
+    m_map->UpdateTiles(this, m_road.Get(), road);
+    m_road = road;
+}
+
+void Gizmo::Despawn() {
+    if (GetGameObject()->IsDestroying()) {
+        return;
+    }
+    StopAllRoutines();
+    if (m_map != nullptr) {
+        SetRoadSegment(nullptr);
+        if (m_entityType != EntityType::None) {
+            m_map->DeregisterGizmo(this);
+        }
+    }
+    platform::Destroy(GetGameObject());
+}
+
+Gizmo::Snapshot Gizmo::TakeSnapshot() const {
+    const float yaw = MeshTransform() != nullptr ? MeshTransform()->LocalEulerAngles().y : 0.0f;
+    return {m_spawnId, platform::EnumToString(m_entityType), m_tilePos, static_cast<int32_t>(std::nearbyint(yaw))};
+}
+
+void Gizmo::Rotate90() {
+    if (!m_rotateAllowed) {
+        return;
+    }
+    platform::Vector3 euler = MeshTransform()->LocalEulerAngles();
+    euler.y += 90.0f;
+    MeshTransform()->SetLocalEulerAngles(euler);
+    MapServices::MarkSavePending();
+}

@@ -1,0 +1,125 @@
+#include "map/Map.h"
+
+#include "map/MapServices.h"
+
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/text/Format.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsCommuteDrivable(const AStarTile& tile) {
+    return tile.IsAvailableForCommuteDriving();
+}
+
+bool IsFreeForRoad(const AStarTile& tile) {
+    return tile.IsAvailableForRoadPlacement();
+}
+
+} // namespace
+
+std::vector<Vector2i>& Map::ConvertPathToTiles() {
+    for (Vector2i& tile : m_AStar.TilePath) {
+        tile = AStarPosToTilePos(tile);
+    }
+    return m_AStar.TilePath;
+}
+
+std::vector<Vector2i>& Map::GeneratePathAlongRoad(Vector2i startTilePos, Vector2i endTilePos) {
+    std::vector<Vector2i>& path = m_AStar.TilePath;
+    if (startTilePos == endTilePos) {
+        path.clear();
+        if (IsRoad(startTilePos)) {
+            path.push_back(startTilePos);
+        } else {
+            platform::Log::Error(platform::Format(
+                "pathfinding failed - startTilePos = endTilePos = {0}, not a road piece", startTilePos));
+        }
+        return path;
+    }
+    AStarTile* start = GetAStarTile(startTilePos);
+    AStarTile* end = GetAStarTile(endTilePos);
+    if (start == nullptr || end == nullptr) {
+        path.clear();
+        platform::Log::Error(platform::Format(
+            "pathfinding failed - startTilePos {0} and/or endTilePos {1} outside game grid", startTilePos,
+            endTilePos));
+        return path;
+    }
+    m_AStar.PathFind(start, end, &IsCommuteDrivable);
+    return ConvertPathToTiles();
+}
+
+std::vector<Vector2i>& Map::GeneratePathToEntranceGate(Vector2i startTilePos) {
+    m_AStar.PathFind(GetAStarTile(startTilePos), m_gateAStarTile, &IsCommuteDrivable);
+    return ConvertPathToTiles();
+}
+
+std::vector<Vector2i>& Map::GeneratePathToCreateRoad(Vector2i startTilePos, Vector2i endTilePos) {
+    m_AStar.PathFind(GetAStarTile(startTilePos), GetAStarTile(endTilePos), &IsFreeForRoad);
+    return ConvertPathToTiles();
+}
+
+void Map::RefreshAllRoads() {
+    platform::Log::Info("RefreshAllRoads " + std::to_string(platform::Time::FrameCount()));
+    m_requestRefreshRoads = false;
+    RefreshRoadModelsAndConnections();
+
+    m_changedBuildings.clear();
+    bool anyDisconnected = false;
+    const BuildingList commuteBuildings = m_commuteBuildings;
+    for (const platform::Ref<Building>& ref : commuteBuildings) {
+        Building* building = ref.Get();
+        if (building == nullptr || !building->UpdateConnectionStatus()) {
+            continue;
+        }
+        m_changedBuildings.emplace_back(building);
+        anyDisconnected = anyDisconnected || !building->IsConnectedToCity;
+    }
+    if (MapServices::IsSessionLoading()) {
+        return;
+    }
+    if (!m_changedBuildings.empty()) {
+        MapServices::UpdateSupplyAndDemand(false);
+        for (const platform::Ref<Building>& building : m_changedBuildings) {
+            if (building != nullptr) {
+                building->UpdateCommuteTargetStatus();
+            }
+        }
+        if (anyDisconnected) {
+            ShowBuildingDisconnectedAlert();
+        }
+    }
+    if (OnRoadsRefreshed.Count() > 0) {
+        OnRoadsRefreshed.Raise();
+    }
+    MapServices::MarkSavePending();
+}
+
+void Map::RefreshRoadModelsAndConnections() {
+    for (const platform::Ref<Road>& road : m_roadsInPlayGrid) {
+        if (road != nullptr) {
+            road->IsCityRoad = false;
+        }
+    }
+    const RoadList roads = m_allRoads;
+    for (const platform::Ref<Road>& road : roads) {
+        if (road != nullptr) {
+            road->RefreshRoad();
+        }
+    }
+}
+
+void Map::ShowBuildingDisconnectedAlert() {
+    const float now = platform::Time::ScaledTime();
+    if (now < m_nextAllowedTime) {
+        return;
+    }
+    MapServices::QueueAdvisorWarning("One of your buildings isn't connected to the rest of your town! Make sure "
+                                     "roads are connected so citizens can access buildings.",
+                                     5.0f);
+    m_nextAllowedTime = now + 7.0f;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/WRPType.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+
+#include <string_view>
+
+class Vehicle;
+
+namespace platform {
+class Renderer;
+} // namespace platform
+
+// The map's calls into the other subsystems, gathered in one place. Each answers sensibly while its
+// subsystem's singleton does not exist (tests build the map on its own).
+struct MapServices {
+    // The game controller is loading a session.
+    static bool IsSessionLoading();
+    // The game controller's layout test mode hides the play-grid ground.
+    static bool IsLayoutTestMode();
+    static bool IsLeftSideDriving();
+    static void UpdateSupplyAndDemand(bool force);
+    // An advisor warning shown for `seconds`, without the dimming overlay, as a new text.
+    static void QueueAdvisorWarning(std::string_view message, float seconds);
+    static void CheckForUnoccupiedBuilding();
+    // The vehicle shown by the citizen-leaving panel, or null.
+    static Vehicle* CitizenLeavingVehicle();
+    // Marks a save of the current session as pending.
+    static void MarkSavePending();
+    static WRPType GlobalCommuteTarget();
+    static int NumQueuedCars();
+    // A flat line for the current frame only.
+    static void DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color color, float width);
+    static void InitGroundMaterial(platform::Renderer* renderer);
+};

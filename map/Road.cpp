@@ -1,0 +1,146 @@
+#include "map/Road.h"
+
+#include "map/Map.h"
+#include "map/MapServices.h"
+#include "platform/math/Quaternion.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/text/Format.h"
+
+#include <array>
+#include <cassert>
+
+namespace {
+
+enum class Piece { Straight, Corner, End, ThreeWay, FourWay };
+
+struct PieceChoice {
+    Piece Kind;
+    // -1 keeps the current rotation.
+    float Rotation;
+};
+
+// Indexed by the neighbour mask: 1 = road at x-1, 2 = x+1, 4 = y-1, 8 = y+1.
+constexpr std::array<PieceChoice, 16> kPieces{{
+    {Piece::Straight, -1.0f},
+    {Piece::End, 180.0f},
+    {Piece::End, 0.0f},
+    {Piece::Straight, 0.0f},
+    {Piece::End, 90.0f},
+    {Piece::Corner, 0.0f},
+    {Piece::Corner, 270.0f},
+    {Piece::ThreeWay, 180.0f},
+    {Piece::End, 270.0f},
+    {Piece::Corner, 90.0f},
+    {Piece::Corner, 180.0f},
+    {Piece::ThreeWay, 0.0f},
+    {Piece::Straight, 90.0f},
+    {Piece::ThreeWay, 270.0f},
+    {Piece::ThreeWay, 90.0f},
+    {Piece::FourWay, 0.0f},
+}};
+
+EntityType PieceType(Piece piece, bool leftSideDriving) {
+    switch (piece) {
+    case Piece::Corner:
+        return EntityType::RoadCorner;
+    case Piece::End:
+        return EntityType::RoadEnd;
+    case Piece::ThreeWay:
+        return leftSideDriving ? EntityType::Road3WayLeft : EntityType::Road3WayRight;
+    case Piece::FourWay:
+        return leftSideDriving ? EntityType::Road4WayLeft : EntityType::Road4WayRight;
+    default:
+        return EntityType::RoadStraight;
+    }
+}
+
+} // namespace
+
+Road* Road::Spawn(Vector2i tilePos) {
+    assert(Map::Instance != nullptr && "roads need a map");
+    return SpawnRoad(Map::Instance->GetNextSpawnId(), tilePos);
+}
+
+Road* Road::Spawn(const Snapshot& data) {
+    return SpawnRoad(data.SpawnId, data.TilePos);
+}
+
+Road* Road::SpawnRoad(int64_t spawnId, Vector2i tilePos) {
+    Map* map = Map::Instance;
+    assert(map != nullptr && "roads need a map");
+    Road* road = map->CreateRoad();
+    road->m_spawnId = spawnId;
+    road->Init(EntityType::RoadStraight);
+    road->m_tilePos = tilePos;
+    road->GetTransform()->SetPosition(map->TilePosToWorldPos(tilePos));
+    // The entrance road and the highway lie outside the play grid and always reach the gate.
+    road->IsCityRoad = !map->IsInPlayGrid(tilePos);
+    map->RegisterRoad(road);
+    map->UpdateTiles(road, true);
+    map->RequestRoadRefresh();
+    return road;
+}
+
+void Road::Init(EntityType entityType) {
+    m_map = Map::Instance;
+    m_entityType = entityType;
+    GetGameObject()->SetName(platform::Format("ID{0} {1}", m_spawnId, entityType));
+}
+
+void Road::Despawn() {
+    if (GetGameObject()->IsDestroying()) {
+        return;
+    }
+    StopAllRoutines();
+    m_map->UpdateTiles(this, false);
+    m_map->DeregisterRoad(this);
+    m_map->RequestRoadRefresh();
+    platform::Destroy(GetGameObject());
+}
+
+platform::Vector3 Road::WorldPos() const {
+    return GetTransform()->Position();
+}
+
+void Road::RefreshRoad() {
+    ChoosePiece();
+    if (!IsCityRoad) {
+        ExtendGateConnection();
+    }
+}
+
+void Road::ChoosePiece() {
+    int mask = 0;
+    mask |= m_map->IsRoad(m_tilePos + Vector2i{-1, 0}) ? 1 : 0;
+    mask |= m_map->IsRoad(m_tilePos + Vector2i{1, 0}) ? 2 : 0;
+    mask |= m_map->IsRoad(m_tilePos + Vector2i{0, -1}) ? 4 : 0;
+    mask |= m_map->IsRoad(m_tilePos + Vector2i{0, 1}) ? 8 : 0;
+    const PieceChoice choice = kPieces[static_cast<size_t>(mask)];
+    EntityType type = PieceType(choice.Kind, MapServices::IsLeftSideDriving());
+    if (type == EntityType::RoadEnd && m_map->IsOnHighway(m_tilePos)) {
+        type = EntityType::RoadStraight;
+    }
+    if (type != m_entityType) {
+        Init(type);
+    }
+    if (mask != 0) {
+        GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, choice.Rotation, 0.0f));
+    }
+}
+
+void Road::ExtendGateConnection() {
+    const std::vector<Vector2i>& path = m_map->GeneratePathToEntranceGate(m_tilePos);
+    if (path.empty()) {
+        return;
+    }
+    IsCityRoad = true;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (Road* road = m_map->GetRoad(path[i])) {
+            road->IsCityRoad = true;
+        } else {
+            platform::Log::Error(platform::Format("road={0} tilePath[{1}]={2}", m_tilePos, i, path[i]));
+        }
+    }
+}

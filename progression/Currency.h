@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/EntityType.h"
+#include "platform/math/Color.h"
+#include "platform/math/Color32.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/storage/JsonRecord.h"
+#include "platform/ui/Sprite.h"
+#include "progression/CurrencyType.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The player's coins, gems and expansion cards, and their icons and colours. Balances never go below 0.
+// A scene singleton.
+class Currency : public platform::Component {
+public:
+    // Saved with the city; coins and gems still flying to the HUD count as arrived.
+    struct Snapshot {
+        int Coins = 0;
+        int Gems = 0;
+        int ExpansionCards = 0;
+        PLATFORM_JSON_RECORD(Snapshot, Coins, Gems, ExpansionCards);
+    };
+
+    static inline Currency* Instance = nullptr;
+    static constexpr std::array<CurrencyType, 3> Types = {CurrencyType::Coins, CurrencyType::Gems,
+                                                          CurrencyType::ExpansionCards};
+
+    platform::SpritePtr m_spriteCoins;
+    platform::Color m_colorCoins = platform::Color32(200, 175, 70, 255);
+    platform::SpritePtr m_spriteGems;
+    platform::Color m_colorGems = platform::Color32(200, 0, 200, 255);
+    platform::SpritePtr m_spriteExpansionCards;
+    int m_newGameCoins = 1000;
+    int m_newGameGems = 100;
+    int m_newExpansionCards = 0;
+    std::string m_coinsText = "Coins";
+    std::string m_gemsText = "Gems";
+    std::string m_expansionCardsText = "Expansion Cards";
+
+    int Coins() const { return m_coins; }
+    int Gems() const { return m_gems; }
+    int ExpansionCards() const { return m_expansionCards; }
+
+    void SetCoins(int amount, bool instant);
+    void SetGems(int amount, bool instant);
+    void SetExpansionCards(int amount, bool instant);
+    // Each returns the new balance.
+    int AddCoins(int amount);
+    int AddGems(int amount);
+    int AddExpansionCards(int amount);
+    // Credits an amount that has arrived at the HUD.
+    void Add(int amount, CurrencyType currencyType);
+    // Coins fly from the world position to the HUD; the balance rises when they arrive.
+    void WorldAddCoins(int amount, platform::Vector3 worldPos);
+    void WorldAddGems(int amount, platform::Vector3 worldPos);
+    // Only amounts above 0 are spent; each returns the balance after the call.
+    int SpendCoins(int amount, std::string_view reason);
+    int SpendGems(int amount, std::string_view reason);
+    int SpendExpansionCards(int amount);
+
+    void ResetForNewGame();
+    Snapshot TakeSnapshot() const;
+    // Null behaves as ResetForNewGame.
+    void Restore(const Snapshot* data);
+
+    static platform::SpritePtr GetIcon(CurrencyType currencyType);
+    static platform::SpritePtr GetIcon(EntityType entityType);
+    static platform::Color GetColor(CurrencyType currencyType);
+    static std::string GetText(EntityType entityType);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int m_coins = 0;
+    int m_gems = 0;
+    int m_expansionCards = 0;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "buildings/ResourceType.h"
+#include "core/WRPType.h"
+#include "platform/scene/Component.h"
+#include "platform/storage/JsonRecord.h"
+#include "progression/GoalId.h"
+#include "progression/GoalSelector.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Building;
+
+// Runs the tasks: the scripted tutorial first, then goals of the city level, in three slots. World events
+// reach the active goals through the relay operations. A scene singleton.
+class GoalManager : public platform::Component {
+public:
+    static constexpr int NumSlots = 3;
+    static constexpr int TutorialSlot = 0;
+
+    struct Snapshot {
+        struct SlotData {
+            std::vector<double> StartTimes;
+            GoalId ActiveGoalId;
+            int ProgressCount = 0;
+            int ProgressCountX = 0;
+            int ProgressCountY = 0;
+            bool IsNew = false;
+            PLATFORM_JSON_RECORD(SlotData, StartTimes, ActiveGoalId, ProgressCount, ProgressCountX, ProgressCountY,
+                                 IsNew);
+        };
+
+        bool IsTutorial = false;
+        GoalSelector Selector;
+        // Three entries, slot 0 first; missing means nothing was saved.
+        std::optional<std::vector<SlotData>> Slots;
+        PLATFORM_JSON_RECORD(Snapshot, IsTutorial, Selector, Slots);
+    };
+
+    static inline GoalManager* Instance = nullptr;
+
+    int m_goalLimitPerSlot = 2;
+    int m_goalLimitMinutes = 720;
+    float m_tutorialSecsBetweenGoals = 3.0f;
+    float m_alertDisplaySecs = 5.0f;
+    // Goals of level 0, bucket 0 until the goal database provides them.
+    int m_tutorialGoalCount = 0;
+
+    bool IsTutorial() const { return m_isTutorial; }
+    bool IsGoalAvailable() const;
+    std::string GetDebugText() const;
+    // Marks the slot's goal complete; logs "force goal complete: slot <n>". Debug button.
+    void ForceGoalComplete(int slot);
+
+    // Relays of world events to every active goal.
+    void OnCardDragOut();
+    void OnCollectResources(ResourceType type, int amount);
+    void OnCollectTax(WRPType type, int amount);
+    void OnCreateBuilding(Building* building);
+    void OnDropBuilding(Building* building);
+    void OnMoveBuilding(Building* building);
+    void OnUpgradeBuilding(WRPType type);
+    void OnRestorePower(WRPType type);
+    void OnIncreasePowerDemand();
+    void OnDecreasePowerDemand();
+    void OnIncreaseRoadsDemand();
+    void OnMoveCamera();
+    void OnSelectVehicle();
+    void OnPlaceRoad();
+    void OnResourcesAdded(ResourceType type, float percentFull);
+    void OnSuperchargeStarted(Building* building);
+    void OnSuperchargeFinished(Building* building);
+    void OnSpendCoins(int amount);
+    void OnSpendGems(int amount);
+
+    // False for a tutorial record whose used-goal list does not match the tutorial bucket.
+    bool IsSnapshotValid(const Snapshot* data) const;
+    Snapshot TakeSnapshot() const;
+    void Restore(const Snapshot* data);
+    void ResetForNewGame();
+    // Stops every slot's goal and clears their start times.
+    void Reset();
+    // Switches the city's systems back on after a load or the tutorial.
+    void RequestUIReset() { m_requestUIReset = true; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Slot {
+        std::vector<double> StartTimes;
+        GoalId ActiveGoalId;
+        int Count = 0;
+        int CountX = 0;
+        int CountY = 0;
+        bool IsActive = false;
+        bool IsNew = false;
+    };
+
+    void Init();
+    void UIReset();
+    int TutorialGoalCount() const;
+
+    bool m_isTutorial = false;
+    bool m_requestUIReset = false;
+    std::array<Slot, NumSlots> m_goalSlots{};
+    GoalSelector m_goalSelector;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "buildings/Building.h"
+#include "buildings/BuildingDatabase.h"
+#include "core/EntityType.h"
+#include "map/Map.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "platform/text/EnumNames.h"
+#include "vehicles/Vehicle.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace map_test {
+
+// Footprints and roles of the building types the map tests place.
+struct TypeSpec {
+    EntityType Type;
+    WRPType Role;
+    int SizeX;
+    int SizeY;
+    ResourceType Resource = ResourceType::None;
+};
+
+inline const std::vector<TypeSpec> kTypes = {
+    {EntityType::House1, WRPType::Rest, 2, 3},
+    {EntityType::House2, WRPType::Rest, 1, 1},
+    {EntityType::WorkplacePower1, WRPType::Work, 2, 2, ResourceType::Power},
+    {EntityType::WorkplaceFood1, WRPType::Work, 1, 1, ResourceType::Food},
+    {EntityType::WorkplacePower2, WRPType::Work, 1, 1, ResourceType::Power},
+    {EntityType::Recreation1, WRPType::Play, 2, 2},
+    {EntityType::Decoration1, WRPType::None, 1, 1},
+    {EntityType::FarmA, WRPType::None, 3, 3},
+};
+
+// A headless engine with a building table and a map, as the main scene holds them.
+class MapFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateDatabase();
+        map = CreateMap();
+        ASSERT_EQ(Map::Instance, map);
+    }
+
+    void CreateDatabase() {
+        platform::ConstructionScope scope;
+        platform::GameObject* root = platform::GameObject::Create("BuildingDatabase");
+        for (const TypeSpec& spec : kTypes) {
+            auto* data = platform::GameObject::Create(platform::EnumToString(spec.Type), root->GetTransform())
+                             ->AddComponent<BuildingData>();
+            data->m_entityType = spec.Type;
+            data->m_WRPType = spec.Role;
+            data->m_tileSizeX = spec.SizeX;
+            data->m_tileSizeY = spec.SizeY;
+            data->m_resourceType = spec.Resource;
+        }
+        database = root->AddComponent<BuildingDatabase>();
+    }
+
+    // Editor fields are set before the map's creation callback runs.
+    static Map* CreateMap(const std::function<void(Map&)>& configure = {}) {
+        platform::ConstructionScope scope;
+        Map* created = platform::GameObject::Create("Map")->AddComponent<Map>();
+        if (configure) {
+            configure(*created);
+        }
+        return created;
+    }
+
+    // A building landed at the tile through the restore path; null when it does not fit.
+    Building* Place(EntityType type, Vector2i tile, int heading = 0) {
+        Building::Snapshot record;
+        record.SpawnId = map->GetNextSpawnId();
+        record.EntityType = platform::EnumToString(type);
+        record.TilePos = tile;
+        record.Heading = heading;
+        Building* building = Building::Spawn(record);
+        return building != nullptr && building->Landed() ? building : nullptr;
+    }
+
+    // Roads on every tile of a straight run, both ends included.
+    std::vector<Road*> RoadLine(Vector2i from, Vector2i to) {
+        std::vector<Road*> roads;
+        const Vector2i step{(to.x > from.x) - (to.x < from.x), (to.y > from.y) - (to.y < from.y)};
+        for (Vector2i tile = from;; tile += step) {
+            roads.push_back(Road::Spawn(tile));
+            if (tile == to) {
+                break;
+            }
+        }
+        return roads;
+    }
+
+    Vehicle* SpawnVehicle(Vector2i tile, Vehicle::DriveType driveType = Vehicle::DriveType::Commute,
+                          EntityType type = EntityType::Citizen0_1) {
+        Vehicle* vehicle = Vehicle::Spawn(type, driveType);
+        vehicle->SetTilePos(tile);
+        return vehicle;
+    }
+
+    platform::Engine engine;
+    BuildingDatabase* database = nullptr;
+    Map* map = nullptr;
+};
+
+} // namespace map_test

@@ -1,0 +1,108 @@
+#include "platform/ui/Text.h"
+
+#include "platform/ui/RichText.h"
+
+#include "UiTestScene.h"
+
+namespace platform {
+namespace {
+
+class TextTest : public testing::UiTestScene {
+protected:
+    Text* Label(const std::string& text, Vector2 size = {400, 100}) {
+        RectTransform* rect = Node("label", RootTransform(), size);
+        auto* label = rect->GetGameObject()->AddComponent<Text>();
+        label->SetFontSize(20);
+        label->SetText(text);
+        return label;
+    }
+};
+
+TEST_F(TextTest, RichTextTakesNoWidth) {
+    struct Case {
+        const char* Markup;
+        const char* Plain;
+    };
+    const Case cases[] = {
+        {"<color=#FF8800FF>+120</color> coins", "+120 coins"},
+        {"<color=\"#00FF00FF\">Full Refund</color>", "Full Refund"},
+        {"x<color=#112233>5</color> <color=red>!</color>", "x5 !"},
+        {"<color=#FF0000FF>a<color=#0000FFFF>b</color>c</color>", "abc"},
+        {"1 < 2 and <colour=red>", "1 < 2 and <colour=red>"},
+        {"<color=#GG0000FF>bad hex</color>", "<color=#GG0000FF>bad hex</color>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Markup);
+        Text* rich = Label(c.Markup);
+        Text* plain = Label(c.Plain);
+        plain->SetSupportRichText(false);
+        EXPECT_EQ(rich->PlainText(), c.Plain);
+        EXPECT_GT(plain->PreferredWidth(), 0.0f);
+        EXPECT_FLOAT_EQ(rich->PreferredWidth(), plain->PreferredWidth());
+    }
+}
+
+TEST_F(TextTest, ColourTagsColourTheirRuns) {
+    const auto runs = ParseRichText("a<color=#FF000080>b<color=\"#00FF00\">c</color>d</color>e");
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_FALSE(runs[0].TextColor.has_value());
+    EXPECT_TRUE(*runs[1].TextColor == Color(1, 0, 0, 128 / 255.0f));
+    EXPECT_TRUE(*runs[2].TextColor == Color(0, 1, 0, 1));
+    EXPECT_TRUE(*runs[3].TextColor == Color(1, 0, 0, 128 / 255.0f)) << "closing returns to the outer colour";
+    EXPECT_EQ(runs[4].Text, "e");
+
+    Text* label = Label("<color=#FF0000FF>Hot</color> day");
+    label->SetColor(Color::Black());
+    const TextLayout layout = label->Layout();
+    ASSERT_EQ(layout.Lines.size(), 1u);
+    ASSERT_EQ(layout.Lines[0].Runs.size(), 2u);
+    EXPECT_TRUE(layout.Lines[0].Runs[0].TextColor == Color::Red());
+    EXPECT_TRUE(layout.Lines[0].Runs[1].TextColor == Color::Black());
+    EXPECT_FLOAT_EQ(layout.Lines[0].Runs[1].X, layout.Lines[0].Runs[0].Width);
+}
+
+TEST_F(TextTest, WidthsComeFromTheFontsAdvances) {
+    Text* label = Label("Hello");
+    const Font& font = Font::Default();
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), font.MeasureWidth("Hello", 20.0f));
+    label->SetText("Hi\nHello");
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), font.MeasureWidth("Hello", 20.0f)) << "the widest line";
+}
+
+TEST_F(TextTest, WrapsAtWordsAlignsAndTruncates) {
+    Text* label = Label("one two three", {0, 0});
+    const float wordsWidth = Font::Default().MeasureWidth("one two", 20.0f);
+    label->Rect().SetSizeDelta({wordsWidth + 1.0f, 200.0f});
+    TextLayout layout = label->Layout();
+    ASSERT_EQ(layout.Lines.size(), 2u);
+    EXPECT_EQ(layout.Lines[0].Runs[0].Text, "one two");
+    EXPECT_EQ(layout.Lines[1].Runs[0].Text, "three");
+    EXPECT_NEAR(label->PreferredHeight(), 2.0f * label->LineHeight(), 1e-4f);
+
+    label->SetAlignment(TextAnchor::UpperRight);
+    layout = label->Layout();
+    const Rect rect = label->Rect().GetRect();
+    EXPECT_NEAR(layout.Lines[1].Origin.x + layout.Lines[1].Width, rect.XMax(), 1e-3f);
+    EXPECT_NEAR(layout.Lines[0].Origin.y, rect.YMax() - Font::Default().Ascent(20.0f), 1e-3f);
+
+    label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    EXPECT_EQ(label->Layout().Lines.size(), 1u);
+
+    label->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+    label->Rect().SetSizeDelta({wordsWidth + 1.0f, label->LineHeight() * 1.5f});
+    EXPECT_EQ(label->Layout().Lines.size(), 1u) << "a line that does not fit is cut";
+    label->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    EXPECT_EQ(label->Layout().Lines.size(), 2u);
+}
+
+TEST_F(TextTest, AWordLongerThanTheLineIsBrokenBetweenLetters) {
+    Text* label = Label("abcdefghij", {0, 0});
+    label->Rect().SetSizeDelta({Font::Default().MeasureWidth("abcd", 20.0f) + 0.5f, 300.0f});
+    const TextLayout layout = label->Layout();
+    ASSERT_EQ(layout.Lines.size(), 3u);
+    EXPECT_EQ(layout.Lines[0].Runs[0].Text, "abcd");
+    EXPECT_EQ(layout.Lines[2].Runs[0].Text, "ij");
+}
+
+} // namespace
+} // namespace platform

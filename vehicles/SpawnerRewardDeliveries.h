@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/EntityType.h"
+#include "platform/scene/Component.h"
+#include "platform/storage/JsonRecord.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The three slots of reward delivery trucks won from tasks and level-ups. A scene singleton.
+class SpawnerRewardDeliveries : public platform::Component {
+public:
+    static constexpr int kNumSlots = 3;
+
+    struct ActiveDelivery {
+        int Slot = 0;
+        // The truck type's member name.
+        std::string EntityType;
+        // City life times; 0 = not scheduled.
+        double TimeOfArrival = 0.0;
+        double TimeOfDeparture = 0.0;
+        PLATFORM_JSON_RECORD(ActiveDelivery, Slot, EntityType, TimeOfArrival, TimeOfDeparture);
+    };
+
+    struct Snapshot {
+        std::optional<std::vector<ActiveDelivery>> ActiveDeliveries;
+        PLATFORM_JSON_RECORD(Snapshot, ActiveDeliveries);
+    };
+
+    static inline SpawnerRewardDeliveries* Instance = nullptr;
+
+    bool SpawningEnabled = false;
+
+    // Assigns a truck of the type to a free slot; false when none is free. Debug button.
+    bool Request(EntityType type);
+    // Highest slot index whose truck stands in the city, -1 when none.
+    int GetSpawnedSlot() const;
+    // Highest slot index that is en route, -1 when none.
+    int GetEnRouteSlot() const;
+    bool IsDeliveryEnRoute() const { return GetEnRouteSlot() >= 0; }
+    // A slot holds a truck that waits to be ordered.
+    bool CanOrder() const;
+    EntityType GetSlotType(int slot) const;
+    void ClearAll();
+    void ResetForNewGame();
+    Snapshot TakeSnapshot() const;
+    // Null means no record.
+    void Restore(const Snapshot* data);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    struct SlotState {
+        EntityType Type = EntityType::None;
+        double TimeOfArrival = 0.0;
+        double TimeOfDeparture = 0.0;
+        bool Spawned = false;
+        bool Assigned() const { return Type != EntityType::None; }
+    };
+
+    std::array<SlotState, kNumSlots> m_slots{};
+};
