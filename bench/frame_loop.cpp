@@ -1,8 +1,8 @@
-#include <cstdint>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
+
+#include <cstdint>
 
 #include <benchmark/benchmark.h>
 
@@ -30,12 +30,15 @@ platform::Routine EveryFrame(Waiter* waiter) {
     }
 }
 
-platform::Routine LongWait() { co_await platform::Seconds{1e9}; }
+platform::Routine LongWait() {
+    co_await platform::Seconds{1e9};
+}
 
 // Reports the time of one frame divided by the number of components (or routines) it served.
 void SetPerItemCounter(benchmark::State& state, std::int64_t items) {
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * items),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * items),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameLoopUpdateAndLateUpdate(benchmark::State& state) {

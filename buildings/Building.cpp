@@ -48,7 +48,8 @@ Building* Building::Spawn(const Snapshot& data) {
     Building* building = map->CreateBuilding(type, false);
     building->m_spawnId = data.SpawnId;
     building->m_extraData = data.ExtraData;
-    building->GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, static_cast<float>(data.Heading), 0.0f));
+    building->GetTransform()->SetRotation(
+        platform::Quaternion::Euler(0.0f, static_cast<float>(data.Heading), 0.0f));
     if (!building->Init(type, data.Variant, data.Level)) {
         platform::Destroy(building->GetGameObject());
         return nullptr;

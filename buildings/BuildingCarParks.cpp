@@ -9,7 +9,8 @@ void BuildingCarParks::SetBayCount(int count) {
 }
 
 bool BuildingCarParks::HasFreeBay() const {
-    return m_active && std::any_of(m_bays.begin(), m_bays.end(), [](const auto& bay) { return bay == nullptr; });
+    return m_active &&
+           std::any_of(m_bays.begin(), m_bays.end(), [](const auto& bay) { return bay == nullptr; });
 }
 
 int BuildingCarParks::AssignVehicle(Vehicle* vehicle) {

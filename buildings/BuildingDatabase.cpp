@@ -45,8 +45,8 @@ void BuildingDatabase::Init() {
             continue;
         }
         if (BuildingData* const* first = m_buildingData.Find(record->m_entityType)) {
-            platform::Log::Error(platform::Format("duplicate entity type {0} ({1} and {2})", record->m_entityType,
-                                                  name, (*first)->GetName()));
+            platform::Log::Error(platform::Format("duplicate entity type {0} ({1} and {2})",
+                                                  record->m_entityType, name, (*first)->GetName()));
             continue;
         }
         m_buildingData.Add(record->m_entityType, record);

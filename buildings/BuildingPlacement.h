@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buildings/Building.h"
 #include "core/EntityType.h"
 #include "core/ShopType.h"
 #include "platform/math/Vector3.h"
@@ -9,8 +10,6 @@
 
 #include <functional>
 #include <string>
-
-class Building;
 
 // Turns touches on buildings into actions: tap to collect or open the status dialog, long press to lift for
 // editing, drag to move, and the placement HUD's confirm, cancel, rotate and delete. At most one building is
@@ -61,6 +60,11 @@ protected:
 
 private:
     void ClearPreSelection();
+    void OpenPlacementHud(Building& building);
+    void UpdateHeaderFooter();
+    std::string GetFooterText(const Building& building) const;
+    // Puts the edited building back where its edit began.
+    void PutBack(Building& building);
 
     platform::Ref<Building> m_selectedBuildingForStatus;
     platform::Ref<Building> m_selectedBuildingForEdit;
@@ -72,4 +76,6 @@ private:
     ShopType m_cachedShopType = ShopType::Normal;
     int m_cachedShopTab = -1;
     EntityType m_cachedEntityType = EntityType::None;
+    Vector2i m_editStartTilePos = Invalid::TilePos;
+    platform::Quaternion m_editStartRotation = platform::Quaternion::Identity();
 };

@@ -46,7 +46,8 @@ public:
         int StoragePower = 0;
         int StorageFood = 0;
         int StorageRoads = 0;
-        PLATFORM_JSON_RECORD(Snapshot, LevelPower, LevelFood, LevelRoads, StoragePower, StorageFood, StorageRoads);
+        PLATFORM_JSON_RECORD(Snapshot, LevelPower, LevelFood, LevelRoads, StoragePower, StorageFood,
+                             StorageRoads);
     };
 
     static inline Resource* Instance = nullptr;
@@ -75,7 +76,8 @@ public:
     bool InfiniteFood = false;
     bool InfiniteRoads = false;
 
-    void Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood, int storageRoads);
+    void Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
+              int storageRoads);
     // Empties the allocation lists; stocks and storages stay.
     void Reset();
     void ResetForNewGame();
@@ -117,6 +119,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ConsumeResourcesAtGameLoad();
     int* LevelOf(ResourceType type);
     int StorageOf(ResourceType type) const;
 

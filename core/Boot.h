@@ -7,7 +7,6 @@
 
 #include <string_view>
 
-
 // The splash of the boot scene: keeps its canvas alive while the main scene loads, then fades the splash
 // image from opaque white to transparent over the fade duration and removes the canvas and itself.
 // Timeline from its first frame F: F keeps the objects, F+1 loads the main scene, F+2 waits, fading runs

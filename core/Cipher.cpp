@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 using ContextPtr = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -90,10 +91,11 @@ platform::Result<std::string> Cipher::Encrypt(std::string_view plainText) const 
     unsigned char* body = nonce + kNonceSize;
     const bool ok =
         context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, m_key.data(), nonce) == 1 &&
-        EVP_EncryptUpdate(context.get(), body, &written, Bytes(plainText), static_cast<int>(plainText.size())) ==
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) ==
             1 &&
+        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, m_key.data(), nonce) == 1 &&
+        EVP_EncryptUpdate(context.get(), body, &written, Bytes(plainText),
+                          static_cast<int>(plainText.size())) == 1 &&
         EVP_EncryptFinal_ex(context.get(), body + written, &finalWritten) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
                             body + plainText.size()) == 1;
@@ -123,10 +125,12 @@ platform::Result<std::string> Cipher::Decrypt(std::string_view base64Text) const
     int finalWritten = 0;
     const bool ok =
         context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) ==
+            1 &&
         EVP_DecryptInit_ex(context.get(), nullptr, nullptr, m_key.data(), nonce) == 1 &&
         EVP_DecryptUpdate(context.get(), Bytes(plain), &written, body, static_cast<int>(bodySize)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), Bytes(tag)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), Bytes(tag)) ==
+            1 &&
         EVP_DecryptFinal_ex(context.get(), Bytes(plain) + written, &finalWritten) == 1;
     if (!ok) {
         OPENSSL_cleanse(plain.data(), plain.size());

@@ -132,6 +132,8 @@ public:
     static std::optional<CityInfo> GetCityInfo(GameSlot slot);
 
 private:
+    // The saved level, clamped to the levels that exist (with a warning).
+    static int ClampGameLevel(int level);
     bool WriteSlotFile(const std::string& path);
     bool MoveRejectedFileAside();
     void NoteWriteFailure();
@@ -148,6 +150,9 @@ private:
     bool m_isSavePending = false;
     // A rejected slot file that could not be moved aside yet: no write may replace it.
     std::string m_rejectedFile;
+    // The number of bought expansion zones, carried from the restore to the next save until the expansion
+    // tiers own it.
+    int m_expansionsLevel = 0;
     int m_failedWrites = 0;
     double m_nextWriteAttempt = 0.0;
 };

@@ -14,7 +14,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiConversions.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -72,14 +71,14 @@ bool IsDebugBuild() {
 }
 
 std::string VersionLine() {
-    return platform::Format("citybuilder engine {0}, g++ {1} (C++ {2}), {3}", CITYBUILDER_VERSION, __VERSION__,
-                            static_cast<long>(__cplusplus), OperatingSystemText());
+    return platform::Format("citybuilder engine {0}, g++ {1} (C++ {2}), {3}", CITYBUILDER_VERSION,
+                            __VERSION__, static_cast<long>(__cplusplus), OperatingSystemText());
 }
 
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
 }
 
@@ -165,8 +164,8 @@ void Utils::StartUpRoutine() {
     platform::Random::InitState(state.Seed.value_or(uptimeSeed));
     platform::Time::SetTimeScale(1.0f);
     platform::Log::Info(VersionLine());
-    platform::Log::Info(Format("RuntimePlatform=[{0}] Quality=[{1}] Debug=[{2}]", PlatformName(), "Default",
-                               IsDebugBuild()));
+    platform::Log::Info(
+        Format("RuntimePlatform=[{0}] Quality=[{1}] Debug=[{2}]", PlatformName(), "Default", IsDebugBuild()));
     platform::Log::Info(Format("RootPath=[{0}]\nDataPath=[{1}]\nStreamingAssetsPath=[{2}]\nSavePath=[{3}]",
                                RootPath(), DataPath(), StreamingAssetsPath(), SavePath()));
 }
@@ -246,7 +245,8 @@ void Utils::LogException(const std::exception& e, std::string_view userText) {
     // C++ exceptions carry no stack of their own; the current stack shows where the error was caught.
     platform::Log::Error(platform::Format("{0}{1}: {2}\n--------exception stack:\n{3}\n--------environment "
                                           "stack:\n{4}\n",
-                                          prefix, Demangle(typeid(e).name()), e.what(), "", CurrentStackText()));
+                                          prefix, Demangle(typeid(e).name()), e.what(), "",
+                                          CurrentStackText()));
 }
 
 std::string Utils::ColorHexString(platform::Color col) {

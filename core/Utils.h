@@ -85,9 +85,14 @@ struct Utils {
     // The shared text buffer (capacity 500) that Format writes through; valid until its next use.
     static platform::TextBuffer& SB();
     // Composite formatting ("{0}", "{1:00}", "{0:f3}") through the shared buffer. Text longer than the
-    // buffer is formatted without it, so nothing is cut.
+    // buffer, and a Format called while another one runs (from an argument's ToString), are formatted
+    // without it, so nothing is cut or overwritten.
     template <class... Args>
     static std::string Format(std::string_view format, const Args&... args) {
+        SharedBufferLease lease;
+        if (!lease.Acquired()) {
+            return platform::Format(format, args...);
+        }
         platform::TextBuffer& buffer = SB();
         buffer.Clear();
         platform::FormatTo(buffer, format, args...);
@@ -206,4 +211,24 @@ struct Utils {
     // Critically damped step towards target, in double precision.
     static double SmoothDamp(double current, double target, double& currentVelocity, float smoothTime,
                              float maxSpeed, float deltaTime);
+
+private:
+    // Marks the shared buffer busy for the duration of one Format.
+    class SharedBufferLease {
+    public:
+        SharedBufferLease() : m_acquired(!s_sharedBufferBusy) { s_sharedBufferBusy = true; }
+        ~SharedBufferLease() {
+            if (m_acquired) {
+                s_sharedBufferBusy = false;
+            }
+        }
+        SharedBufferLease(const SharedBufferLease&) = delete;
+        SharedBufferLease& operator=(const SharedBufferLease&) = delete;
+        bool Acquired() const { return m_acquired; }
+
+    private:
+        bool m_acquired;
+    };
+
+    static inline bool s_sharedBufferBusy = false;
 };

@@ -1,4 +1,4 @@
-#include "core/UtilsMath.h"
+#include "core/Utils.h"
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Log.h"

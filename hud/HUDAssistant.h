@@ -43,9 +43,10 @@ public:
         bool TasksReminderTipShown = false;
         bool ExpansionPopTipShown = false;
         bool CanAffordExpansionTipShown = false;
-        PLATFORM_JSON_RECORD(Snapshot, LowPowerTipShown, LowFoodTipShown, LowRoadsTipShown, ResourceCollectionShown,
-                             PowerTipShown, FoodTipShown, RoadsTipShown, TasksTipShown, TasksReminderTipShown,
-                             ExpansionPopTipShown, CanAffordExpansionTipShown);
+        PLATFORM_JSON_RECORD(Snapshot, LowPowerTipShown, LowFoodTipShown, LowRoadsTipShown,
+                             ResourceCollectionShown, PowerTipShown, FoodTipShown, RoadsTipShown,
+                             TasksTipShown, TasksReminderTipShown, ExpansionPopTipShown,
+                             CanAffordExpansionTipShown);
     };
 
     // One queued message; the head of the queue is the one on screen.

@@ -19,10 +19,11 @@ class HUDResourcesGained : public platform::Component {
 public:
     static inline HUDResourcesGained* Instance = nullptr;
 
-    void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos, platform::Transform* hudElement,
-                bool spread);
-    void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos, platform::Transform* hudElement,
-                const std::vector<platform::SpritePtr>& sprites, bool animate);
+    void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
+                platform::Transform* hudElement, bool spread);
+    void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
+                platform::Transform* hudElement, const std::vector<platform::SpritePtr>& sprites,
+                bool animate);
     // Cards flying to the shop button; credited to the shop inventory on arrival.
     void DeployCards(EntityType cardType, int count, platform::Vector3 worldPos);
     // A reward truck flying to its delivery slot.

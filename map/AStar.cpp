@@ -6,6 +6,7 @@
 
 void AStar::Init(int sizeX, int sizeY, float tileSize) {
     assert(sizeX > 0 && sizeY > 0 && "AStar grid needs a positive size");
+    assert(sizeX <= 0xFFFF && sizeY <= 0xFFFF && "cell positions must fit the open set's packed key");
     m_gridSizeX = sizeX;
     m_gridSizeY = sizeY;
     m_tileSize = tileSize;
@@ -215,29 +216,24 @@ bool AStar::IsExcluded(const AStarTile* tile) const {
     return std::find(m_excludeTiles->begin(), m_excludeTiles->end(), tile) != m_excludeTiles->end();
 }
 
-bool AStar::Before(const AStarTile* a, const AStarTile* b) {
-    if (a->f != b->f) {
-        return a->f < b->f;
-    }
-    if (a->m_pos.y != b->m_pos.y) {
-        return a->m_pos.y < b->m_pos.y;
-    }
-    return a->m_pos.x < b->m_pos.x;
+uint64_t AStar::HeapKey(const AStarTile& tile) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(tile.f)) << 32) |
+           (static_cast<uint64_t>(static_cast<uint16_t>(tile.m_pos.y)) << 16) |
+           static_cast<uint64_t>(static_cast<uint16_t>(tile.m_pos.x));
 }
 
 void AStar::HeapPush(AStarTile* tile) {
-    m_openHeap.push_back(tile);
-    tile->m_heapIndex = static_cast<int32_t>(m_openHeap.size() - 1);
-    HeapSiftUp(tile->m_heapIndex);
+    m_openHeap.push_back({HeapKey(*tile), tile});
+    HeapSiftUp(static_cast<int>(m_openHeap.size() - 1));
 }
 
 AStarTile* AStar::HeapPop() {
     if (m_openHeap.empty()) {
         return nullptr;
     }
-    AStarTile* top = m_openHeap.front();
+    AStarTile* top = m_openHeap.front().Tile;
     top->m_heapIndex = -1;
-    AStarTile* last = m_openHeap.back();
+    const HeapEntry last = m_openHeap.back();
     m_openHeap.pop_back();
     if (!m_openHeap.empty()) {
         HeapPlace(last, 0);
@@ -247,42 +243,43 @@ AStarTile* AStar::HeapPop() {
 }
 
 void AStar::HeapSiftUp(int index) {
-    AStarTile* tile = m_openHeap[static_cast<size_t>(index)];
+    HeapEntry entry = m_openHeap[static_cast<size_t>(index)];
+    entry.Key = HeapKey(*entry.Tile);
     while (index > 0) {
         const int parentIndex = (index - 1) / 2;
-        AStarTile* above = m_openHeap[static_cast<size_t>(parentIndex)];
-        if (!Before(tile, above)) {
+        const HeapEntry& above = m_openHeap[static_cast<size_t>(parentIndex)];
+        if (above.Key <= entry.Key) {
             break;
         }
         HeapPlace(above, index);
         index = parentIndex;
     }
-    HeapPlace(tile, index);
+    HeapPlace(entry, index);
 }
 
 void AStar::HeapSiftDown(int index) {
     const int count = static_cast<int>(m_openHeap.size());
-    AStarTile* tile = m_openHeap[static_cast<size_t>(index)];
+    const HeapEntry entry = m_openHeap[static_cast<size_t>(index)];
     while (true) {
         int child = 2 * index + 1;
         if (child >= count) {
             break;
         }
         if (child + 1 < count &&
-            Before(m_openHeap[static_cast<size_t>(child + 1)], m_openHeap[static_cast<size_t>(child)])) {
+            m_openHeap[static_cast<size_t>(child + 1)].Key < m_openHeap[static_cast<size_t>(child)].Key) {
             ++child;
         }
-        AStarTile* below = m_openHeap[static_cast<size_t>(child)];
-        if (!Before(below, tile)) {
+        const HeapEntry& below = m_openHeap[static_cast<size_t>(child)];
+        if (entry.Key <= below.Key) {
             break;
         }
         HeapPlace(below, index);
         index = child;
     }
-    HeapPlace(tile, index);
+    HeapPlace(entry, index);
 }
 
-void AStar::HeapPlace(AStarTile* tile, int index) {
-    m_openHeap[static_cast<size_t>(index)] = tile;
-    tile->m_heapIndex = index;
+void AStar::HeapPlace(const HeapEntry& entry, int index) {
+    m_openHeap[static_cast<size_t>(index)] = entry;
+    entry.Tile->m_heapIndex = index;
 }

@@ -4,6 +4,7 @@
 #include "map/AStarTile.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // Tells the search which cells it may enter. A plain function so that a search allocates nothing.
@@ -66,12 +67,17 @@ private:
     void BuildPath();
     bool IsExcluded(const AStarTile* tile) const;
 
-    static bool Before(const AStarTile* a, const AStarTile* b);
+    // The open set orders cells by (f, y, x), packed into one integer so a comparison is a single compare.
+    struct HeapEntry {
+        uint64_t Key;
+        AStarTile* Tile;
+    };
+    static uint64_t HeapKey(const AStarTile& tile);
     void HeapPush(AStarTile* tile);
     AStarTile* HeapPop();
     void HeapSiftUp(int index);
     void HeapSiftDown(int index);
-    void HeapPlace(AStarTile* tile, int index);
+    void HeapPlace(const HeapEntry& entry, int index);
 
     int m_gridSizeX = 0;
     int m_gridSizeY = 0;
@@ -83,7 +89,7 @@ private:
     const std::vector<AStarTile*>* m_excludeTiles = nullptr;
     bool m_roadUnderConstruction = false;
 
-    std::vector<AStarTile*> m_openHeap;
+    std::vector<HeapEntry> m_openHeap;
     // Cells whose search state the last search changed: only they need clearing before the next one.
     std::vector<AStarTile*> m_touched;
 };

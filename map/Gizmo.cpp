@@ -75,7 +75,8 @@ void Gizmo::Despawn() {
 
 Gizmo::Snapshot Gizmo::TakeSnapshot() const {
     const float yaw = MeshTransform() != nullptr ? MeshTransform()->LocalEulerAngles().y : 0.0f;
-    return {m_spawnId, platform::EnumToString(m_entityType), m_tilePos, static_cast<int32_t>(std::nearbyint(yaw))};
+    return {m_spawnId, platform::EnumToString(m_entityType), m_tilePos,
+            static_cast<int32_t>(std::nearbyint(yaw))};
 }
 
 void Gizmo::Rotate90() {

@@ -1,7 +1,7 @@
 #include "map/LanePoints.h"
 
 #include "map/Map.h"
-#include "map/Road.h"
+#include "map/MapServices.h"
 
 #include <algorithm>
 #include <array>
@@ -149,8 +149,8 @@ platform::Vector3 LaneSettings::TilePosToWorldPos(Vector2i tilePos) const {
 
 LaneSettings LaneSettings::Current() {
     LaneSettings settings;
-    // The road pieces and the lanes follow the one driving-side switch.
-    settings.Side = Road::LeftSideDriving ? DrivingSide::Left : DrivingSide::Right;
+    // The road pieces and the lanes follow the game controller's one driving-side switch.
+    settings.Side = MapServices::IsLeftSideDriving() ? DrivingSide::Left : DrivingSide::Right;
     if (const Map* map = Map::Instance) {
         settings.UnitSize = map->m_unitSize;
         settings.FullGridBottomLeftPos = map->FullGridBottomLeftPos();

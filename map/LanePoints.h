@@ -56,7 +56,8 @@ struct LaneSettings {
     // Centre of the tile, clamped into the full grid first, as the map places tiles.
     platform::Vector3 TilePosToWorldPos(Vector2i tilePos) const;
 
-    // The scene map's grid (the defaults above without a map) and the roads' driving side.
+    // The scene map's grid (the defaults above without a map) and the game controller's driving side
+    // (right-hand without one).
     static LaneSettings Current();
 };
 

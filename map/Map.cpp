@@ -112,15 +112,17 @@ void Map::ComputeGridGeometry() {
     m_gameGridBottomLeftTile = {(m_fullGridSize.x - m_gameGridSize.x + 1) / 2,
                                 (m_fullGridSize.y - m_gameGridSize.y + 1) / 2};
     m_gameGridBottomLeftPos = TilePosToWorldPos(m_gameGridBottomLeftTile) - halfTile;
-    m_gameGridCentrePos = m_gameGridBottomLeftPos + Vector3{0.5f * static_cast<float>(m_gameGridSize.x) * unit, 0.0f,
-                                                            0.5f * static_cast<float>(m_gameGridSize.y) * unit};
+    m_gameGridCentrePos =
+        m_gameGridBottomLeftPos + Vector3{0.5f * static_cast<float>(m_gameGridSize.x) * unit, 0.0f,
+                                          0.5f * static_cast<float>(m_gameGridSize.y) * unit};
 
     m_playGridBottomLeftTile =
         m_gameGridBottomLeftTile + Vector2i{(m_gameGridSize.x - m_playGridSize.x + 1) / 2,
                                             m_gameGridSize.y - m_playGridSize.y - m_entranceRoadLength};
     m_playGridBottomLeftPos = TilePosToWorldPos(m_playGridBottomLeftTile) - halfTile;
-    m_playGridCentrePos = m_playGridBottomLeftPos + Vector3{0.5f * static_cast<float>(m_playGridSize.x) * unit, 0.0f,
-                                                            0.5f * static_cast<float>(m_playGridSize.y) * unit};
+    m_playGridCentrePos =
+        m_playGridBottomLeftPos + Vector3{0.5f * static_cast<float>(m_playGridSize.x) * unit, 0.0f,
+                                          0.5f * static_cast<float>(m_playGridSize.y) * unit};
 }
 
 void Map::CreateMissingRoots() {
@@ -276,7 +278,8 @@ bool Map::IsVacant(Vector2i tilePos) const {
 }
 
 bool Map::IsRoadCorner(int x, int y, Vector2i tilePos) const {
-    return IsRoad(tilePos + Vector2i{x, y}) && IsRoad(tilePos + Vector2i{x, 0}) && IsRoad(tilePos + Vector2i{0, y});
+    return IsRoad(tilePos + Vector2i{x, y}) && IsRoad(tilePos + Vector2i{x, 0}) &&
+           IsRoad(tilePos + Vector2i{0, y});
 }
 
 // Spawn identifiers.
@@ -284,8 +287,8 @@ bool Map::IsRoadCorner(int x, int y, Vector2i tilePos) const {
 int64_t Map::GetNextSpawnId() {
     const int64_t spawnId = m_nextSpawnId;
     if (m_nextSpawnId == std::numeric_limits<int64_t>::max()) {
-        platform::Log::Error(platform::Format("spawn identifier {0} is the last one; identifiers repeat from here",
-                                              spawnId));
+        platform::Log::Error(
+            platform::Format("spawn identifier {0} is the last one; identifiers repeat from here", spawnId));
         return spawnId;
     }
     ++m_nextSpawnId;
@@ -358,8 +361,8 @@ void Map::DeregisterBuilding(Building* building) {
     }
     BuildingList* typeList = m_buildingsByEntityType.Find(building->m_entityType);
     if (typeList == nullptr || !EraseRef(*typeList, building)) {
-        platform::Log::Error(platform::Format("building [{0}] not in EntityType list: {1}", name,
-                                              building->m_entityType));
+        platform::Log::Error(
+            platform::Format("building [{0}] not in EntityType list: {1}", name, building->m_entityType));
     }
     const WRPType role = CommuteRoleOf(*building);
     if (role != WRPType::None) {
@@ -372,7 +375,8 @@ void Map::DeregisterBuilding(Building* building) {
         }
     }
     if (!EraseSpawnId(m_buildingsBySpawnId, building->m_spawnId, building)) {
-        platform::Log::Error(platform::Format("building [{0}] not in SpawnId list: {1}", name, building->m_spawnId));
+        platform::Log::Error(
+            platform::Format("building [{0}] not in SpawnId list: {1}", name, building->m_spawnId));
     }
 }
 
@@ -462,7 +466,8 @@ void Map::UpdateTiles(Road* road, bool active) {
     }
     m_roadsByTile[static_cast<size_t>(TileIndex(tile))] = active ? road : nullptr;
     if (IsInGameGrid(tile)) {
-        m_AStar.SetTileType(TilePosToAStarPos(tile), active ? AStarTile::RoadType::Road : AStarTile::RoadType::None);
+        m_AStar.SetTileType(TilePosToAStarPos(tile),
+                            active ? AStarTile::RoadType::Road : AStarTile::RoadType::None);
     }
 }
 

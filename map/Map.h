@@ -131,7 +131,9 @@ public:
     bool IsInGameGrid(Vector2i tilePos, Vector2i tileSize) const;
     bool IsInPlayGrid(Vector2i tilePos) const { return IsInPlayGrid(tilePos.x, tilePos.y); }
     bool IsInPlayGrid(int tilePosX, int tilePosY) const;
-    bool IsInPlayGrid(Vector2i tilePos, Vector2i tileSize) const { return IsInPlayGrid(tilePos.x, tilePos.y, tileSize); }
+    bool IsInPlayGrid(Vector2i tilePos, Vector2i tileSize) const {
+        return IsInPlayGrid(tilePos.x, tilePos.y, tileSize);
+    }
     bool IsInPlayGrid(int tilePosX, int tilePosY, Vector2i tileSize) const;
     bool IsOnHighway(Vector2i tilePos) const;
     bool IsStartingRoad(Vector2i tilePos) const { return tilePos == kStartingRoadTile; }
@@ -175,10 +177,14 @@ public:
     const BuildingList& GetBuildings(EntityType entityType) const;
     const BuildingList& GetBuildings(WRPType wrpType) const;
     Building* GetBuilding(Vector2i tilePos) const;
-    Building* GetBuilding(platform::Vector3 worldPos) const { return GetBuilding(WorldPosToTilePosUnclamped(worldPos)); }
+    Building* GetBuilding(platform::Vector3 worldPos) const {
+        return GetBuilding(WorldPosToTilePosUnclamped(worldPos));
+    }
     Building* GetBuilding(int64_t spawnId) const;
     int GetBuildingCount() const { return static_cast<int>(m_allBuildings.size()); }
-    int GetBuildingCount(EntityType entityType) const { return static_cast<int>(GetBuildings(entityType).size()); }
+    int GetBuildingCount(EntityType entityType) const {
+        return static_cast<int>(GetBuildings(entityType).size());
+    }
     int GetBuildingCount(WRPType wrpType) const { return static_cast<int>(GetBuildings(wrpType).size()); }
     int GetCommuteBuildingCount() const { return static_cast<int>(m_commuteBuildings.size()); }
 
@@ -228,7 +234,9 @@ public:
     const VehicleList& GetVehiclesInRange(Vector2i tilePos, int range) const;
     void BoostVehiclesInUpgradeRange(Vector2i tilePos);
     int GetVehicleCount() const { return static_cast<int>(m_allVehicles.size()); }
-    int GetVehicleCount(EntityType entityType) const { return static_cast<int>(GetVehicles(entityType).size()); }
+    int GetVehicleCount(EntityType entityType) const {
+        return static_cast<int>(GetVehicles(entityType).size());
+    }
     int GetVehicleCount(Vehicle::DriveType driveType) const;
     int GetVehicleCount(EntityType entityType, Vehicle::DriveType driveType) const;
     int GetCityPopulation() const { return GetVehicleCount(Vehicle::DriveType::Commute); }
@@ -246,8 +254,9 @@ public:
     void DespawnAllVehicles();
 
     // Footprint placement. The overlap lists are cleared and filled when given.
-    bool IsVacantForBuilding(bool playGridOnly, Vector2i tilePos, Vector2i tileSize, const Building* checkBuilding,
-                             BuildingList* overlapBuildings, RoadList* overlapRoads, bool setBuildingGrid);
+    bool IsVacantForBuilding(bool playGridOnly, Vector2i tilePos, Vector2i tileSize,
+                             const Building* checkBuilding, BuildingList* overlapBuildings,
+                             RoadList* overlapRoads, bool setBuildingGrid);
     // Appends every bottom-left tile of the play grid where the footprint fits; the list is not cleared.
     void FindAllVacantTilePositionsInPlayGrid(const Building* building, std::vector<Vector2i>& tilePosList,
                                               Vector2i tileSize);

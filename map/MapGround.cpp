@@ -1,5 +1,5 @@
 #include "map/Map.h"
-
+#include "map/MapServices.h"
 #include "platform/math/Vector4.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -103,10 +103,36 @@ void Map::SetUpGroundPlanes() {
 }
 
 void Map::Start() {
+    MapServices::InitGroundMaterial(m_playGridTerrainRenderer.Get());
+    MapServices::InitGroundMaterial(m_fullGridTerrainRenderer.Get());
 }
 
 void Map::UpdateGroundVisibility() {
+    if (platform::Renderer* play = m_playGridTerrainRenderer.Get()) {
+        play->SetEnabled(!MapServices::IsLayoutTestMode());
+    }
 }
 
 void Map::DrawGridOutlines() const {
+    const platform::Renderer* lines = m_fullGridLinesRenderer.Get();
+    if (lines == nullptr || !lines->GetGameObject()->ActiveInHierarchy()) {
+        return;
+    }
+    const auto outline = [](Vector3 corner, Vector2i size, float unit, float height, platform::Color color,
+                            float width) {
+        const float left = corner.x;
+        const float bottom = corner.z;
+        const float right = left + static_cast<float>(size.x) * unit;
+        const float top = bottom + static_cast<float>(size.y) * unit;
+        const Vector3 bottomLeft{left, height, bottom};
+        const Vector3 topLeft{left, height, top};
+        const Vector3 topRight{right, height, top};
+        const Vector3 bottomRight{right, height, bottom};
+        MapServices::DrawLine(bottomLeft, topLeft, color, width);
+        MapServices::DrawLine(topLeft, topRight, color, width);
+        MapServices::DrawLine(topRight, bottomRight, color, width);
+        MapServices::DrawLine(bottomRight, bottomLeft, color, width);
+    };
+    outline(m_playGridBottomLeftPos, m_playGridSize, m_unitSize, 0.2f, platform::Color::Red(), 0.2f);
+    outline(m_fullGridBottomLeftPos, m_fullGridSize, m_unitSize, 0.1f, platform::Color::White(), 0.1f);
 }

@@ -1,7 +1,5 @@
 #include "map/Map.h"
-
 #include "map/MapServices.h"
-
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/text/Format.h"
@@ -44,9 +42,9 @@ std::vector<Vector2i>& Map::GeneratePathAlongRoad(Vector2i startTilePos, Vector2
     AStarTile* end = GetAStarTile(endTilePos);
     if (start == nullptr || end == nullptr) {
         path.clear();
-        platform::Log::Error(platform::Format(
-            "pathfinding failed - startTilePos {0} and/or endTilePos {1} outside game grid", startTilePos,
-            endTilePos));
+        platform::Log::Error(
+            platform::Format("pathfinding failed - startTilePos {0} and/or endTilePos {1} outside game grid",
+                             startTilePos, endTilePos));
         return path;
     }
     m_AStar.PathFind(start, end, &IsCommuteDrivable);
@@ -118,8 +116,9 @@ void Map::ShowBuildingDisconnectedAlert() {
     if (now < m_nextAllowedTime) {
         return;
     }
-    MapServices::QueueAdvisorWarning("One of your buildings isn't connected to the rest of your town! Make sure "
-                                     "roads are connected so citizens can access buildings.",
-                                     5.0f);
+    MapServices::QueueAdvisorWarning(
+        "One of your buildings isn't connected to the rest of your town! Make sure "
+        "roads are connected so citizens can access buildings.",
+        5.0f);
     m_nextAllowedTime = now + 7.0f;
 }

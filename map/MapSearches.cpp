@@ -1,8 +1,7 @@
-#include "map/Map.h"
-
 #include "buildings/BuildingGrid.h"
 #include "core/Entity.h"
 #include "core/UtilsMath.h"
+#include "map/Map.h"
 #include "map/MapServices.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Transform.h"
@@ -132,9 +131,10 @@ void Map::BoostVehiclesInUpgradeRange(Vector2i tilePos) {
 }
 
 int Map::GetVehicleCount(Vehicle::DriveType driveType) const {
-    return static_cast<int>(std::count_if(m_allVehicles.begin(), m_allVehicles.end(), [&](const auto& vehicle) {
-        return vehicle != nullptr && vehicle->m_driveType == driveType;
-    }));
+    return static_cast<int>(
+        std::count_if(m_allVehicles.begin(), m_allVehicles.end(), [&](const auto& vehicle) {
+            return vehicle != nullptr && vehicle->m_driveType == driveType;
+        }));
 }
 
 int Map::GetVehicleCount(EntityType entityType, Vehicle::DriveType driveType) const {
@@ -241,8 +241,9 @@ void Map::DespawnAllVehicles() {
 
 // Footprint placement.
 
-bool Map::IsVacantForBuilding(bool playGridOnly, Vector2i tilePos, Vector2i tileSize, const Building* checkBuilding,
-                              BuildingList* overlapBuildings, RoadList* overlapRoads, bool setBuildingGrid) {
+bool Map::IsVacantForBuilding(bool playGridOnly, Vector2i tilePos, Vector2i tileSize,
+                              const Building* checkBuilding, BuildingList* overlapBuildings,
+                              RoadList* overlapRoads, bool setBuildingGrid) {
     if (overlapBuildings != nullptr) {
         overlapBuildings->clear();
     }
@@ -298,7 +299,8 @@ void Map::FindAllVacantTilePositionsInPlayGrid(const Building* building, std::ve
     }
 }
 
-void Map::SetBuildingGrid(const Building* building, int x, int y, bool tileAvailable, bool allTilesAvailable) {
+void Map::SetBuildingGrid(const Building* building, int x, int y, bool tileAvailable,
+                          bool allTilesAvailable) {
     const float yaw = building->GetTransform()->EulerAngles().y;
     const int quarterTurns = Utils::Mod(static_cast<int32_t>(std::nearbyint(yaw / 90.0f)), 4);
     const BuildingData* data = building->m_buildingData;

@@ -1,51 +1,72 @@
 #include "map/MapServices.h"
 
+#include "buildings/Resource.h"
+#include "core/Game.h"
+#include "hud/HUDAssistant.h"
+#include "hud/HUDCitizenLeaving.h"
+#include "render/DebugGraphics.h"
+#include "render/GameMaterials.h"
+#include "vehicles/CommuteManager.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+
 bool MapServices::IsSessionLoading() {
-    return false;
+    return Game::Instance != nullptr && Game::Instance->IsLoading();
 }
 
 bool MapServices::IsLayoutTestMode() {
-    return false;
+    return Game::Instance != nullptr && Game::Instance->m_layoutTestMode;
 }
 
 bool MapServices::IsLeftSideDriving() {
-    return false;
+    return Game::Instance != nullptr && Game::Instance->m_leftSideDriving;
 }
 
 void MapServices::UpdateSupplyAndDemand(bool force) {
-    (void)force;
+    if (Resource::Instance != nullptr) {
+        Resource::Instance->UpdateSupplyAndDemand(force);
+    }
 }
 
 void MapServices::QueueAdvisorWarning(std::string_view message, float seconds) {
-    (void)message;
-    (void)seconds;
+    if (HUDAssistant::Instance != nullptr) {
+        HUDAssistant::Instance->QueueMessage(message, HUDAssistant::Mode::Warning, seconds, false, true);
+    }
 }
 
 void MapServices::CheckForUnoccupiedBuilding() {
+    if (HUDAssistant::Instance != nullptr) {
+        HUDAssistant::Instance->CheckForUnoccupiedBuilding();
+    }
 }
 
 Vehicle* MapServices::CitizenLeavingVehicle() {
-    return nullptr;
+    if (HUDCitizenLeaving::Instance == nullptr || !HUDCitizenLeaving::Instance->HasVehicles()) {
+        return nullptr;
+    }
+    return HUDCitizenLeaving::Instance->GetVehicle();
 }
 
 void MapServices::MarkSavePending() {
+    Game::State.Save();
 }
 
 WRPType MapServices::GlobalCommuteTarget() {
-    return WRPType::None;
+    return CommuteManager::Instance != nullptr ? CommuteManager::Instance->GlobalCommuteTarget()
+                                               : WRPType::None;
 }
 
 int MapServices::NumQueuedCars() {
-    return 0;
+    return SpawnerCitizenVehicles::Instance != nullptr ? SpawnerCitizenVehicles::Instance->NumQueuedCars()
+                                                       : 0;
 }
 
-void MapServices::DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color color, float width) {
-    (void)start;
-    (void)end;
-    (void)color;
-    (void)width;
+void MapServices::DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color color,
+                           float width) {
+    DebugGraphics::DrawLine(start, end, color, width);
 }
 
 void MapServices::InitGroundMaterial(platform::Renderer* renderer) {
-    (void)renderer;
+    if (renderer != nullptr) {
+        GameMaterials::InitRendererMaterialGeneralPurpose(*renderer);
+    }
 }

@@ -1,7 +1,6 @@
-#include "map/Map.h"
-
 #include "buildings/BuildingDatabase.h"
 #include "core/Entity.h"
+#include "map/Map.h"
 #include "map/MapServices.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -126,13 +125,14 @@ void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records) {
         const EntityType type = Entity::GetEntityType(record.EntityType);
         const BuildingData* data = LookUpBuildingData(type);
         if (data == nullptr) {
-            platform::Log::Error(platform::Format("not spawning building [{0}-{1}] because type is no longer valid",
-                                                  record.SpawnId, record.EntityType));
+            platform::Log::Error(
+                platform::Format("not spawning building [{0}-{1}] because type is no longer valid",
+                                 record.SpawnId, record.EntityType));
             continue;
         }
         const Vector2i size = FootprintAtHeading(*data, record.Heading);
-        if (!IsVacantForBuilding(Entity::IsCardBuilding(type), record.TilePos, size, nullptr, nullptr, nullptr,
-                                 false)) {
+        if (!IsVacantForBuilding(Entity::IsCardBuilding(type), record.TilePos, size, nullptr, nullptr,
+                                 nullptr, false)) {
             platform::Log::Error(
                 platform::Format("not spawning building [{0}-{1}] because it no longer fits at location {2}",
                                  record.SpawnId, record.EntityType, record.TilePos));
@@ -147,8 +147,9 @@ void Map::RestoreRoads(const std::vector<Road::Snapshot>& records) {
     platform::Log::Info(platform::Format("loading {0} roads...", records.size()));
     for (const Road::Snapshot& record : records) {
         if (!IsVacant(record.TilePos)) {
-            platform::Log::Error(platform::Format("not spawning road [{0}] because it no longer fits at location {1}",
-                                                  record.SpawnId, record.TilePos));
+            platform::Log::Error(
+                platform::Format("not spawning road [{0}] because it no longer fits at location {1}",
+                                 record.SpawnId, record.TilePos));
             continue;
         }
         Road::Spawn(record);

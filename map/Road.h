@@ -50,8 +50,6 @@ public:
     DamageType m_damage = DamageType::None;
     bool IsCityRoad = false;
     bool TempWorkData = false;
-    // Chooses the left-side junction pieces; set from the game controller's driving side.
-    static inline bool LeftSideDriving = false;
 
 private:
     void ChoosePiece();

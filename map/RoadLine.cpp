@@ -137,19 +137,9 @@ float RoadLine::ClampDistanceAlongSegment(float distanceAlongSegment, int segmen
     return platform::Mathf::Min(distanceAlongSegment, RoadLineSegment::BuildingDriveInDist());
 }
 
-Vector3 RoadLine::PositionIn(int segmentIndex, float distanceAlongLine, Quaternion* rotation,
-                             float* distanceAlongSegment) const {
+float RoadLine::DistanceInSegment(int segmentIndex, float distanceAlongLine) const {
     const RoadLineSegment& segment = m_segments[static_cast<size_t>(segmentIndex)];
-    const float along =
-        ClampDistanceAlongSegment(distanceAlongLine - segment.AccumDistToStartPos(), segmentIndex);
-    const float t = along / segment.Length();
-    if (rotation != nullptr) {
-        *rotation = segment.GetRotation(t);
-    }
-    if (distanceAlongSegment != nullptr) {
-        *distanceAlongSegment = along;
-    }
-    return segment.GetPosition(t);
+    return ClampDistanceAlongSegment(distanceAlongLine - segment.AccumDistToStartPos(), segmentIndex);
 }
 
 const RoadLineSegment& RoadLine::GetTransform(float distanceAlongLine, Vector3& position,
@@ -161,14 +151,17 @@ const RoadLineSegment& RoadLine::GetTransform(float distanceAlongLine, Vector3& 
 const RoadLineSegment& RoadLine::GetTransform(float distanceAlongLine, Vector3& position,
                                               Quaternion& rotation, float& distanceAlongSegment) {
     const RoadLineSegment& segment = GetSegment(distanceAlongLine);
-    position = PositionIn(m_lastSegmentIndex, distanceAlongLine, &rotation, &distanceAlongSegment);
+    distanceAlongSegment = DistanceInSegment(m_lastSegmentIndex, distanceAlongLine);
+    segment.GetTransform(distanceAlongSegment / segment.Length(), position, rotation);
     return segment;
 }
 
 Vector3 RoadLine::GetPosition(float distanceAlongLine, int startSegmentIndex) const {
     assert(startSegmentIndex < SegmentCount() && "segment index beyond the line");
     const int start = startSegmentIndex < 0 ? m_lastSegmentIndex : startSegmentIndex;
-    return PositionIn(FindForward(distanceAlongLine, start), distanceAlongLine, nullptr, nullptr);
+    const int index = FindForward(distanceAlongLine, start);
+    const RoadLineSegment& segment = m_segments[static_cast<size_t>(index)];
+    return segment.GetPosition(DistanceInSegment(index, distanceAlongLine) / segment.Length());
 }
 
 Vector2i RoadLine::GetTilePos(int segmentIndex) const {

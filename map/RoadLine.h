@@ -87,8 +87,8 @@ private:
     bool AddSegment(const RoadLineSegment& segment);
     // Index of the segment holding the distance, walking forward from startIndex.
     int FindForward(float distanceAlongLine, int startIndex) const;
-    platform::Vector3 PositionIn(int segmentIndex, float distanceAlongLine, platform::Quaternion* rotation,
-                                 float* distanceAlongSegment) const;
+    // The distance past the segment's start, capped in a final driveway.
+    float DistanceInSegment(int segmentIndex, float distanceAlongLine) const;
 
     // False when the tile was already visited by the current vehicles-ahead query.
     static bool MarkChecked(Vector2i tilePos);

@@ -185,3 +185,36 @@ Quaternion RoadLineSegment::GetRotation(float t) const {
     }
     return m_endRot;
 }
+
+void RoadLineSegment::GetTransform(float t, Vector3& position, Quaternion& rotation) const {
+    if (t <= 0.0f) {
+        position = m_startPos;
+        rotation = m_startRot;
+        return;
+    }
+    if (t >= 1.0f) {
+        position = m_endPos;
+        rotation = m_segmentType == SegmentType::Straight ? m_startRot : m_endRot;
+        return;
+    }
+    if (m_segmentType == SegmentType::Straight) {
+        position = Vector3::LerpUnclamped(m_startPos, m_endPos, t);
+        rotation = m_startRot;
+        return;
+    }
+    float distance = m_segmentLength * t;
+    Vector3 walked = m_startPos;
+    for (SubSegment piece : m_subSegments) {
+        const float pieceLength = PieceLength(piece);
+        if (distance < pieceLength) {
+            const float pieceT = distance / pieceLength;
+            position = walked + PieceDisplacement(piece, pieceT);
+            rotation = PieceRotation(piece, pieceT);
+            return;
+        }
+        walked += PieceDisplacement(piece, 1.0f);
+        distance -= pieceLength;
+    }
+    position = m_endPos;
+    rotation = m_endRot;
+}

@@ -55,6 +55,8 @@ public:
     // World position and heading at a fraction of the segment's length; clamped to the ends outside [0, 1].
     platform::Vector3 GetPosition(float t) const;
     platform::Quaternion GetRotation(float t) const;
+    // Both at once, walking the sub-segments only once: the same values as the two calls.
+    void GetTransform(float t, platform::Vector3& position, platform::Quaternion& rotation) const;
 
 private:
     // Tile-size dependent data shared by every segment, fixed by the first segment built.

@@ -21,8 +21,8 @@ struct DeliveryReport {
         int weightIn = 0;
         int weightUse = 0;
         int weightOut = 0;
-        PLATFORM_JSON_RECORD(BucketItemData, entityType, pullsSinceLastPick, itemAlreadyInBatch, available, urgent,
-                             unpickedStreak, weightIn, weightUse, weightOut);
+        PLATFORM_JSON_RECORD(BucketItemData, entityType, pullsSinceLastPick, itemAlreadyInBatch, available,
+                             urgent, unpickedStreak, weightIn, weightUse, weightOut);
     };
 
     struct PullData {

@@ -50,9 +50,9 @@ public:
         int TotalPullsRarity3 = 0;
         int TotalPullsAutoGems = 0;
         int TotalAutoGemsQty = 0;
-        PLATFORM_JSON_RECORD(Snapshot, BucketSelectors, AutoGemIndex, TotalDeliveries, TotalPulls, TotalPullsRarity0,
-                             TotalPullsRarity1, TotalPullsRarity2, TotalPullsRarity3, TotalPullsAutoGems,
-                             TotalAutoGemsQty);
+        PLATFORM_JSON_RECORD(Snapshot, BucketSelectors, AutoGemIndex, TotalDeliveries, TotalPulls,
+                             TotalPullsRarity0, TotalPullsRarity1, TotalPullsRarity2, TotalPullsRarity3,
+                             TotalPullsAutoGems, TotalAutoGemsQty);
     };
 
     // One counter for the whole program: a new selector keeps it, a restore sets it.

@@ -29,8 +29,8 @@ public:
             int ProgressCountX = 0;
             int ProgressCountY = 0;
             bool IsNew = false;
-            PLATFORM_JSON_RECORD(SlotData, StartTimes, ActiveGoalId, ProgressCount, ProgressCountX, ProgressCountY,
-                                 IsNew);
+            PLATFORM_JSON_RECORD(SlotData, StartTimes, ActiveGoalId, ProgressCount, ProgressCountX,
+                                 ProgressCountY, IsNew);
         };
 
         bool IsTutorial = false;
@@ -104,6 +104,8 @@ private:
 
     void Init();
     void UIReset();
+    // False when the record cannot be applied.
+    bool RestoreSlots(const Snapshot& data);
     int TutorialGoalCount() const;
 
     bool m_isTutorial = false;

@@ -34,7 +34,9 @@ public:
 
     // numTiles^0.3 * 10.5.
     static float GetIdealLookDistance(int numTiles);
-    static float GetIdealLookDistance(Vector2i tileSize) { return GetIdealLookDistance(tileSize.x * tileSize.y); }
+    static float GetIdealLookDistance(Vector2i tileSize) {
+        return GetIdealLookDistance(tileSize.x * tileSize.y);
+    }
 
     // The view for the session: intro, title screen, the tutorial's start for a new city, else the default.
     void Init(bool resetGame);

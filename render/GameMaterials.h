@@ -35,8 +35,8 @@ public:
     // Tint clear, key and illumination colours white, sun on, alpha 1; null while not ready.
     static platform::SharedPropertyBlock CreatePropertyBlock();
     // The shared material of the type and a new default block on the renderer; null while not ready.
-    static platform::SharedPropertyBlock InitRendererMaterial(platform::Renderer& renderer, ShaderType shaderType,
-                                                              bool opaque);
+    static platform::SharedPropertyBlock InitRendererMaterial(platform::Renderer& renderer,
+                                                              ShaderType shaderType, bool opaque);
     static void InitRendererMaterialGeneralPurpose(platform::Renderer& renderer);
     static void SetRendererMaterial(platform::Renderer& renderer, ShaderType shaderType, bool opaque);
     static void SetSunColor(platform::Color col);

@@ -4,7 +4,7 @@
 #include "platform/scene/Ref.h"
 
 class AirportFunction;
-class Building;
+#include "buildings/Building.h"
 
 // The airport's plane: flies from building to building collecting their stores, then lands again.
 class Airplane : public platform::Component {

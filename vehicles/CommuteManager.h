@@ -26,7 +26,8 @@ public:
     bool IsCommuteTimerEnabled() const { return m_commuteTimerEnabled; }
     double TimeOfNextCommute() const { return m_timeOfNextCommute; }
 
-    // Logs "commute timer enabled = True|False"; switching on schedules the next commute a full interval ahead.
+    // Logs "commute timer enabled = True|False"; switching on schedules the next commute a full interval
+    // ahead.
     void EnableCommuteTimer(bool enabled);
     void SetNextCommuteTime(float secondsUntilCommute);
     // With the clock running, the next commute starts at the next per-frame step.

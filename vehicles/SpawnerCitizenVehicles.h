@@ -33,8 +33,8 @@ public:
         double TimeOfNextArrival = 0.0;
         // The gate queue, front first.
         std::optional<std::vector<Arrival>> Arrivals;
-        PLATFORM_JSON_RECORD(Snapshot, AvailableRarities, RarityMixBucketIndex, EnRouteTimeSpan, TimeOfNextArrival,
-                             Arrivals);
+        PLATFORM_JSON_RECORD(Snapshot, AvailableRarities, RarityMixBucketIndex, EnRouteTimeSpan,
+                             TimeOfNextArrival, Arrivals);
     };
 
     static inline SpawnerCitizenVehicles* Instance = nullptr;

@@ -41,8 +41,9 @@ public:
         float TimeUntilLeave = -1.0f;
         int32_t LastActiveCount = 0;
         bool LikesRevealed = false;
-        PLATFORM_JSON_RECORD(Snapshot, SpawnId, EntityType, DriveType, BuildingSpawnIdWork, BuildingSpawnIdRest,
-                             BuildingSpawnIdPlay, Happiness, TimeUntilLeave, LastActiveCount, LikesRevealed);
+        PLATFORM_JSON_RECORD(Snapshot, SpawnId, EntityType, DriveType, BuildingSpawnIdWork,
+                             BuildingSpawnIdRest, BuildingSpawnIdPlay, Happiness, TimeUntilLeave,
+                             LastActiveCount, LikesRevealed);
     };
 
     // A new vehicle with a fresh spawn identifier.
@@ -98,5 +99,5 @@ private:
     WRPType m_lastCommuteTarget = WRPType::None;
 };
 
-PLATFORM_ENUM_MEMBERS(Vehicle::DriveType, Commute, Highway, QueueCommute, AutoDelivery, RewardDelivery, LeaveCity,
-                      AdWatchDelivery);
+PLATFORM_ENUM_MEMBERS(Vehicle::DriveType, Commute, Highway, QueueCommute, AutoDelivery, RewardDelivery,
+                      LeaveCity, AdWatchDelivery);

@@ -1,17 +1,19 @@
 #include "platform/scene/Component.h"
 
-#include <algorithm>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/World.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return m_gameObject != nullptr ? m_gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return m_gameObject != nullptr ? m_gameObject->GetTransform() : nullptr;
+}
 
 const std::string& Component::GetName() const {
     static const std::string kNoName;
@@ -66,12 +68,13 @@ void Component::StopAllRoutines() {
 }
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
-    return handle.IsValid() && std::any_of(m_routines.begin(), m_routines.end(), [&](const detail::RoutineState* state) {
-               return state->Id == handle.Id;
-           });
+    return handle.IsValid() &&
+           std::any_of(m_routines.begin(), m_routines.end(),
+                       [&](const detail::RoutineState* state) { return state->Id == handle.Id; });
 }
 
-void Component::ScheduleInvoke(const detail::MethodKey& key, detail::InvokeThunk thunk, float delay, float rate) {
+void Component::ScheduleInvoke(const detail::MethodKey& key, detail::InvokeThunk thunk, float delay,
+                               float rate) {
     if (m_gameObject != nullptr) {
         m_gameObject->OwningWorld().ScheduleInvoke(*this, key, thunk, delay, rate);
     }

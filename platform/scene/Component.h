@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -8,10 +12,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
-#include "platform/scene/Routine.h"
 
 namespace platform {
 
@@ -37,7 +37,8 @@ using InvokeThunk = void (*)(Component* target, const MethodKey& key);
 
 template <typename M>
 MethodKey MakeMethodKey(void (M::*method)()) {
-    static_assert(sizeof(method) <= sizeof(MethodKey::Bytes), "member pointer too large for a delayed call key");
+    static_assert(sizeof(method) <= sizeof(MethodKey::Bytes),
+                  "member pointer too large for a delayed call key");
     MethodKey key;
     std::memcpy(key.Bytes, &method, sizeof(method));
     return key;
@@ -89,6 +90,8 @@ public:
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Awake has run (and OnDestroy has not).
+    bool IsAwake() const { return m_awoken; }
 
     template <typename T>
     T* GetComponent() const;

@@ -1,12 +1,12 @@
 #include "platform/scene/Engine.h"
 
-#include <algorithm>
-#include <cassert>
-#include <iterator>
-
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
 
 namespace platform {
 
@@ -89,7 +89,9 @@ Engine& Engine::Require() {
     return *engine;
 }
 
-std::uint64_t Engine::HierarchyVersion() const { return m_world->HierarchyVersion(); }
+std::uint64_t Engine::HierarchyVersion() const {
+    return m_world->HierarchyVersion();
+}
 
 void Engine::RunFrame() {
     assert(!m_inFrame && "RunFrame called from inside a frame");

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/scene/Services.h"
+#include "platform/scene/Time.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "platform/scene/Services.h"
-#include "platform/scene/Time.h"
 
 namespace platform {
 

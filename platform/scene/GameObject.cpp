@@ -1,17 +1,19 @@
 #include "platform/scene/GameObject.h"
 
-#include <cassert>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 
+#include <cassert>
+
 namespace platform {
 
 namespace {
 
-detail::World& CurrentWorld() { return Engine::Require().World(); }
+detail::World& CurrentWorld() {
+    return Engine::Require().World();
+}
 
 bool MatchesPath(GameObject& object, std::string_view first, std::string_view rest) {
     if (object.GetName() != first) {
@@ -99,7 +101,7 @@ void GameObject::SetLayer(int layer) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     assert(component != nullptr && "AddComponent needs a component");
     Component* raw = component.get();
-    AttachComponent(std::move(component), detail::kHasUpdate | detail::kHasLateUpdate);
+    AttachComponent(std::move(component), detail::kAllCallbacks);
     return raw;
 }
 
@@ -108,6 +110,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint
     Component& attached = *component;
     attached.m_gameObject = this;
     attached.m_callbacks = callbacks;
+    attached.m_started = (callbacks & detail::kHasStart) == 0;
     m_components.push_back(std::move(component));
     m_world->OnComponentAttached(attached);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -7,9 +10,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/scene/Component.h"
-#include "platform/scene/Object.h"
 
 namespace platform {
 
@@ -21,31 +21,30 @@ class World;
 enum CallbackFlags : std::uint8_t {
     kHasUpdate = 1,
     kHasLateUpdate = 2,
+    kHasStart = 4,
+    kAllCallbacks = kHasUpdate | kHasLateUpdate | kHasStart,
 };
 
-// A component is put on the Update (LateUpdate) list only when its class overrides the method; when the
-// override cannot be seen from here (declared private), it is assumed.
-template <typename T>
-constexpr bool OverridesUpdate() {
-    if constexpr (requires { &T::Update; }) {
-        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    } else {
-        return true;
+// A component joins the Start queue and the Update/LateUpdate lists only when its class overrides the method;
+// when the override cannot be seen from here (declared private), it is assumed.
+#define PLATFORM_SCENE_OVERRIDES(Method)                                                                     \
+    template <typename T>                                                                                    \
+    constexpr bool Overrides##Method() {                                                                     \
+        if constexpr (requires { &T::Method; }) {                                                            \
+            return !std::is_same_v<decltype(&T::Method), void (Component::*)()>;                             \
+        } else {                                                                                             \
+            return true;                                                                                     \
+        }                                                                                                    \
     }
-}
-
-template <typename T>
-constexpr bool OverridesLateUpdate() {
-    if constexpr (requires { &T::LateUpdate; }) {
-        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    } else {
-        return true;
-    }
-}
+PLATFORM_SCENE_OVERRIDES(Start)
+PLATFORM_SCENE_OVERRIDES(Update)
+PLATFORM_SCENE_OVERRIDES(LateUpdate)
+#undef PLATFORM_SCENE_OVERRIDES
 
 template <typename T>
 constexpr std::uint8_t CallbackMask() {
-    return (OverridesUpdate<T>() ? kHasUpdate : 0) | (OverridesLateUpdate<T>() ? kHasLateUpdate : 0);
+    return (OverridesUpdate<T>() ? kHasUpdate : 0) | (OverridesLateUpdate<T>() ? kHasLateUpdate : 0) |
+           (OverridesStart<T>() ? kHasStart : 0);
 }
 
 using ComponentMatch = bool (*)(const Component* component);

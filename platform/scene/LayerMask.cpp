@@ -1,17 +1,17 @@
 #include "platform/scene/LayerMask.h"
 
-#include <array>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+
+#include <array>
 
 namespace platform {
 
 namespace {
 
 struct LayerNames {
-    std::array<std::string, LayerMask::kLayerCount> Names{"Default", "TransparentFX", "Ignore Raycast", "", "Water",
-                                                         "UI"};
+    std::array<std::string, LayerMask::kLayerCount> Names{"Default", "TransparentFX", "Ignore Raycast",
+                                                          "",        "Water",         "UI"};
 };
 
 const LayerNames& Names() {

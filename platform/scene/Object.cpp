@@ -1,9 +1,9 @@
 #include "platform/scene/Object.h"
 
-#include <utility>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/World.h"
+
+#include <utility>
 
 namespace platform {
 

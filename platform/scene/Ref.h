@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/scene/Object.h"
+
 #include <cassert>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
-
-#include "platform/scene/Object.h"
 
 namespace platform {
 
@@ -18,7 +18,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
-        static_assert(std::is_base_of_v<Object, std::remove_const_t<T>>, "Ref<T> needs a GameObject or Component type");
+        static_assert(std::is_base_of_v<Object, std::remove_const_t<T>>,
+                      "Ref<T> needs a GameObject or Component type");
         if (target == nullptr || target->IsDead()) {
             return;
         }

@@ -1,16 +1,17 @@
 #include "platform/scene/Routine.h"
 
-#include <cassert>
-#include <string>
-
 #include "platform/scene/Log.h"
 #include "platform/scene/RoutineScheduler.h"
+
+#include <cassert>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-Routine::WaitAwaiter MakeWait(detail::RoutineWait wait, double value = 0.0, std::function<bool()> predicate = {}) {
+Routine::WaitAwaiter MakeWait(detail::RoutineWait wait, double value = 0.0,
+                              std::function<bool()> predicate = {}) {
     return Routine::WaitAwaiter{static_cast<int>(wait), value, std::move(predicate)};
 }
 

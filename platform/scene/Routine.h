@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -25,10 +26,18 @@ struct NextFrame {};
 struct EndOfFrame {};
 // Scaled time: frozen while the time scale is 0.
 struct Seconds {
+    constexpr Seconds() = default;
+    template <typename Number>
+    requires std::is_arithmetic_v<Number>
+    constexpr Seconds(Number duration) : Duration(static_cast<double>(duration)) {}
     double Duration = 0.0;
 };
 // Unscaled time.
 struct RealSeconds {
+    constexpr RealSeconds() = default;
+    template <typename Number>
+    requires std::is_arithmetic_v<Number>
+    constexpr RealSeconds(Number duration) : Duration(static_cast<double>(duration)) {}
     double Duration = 0.0;
 };
 // Continues once the predicate returns true (checked once per frame in the routine step).
@@ -80,7 +89,9 @@ public:
         std::exception_ptr Exception;
 
         static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

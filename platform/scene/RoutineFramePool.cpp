@@ -1,10 +1,10 @@
+#include "platform/scene/Routine.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <vector>
-
-#include "platform/scene/Routine.h"
 
 namespace platform::detail {
 
@@ -68,7 +68,9 @@ FramePool& Pool() {
     return pool;
 }
 
-bool Pooled(std::size_t size) { return kPoolFrames && size > 0 && size <= kClassSize * kClassCount; }
+bool Pooled(std::size_t size) {
+    return kPoolFrames && size > 0 && size <= kClassSize * kClassCount;
+}
 
 } // namespace
 

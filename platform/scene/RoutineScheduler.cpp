@@ -1,9 +1,9 @@
 #include "platform/scene/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
+
+#include <algorithm>
 
 namespace platform::detail {
 
@@ -17,7 +17,9 @@ constexpr std::size_t kSweepThreshold = 64;
 
 } // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 void RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value,
                                std::function<bool()> predicate) {
@@ -118,7 +120,8 @@ void RoutineScheduler::ResumeDue() {
     std::size_t count = m_slots.size();
     for (std::size_t i = 0; i < count; ++i) {
         const WaitSlot& slot = m_slots[i];
-        if (slot.Wait == RoutineWait::None || slot.Wait == RoutineWait::EndOfFrame || frame < slot.WakeFrame) {
+        if (slot.Wait == RoutineWait::None || slot.Wait == RoutineWait::EndOfFrame ||
+            frame < slot.WakeFrame) {
             continue;
         }
         if (IsDue(slot)) {
@@ -197,7 +200,8 @@ void RoutineScheduler::Finish(RoutineState& state) {
 }
 
 void RoutineScheduler::Sweep(bool force) {
-    if (m_finishedCount == 0 || (!force && m_finishedCount < kSweepThreshold && m_finishedCount * 2 < m_slots.size())) {
+    if (m_finishedCount == 0 ||
+        (!force && m_finishedCount < kSweepThreshold && m_finishedCount * 2 < m_slots.size())) {
         return;
     }
     std::size_t kept = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/scene/Routine.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "platform/scene/Routine.h"
 
 namespace platform {
 
@@ -51,7 +51,8 @@ public:
 
     std::size_t ActiveCount() const { return m_slots.size() - m_finishedCount; }
     // Called from the running routine's co_await.
-    void Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value, std::function<bool()> predicate);
+    void Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double value,
+                 std::function<bool()> predicate);
 
 private:
     struct WaitSlot {

@@ -1,11 +1,11 @@
 #include "platform/scene/SceneManager.h"
 
-#include <unordered_map>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/World.h"
+
+#include <unordered_map>
 
 namespace platform {
 
@@ -18,7 +18,9 @@ struct SceneStore {
     bool LoadPending = false;
 };
 
-SceneStore& Store() { return Engine::Require().Services().GetOrCreate<SceneStore>(); }
+SceneStore& Store() {
+    return Engine::Require().Services().GetOrCreate<SceneStore>();
+}
 
 void LoadNow(SceneStore& store, const std::string& name) {
     SceneManager::Assembly assemble = store.Scenes.at(name);
@@ -34,7 +36,9 @@ void SceneManager::RegisterScene(std::string name, Assembly assemble) {
     Store().Scenes[std::move(name)] = std::move(assemble);
 }
 
-bool SceneManager::HasScene(std::string_view name) { return Store().Scenes.contains(std::string(name)); }
+bool SceneManager::HasScene(std::string_view name) {
+    return Store().Scenes.contains(std::string(name));
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     SceneStore& store = Store();
@@ -52,7 +56,9 @@ bool SceneManager::LoadScene(std::string_view name) {
     return true;
 }
 
-const std::string& SceneManager::ActiveSceneName() { return Store().Active; }
+const std::string& SceneManager::ActiveSceneName() {
+    return Store().Active;
+}
 
 namespace detail {
 

@@ -31,7 +31,8 @@ public:
         assert(service != nullptr && "ServiceRegistry::Set needs a service");
         T& result = *service;
         Remove<T>();
-        m_entries.push_back(Entry{KeyOf<T>(), Owned(service.release(), [](void* p) { delete static_cast<T*>(p); })});
+        m_entries.push_back(
+            Entry{KeyOf<T>(), Owned(service.release(), [](void* p) { delete static_cast<T*>(p); })});
         return result;
     }
     template <typename T, typename... Args>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+
+#include <string>
+#include <string_view>
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 #include "platform/scene/TemplateLibrary.h"
 
-#include <algorithm>
-#include <unordered_map>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace platform {
 
@@ -15,7 +15,9 @@ struct TemplateStore {
     std::unordered_map<std::string, TemplateLibrary::Factory> Factories;
 };
 
-TemplateStore& Store() { return Engine::Require().Services().GetOrCreate<TemplateStore>(); }
+TemplateStore& Store() {
+    return Engine::Require().Services().GetOrCreate<TemplateStore>();
+}
 
 struct CopyContext {
     ObjectRemap Remap;
@@ -40,7 +42,8 @@ GameObject* CopyTree(const GameObject& source, Transform* parent, CopyContext& c
         }
         std::unique_ptr<Component> clone = original->Clone();
         if (clone == nullptr) {
-            Log::Warning("Instantiate: a component of '" + source.GetName() + "' cannot be copied and was left out");
+            Log::Warning("Instantiate: a component of '" + source.GetName() +
+                         "' cannot be copied and was left out");
             continue;
         }
         Component* attached = copy->AddComponent(std::move(clone));
@@ -77,9 +80,13 @@ void TemplateLibrary::Register(std::string name, Factory factory) {
     Store().Factories[std::move(name)] = std::move(factory);
 }
 
-bool TemplateLibrary::Has(std::string_view name) { return Store().Factories.contains(std::string(name)); }
+bool TemplateLibrary::Has(std::string_view name) {
+    return Store().Factories.contains(std::string(name));
+}
 
-void TemplateLibrary::Remove(std::string_view name) { Store().Factories.erase(std::string(name)); }
+void TemplateLibrary::Remove(std::string_view name) {
+    Store().Factories.erase(std::string(name));
+}
 
 std::vector<std::string> TemplateLibrary::Names() {
     std::vector<std::string> names;
@@ -99,7 +106,8 @@ GameObject* Instantiate(std::string_view templateName, Transform* parent) {
     return root;
 }
 
-GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     ConstructionScope scope;
     GameObject* root = BuildTemplate(templateName);
     if (root != nullptr) {
@@ -134,7 +142,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     return copy;
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     GameObject* copy = Instantiate(original, parent, false);
     if (copy != nullptr) {
         copy->GetTransform()->SetPositionAndRotation(position, rotation);
@@ -142,8 +151,12 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
     return copy;
 }
 
-ConstructionScope::ConstructionScope() { Engine::Require().World().BeginConstruction(); }
+ConstructionScope::ConstructionScope() {
+    Engine::Require().World().BeginConstruction();
+}
 
-ConstructionScope::~ConstructionScope() { Engine::Require().World().EndConstruction(); }
+ConstructionScope::~ConstructionScope() {
+    Engine::Require().World().EndConstruction();
+}
 
 } // namespace platform

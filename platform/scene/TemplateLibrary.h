@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/GameObject.h"
+
 #include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/math/Quaternion.h"
-#include "platform/math/Vector3.h"
-#include "platform/scene/GameObject.h"
 
 namespace platform {
 
@@ -44,8 +44,7 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
 
 // Copies the component's object and returns the matching component of the copy.
 template <typename T>
-    requires std::derived_from<T, Component>
-T* Instantiate(const T* original, Transform* parent = nullptr) {
+requires std::derived_from<T, Component> T* Instantiate(const T* original, Transform* parent = nullptr) {
     if (original == nullptr) {
         return nullptr;
     }

@@ -1,8 +1,8 @@
 #include "platform/scene/Time.h"
 
-#include <algorithm>
-
 #include "platform/scene/Engine.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -16,13 +16,27 @@ const detail::TimeState& State() {
 
 } // namespace
 
-float Time::DeltaTime() { return static_cast<float>(State().DeltaTime); }
-float Time::UnscaledDeltaTime() { return static_cast<float>(State().UnscaledDeltaTime); }
-float Time::ScaledTime() { return static_cast<float>(State().ScaledTime); }
-double Time::ScaledTimeAsDouble() { return State().ScaledTime; }
-float Time::UnscaledTime() { return static_cast<float>(State().UnscaledTime); }
-double Time::UnscaledTimeAsDouble() { return State().UnscaledTime; }
-float Time::RealtimeSinceStartup() { return static_cast<float>(RealtimeSinceStartupAsDouble()); }
+float Time::DeltaTime() {
+    return static_cast<float>(State().DeltaTime);
+}
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(State().UnscaledDeltaTime);
+}
+float Time::ScaledTime() {
+    return static_cast<float>(State().ScaledTime);
+}
+double Time::ScaledTimeAsDouble() {
+    return State().ScaledTime;
+}
+float Time::UnscaledTime() {
+    return static_cast<float>(State().UnscaledTime);
+}
+double Time::UnscaledTimeAsDouble() {
+    return State().UnscaledTime;
+}
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(RealtimeSinceStartupAsDouble());
+}
 
 double Time::RealtimeSinceStartupAsDouble() {
     Engine* engine = Engine::Current();
@@ -36,8 +50,12 @@ double Time::RealtimeSinceStartupAsDouble() {
     return engine->TimeState().RealTime;
 }
 
-int Time::FrameCount() { return State().FrameCount; }
-float Time::TimeScale() { return State().TimeScale; }
+int Time::FrameCount() {
+    return State().FrameCount;
+}
+float Time::TimeScale() {
+    return State().TimeScale;
+}
 
 void Time::SetTimeScale(float scale) {
     if (Engine* engine = Engine::Current()) {
@@ -45,7 +63,9 @@ void Time::SetTimeScale(float scale) {
     }
 }
 
-int Time::TargetFrameRate() { return State().TargetFrameRate; }
+int Time::TargetFrameRate() {
+    return State().TargetFrameRate;
+}
 
 void Time::SetTargetFrameRate(int framesPerSecond) {
     if (Engine* engine = Engine::Current()) {

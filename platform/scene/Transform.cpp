@@ -1,10 +1,10 @@
 #include "platform/scene/Transform.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -15,7 +15,9 @@ namespace {
 // marking it again can stop there.
 std::uint64_t g_observationEpoch = 1;
 
-float SafeDivide(float value, float by) { return std::fabs(by) > 1e-12f ? value / by : 0.0f; }
+float SafeDivide(float value, float by) {
+    return std::fabs(by) > 1e-12f ? value / by : 0.0f;
+}
 
 } // namespace
 
@@ -103,11 +105,17 @@ Vector3 Transform::LossyScale() const {
     return {scaleOnly.At(0, 0), scaleOnly.At(1, 1), scaleOnly.At(2, 2)};
 }
 
-void Transform::SetForward(Vector3 forward) { SetRotation(Quaternion::LookRotation(forward)); }
+void Transform::SetForward(Vector3 forward) {
+    SetRotation(Quaternion::LookRotation(forward));
+}
 
-void Transform::SetRight(Vector3 right) { SetRotation(Quaternion::FromToRotation(Vector3::Right(), right)); }
+void Transform::SetRight(Vector3 right) {
+    SetRotation(Quaternion::FromToRotation(Vector3::Right(), right));
+}
 
-void Transform::SetUp(Vector3 up) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), up)); }
+void Transform::SetUp(Vector3 up) {
+    SetRotation(Quaternion::FromToRotation(Vector3::Up(), up));
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) {
@@ -207,7 +215,9 @@ void Transform::SetSiblingIndex(int index) {
     GetGameObject()->OwningWorld().BumpHierarchy();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
+}
 
 void Transform::DetachChildren() {
     while (!m_children.empty()) {

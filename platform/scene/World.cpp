@@ -1,11 +1,11 @@
 #include "platform/scene/World.h"
 
-#include <algorithm>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Transform.h"
+
+#include <algorithm>
 
 namespace platform::detail {
 
@@ -30,7 +30,7 @@ void NotifyChildrenChanged(Transform* transform) {
         return;
     }
     for (Component* component : SnapshotComponents(*transform->GetGameObject())) {
-        if (component->IsAlive() && component->GetGameObject()->ActiveInHierarchy()) {
+        if (component->IsAlive() && component->IsAwake() && component->GetGameObject()->ActiveInHierarchy()) {
             component->OnTransformChildrenChanged();
         }
     }
@@ -43,7 +43,7 @@ void NotifyParentChanged(Transform& transform) {
     }
     if (object.ActiveInHierarchy()) {
         for (Component* component : SnapshotComponents(object)) {
-            if (component->IsAlive()) {
+            if (component->IsAlive() && component->IsAwake()) {
                 component->OnTransformParentChanged();
             }
         }
@@ -65,7 +65,9 @@ World::World(Engine& engine) : m_engine(engine) {}
 // The engine runs the teardown callbacks first; what is left here is only freed.
 World::~World() = default;
 
-double World::Now() const { return m_engine.TimeState().ScaledTime; }
+double World::Now() const {
+    return m_engine.TimeState().ScaledTime;
+}
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent != nullptr && parent->IsDead()) {
@@ -80,6 +82,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto transform = std::make_unique<Transform>();
     Transform* node = transform.get();
     node->m_gameObject = object;
+    node->m_started = true;
     object->m_transform = node;
     object->m_components.push_back(std::move(transform));
     if (parent != nullptr) {
@@ -177,7 +180,7 @@ void World::Unlist(Component& component) {
 }
 
 void World::QueueListing(Component& component) {
-    if (component.m_callbacks == 0 || component.m_listQueued) {
+    if ((component.m_callbacks & (kHasUpdate | kHasLateUpdate)) == 0 || component.m_listQueued) {
         return;
     }
     component.m_listQueued = true;
@@ -192,7 +195,9 @@ void World::CommitLists() {
     std::erase(m_lateUpdateList, nullptr);
     m_listHoles = 0;
 
-    auto byId = [](const Component* a, const Component* b) { return a->Id() < b->Id(); };
+    auto byId = [](const Component* a, const Component* b) {
+        return a->Id() < b->Id();
+    };
     std::vector<Component*> additions;
     for (Component* component : m_listQueue) {
         component->m_listQueued = false;
@@ -214,7 +219,8 @@ void World::CommitLists() {
         }
     }
     std::inplace_merge(m_updateList.begin(), m_updateList.begin() + updateSplit, m_updateList.end(), byId);
-    std::inplace_merge(m_lateUpdateList.begin(), m_lateUpdateList.begin() + lateSplit, m_lateUpdateList.end(), byId);
+    std::inplace_merge(m_lateUpdateList.begin(), m_lateUpdateList.begin() + lateSplit, m_lateUpdateList.end(),
+                       byId);
     for (std::size_t i = 0; i < m_updateList.size(); ++i) {
         m_updateList[i]->m_updateSlot = static_cast<std::int32_t>(i);
     }
@@ -278,7 +284,8 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component) != nullptr) {
-        Log::Error("cannot destroy the Transform of '" + component.GetName() + "'; destroy its GameObject instead");
+        Log::Error("cannot destroy the Transform of '" + component.GetName() +
+                   "'; destroy its GameObject instead");
         return;
     }
     if (!component.IsAlive()) {
@@ -295,11 +302,14 @@ void World::DestroyAfter(Object& target, double delay) {
     m_timedDestroys.push_back(TimedDestroy{Ref<Object>(&target), Now() + std::max(0.0, delay)});
 }
 
-void World::DestroyImmediate(GameObject& object) { Kill(object); }
+void World::DestroyImmediate(GameObject& object) {
+    Kill(object);
+}
 
 void World::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component) != nullptr) {
-        Log::Error("cannot destroy the Transform of '" + component.GetName() + "'; destroy its GameObject instead");
+        Log::Error("cannot destroy the Transform of '" + component.GetName() +
+                   "'; destroy its GameObject instead");
         return;
     }
     Kill(component);
@@ -588,7 +598,9 @@ void World::FreeGraveyard() {
     if (m_deadObjects.empty() && m_deadComponents.empty()) {
         return;
     }
-    auto notAlive = [](const Component* component) { return !component->IsAlive(); };
+    auto notAlive = [](const Component* component) {
+        return !component->IsAlive();
+    };
     std::erase_if(m_startQueue, notAlive);
     std::erase_if(m_deferredInit, notAlive);
     std::erase_if(m_listQueue, [](Component* component) {
@@ -604,11 +616,13 @@ void World::FreeGraveyard() {
     m_deadObjects.clear();
 }
 
-void World::ScheduleInvoke(Component& target, const MethodKey& key, InvokeThunk thunk, double delay, double rate) {
+void World::ScheduleInvoke(Component& target, const MethodKey& key, InvokeThunk thunk, double delay,
+                           double rate) {
     if (!target.IsAlive()) {
         return;
     }
-    m_invokes.push_back(InvokeRecord{&target, key, thunk, Now() + std::max(0.0, delay), rate, ++m_invokeSequence, true});
+    m_invokes.push_back(
+        InvokeRecord{&target, key, thunk, Now() + std::max(0.0, delay), rate, ++m_invokeSequence, true});
     ++target.m_invokeCount;
 }
 

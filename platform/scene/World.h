@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Ref.h"
 
 namespace platform {
 
@@ -58,7 +58,8 @@ public:
     void FlushDestroys();
     void FreeGraveyard();
 
-    void ScheduleInvoke(Component& target, const MethodKey& key, InvokeThunk thunk, double delay, double rate);
+    void ScheduleInvoke(Component& target, const MethodKey& key, InvokeThunk thunk, double delay,
+                        double rate);
     void CancelInvoke(Component& target, const MethodKey& key);
     void CancelAllInvokes(Component& target);
     bool IsInvoking(const Component& target, const MethodKey& key) const;

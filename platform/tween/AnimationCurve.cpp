@@ -8,7 +8,9 @@ namespace platform {
 
 namespace {
 
-bool KeyBefore(const Keyframe& a, const Keyframe& b) { return a.Time < b.Time; }
+bool KeyBefore(const Keyframe& a, const Keyframe& b) {
+    return a.Time < b.Time;
+}
 
 float HermiteSegment(const Keyframe& a, const Keyframe& b, float time) {
     const float span = b.Time - a.Time;
@@ -87,7 +89,8 @@ size_t AnimationCurve::AddKey(Keyframe key) {
     return static_cast<size_t>(inserted - m_keys.begin());
 }
 
-std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::ordered_json& json, const std::string& context) {
+std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::ordered_json& json,
+                                                       const std::string& context) {
     if (!json.is_object() || !json.contains("keys") || !json["keys"].is_array()) {
         Log::Error("Curve " + context + ": expected an object with a \"keys\" array");
         return std::nullopt;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,7 +37,8 @@ public:
     size_t AddKey(Keyframe key);
 
     // Logs an error naming `context` and returns nullopt when the JSON is not a curve.
-    static std::optional<AnimationCurve> FromJson(const nlohmann::ordered_json& json, const std::string& context);
+    static std::optional<AnimationCurve> FromJson(const nlohmann::ordered_json& json,
+                                                  const std::string& context);
     nlohmann::ordered_json ToJson() const;
 
 private:

@@ -30,13 +30,21 @@ float BounceOut(float t) {
     return kScale * t * t + 0.984375f;
 }
 
-float BounceIn(float t) { return 1.0f - BounceOut(1.0f - t); }
+float BounceIn(float t) {
+    return 1.0f - BounceOut(1.0f - t);
+}
 
-float BackIn(float t, float s) { return t * t * ((s + 1.0f) * t - s); }
+float BackIn(float t, float s) {
+    return t * t * ((s + 1.0f) * t - s);
+}
 
-float ElasticIn(float t) { return std::sin(13.0f * kHalfPi * t) * std::pow(2.0f, 10.0f * (t - 1.0f)); }
+float ElasticIn(float t) {
+    return std::sin(13.0f * kHalfPi * t) * std::pow(2.0f, 10.0f * (t - 1.0f));
+}
 
-float ElasticOut(float t) { return std::sin(-13.0f * kHalfPi * (t + 1.0f)) * std::pow(2.0f, -10.0f * t) + 1.0f; }
+float ElasticOut(float t) {
+    return std::sin(-13.0f * kHalfPi * (t + 1.0f)) * std::pow(2.0f, -10.0f * t) + 1.0f;
+}
 
 // Runs the in-form over the first half and the mirrored out-form over the second.
 template <class In, class Out>
@@ -55,13 +63,18 @@ float Power(float t, int exponent) {
     return result;
 }
 
-float PowerIn(float t, int exponent) { return Power(t, exponent); }
+float PowerIn(float t, int exponent) {
+    return Power(t, exponent);
+}
 
-float PowerOut(float t, int exponent) { return 1.0f - Power(1.0f - t, exponent); }
+float PowerOut(float t, int exponent) {
+    return 1.0f - Power(1.0f - t, exponent);
+}
 
 float PowerInOut(float t, int exponent) {
     return InOut(
-        t, [exponent](float x) { return PowerIn(x, exponent); }, [exponent](float x) { return PowerOut(x, exponent); });
+        t, [exponent](float x) { return PowerIn(x, exponent); },
+        [exponent](float x) { return PowerOut(x, exponent); });
 }
 
 float EvaluateInterior(Ease ease, float t) {
@@ -104,7 +117,8 @@ float EvaluateInterior(Ease ease, float t) {
         return std::sqrt((2.0f - t) * t);
     case Ease::CircularEaseInOut:
         return InOut(
-            t, [](float x) { return 1.0f - std::sqrt(1.0f - x * x); }, [](float x) { return std::sqrt((2.0f - x) * x); });
+            t, [](float x) { return 1.0f - std::sqrt(1.0f - x * x); },
+            [](float x) { return std::sqrt((2.0f - x) * x); });
     case Ease::ExponentialEaseIn:
         return std::pow(2.0f, 10.0f * (t - 1.0f));
     case Ease::ExponentialEaseOut:

@@ -42,9 +42,10 @@ enum class Ease {
 PLATFORM_ENUM_MEMBERS(Ease, Linear, QuadraticEaseIn, QuadraticEaseOut, QuadraticEaseInOut, CubicEaseIn,
                       CubicEaseOut, CubicEaseInOut, QuarticEaseIn, QuarticEaseOut, QuarticEaseInOut,
                       QuinticEaseIn, QuinticEaseOut, QuinticEaseInOut, SineEaseIn, SineEaseOut, SineEaseInOut,
-                      CircularEaseIn, CircularEaseOut, CircularEaseInOut, ExponentialEaseIn, ExponentialEaseOut,
-                      ExponentialEaseInOut, ElasticEaseIn, ElasticEaseOut, ElasticEaseInOut, BackEaseIn,
-                      BackEaseOut, BackEaseInOut, BounceEaseIn, BounceEaseOut, BounceEaseInOut);
+                      CircularEaseIn, CircularEaseOut, CircularEaseInOut, ExponentialEaseIn,
+                      ExponentialEaseOut, ExponentialEaseInOut, ElasticEaseIn, ElasticEaseOut,
+                      ElasticEaseInOut, BackEaseIn, BackEaseOut, BackEaseInOut, BounceEaseIn, BounceEaseOut,
+                      BounceEaseInOut);
 
 namespace Easing {
 

@@ -15,10 +15,10 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
 
 } // namespace
 
-PathTween::PathTween(Getter getter, Setter setter, std::vector<Vector3> waypoints, float duration, PathType type,
-                     PathMode mode, int resolution)
-    : Tween(duration), m_getter(std::move(getter)), m_setter(std::move(setter)), m_waypoints(std::move(waypoints)),
-      m_type(type), m_mode(mode), m_resolution(std::max(1, resolution)) {}
+PathTween::PathTween(Getter getter, Setter setter, std::vector<Vector3> waypoints, float duration,
+                     PathType type, PathMode mode, int resolution)
+    : Tween(duration), m_getter(std::move(getter)), m_setter(std::move(setter)),
+      m_waypoints(std::move(waypoints)), m_type(type), m_mode(mode), m_resolution(std::max(1, resolution)) {}
 
 void PathTween::Startup() {
     m_origin = m_getter();

@@ -12,14 +12,16 @@ T& Targeted(T& tween, Transform& transform) {
     return tween;
 }
 
-TweenManager& Manager() { return TweenManager::Current(); }
+TweenManager& Manager() {
+    return TweenManager::Current();
+}
 
 } // namespace
 
 Vector3Tween& Move(Transform& transform, Vector3 end, float duration) {
     Transform* t = &transform;
-    return Targeted(Manager().Create<Vector3Tween>([t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); },
-                                                   end, duration),
+    return Targeted(Manager().Create<Vector3Tween>([t] { return t->Position(); },
+                                                   [t](Vector3 v) { t->SetPosition(v); }, end, duration),
                     transform);
 }
 
@@ -33,14 +35,16 @@ Vector3Tween& LocalMove(Transform& transform, Vector3 end, float duration) {
 EulerTween& Rotate(Transform& transform, Vector3 endEuler, float duration) {
     Transform* t = &transform;
     return Targeted(Manager().Create<EulerTween>([t] { return t->EulerAngles(); },
-                                                 [t](Vector3 v) { t->SetEulerAngles(v); }, endEuler, duration),
+                                                 [t](Vector3 v) { t->SetEulerAngles(v); }, endEuler,
+                                                 duration),
                     transform);
 }
 
 EulerTween& LocalRotate(Transform& transform, Vector3 endEuler, float duration) {
     Transform* t = &transform;
     return Targeted(Manager().Create<EulerTween>([t] { return t->LocalEulerAngles(); },
-                                                 [t](Vector3 v) { t->SetLocalEulerAngles(v); }, endEuler, duration),
+                                                 [t](Vector3 v) { t->SetLocalEulerAngles(v); }, endEuler,
+                                                 duration),
                     transform);
 }
 
@@ -57,8 +61,9 @@ Vector3Tween& Scale(Transform& transform, float end, float duration) {
 
 JumpTween& Jump(Transform& transform, Vector3 end, float power, int jumps, float duration) {
     Transform* t = &transform;
-    return Targeted(Manager().Create<JumpTween>([t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); },
-                                                end, power, jumps, duration),
+    return Targeted(Manager().Create<JumpTween>([t] { return t->Position(); },
+                                                [t](Vector3 v) { t->SetPosition(v); }, end, power, jumps,
+                                                duration),
                     transform);
 }
 
@@ -74,16 +79,17 @@ ShakeRotationTween& ShakeRotation(Transform& transform, float duration, Vector3 
                                   float randomness, bool fadeOut) {
     Transform* t = &transform;
     return Targeted(Manager().Create<ShakeRotationTween>([t] { return t->LocalRotation(); },
-                                                         [t](Quaternion q) { t->SetLocalRotation(q); }, duration,
-                                                         strength, vibrato, randomness, fadeOut),
+                                                         [t](Quaternion q) { t->SetLocalRotation(q); },
+                                                         duration, strength, vibrato, randomness, fadeOut),
                     transform);
 }
 
-PathTween& Path(Transform& transform, std::vector<Vector3> points, float duration, PathType type, PathMode mode,
-                int resolution) {
+PathTween& Path(Transform& transform, std::vector<Vector3> points, float duration, PathType type,
+                PathMode mode, int resolution) {
     Transform* t = &transform;
-    return Targeted(Manager().Create<PathTween>([t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); },
-                                                std::move(points), duration, type, mode, resolution),
+    return Targeted(Manager().Create<PathTween>([t] { return t->Position(); },
+                                                [t](Vector3 v) { t->SetPosition(v); }, std::move(points),
+                                                duration, type, mode, resolution),
                     transform);
 }
 

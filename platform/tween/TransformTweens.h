@@ -34,7 +34,8 @@ ShakeRotationTween& ShakeRotation(Transform& transform, float duration, Vector3 
 PathTween& Path(Transform& transform, std::vector<Vector3> points, float duration,
                 PathType type = PathType::CatmullRom, PathMode mode = PathMode::Full3D, int resolution = 10);
 PathTween& LocalPath(Transform& transform, std::vector<Vector3> points, float duration,
-                     PathType type = PathType::CatmullRom, PathMode mode = PathMode::Full3D, int resolution = 10);
+                     PathType type = PathType::CatmullRom, PathMode mode = PathMode::Full3D,
+                     int resolution = 10);
 
 } // namespace Tweens
 

@@ -127,7 +127,9 @@ void Tween::PlayBackwards() {
     m_playing = canMove;
 }
 
-void Tween::Pause() { m_playing = false; }
+void Tween::Pause() {
+    m_playing = false;
+}
 
 void Tween::TogglePause() {
     if (m_playing) {
@@ -256,7 +258,9 @@ int Tween::CompletedLoops() const {
     return IsEndless() ? loops : std::min(loops, m_loops);
 }
 
-float Tween::EaseProgress(float t) const { return m_curve ? m_curve->Evaluate(t) : Easing::Evaluate(m_ease, t); }
+float Tween::EaseProgress(float t) const {
+    return m_curve ? m_curve->Evaluate(t) : Easing::Evaluate(m_ease, t);
+}
 
 void Tween::Step(float deltaTime) {
     if (m_killed || !m_playing) {

@@ -40,7 +40,9 @@ public:
     Tween& SetId(std::string id);
     Tween& SetTarget(TweenTarget target);
     Tween& SetClock(TweenClock clock);
-    Tween& SetIgnoreTimeScale(bool ignore) { return SetClock(ignore ? TweenClock::Unscaled : TweenClock::Scaled); }
+    Tween& SetIgnoreTimeScale(bool ignore) {
+        return SetClock(ignore ? TweenClock::Unscaled : TweenClock::Scaled);
+    }
     // A tween that is not auto-killed stays after completing and can be restarted or played backwards.
     Tween& SetAutoKill(bool autoKill);
 

@@ -15,9 +15,15 @@ namespace platform {
 
 namespace {
 
-Vector3 AsVector3(Vector4 v) { return {v.x, v.y, v.z}; }
-Vector2 AsVector2(Vector4 v) { return {v.x, v.y}; }
-Color AsColor(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
+Vector3 AsVector3(Vector4 v) {
+    return {v.x, v.y, v.z};
+}
+Vector2 AsVector2(Vector4 v) {
+    return {v.x, v.y};
+}
+Color AsColor(Vector4 v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 template <class T>
 Tween* Configure(ValueTween<T>& tween, const TweenAnimationEntry& entry, T end) {
@@ -77,7 +83,8 @@ Tween* TweenAnimation::Create(const TweenAnimationEntry& entry) {
     case TweenAnimationKind::LocalMove:
         return Configure(Tweens::LocalMove(transform, AsVector3(end), entry.Duration), entry, AsVector3(end));
     case TweenAnimationKind::Rotate:
-        return Configure<Vector3>(Tweens::Rotate(transform, AsVector3(end), entry.Duration), entry, AsVector3(end));
+        return Configure<Vector3>(Tweens::Rotate(transform, AsVector3(end), entry.Duration), entry,
+                                  AsVector3(end));
     case TweenAnimationKind::LocalRotate:
         return Configure<Vector3>(Tweens::LocalRotate(transform, AsVector3(end), entry.Duration), entry,
                                   AsVector3(end));
@@ -119,8 +126,8 @@ Tween* TweenAnimation::Create(const TweenAnimationEntry& entry) {
     case TweenAnimationKind::LocalJump:
         return &Tweens::LocalJump(transform, AsVector3(end), entry.JumpPower, entry.Jumps, entry.Duration);
     case TweenAnimationKind::ShakeRotation:
-        return &Tweens::ShakeRotation(transform, entry.Duration, AsVector3(end), entry.Vibrato, entry.Randomness,
-                                      entry.FadeOut);
+        return &Tweens::ShakeRotation(transform, entry.Duration, AsVector3(end), entry.Vibrato,
+                                      entry.Randomness, entry.FadeOut);
     }
     return nullptr;
 }

@@ -35,8 +35,8 @@ enum class TweenAnimationKind {
     LocalJump,
     ShakeRotation,
 };
-PLATFORM_ENUM_MEMBERS(TweenAnimationKind, Move, LocalMove, AnchorPos, AnchorPos3D, Rotate, LocalRotate, Scale, Fade,
-                      Color, Size, FillAmount, LocalJump, ShakeRotation);
+PLATFORM_ENUM_MEMBERS(TweenAnimationKind, Move, LocalMove, AnchorPos, AnchorPos3D, Rotate, LocalRotate, Scale,
+                      Fade, Color, Size, FillAmount, LocalJump, ShakeRotation);
 
 // One content-defined tween. EndValue holds the end as x, y, z (vectors), r, g, b, a (colours) or x (alpha,
 // fill); for ShakeRotation it is the strength in degrees.
@@ -104,7 +104,9 @@ public:
 private:
     template <class Action>
     void ForEach(std::string_view id, Action action);
-    bool Matches(const TweenAnimationEntry& entry, std::string_view id) const { return id.empty() || entry.Id == id; }
+    bool Matches(const TweenAnimationEntry& entry, std::string_view id) const {
+        return id.empty() || entry.Id == id;
+    }
     void Build(size_t index);
     Tween* Create(const TweenAnimationEntry& entry);
     Tween* Live(size_t index);

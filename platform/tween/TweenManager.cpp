@@ -19,7 +19,9 @@ TweenManager& TweenManager::Of(Engine& engine) {
     return manager;
 }
 
-TweenManager& TweenManager::Current() { return Of(Engine::Require()); }
+TweenManager& TweenManager::Current() {
+    return Of(Engine::Require());
+}
 
 bool TweenSelector::Matches(const Tween& tween) const {
     if (m_byId) {
@@ -143,13 +145,15 @@ std::vector<TweenHandle> TweenManager::Find(const TweenSelector& which) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(),
-                                          [](const std::shared_ptr<Tween>& tween) { return tween->IsActive(); }));
+    return static_cast<int>(
+        std::count_if(m_tweens.begin(), m_tweens.end(),
+                      [](const std::shared_ptr<Tween>& tween) { return tween->IsActive(); }));
 }
 
 int TweenManager::PlayingCount() const {
-    return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(),
-                                          [](const std::shared_ptr<Tween>& tween) { return tween->IsPlaying(); }));
+    return static_cast<int>(
+        std::count_if(m_tweens.begin(), m_tweens.end(),
+                      [](const std::shared_ptr<Tween>& tween) { return tween->IsPlaying(); }));
 }
 
 } // namespace platform

@@ -22,11 +22,12 @@ public:
     TweenSelector(std::string_view id) : m_id(id), m_byId(true) {}
     TweenSelector(const std::string& id) : m_id(id), m_byId(true) {}
     template <class T>
-        requires(std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view>)
-    TweenSelector(const T& target) : m_target(KeyOf(&target)) {}
+    requires(std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view>)
+        TweenSelector(const T& target)
+        : m_target(KeyOf(&target)) {}
     template <class T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    TweenSelector(const T* target) : m_target(KeyOf(target)) {}
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) TweenSelector(const T* target)
+        : m_target(KeyOf(target)) {}
 
     bool Matches(const Tween& tween) const;
 
@@ -70,8 +71,7 @@ public:
 
     // Creates a tween of a concrete type with the defaults applied and takes ownership of it.
     template <class T, class... Args>
-        requires std::derived_from<T, Tween>
-    T& Create(Args&&... args) {
+    requires std::derived_from<T, Tween> T& Create(Args&&... args) {
         auto tween = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *tween;
         Adopt(std::move(tween));

@@ -15,7 +15,7 @@ template <class T>
 concept TweenValue = requires(T a, T b, float t) {
     { a + b } -> std::convertible_to<T>;
     { a - b } -> std::convertible_to<T>;
-    { a * t } -> std::convertible_to<T>;
+    { a* t } -> std::convertible_to<T>;
 };
 
 // Tweens a value read and written through a getter and a setter, from its start (captured when the tween

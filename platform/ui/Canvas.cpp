@@ -4,6 +4,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -17,6 +18,8 @@ void Canvas::Awake() {
     }
     if (Engine* engine = Engine::Current()) {
         UiSystem::Of(*engine).Register(*this);
+        // A scene with UI routes touches to it.
+        EventSystem::Of(*engine);
         m_registered = true;
     }
 }
@@ -62,7 +65,9 @@ float Canvas::ScaleFactor() const {
     return root == this ? m_scaleFactor : root->ScaleFactor();
 }
 
-bool Canvas::IsRootCanvas() const { return RootCanvas() == this; }
+bool Canvas::IsRootCanvas() const {
+    return RootCanvas() == this;
+}
 
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
@@ -95,7 +100,9 @@ RectTransform& Canvas::Rect() const {
     return *GetGameObject()->AddComponent<RectTransform>();
 }
 
-Vector2 Canvas::Size() const { return Rect().Size(); }
+Vector2 Canvas::Size() const {
+    return Rect().Size();
+}
 
 Vector3 Canvas::WorldToScreenPoint(Vector3 world) const {
     if (Camera* camera = EventCamera()) {

@@ -45,7 +45,9 @@ EventSystem& EventSystem::Of(Engine& engine) {
     return system;
 }
 
-EventSystem& EventSystem::Current() { return Of(Engine::Require()); }
+EventSystem& EventSystem::Current() {
+    return Of(Engine::Require());
+}
 
 void EventSystem::SetEnabled(bool enabled) {
     if (m_enabled && !enabled) {
@@ -148,7 +150,8 @@ void EventSystem::Begin(const Touch& touch) {
     data.PointerDrag = HandlerObject<DragHandler>(over);
     Dispatch<PointerDownHandler>(down, [&](PointerDownHandler& handler) { handler.OnPointerDown(data); });
     Dispatch<InitializePotentialDragHandler>(
-        data.PointerDrag.Get(), [&](InitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
+        data.PointerDrag.Get(),
+        [&](InitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Move(PointerState& state, const Touch& touch) {
@@ -187,10 +190,12 @@ void EventSystem::End(PointerState& state, const Touch& touch, bool canceled) {
     Dispatch<PointerUpHandler>(press, [&](PointerUpHandler& handler) { handler.OnPointerUp(data); });
     if (!canceled && data.EligibleForClick && press != nullptr &&
         HandlerObject<PointerClickHandler>(data.PointerCurrent.Get()) == press) {
-        Dispatch<PointerClickHandler>(press, [&](PointerClickHandler& handler) { handler.OnPointerClick(data); });
+        Dispatch<PointerClickHandler>(press,
+                                      [&](PointerClickHandler& handler) { handler.OnPointerClick(data); });
     }
     if (data.Dragging) {
-        Dispatch<EndDragHandler>(data.PointerDrag.Get(), [&](EndDragHandler& handler) { handler.OnEndDrag(data); });
+        Dispatch<EndDragHandler>(data.PointerDrag.Get(),
+                                 [&](EndDragHandler& handler) { handler.OnEndDrag(data); });
     }
     data.Dragging = false;
     data.EligibleForClick = false;

@@ -77,7 +77,8 @@ private:
 
 template <class H>
 H* EventSystem::FindHandler(GameObject* start) {
-    for (Transform* node = start != nullptr ? start->GetTransform() : nullptr; node != nullptr; node = node->Parent()) {
+    for (Transform* node = start != nullptr ? start->GetTransform() : nullptr; node != nullptr;
+         node = node->Parent()) {
         GameObject* object = node->GetGameObject();
         if (!object->IsAlive() || !object->ActiveInHierarchy()) {
             continue;

@@ -13,11 +13,14 @@ RectTransform& Graphic::Rect() const {
     return *GetGameObject()->AddComponent<RectTransform>();
 }
 
-Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::GetCanvas() const {
+    return GetComponentInParent<Canvas>(true);
+}
 
 void Graphic::BuildMesh(UiMesh& mesh) const {
     const platform::Rect rect = Rect().GetRect();
-    mesh.AddQuad({rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {0.0f, 0.0f}, {1.0f, 1.0f}, m_color);
+    mesh.AddQuad({rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {0.0f, 0.0f}, {1.0f, 1.0f},
+                 m_color);
 }
 
 } // namespace platform

@@ -11,8 +11,12 @@ namespace platform {
 
 namespace {
 
-Vector2 MinOf(Rect r) { return {r.x, r.y}; }
-Vector2 MaxOf(Rect r) { return {r.x + r.width, r.y + r.height}; }
+Vector2 MinOf(Rect r) {
+    return {r.x, r.y};
+}
+Vector2 MaxOf(Rect r) {
+    return {r.x + r.width, r.y + r.height};
+}
 
 // Maps a point of `rect` to the matching point of `uv`.
 Vector2 UvAt(Rect rect, Rect uv, Vector2 point) {
@@ -161,7 +165,8 @@ void Image::BuildSliced(UiMesh& mesh, platform::Rect rect) const {
     const float us[] = {uv.x, uv.x + uv.width * (size.x > 0.0f ? border.x / size.x : 0.0f),
                         uv.x + uv.width * (size.x > 0.0f ? 1.0f - border.z / size.x : 1.0f), uv.x + uv.width};
     const float vs[] = {uv.y, uv.y + uv.height * (size.y > 0.0f ? border.y / size.y : 0.0f),
-                        uv.y + uv.height * (size.y > 0.0f ? 1.0f - border.w / size.y : 1.0f), uv.y + uv.height};
+                        uv.y + uv.height * (size.y > 0.0f ? 1.0f - border.w / size.y : 1.0f),
+                        uv.y + uv.height};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1 && !m_fillCenter) {
@@ -214,7 +219,8 @@ void Image::BuildFilled(UiMesh& mesh, platform::Rect rect) const {
             part.y = rect.y + rect.height - part.height;
         }
     }
-    mesh.AddQuad(MinOf(part), MaxOf(part), UvAt(rect, uv, MinOf(part)), UvAt(rect, uv, MaxOf(part)), GetColor());
+    mesh.AddQuad(MinOf(part), MaxOf(part), UvAt(rect, uv, MinOf(part)), UvAt(rect, uv, MaxOf(part)),
+                 GetColor());
 }
 
 void Image::BuildRadial(UiMesh& mesh, platform::Rect rect) const {
@@ -222,11 +228,14 @@ void Image::BuildRadial(UiMesh& mesh, platform::Rect rect) const {
     const float sweep = setup.TotalDegrees * m_fillAmount;
     const float sign = m_fillClockwise ? -1.0f : 1.0f;
     const platform::Rect uv = SpriteUv();
-    const auto vertex = [&](Vector2 point) { return UiVertex{Vector3(point, 0.0f), UvAt(rect, uv, point), GetColor()}; };
+    const auto vertex = [&](Vector2 point) {
+        return UiVertex{Vector3(point, 0.0f), UvAt(rect, uv, point), GetColor()};
+    };
 
     std::vector<std::pair<float, Vector2>> boundary;
     boundary.emplace_back(0.0f, RayExit(rect, setup.Center, Direction(setup.StartDegrees)));
-    const Vector2 corners[] = {MinOf(rect), {rect.x, rect.y + rect.height}, MaxOf(rect), {rect.x + rect.width, rect.y}};
+    const Vector2 corners[] = {
+        MinOf(rect), {rect.x, rect.y + rect.height}, MaxOf(rect), {rect.x + rect.width, rect.y}};
     for (const Vector2& corner : corners) {
         const Vector2 offset = corner - setup.Center;
         if (offset.SqrMagnitude() < 1e-8f) {

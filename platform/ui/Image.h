@@ -30,7 +30,9 @@ public:
     int FillOrigin() const { return m_fillOrigin; }
     void SetFillOrigin(int origin) { m_fillOrigin = origin; }
     float FillAmount() const { return m_fillAmount; }
-    void SetFillAmount(float amount) { m_fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+    void SetFillAmount(float amount) {
+        m_fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount);
+    }
     bool FillClockwise() const { return m_fillClockwise; }
     void SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise; }
     bool PreserveAspect() const { return m_preserveAspect; }

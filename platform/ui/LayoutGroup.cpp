@@ -52,8 +52,8 @@ void LayoutGroup::SetLayout() {
     const float innerWidth = size.x - m_padding.Left - m_padding.Right;
     const float innerHeight = size.y - m_padding.Top - m_padding.Bottom;
 
-    const float block = PreferredSize() - (m_horizontal ? m_padding.Left + m_padding.Right
-                                                          : m_padding.Top + m_padding.Bottom);
+    const float block = PreferredSize() -
+                        (m_horizontal ? m_padding.Left + m_padding.Right : m_padding.Top + m_padding.Bottom);
     float cursor = m_horizontal ? m_padding.Left + (innerWidth - block) * alignX
                                 : m_padding.Top + (innerHeight - block) * alignY;
     for (RectTransform* child : children) {

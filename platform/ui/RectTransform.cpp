@@ -4,7 +4,9 @@
 
 namespace platform {
 
-void RectTransform::Awake() { CaptureReference(); }
+void RectTransform::Awake() {
+    CaptureReference();
+}
 
 void RectTransform::OnTransformParentChanged() {
     // The world placement stayed; the anchored position is now read against the new parent.
@@ -38,7 +40,9 @@ Vector2 RectTransform::ParentRectMin() const {
     return {rect.x, rect.y};
 }
 
-Vector2 RectTransform::Size() const { return ParentSize() * (m_anchorMax - m_anchorMin) + m_sizeDelta; }
+Vector2 RectTransform::Size() const {
+    return ParentSize() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+}
 
 Rect RectTransform::GetRect() const {
     const Vector2 size = Size();
@@ -108,9 +112,13 @@ void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
     PropagateToChildren();
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - m_sizeDelta * m_pivot; }
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - m_sizeDelta * m_pivot;
+}
 
-Vector2 RectTransform::OffsetMax() const { return AnchoredPosition() + m_sizeDelta * (Vector2::One() - m_pivot); }
+Vector2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + m_sizeDelta * (Vector2::One() - m_pivot);
+}
 
 void RectTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 change = offset - OffsetMin();

@@ -101,7 +101,8 @@ bool ApplyTag(const Tag& tag, std::vector<Style>& stack) {
         break;
     case TagKind::Size: {
         float size = 0.0f;
-        const auto [end, error] = std::from_chars(tag.Value.data(), tag.Value.data() + tag.Value.size(), size);
+        const auto [end, error] =
+            std::from_chars(tag.Value.data(), tag.Value.data() + tag.Value.size(), size);
         if (error != std::errc() || end != tag.Value.data() + tag.Value.size()) {
             return false;
         }
@@ -154,10 +155,18 @@ std::optional<Color> ParseRichTextColor(std::string_view value) {
         Color Value;
     };
     static const Named kNames[] = {
-        {"red", Color::Red()},       {"green", Color(0.0f, 0.5f, 0.0f)}, {"blue", Color::Blue()},
-        {"white", Color::White()},   {"black", Color::Black()},          {"yellow", Color::Yellow()},
-        {"cyan", Color::Cyan()},     {"magenta", Color::Magenta()},      {"grey", Color::Gray()},
-        {"gray", Color::Gray()},     {"orange", Color(1.0f, 0.647f, 0.0f)}, {"clear", Color::Clear()},
+        {"red", Color::Red()},
+        {"green", Color(0.0f, 0.5f, 0.0f)},
+        {"blue", Color::Blue()},
+        {"white", Color::White()},
+        {"black", Color::Black()},
+        {"yellow", Color::Yellow()},
+        {"cyan", Color::Cyan()},
+        {"magenta", Color::Magenta()},
+        {"grey", Color::Gray()},
+        {"gray", Color::Gray()},
+        {"orange", Color(1.0f, 0.647f, 0.0f)},
+        {"clear", Color::Clear()},
     };
     for (const Named& named : kNames) {
         if (named.Name == value) {

@@ -1,7 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 
 #include "platform/math/Mathf.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
@@ -33,7 +33,9 @@ RectTransform& ScrollRect::Viewport() const {
     return *GetGameObject()->AddComponent<RectTransform>();
 }
 
-Rect ScrollRect::ViewBounds() const { return Viewport().GetRect(); }
+Rect ScrollRect::ViewBounds() const {
+    return Viewport().GetRect();
+}
 
 Rect ScrollRect::ContentBounds() const {
     const RectTransform* content = m_content.Get();
@@ -131,7 +133,9 @@ bool ScrollRect::CursorInViewport(const PointerEventData& event, Vector2& local)
     return UiGeometry::ScreenPointToLocalPoint(Viewport(), event.Position, camera, local);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*event*/) { m_velocity = Vector2::Zero(); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*event*/) {
+    m_velocity = Vector2::Zero();
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& event) {
     if (!IsActiveAndEnabled() || m_content.Get() == nullptr) {
@@ -169,7 +173,9 @@ void ScrollRect::OnDrag(PointerEventData& event) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& /*event*/) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData& /*event*/) {
+    m_dragging = false;
+}
 
 void ScrollRect::OnDisable() {
     m_dragging = false;
@@ -177,9 +183,7 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
-    if (Engine* engine = Engine::Current()) {
-        Step(static_cast<float>(engine->TimeState().UnscaledDeltaTime));
-    }
+    Step(Time::UnscaledDeltaTime());
 }
 
 void ScrollRect::Step(float deltaTime) {
@@ -193,8 +197,8 @@ void ScrollRect::Step(float deltaTime) {
         for (int axis = 0; axis < 2; ++axis) {
             if (m_movement == ScrollMovement::Elastic && offset[axis] != 0.0f) {
                 float speed = m_velocity[axis];
-                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis], speed, m_elasticity,
-                                                   Mathf::Infinity, deltaTime);
+                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis], speed,
+                                                   m_elasticity, Mathf::Infinity, deltaTime);
                 m_velocity[axis] = std::fabs(speed) < 1.0f ? 0.0f : speed;
             } else if (m_inertia) {
                 m_velocity[axis] *= std::pow(m_decelerationRate, deltaTime);

@@ -18,9 +18,13 @@ bool Selectable::IsInteractable() const {
     return m_interactable && IsActiveAndEnabled() && ResolveCanvasGroups(*GetTransform()).Interactable;
 }
 
-void Selectable::OnPointerDown(PointerEventData& /*event*/) { m_pressed = IsInteractable(); }
+void Selectable::OnPointerDown(PointerEventData& /*event*/) {
+    m_pressed = IsInteractable();
+}
 
-void Selectable::OnPointerUp(PointerEventData& /*event*/) { m_pressed = false; }
+void Selectable::OnPointerUp(PointerEventData& /*event*/) {
+    m_pressed = false;
+}
 
 void Button::Press() {
     if (IsInteractable()) {
@@ -28,11 +32,17 @@ void Button::Press() {
     }
 }
 
-void Button::OnPointerClick(PointerEventData& /*event*/) { Press(); }
+void Button::OnPointerClick(PointerEventData& /*event*/) {
+    Press();
+}
 
-void Toggle::SetIsOn(bool isOn) { Set(isOn, true); }
+void Toggle::SetIsOn(bool isOn) {
+    Set(isOn, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool isOn) { Set(isOn, false); }
+void Toggle::SetIsOnWithoutNotify(bool isOn) {
+    Set(isOn, false);
+}
 
 void Toggle::Set(bool isOn, bool notify) {
     ToggleGroup* group = m_group.Get();
@@ -99,10 +109,13 @@ void ToggleGroup::Add(Toggle& toggle) {
 }
 
 void ToggleGroup::Remove(Toggle& toggle) {
-    std::erase_if(m_toggles, [&](const Ref<Toggle>& ref) { return ref.Get() == &toggle || ref.Get() == nullptr; });
+    std::erase_if(m_toggles,
+                  [&](const Ref<Toggle>& ref) { return ref.Get() == &toggle || ref.Get() == nullptr; });
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> active;

@@ -15,8 +15,8 @@ class Sprite {
 public:
     Sprite(std::string name, std::shared_ptr<Texture2D> texture, Rect textureRect, Vector4 border = {},
            Vector2 pivot = {0.5f, 0.5f})
-        : m_name(std::move(name)), m_texture(std::move(texture)), m_textureRect(textureRect), m_border(border),
-          m_pivot(pivot) {}
+        : m_name(std::move(name)), m_texture(std::move(texture)), m_textureRect(textureRect),
+          m_border(border), m_pivot(pivot) {}
 
     const std::string& Name() const { return m_name; }
     const std::shared_ptr<Texture2D>& Texture() const { return m_texture; }

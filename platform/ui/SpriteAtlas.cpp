@@ -9,9 +9,13 @@ namespace platform {
 
 SpriteAtlas::SpriteAtlas(int pageSize) : m_pageSize(std::max(64, pageSize)) {}
 
-SpriteAtlas& SpriteAtlas::Of(Engine& engine) { return engine.Services().GetOrCreate<SpriteAtlas>(); }
+SpriteAtlas& SpriteAtlas::Of(Engine& engine) {
+    return engine.Services().GetOrCreate<SpriteAtlas>();
+}
 
-SpriteAtlas& SpriteAtlas::Current() { return Of(Engine::Require()); }
+SpriteAtlas& SpriteAtlas::Current() {
+    return Of(Engine::Require());
+}
 
 SpriteAtlas::Page& SpriteAtlas::NewPage(int size) {
     Page page;
@@ -75,7 +79,8 @@ SpritePtr SpriteAtlas::Add(std::string name, const SpriteImage& image, Vector4 b
     texture.Apply();
     const Rect rect(static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(image.Width),
                     static_cast<float>(image.Height));
-    auto sprite = std::make_shared<const Sprite>(name, m_pageSlots[placement.Page].Texture, rect, border, pivot);
+    auto sprite =
+        std::make_shared<const Sprite>(name, m_pageSlots[placement.Page].Texture, rect, border, pivot);
     m_sprites[std::move(name)] = sprite;
     return sprite;
 }

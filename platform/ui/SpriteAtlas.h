@@ -32,7 +32,8 @@ public:
 
     // Replaces a sprite of the same name (the old one keeps its pixels for widgets still holding it).
     // An image larger than a page gets a page of its own.
-    SpritePtr Add(std::string name, const SpriteImage& image, Vector4 border = {}, Vector2 pivot = {0.5f, 0.5f});
+    SpritePtr Add(std::string name, const SpriteImage& image, Vector4 border = {},
+                  Vector2 pivot = {0.5f, 0.5f});
     // Logs an error and returns null when the file cannot be read.
     SpritePtr AddFile(std::string name, const std::string& path, Vector4 border = {});
 

@@ -3,19 +3,21 @@
 #include "platform/render/Font.h"
 #include "platform/scene/Log.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+
+#include <stb_image.h>
 
 namespace platform {
 
 namespace {
 
 // Coverage of a pixel from the signed distance of its centre to a shape's edge (negative inside).
-float CoverageFromDistance(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float CoverageFromDistance(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 float RoundedBoxDistance(float px, float py, float halfW, float halfH, float radius) {
     const float qx = std::fabs(px) - halfW + radius;
@@ -54,7 +56,9 @@ void SpriteImage::Blend(int x, int y, Color color, float coverage) {
     if (outA <= 0.0f) {
         return;
     }
-    const auto channel = [&](float s, float d) { return (s * srcA + d * dst.a * (1.0f - srcA)) / outA; };
+    const auto channel = [&](float s, float d) {
+        return (s * srcA + d * dst.a * (1.0f - srcA)) / outA;
+    };
     Set(x, y, Color(channel(color.r, dst.r), channel(color.g, dst.g), channel(color.b, dst.b), outA));
 }
 
@@ -66,7 +70,9 @@ void SpriteImage::Stamp(const SpriteImage& other, int x, int y) {
     }
 }
 
-SpriteImage SpriteImage::Rectangle(int width, int height, Color fill) { return SpriteImage(width, height, fill); }
+SpriteImage SpriteImage::Rectangle(int width, int height, Color fill) {
+    return SpriteImage(width, height, fill);
+}
 
 SpriteImage SpriteImage::RoundedRectangle(int width, int height, float radius, Color fill, float borderWidth,
                                           Color border) {
@@ -129,7 +135,8 @@ SpriteImage SpriteImage::RadialGradient(int diameter, Color center, Color edge) 
     });
 }
 
-SpriteImage SpriteImage::Text(const Font& font, std::string_view utf8, float pixelSize, Color color, int padding) {
+SpriteImage SpriteImage::Text(const Font& font, std::string_view utf8, float pixelSize, Color color,
+                              int padding) {
     const float ascent = font.Ascent(pixelSize);
     const float descent = font.Descent(pixelSize);
     const int width = static_cast<int>(std::ceil(font.MeasureWidth(utf8, pixelSize))) + 2 * padding;
@@ -175,11 +182,13 @@ std::optional<SpriteImage> SpriteImage::LoadFile(const std::string& path) {
     return LoadMemory(bytes, path);
 }
 
-std::optional<SpriteImage> SpriteImage::LoadMemory(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+std::optional<SpriteImage> SpriteImage::LoadMemory(const std::vector<std::uint8_t>& bytes,
+                                                   const std::string& name) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (data == nullptr) {
         Log::Error("Sprite image unreadable: " + name + " (" + stbi_failure_reason() + ")");
         return std::nullopt;

@@ -33,8 +33,8 @@ struct SpriteImage {
 
     static SpriteImage Rectangle(int width, int height, Color fill);
     // With an optional outline of `borderWidth` pixels inside the edge.
-    static SpriteImage RoundedRectangle(int width, int height, float radius, Color fill, float borderWidth = 0.0f,
-                                        Color border = Color::Clear());
+    static SpriteImage RoundedRectangle(int width, int height, float radius, Color fill,
+                                        float borderWidth = 0.0f, Color border = Color::Clear());
     static SpriteImage Circle(int diameter, Color fill);
     static SpriteImage Ring(int diameter, float thickness, Color color);
     // Pointing up; flip with FlipVertical.
@@ -42,13 +42,15 @@ struct SpriteImage {
     static SpriteImage LinearGradient(int width, int height, Color from, Color to, bool vertical);
     static SpriteImage RadialGradient(int diameter, Color center, Color edge);
     // A glyph (or short text) in white-tinted coverage of `color`, cropped to its ink with `padding`.
-    static SpriteImage Text(const Font& font, std::string_view utf8, float pixelSize, Color color, int padding = 1);
+    static SpriteImage Text(const Font& font, std::string_view utf8, float pixelSize, Color color,
+                            int padding = 1);
 
     SpriteImage FlipVertical() const;
 
     // PNG (or any format stb_image reads); logs an error and returns nullopt on failure.
     static std::optional<SpriteImage> LoadFile(const std::string& path);
-    static std::optional<SpriteImage> LoadMemory(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    static std::optional<SpriteImage> LoadMemory(const std::vector<std::uint8_t>& bytes,
+                                                 const std::string& name);
 };
 
 } // namespace platform

@@ -48,11 +48,17 @@ void Text::SetFont(const Font* font) {
     m_font = font != nullptr ? font : &Font::Default();
 }
 
-const Font& Text::FontFor(FontStyle style) const { return m_customFont ? *m_font : Font::Default(style); }
+const Font& Text::FontFor(FontStyle style) const {
+    return m_customFont ? *m_font : Font::Default(style);
+}
 
-std::string Text::PlainText() const { return m_richText ? StripRichText(m_text) : m_text; }
+std::string Text::PlainText() const {
+    return m_richText ? StripRichText(m_text) : m_text;
+}
 
-float Text::LineHeight() const { return m_font->LineHeight(static_cast<float>(m_fontSize)) * m_lineSpacing; }
+float Text::LineHeight() const {
+    return m_font->LineHeight(static_cast<float>(m_fontSize)) * m_lineSpacing;
+}
 
 std::vector<Text::Glyph> Text::Shape(std::vector<Color>& runColors, std::vector<FontStyle>& runStyles) const {
     std::vector<RichTextRun> runs;
@@ -73,7 +79,8 @@ std::vector<Text::Glyph> Text::Shape(std::vector<Color>& runColors, std::vector<
         while (index < text.size()) {
             const size_t start = index;
             const char32_t codepoint = Font::NextCodepoint(text, index);
-            glyphs.push_back({codepoint, r, font.GlyphAdvance(codepoint, size), std::string(text.substr(start, index - start))});
+            glyphs.push_back({codepoint, r, font.GlyphAdvance(codepoint, size),
+                              std::string(text.substr(start, index - start))});
         }
     }
     return glyphs;
@@ -127,7 +134,8 @@ float Text::PreferredWidth() const {
 float Text::PreferredHeight() const {
     std::vector<Color> colors;
     std::vector<FontStyle> styles;
-    const float maxWidth = m_horizontalOverflow == HorizontalWrapMode::Wrap ? Rect().Width() : Mathf::Infinity;
+    const float maxWidth =
+        m_horizontalOverflow == HorizontalWrapMode::Wrap ? Rect().Width() : Mathf::Infinity;
     const size_t lines = BreakLines(Shape(colors, styles), maxWidth).size();
     return static_cast<float>(lines) * LineHeight();
 }

@@ -30,7 +30,8 @@ bool HasTop(UIMoveDirection d) {
     return d == UIMoveDirection::Top || d == UIMoveDirection::TopLeft || d == UIMoveDirection::TopRight;
 }
 bool HasBottom(UIMoveDirection d) {
-    return d == UIMoveDirection::Bottom || d == UIMoveDirection::BottomLeft || d == UIMoveDirection::BottomRight;
+    return d == UIMoveDirection::Bottom || d == UIMoveDirection::BottomLeft ||
+           d == UIMoveDirection::BottomRight;
 }
 
 } // namespace
@@ -52,7 +53,9 @@ Canvas& UIElement::GetCanvas() const {
     return *GetGameObject()->AddComponent<Canvas>();
 }
 
-bool UIElement::IsOnScreen() const { return GetCanvas().IsEnabled(); }
+bool UIElement::IsOnScreen() const {
+    return GetCanvas().IsEnabled();
+}
 
 RectTransform& UIElement::Rect() const {
     if (auto* rect = GetComponent<RectTransform>()) {
@@ -80,9 +83,13 @@ void UIElement::SetOutDirection(UIMoveDirection direction) {
     }
 }
 
-float UIElement::InDuration() const { return LongestOf(m_in); }
+float UIElement::InDuration() const {
+    return LongestOf(m_in);
+}
 
-float UIElement::OutDuration() const { return LongestOf(m_out); }
+float UIElement::OutDuration() const {
+    return LongestOf(m_out);
+}
 
 void UIElement::Show(bool instant) {
     GetGameObject()->SetActive(true);
@@ -106,12 +113,7 @@ void UIElement::Show(bool instant) {
     }
     m_phase = Phase::Showing;
     if (!fromHidden) {
-        // Turning back from a hide: go home from where the element stands.
-        std::vector<UIAnimation> back = m_in;
-        for (UIAnimation& animation : back) {
-            animation.Delay = 0.0f;
-        }
-        Play(back, true, false);
+        Play(TurnBack(), true, false);
         return;
     }
     Play(m_in, true, true);
@@ -136,6 +138,22 @@ void UIElement::Hide(bool instant) {
     }
     m_phase = Phase::Hiding;
     Play(m_out, false, false);
+}
+
+std::vector<UIAnimation> UIElement::TurnBack() const {
+    // Home from where the element stands, at once, also for what only the hide animated.
+    std::vector<UIAnimation> back = m_in;
+    for (const UIAnimation& out : m_out) {
+        const bool covered =
+            std::any_of(back.begin(), back.end(), [&](const UIAnimation& in) { return in.Kind == out.Kind; });
+        if (!covered) {
+            back.push_back(out);
+        }
+    }
+    for (UIAnimation& animation : back) {
+        animation.Delay = 0.0f;
+    }
+    return back;
 }
 
 void UIElement::CaptureResting() {
@@ -201,9 +219,10 @@ void UIElement::Play(const std::vector<UIAnimation>& animations, bool showing, b
             if (startOff) {
                 rect->SetAnchoredPosition(off);
             }
-            auto& move = tweens.Create<Vector2Tween>([rect] { return rect->AnchoredPosition(); },
-                                                     [rect](Vector2 v) { rect->SetAnchoredPosition(v); },
-                                                     showing ? m_resting.AnchoredPosition : off, animation.Duration);
+            auto& move =
+                tweens.Create<Vector2Tween>([rect] { return rect->AnchoredPosition(); },
+                                            [rect](Vector2 v) { rect->SetAnchoredPosition(v); },
+                                            showing ? m_resting.AnchoredPosition : off, animation.Duration);
             tween = &move;
             break;
         }
@@ -212,9 +231,9 @@ void UIElement::Play(const std::vector<UIAnimation>& animations, bool showing, b
             if (startOff) {
                 group->SetAlpha(animation.OffAlpha);
             }
-            auto& fade = tweens.Create<FloatTween>([group] { return group->Alpha(); },
-                                                   [group](float a) { group->SetAlpha(a); },
-                                                   showing ? m_resting.Alpha : animation.OffAlpha, animation.Duration);
+            auto& fade = tweens.Create<FloatTween>(
+                [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); },
+                showing ? m_resting.Alpha : animation.OffAlpha, animation.Duration);
             tween = &fade;
             break;
         }

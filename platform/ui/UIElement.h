@@ -94,6 +94,7 @@ private:
 
     RectTransform& Rect() const;
     CanvasGroup& Group();
+    std::vector<UIAnimation> TurnBack() const;
     void CaptureResting();
     void ApplyResting();
     Vector2 OffsetToward(UIMoveDirection direction) const;

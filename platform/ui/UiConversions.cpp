@@ -11,20 +11,28 @@ namespace platform::UiConversions {
 
 namespace {
 
-const Canvas* CanvasOf(const RectTransform& rect) { return rect.GetComponentInParent<Canvas>(true); }
+const Canvas* CanvasOf(const RectTransform& rect) {
+    return rect.GetComponentInParent<Canvas>(true);
+}
 
 const Camera* CameraOf(const RectTransform& rect) {
     const Canvas* canvas = CanvasOf(rect);
     return canvas != nullptr ? canvas->EventCamera() : nullptr;
 }
 
-Vector2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+Vector2 ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
 
 } // namespace
 
-Vector2 ScreenToCanvas(const Canvas& canvas, Vector2 screenPoint) { return screenPoint / canvas.ScaleFactor(); }
+Vector2 ScreenToCanvas(const Canvas& canvas, Vector2 screenPoint) {
+    return screenPoint / canvas.ScaleFactor();
+}
 
-Vector2 CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint) { return canvasPoint * canvas.ScaleFactor(); }
+Vector2 CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint) {
+    return canvasPoint * canvas.ScaleFactor();
+}
 
 Vector2 WorldToCanvasCentered(const Camera& camera, Vector3 worldPoint, Vector2 canvasSize) {
     const Vector3 viewport = camera.WorldToViewportPoint(worldPoint);
@@ -35,9 +43,13 @@ Vector2 WorldToCanvasCentered(const Camera& camera, Vector3 worldPoint, const Ca
     return WorldToCanvasCentered(camera, worldPoint, canvas.RootCanvas()->Size());
 }
 
-float ViewportDepth(const Camera& camera, Vector3 worldPoint) { return camera.WorldToViewportPoint(worldPoint).z; }
+float ViewportDepth(const Camera& camera, Vector3 worldPoint) {
+    return camera.WorldToViewportPoint(worldPoint).z;
+}
 
-float MarkerSortDepth(const Camera& camera, Vector3 worldPoint) { return -ViewportDepth(camera, worldPoint); }
+float MarkerSortDepth(const Camera& camera, Vector3 worldPoint) {
+    return -ViewportDepth(camera, worldPoint);
+}
 
 Vector2 PointInCanvas(const RectTransform& rect, Vector2 normalized) {
     const Canvas* canvas = CanvasOf(rect);
@@ -63,7 +75,9 @@ Vector2 PointInScreen(const RectTransform& rect, Vector2 normalized) {
     return canvas != nullptr ? CanvasToScreen(*canvas, point) : point;
 }
 
-Rect ScreenRect(const RectTransform& rect) { return UiGeometry::ScreenRect(rect, CameraOf(rect)); }
+Rect ScreenRect(const RectTransform& rect) {
+    return UiGeometry::ScreenRect(rect, CameraOf(rect));
+}
 
 bool ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
     return UiGeometry::RectangleContainsScreenPoint(rect, screenPoint, CameraOf(rect));

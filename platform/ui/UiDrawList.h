@@ -25,6 +25,8 @@ struct UiDrawItem {
     // Text draws from its layout (local rectangle coordinates) through LocalToWorld.
     std::optional<TextLayout> TextLines;
     Matrix4x4 LocalToWorld = Matrix4x4::Identity();
+    // Screen-pixel bounds of the graphic's rectangle.
+    Rect ScreenRect;
     float Alpha = 1.0f;
     // Screen-pixel rectangle of the masks above it.
     std::optional<Rect> Clip;

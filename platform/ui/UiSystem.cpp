@@ -62,7 +62,9 @@ UiSystem& UiSystem::Of(Engine& engine) {
     return system;
 }
 
-UiSystem& UiSystem::Current() { return Of(Engine::Require()); }
+UiSystem& UiSystem::Current() {
+    return Of(Engine::Require());
+}
 
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) {
@@ -70,7 +72,9 @@ void UiSystem::Register(Canvas& canvas) {
     }
 }
 
-void UiSystem::Unregister(Canvas& canvas) { std::erase(m_canvases, &canvas); }
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(m_canvases, &canvas);
+}
 
 std::vector<Canvas*> UiSystem::SortedCanvases() const {
     std::vector<Canvas*> batches;
@@ -117,7 +121,8 @@ std::vector<UiGraphicEntry> UiSystem::CollectGraphics() const {
                 }
             }
         }
-        Visit(*batch->GetTransform(), *batch, clip, groups.Alpha, groups.BlocksRaycasts, groups.Interactable, entries);
+        Visit(*batch->GetTransform(), *batch, clip, groups.Alpha, groups.BlocksRaycasts, groups.Interactable,
+              entries);
     }
     return entries;
 }
@@ -187,6 +192,7 @@ UiDrawList UiSystem::BuildDrawList() {
         item.Clip = entry.Clip;
         item.LocalToWorld = entry.Source->GetTransform()->LocalToWorldMatrix();
         item.MainTexture = entry.Source->MainTexture();
+        item.ScreenRect = UiGeometry::ScreenRect(entry.Source->Rect(), entry.DrawCanvas->EventCamera());
         entry.Source->BuildMesh(item.Mesh);
         for (UiVertex& vertex : item.Mesh.Vertices) {
             vertex.Position = item.LocalToWorld.MultiplyPoint3x4(vertex.Position);
@@ -234,7 +240,8 @@ std::optional<UiRaycastHit> UiSystem::Raycast(Vector2 screenPoint) const {
 
 namespace UiGeometry {
 
-bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector2& local) {
+bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                             Vector2& local) {
     const Transform* transform = rect.GetTransform();
     const Vector3 planePoint = transform->Position();
     const Vector3 normal = transform->TransformDirection(Vector3::Forward());

@@ -79,7 +79,8 @@ namespace UiGeometry {
 
 // The point where the screen ray through `screenPoint` meets the rectangle's plane, in its local space;
 // false when the ray runs parallel to it. A null camera reads the point as a screen-space canvas position.
-bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector2& local);
+bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                             Vector2& local);
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
 // Screen-pixel bounds of the rectangle's corners.
 Rect ScreenRect(const RectTransform& rect, const Camera* camera);

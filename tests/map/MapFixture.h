@@ -43,10 +43,13 @@ inline const std::vector<TypeSpec> kTypes = {
 class MapFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::Log::SetConsoleEnabled(false);
         CreateDatabase();
         map = CreateMap();
         ASSERT_EQ(Map::Instance, map);
     }
+
+    void TearDown() override { platform::Log::SetConsoleEnabled(true); }
 
     void CreateDatabase() {
         platform::ConstructionScope scope;

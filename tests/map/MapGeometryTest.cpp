@@ -1,6 +1,6 @@
 #include "MapFixture.h"
-
 #include "platform/math/Vector3.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
@@ -64,14 +64,10 @@ TEST_F(MapGeometryTest, FootprintGridTestsNeedTheWholeFootprintInside) {
         bool InPlay;
     };
     const Case cases[] = {
-        {{30, 41}, {2, 2}, true, true, true},
-        {{98, 81}, {2, 2}, true, true, true},
-        {{99, 81}, {2, 2}, true, false, false},
-        {{98, 82}, {2, 2}, true, true, false},
-        {{30, 40}, {2, 2}, true, true, false},
-        {{128, 128}, {2, 2}, true, false, false},
-        {{129, 128}, {2, 2}, false, false, false},
-        {{-1, 50}, {2, 2}, false, false, false},
+        {{30, 41}, {2, 2}, true, true, true},      {{98, 81}, {2, 2}, true, true, true},
+        {{99, 81}, {2, 2}, true, false, false},    {{98, 82}, {2, 2}, true, true, false},
+        {{30, 40}, {2, 2}, true, true, false},     {{128, 128}, {2, 2}, true, false, false},
+        {{129, 128}, {2, 2}, false, false, false}, {{-1, 50}, {2, 2}, false, false, false},
         {{40, 50}, {0, 0}, true, true, true},
     };
     for (const Case& c : cases) {

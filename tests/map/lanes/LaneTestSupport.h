@@ -46,6 +46,14 @@ inline ::testing::AssertionResult Near(platform::Vector3 actual, platform::Vecto
     return ::testing::AssertionFailure() << actual << " is " << distance << " from " << expected;
 }
 
+// Bit for bit, not within the engine's tolerance.
+inline bool Identical(platform::Vector3 a, platform::Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool Identical(platform::Quaternion a, platform::Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 // Degrees between a heading's yaw and the expected yaw, across the 0/360 seam.
 inline float YawError(platform::Quaternion rotation, float expectedYaw) {
     const float difference = std::fmod(std::fabs(rotation.EulerAngles().y - expectedYaw), 360.0f);

@@ -1,7 +1,6 @@
 #include "map/RoadLineSegment.h"
 
 #include "LaneTestSupport.h"
-#include "map/Road.h"
 #include "platform/scene/Log.h"
 
 #include <cmath>
@@ -46,7 +45,8 @@ TEST(RoadLineSegmentTest, LengthsOfTheCrossings) {
         {TEP::N0, TEP::W1, kPi / 8.0f},
         {TEP::N0, TEP::E0, 1.0f + kPi / 8.0f},
         {TEP::N0, TEP::E1, 0.5f + kPi / 8.0f},
-        {TEP::S0, TEP::E1, 0.5f + kPi / 8.0f},
+        {TEP::S0, TEP::E0, 0.5f + kPi / 8.0f},
+        {TEP::S0, TEP::E1, 1.0f + kPi / 8.0f},
         {TEP::N0, TEP::S1, 0.5f + kPi / 4.0f},
         {TEP::N0, TEP::N1, kPi / 4.0f},
         {TEP::E0, TEP::W1, 0.5f + kPi / 4.0f},
@@ -100,6 +100,11 @@ TEST(RoadLineSegmentTest, EveryPathRunsFromItsEntryToItsExitPoint) {
                 const float moved = Vector3::Distance(previous, position);
                 ASSERT_LE(moved, step * 1.001f + 1e-6f) << name << " jumps at t=" << t;
                 ASSERT_EQ(position.y, 0.0f) << name;
+                Vector3 together;
+                Quaternion heading;
+                segment.GetTransform(t, together, heading);
+                ASSERT_TRUE(lanetest::Identical(together, position)) << name << " at t=" << t;
+                ASSERT_TRUE(lanetest::Identical(heading, segment.GetRotation(t))) << name << " at t=" << t;
                 travelled += moved;
                 if (i < kSteps) {
                     const Vector3 motion = segment.GetPosition(t + 0.5f / kSteps) - previous;
@@ -234,14 +239,9 @@ TEST(RoadLineSegmentTest, DirectionsPickThePointsOfTheDrivingSide) {
 
     EXPECT_EQ(RoadLineSegment::GetInPoint({0, 1}, DrivingSide::Left), TEP::S0);
     EXPECT_EQ(RoadLineSegment::GetOutPoint({0, 1}, DrivingSide::Left), TEP::N0);
-    // The one-argument forms follow the roads' driving-side switch.
+    // Without a game controller traffic keeps right.
     EXPECT_EQ(RoadLineSegment::GetInPoint({0, 1}), TEP::S1);
     EXPECT_EQ(RoadLineSegment::GetOutPoint({-1, 0}), TEP::W1);
-    Road::LeftSideDriving = true;
-    EXPECT_EQ(RoadLineSegment::GetInPoint({0, 1}), TEP::S0);
-    EXPECT_EQ(RoadLineSegment::GetOutPoint({-1, 0}), TEP::W0);
-    EXPECT_EQ(RoadLineSegment(0.0f, kTile, Vector2i{1, 0}, Vector2i{1, 0}).InPoint(), TEP::W1);
-    Road::LeftSideDriving = false;
 }
 
 TEST(RoadLineSegmentTest, TightTurnsAreTheOnesOnTheDrivingSide) {

@@ -1,14 +1,15 @@
-#include <memory>
-#include <string>
-#include <vector>
+#include "platform/scene/Engine.h"
 
 #include "Probe.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,14 +52,16 @@ TEST(EngineTest, PauseCallbackMayRunAWholeSessionSwitch) {
     GameObject* city = GameObject::Create("City");
     GameObject* street = GameObject::Create("Street", city->GetTransform());
     Ref<Probe> cityProbe = street->AddComponent<Probe>(journal, "city");
-    auto* switcher = GameObject::Create("Game")->AddComponent<SessionSwitcher>(journal, Ref<GameObject>(city));
+    auto* switcher =
+        GameObject::Create("Game")->AddComponent<SessionSwitcher>(journal, Ref<GameObject>(city));
     switcher->GetTransform()->SetAsFirstSibling();
     engine.RunFrame();
     journal.Clear();
 
     engine.SetPaused(true);
     EXPECT_TRUE(engine.IsPaused());
-    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"switch.Pause", "save", "title.Awake", "title.OnEnable"}))
+    EXPECT_EQ(journal.Lines,
+              (std::vector<std::string>{"switch.Pause", "save", "title.Awake", "title.OnEnable"}))
         << "the city is being destroyed, so it gets no pause call; the new title gets none either";
     ASSERT_TRUE(switcher->Title);
     EXPECT_EQ(GameObject::Find("Title"), switcher->Title->GetGameObject());
@@ -130,7 +133,8 @@ TEST(EngineTest, ServicesAreFreshPerEngineAndOutliveTheObjects) {
         struct UsesService : platform::Component {
             std::vector<std::string>* Out = nullptr;
             void OnDestroy() override {
-                Out->push_back(Engine::Current()->Services().Get<Recorder>() ? "object sees service" : "too late");
+                Out->push_back(Engine::Current()->Services().Get<Recorder>() ? "object sees service"
+                                                                             : "too late");
             }
         };
         GameObject::Create("U")->AddComponent<UsesService>()->Out = &order;
@@ -188,8 +192,12 @@ TEST(EngineTest, RealTimeClockDrivesTheDeltaUpToTheCap) {
     double clock = 100.0;
     std::vector<double> sleeps;
     EngineOptions options;
-    options.RealTimeClock = [&] { return clock; };
-    options.Sleep = [&](double seconds) { sleeps.push_back(seconds); };
+    options.RealTimeClock = [&] {
+        return clock;
+    };
+    options.Sleep = [&](double seconds) {
+        sleeps.push_back(seconds);
+    };
     options.TargetFrameRate = 50;
     Journal journal;
     Engine engine(options);
@@ -235,7 +243,8 @@ TEST(EngineTest, SceneSingletonRefusesASecondCopyAndClearsOnDestruction) {
         GameObject* secondObject = GameObject::Create("Second");
         secondObject->AddComponent<Manager>();
         EXPECT_EQ(Manager::Instance, first);
-        EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "attempted to create more than one Manager instance"));
+        EXPECT_TRUE(
+            log.Contains(platform::LogLevel::Warning, "attempted to create more than one Manager instance"));
         EXPECT_TRUE(secondObject->IsDestroying());
         engine.RunFrame();
         EXPECT_EQ(Manager::Instance, first) << "the refused copy's destruction leaves Instance alone";

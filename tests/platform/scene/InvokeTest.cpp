@@ -1,10 +1,10 @@
-#include <string>
-#include <vector>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ const ScheduleCase kScheduleCases[] = {
     {"HalfSecond", 0.5f, 0.0f, 1.0f, {29}},
     {"ZeroDelayRunsInTheFirstFrame", 0.0f, 0.0f, 1.0f, {0}},
     {"Repeating", 0.1f, 0.25f, 1.0f, {5, 20, 35}},
-    {"RepeatingFasterThanFramesRunsOncePerFrame", 0.0f, 0.001f, 1.0f, [] {
+    {"RepeatingFasterThanFramesRunsOncePerFrame", 0.0f, 0.001f, 1.0f,
+     [] {
          std::vector<int> frames;
          for (int i = 0; i < 40; ++i) {
              frames.push_back(i);
@@ -130,7 +131,8 @@ TEST_F(InvokeTest, ARepeatRateMustBePositive) {
     platform::LogCapture log;
     m_target->InvokeRepeating(m_target, &Target::Ping, 0.0f, 0.0f);
     EXPECT_FALSE(m_target->IsInvoking());
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "InvokeRepeating on 'T' needs a repeat rate above 0"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Error, "InvokeRepeating on 'T' needs a repeat rate above 0"));
 }
 
 TEST_F(InvokeTest, InvokedMethodMayDestroyItsTargetAndScheduleMore) {

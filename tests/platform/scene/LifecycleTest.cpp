@@ -1,13 +1,13 @@
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Probe.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,9 @@ const LifecycleCase kLifecycleCases[] = {
          Frame(engine, journal);
          Frame(engine, journal);
      },
-     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update", "B.Update",
-      "A.LateUpdate", "B.LateUpdate", "-- frame 1", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}},
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update",
+      "B.Update", "A.LateUpdate", "B.LateUpdate", "-- frame 1", "A.Update", "B.Update", "A.LateUpdate",
+      "B.LateUpdate"}},
     {"CreatedDuringUpdateStartsNextFrame",
      [](Engine& engine, Journal& journal) {
          Probe* a = MakeProbe(journal, "A");
@@ -77,7 +78,9 @@ const LifecycleCase kLifecycleCases[] = {
          GameObject* sleeper = MakeInactive("B");
          Probe* a = MakeProbe(journal, "A");
          MakeProbe(journal, "B", sleeper);
-         a->OnUpdateDo = [sleeper](Probe&) { sleeper->SetActive(true); };
+         a->OnUpdateDo = [sleeper](Probe&) {
+             sleeper->SetActive(true);
+         };
          Frame(engine, journal);
          Frame(engine, journal);
      },
@@ -103,28 +106,34 @@ const LifecycleCase kLifecycleCases[] = {
      [](Engine& engine, Journal& journal) {
          Probe* a = MakeProbe(journal, "A");
          MakeProbe(journal, "B");
-         a->OnUpdateDo = [](Probe& self) { Destroy(self.GetGameObject()); };
+         a->OnUpdateDo = [](Probe& self) {
+             Destroy(self.GetGameObject());
+         };
          Frame(engine, journal);
          Frame(engine, journal);
      },
-     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update", "B.Update",
-      "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "-- frame 1", "B.Update", "B.LateUpdate"}},
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update",
+      "B.Update", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "-- frame 1", "B.Update", "B.LateUpdate"}},
     {"ComponentDestroysOnlyItselfInUpdate",
      [](Engine& engine, Journal& journal) {
          GameObject* object = GameObject::Create("Host");
          Probe* a = MakeProbe(journal, "A", object);
          MakeProbe(journal, "B", object);
-         a->OnUpdateDo = [](Probe& self) { Destroy(&self); };
+         a->OnUpdateDo = [](Probe& self) {
+             Destroy(&self);
+         };
          Frame(engine, journal);
          Frame(engine, journal);
      },
-     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update", "B.Update",
-      "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "-- frame 1", "B.Update", "B.LateUpdate"}},
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update",
+      "B.Update", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "-- frame 1", "B.Update", "B.LateUpdate"}},
     {"DestroyImmediateOfALaterObjectRunsItsCallbacksAtOnce",
      [](Engine& engine, Journal& journal) {
          Probe* a = MakeProbe(journal, "A");
          Probe* b = MakeProbe(journal, "B");
-         a->OnUpdateDo = [b](Probe&) { DestroyImmediate(b->GetGameObject()); };
+         a->OnUpdateDo = [b](Probe&) {
+             DestroyImmediate(b->GetGameObject());
+         };
          Frame(engine, journal);
      },
      {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "-- frame 0", "A.Start", "B.Start", "A.Update",
@@ -152,8 +161,8 @@ const LifecycleCase kLifecycleCases[] = {
          object->SetActive(true);
          Frame(engine, journal);
      },
-     {"-- frame 0", "A.Awake", "A.OnEnable", "-- frame 1", "A.Start", "A.Update", "A.LateUpdate", "A.OnDisable",
-      "A.OnEnable", "-- frame 2", "A.Update", "A.LateUpdate"}},
+     {"-- frame 0", "A.Awake", "A.OnEnable", "-- frame 1", "A.Start", "A.Update", "A.LateUpdate",
+      "A.OnDisable", "A.OnEnable", "-- frame 2", "A.Update", "A.LateUpdate"}},
     {"DeactivatingAParentDisablesItsChildren",
      [](Engine& engine, Journal& journal) {
          GameObject* parent = GameObject::Create("P");
@@ -167,20 +176,22 @@ const LifecycleCase kLifecycleCases[] = {
          parent->SetActive(true);
          Frame(engine, journal);
      },
-     {"P.OnDisable", "C.OnDisable", "-- frame 1", "P.OnEnable", "C.OnEnable", "-- frame 2", "P.Update", "C.Update",
-      "P.LateUpdate", "C.LateUpdate"}},
+     {"P.OnDisable", "C.OnDisable", "-- frame 1", "P.OnEnable", "C.OnEnable", "-- frame 2", "P.Update",
+      "C.Update", "P.LateUpdate", "C.LateUpdate"}},
     {"StartDisablingALaterComponentPreventsItsStart",
      [](Engine& engine, Journal& journal) {
          Probe* a = MakeProbe(journal, "A");
          Probe* b = MakeProbe(journal, "B");
-         a->OnStartDo = [b](Probe&) { b->SetEnabled(false); };
+         a->OnStartDo = [b](Probe&) {
+             b->SetEnabled(false);
+         };
          journal.Clear();
          Frame(engine, journal);
          b->SetEnabled(true);
          Frame(engine, journal);
      },
-     {"-- frame 0", "A.Start", "B.OnDisable", "A.Update", "A.LateUpdate", "B.OnEnable", "-- frame 1", "B.Start",
-      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}},
+     {"-- frame 0", "A.Start", "B.OnDisable", "A.Update", "A.LateUpdate", "B.OnEnable", "-- frame 1",
+      "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}},
     {"DestroyingAnObjectNeverAwakenedSkipsOnDestroy",
      [](Engine& engine, Journal& journal) {
          GameObject* object = MakeInactive("A");
@@ -202,8 +213,8 @@ const LifecycleCase kLifecycleCases[] = {
          Frame(engine, journal);
          Frame(engine, journal);
      },
-     {"-- frame 0", "B.Start", "B.Update", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "C.Awake", "C.OnEnable",
-      "B.OnDisable", "B.OnDestroy", "-- frame 1", "C.Start", "C.Update", "C.LateUpdate"}},
+     {"-- frame 0", "B.Start", "B.Update", "B.LateUpdate", "A.OnDisable", "A.OnDestroy", "C.Awake",
+      "C.OnEnable", "B.OnDisable", "B.OnDestroy", "-- frame 1", "C.Start", "C.Update", "C.LateUpdate"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LifecycleTest, testing::ValuesIn(kLifecycleCases),
@@ -213,7 +224,9 @@ TEST(FrameOrderTest, PhasesRunInFrameOrderAndTheCountAdvancesLast) {
     Journal journal;
     Engine engine;
     auto hook = [&](const char* name) {
-        return [&journal, name] { journal.Add(std::string(name) + " " + std::to_string(platform::Time::FrameCount())); };
+        return [&journal, name] {
+            journal.Add(std::string(name) + " " + std::to_string(platform::Time::FrameCount()));
+        };
     };
     engine.AddFrameHook(platform::FramePhase::SampleInput, hook("input"));
     engine.AddFrameHook(platform::FramePhase::TweenStep, hook("tween"));
@@ -245,8 +258,9 @@ TEST(FrameOrderTest, PhasesRunInFrameOrderAndTheCountAdvancesLast) {
     engine.RunFrame();
 
     const std::vector<std::string> expected = {
-        "input 1",        "A.Update", "A.Ping",       "A.Routine",  "tween 1",     "A.LateUpdate",
-        "render 1",       "A.EndOfFrameRoutine",     "endOfFrame 1", "B.OnDestroy"};
+        "input 1",      "A.Update",     "A.Ping",   "A.Routine",
+        "tween 1",      "A.LateUpdate", "render 1", "A.EndOfFrameRoutine",
+        "endOfFrame 1", "B.OnDestroy"};
     EXPECT_EQ(journal.Lines, expected);
     EXPECT_EQ(platform::Time::FrameCount(), 2);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/scene/Component.h"
-#include "platform/scene/Engine.h"
 
 namespace scene_test {
 

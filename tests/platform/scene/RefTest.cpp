@@ -1,7 +1,8 @@
+#include "platform/scene/Ref.h"
+
 #include "Probe.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,12 @@ Handles MakeTree(Journal& journal) {
     return {object, child, probe, Ref<platform::Component>(probe)};
 }
 
-bool AllNull(const Handles& h) { return !h.Object && !h.Child && !h.Component && !h.AsBase; }
-bool NoneNull(const Handles& h) { return h.Object && h.Child && h.Component && h.AsBase; }
+bool AllNull(const Handles& h) {
+    return !h.Object && !h.Child && !h.Component && !h.AsBase;
+}
+bool NoneNull(const Handles& h) {
+    return h.Object && h.Child && h.Component && h.AsBase;
+}
 
 TEST(RefTest, DeferredDestroyTurnsHandlesNullAtTheFlush) {
     Journal journal;
@@ -56,7 +61,8 @@ TEST(RefTest, DestroyImmediateTurnsHandlesNullAtOnce) {
     platform::DestroyImmediate(raw);
     EXPECT_TRUE(AllNull(handles));
     EXPECT_TRUE(raw->IsDead()) << "the memory stays readable until the frame ends";
-    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"P.Awake", "P.OnEnable", "P.OnDisable", "P.OnDestroy"}));
+    EXPECT_EQ(journal.Lines,
+              (std::vector<std::string>{"P.Awake", "P.OnEnable", "P.OnDisable", "P.OnDestroy"}));
 }
 
 TEST(RefTest, DestroyingAComponentLeavesItsObject) {
@@ -88,6 +94,25 @@ TEST(RefTest, ComparesByTargetAndOutlivesTheEngine) {
         EXPECT_TRUE(Ref<GameObject>(b) == nullptr) << "a handle made from a dead object is null";
     }
     EXPECT_FALSE(survivor) << "the engine destroys every object it owns";
+}
+
+struct DeclaredLater;
+// A handle member of a type that is only declared so far must compile.
+struct HoldsForwardRef {
+    Ref<DeclaredLater> Target;
+};
+struct DeclaredLater : platform::Component {};
+
+TEST(RefTest, WorksWithTypesCompletedLaterAndConstTargets) {
+    Engine engine;
+    HoldsForwardRef holder;
+    auto* later = GameObject::Create("Later")->AddComponent<DeclaredLater>();
+    holder.Target = later;
+    Ref<const DeclaredLater> readOnly(later);
+    EXPECT_EQ(holder.Target.Get(), later);
+    EXPECT_EQ(readOnly.Get(), later);
+    platform::DestroyImmediate(later);
+    EXPECT_FALSE(readOnly);
 }
 
 TEST(RefTest, TransformHandleFollowsItsObject) {

@@ -1,15 +1,16 @@
-#include <algorithm>
-#include <functional>
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "platform/scene/Routine.h"
 
 #include "Probe.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/Routine.h"
 #include "platform/scene/Time.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ TEST_P(RoutineTimingTest, ResumesInTheExpectedFrame) {
         if (Time::FrameCount() == c.StartFrame) {
             Time::SetTimeScale(c.TimeScale);
             starting = true;
-            self.StartRoutine(WaitOnce(c.Kind, c.Seconds, [&] { return flag; }, &resumed, &starting, &resumedInline));
+            self.StartRoutine(WaitOnce(
+                c.Kind, c.Seconds, [&] { return flag; }, &resumed, &starting, &resumedInline));
             starting = false;
         }
     };
@@ -133,15 +135,30 @@ TEST_F(RoutineTest, StoppedRoutinesNeverRunAnotherLine) {
         std::function<void(Probe&, GameObject&, platform::RoutineHandle)> Stop;
     };
     const Stopper stoppers[] = {
-        {"StopRoutine", [](Probe& p, GameObject&, platform::RoutineHandle h) { p.StopRoutine(h); }},
-        {"StopAllRoutines", [](Probe& p, GameObject&, platform::RoutineHandle) { p.StopAllRoutines(); }},
-        {"Deactivation", [](Probe&, GameObject& o, platform::RoutineHandle) { o.SetActive(false); }},
+        {"StopRoutine",
+         [](Probe& p, GameObject&, platform::RoutineHandle h) {
+             p.StopRoutine(h);
+         }},
+        {"StopAllRoutines",
+         [](Probe& p, GameObject&, platform::RoutineHandle) {
+             p.StopAllRoutines();
+         }},
+        {"Deactivation",
+         [](Probe&, GameObject& o, platform::RoutineHandle) {
+             o.SetActive(false);
+         }},
         {"ParentDeactivation",
          [](Probe&, GameObject& o, platform::RoutineHandle) {
              o.GetTransform()->Parent()->GetGameObject()->SetActive(false);
          }},
-        {"DeferredDestroy", [](Probe&, GameObject& o, platform::RoutineHandle) { platform::Destroy(&o); }},
-        {"DestroyImmediate", [](Probe&, GameObject& o, platform::RoutineHandle) { platform::DestroyImmediate(&o); }},
+        {"DeferredDestroy",
+         [](Probe&, GameObject& o, platform::RoutineHandle) {
+             platform::Destroy(&o);
+         }},
+        {"DestroyImmediate",
+         [](Probe&, GameObject& o, platform::RoutineHandle) {
+             platform::DestroyImmediate(&o);
+         }},
     };
     for (const Stopper& stopper : stoppers) {
         SCOPED_TRACE(stopper.Name);
@@ -173,7 +190,9 @@ TEST_F(RoutineTest, DestroyEarlierInTheFrameStopsARoutineDueThatFrame) {
     Probe* worker = victim->AddComponent<Probe>(journal, "V");
     m_engine.RunFrame();
     worker->StartRoutine(Steps(&journal, 3));
-    killer->OnUpdateDo = [victim](Probe&) { platform::Destroy(victim); };
+    killer->OnUpdateDo = [victim](Probe&) {
+        platform::Destroy(victim);
+    };
     journal.Clear();
     m_engine.RunFrame();
     EXPECT_EQ(std::count(journal.Lines.begin(), journal.Lines.end(), "step 1"), 0);
@@ -249,6 +268,13 @@ TEST_F(RoutineTest, InactiveObjectsCannotStartRoutines) {
     EXPECT_TRUE(m_journal.Lines.empty());
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
                              "routine could not be started because the object 'Host' is inactive"));
+}
+
+TEST(RoutineWaitTest, DurationsAcceptAnyNumber) {
+    int frames = 2;
+    float half = 0.5f;
+    EXPECT_EQ(platform::Seconds{frames}.Duration, 2.0);
+    EXPECT_EQ(platform::RealSeconds{half}.Duration, 0.5);
 }
 
 TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {

@@ -1,6 +1,3 @@
-#include <string>
-#include <vector>
-
 #include "Probe.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -8,6 +5,9 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST_F(SceneQueryTest, ComponentLookupsRespectActivityAndType) {
     EXPECT_EQ(Tags(platform::FindObjectsOfType<Marker>(true)), (std::vector<int>{1, 2, 3, 4, 5}));
 
     platform::Destroy(m_leaf->GetComponent<SpecialMarker>());
-    EXPECT_EQ(platform::FindObjectOfType<SpecialMarker>(), nullptr) << "a component being destroyed is skipped";
+    EXPECT_EQ(platform::FindObjectOfType<SpecialMarker>(), nullptr)
+        << "a component being destroyed is skipped";
     EXPECT_EQ(m_leaf->GetComponent<Marker>(), nullptr);
 }
 
@@ -133,7 +134,8 @@ TEST(SceneManagerTest, LoadingReplacesTheSceneExceptKeptObjects) {
         GameObject::Create("TitleChild", probe->GetTransform());
         journal.Add("title assembled");
     });
-    SceneManager::RegisterScene("City", [&journal] { GameObject::Create("CityRoot")->AddComponent<Probe>(journal, "city"); });
+    SceneManager::RegisterScene(
+        "City", [&journal] { GameObject::Create("CityRoot")->AddComponent<Probe>(journal, "city"); });
 
     EXPECT_TRUE(SceneManager::LoadScene("Title"));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
@@ -146,7 +148,9 @@ TEST(SceneManagerTest, LoadingReplacesTheSceneExceptKeptObjects) {
 
     journal.Clear();
     Probe* loader = keeper->AddComponent<Probe>(journal, "keeper");
-    loader->OnUpdateDo = [](Probe&) { SceneManager::LoadScene("City"); };
+    loader->OnUpdateDo = [](Probe&) {
+        SceneManager::LoadScene("City");
+    };
     journal.Clear();
     engine.RunFrame();
     EXPECT_EQ(journal.Lines,

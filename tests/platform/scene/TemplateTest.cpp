@@ -1,6 +1,3 @@
-#include <string>
-#include <vector>
-
 #include "Probe.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -9,6 +6,9 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Transform.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,14 @@ struct Car : platform::Copyable<Car> {
     void RemapReferences(const platform::ObjectRemap& remap) override { FrontWheel = remap.Map(FrontWheel); }
 };
 
+// Counts parent changes it hears about; Instantiate re-parents the root before Awake, which must stay silent.
+struct ParentWatcher : platform::Component {
+    int ChangesBeforeAwake = 0;
+    bool Awoken = false;
+    void Awake() override { Awoken = true; }
+    void OnTransformParentChanged() override { ChangesBeforeAwake += Awoken ? 0 : 1; }
+};
+
 GameObject* BuildCar(Journal* journal, bool active) {
     GameObject* root = GameObject::Create("Car");
     if (!active) {
@@ -53,6 +61,7 @@ GameObject* BuildCar(Journal* journal, bool active) {
     root->GetTransform()->SetLocalEulerAngles({0, 90, 0});
     auto* car = root->AddComponent<Car>();
     car->Log = journal;
+    root->AddComponent<ParentWatcher>();
     for (const char* name : {"Front", "Back"}) {
         GameObject* wheel = GameObject::Create(name, root->GetTransform());
         wheel->GetTransform()->SetLocalPosition({0, 0, name[0] == 'F' ? 1.0f : -1.0f});
@@ -89,6 +98,7 @@ TEST_F(TemplateTest, InstantiateKeepsTheLocalPlacementAndAwakesTheFinishedTree) 
     EXPECT_EQ(car->GetTransform()->Position(), (Vector3{11, 0, 0}));
     EXPECT_EQ(m_journal.Lines, (std::vector<std::string>{"factory done", "Car.Awake"}));
     EXPECT_EQ(car->GetComponent<Car>()->WheelsSeenInAwake, 2u);
+    EXPECT_EQ(car->GetComponent<ParentWatcher>()->ChangesBeforeAwake, 0);
 
     GameObject* placed = Instantiate("Car", Vector3{0, 0, 5}, Quaternion::Euler(0, 180, 0), m_parent);
     EXPECT_EQ(placed->GetTransform()->Position(), (Vector3{0, 0, 5}));
@@ -145,8 +155,8 @@ TEST_F(TemplateTest, CopyOfALiveTreeSitsBesideTheOriginalWithRemappedReferences)
     EXPECT_FALSE(copy->GetTransform()->Find("Back")->GetGameObject()->ActiveSelf());
     EXPECT_EQ(m_journal.Lines, (std::vector<std::string>{"Car.Awake"}));
 
-    Wheel* wheel = Instantiate(original->GetTransform()->Find("Front")->GetGameObject()->GetComponent<Wheel>(),
-                               m_parent);
+    Wheel* wheel = Instantiate(
+        original->GetTransform()->Find("Front")->GetGameObject()->GetComponent<Wheel>(), m_parent);
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->GetTransform()->Parent(), m_parent);
     EXPECT_EQ(wheel->GetTransform()->LocalPosition(), (Vector3{0, 0, 1}));

@@ -1,5 +1,4 @@
-#include <string>
-#include <vector>
+#include "platform/scene/Transform.h"
 
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
@@ -7,7 +6,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/Transform.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,9 @@ using platform::Vector3;
     if ((actual - expected).Magnitude() <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 struct Placement {
@@ -84,9 +86,15 @@ TEST_P(TransformHierarchyTest, WorldAndLocalRoundTrip) {
 
 const HierarchyCase kHierarchyCases[] = {
     {"Translated", {{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {2, 2, 3}},
-    {"YawPlus90TurnsZIntoX", {{0, 0, 0}, {0, 90, 0}, {1, 1, 1}}, {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}}, {1, 0, 0}},
+    {"YawPlus90TurnsZIntoX",
+     {{0, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+     {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}},
+     {1, 0, 0}},
     {"Scaled", {{1, 0, 0}, {0, 0, 0}, {2, 2, 2}}, {{1, 1, 1}, {0, 0, 0}, {1, 1, 1}}, {3, 2, 2}},
-    {"RotatedAndNonUniformlyScaled", {{0, 1, 0}, {0, 90, 0}, {2, 1, 3}}, {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}}, {3, 1, 0}},
+    {"RotatedAndNonUniformlyScaled",
+     {{0, 1, 0}, {0, 90, 0}, {2, 1, 3}},
+     {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}},
+     {3, 1, 0}},
     {"Pitched", {{0, 0, 0}, {90, 0, 0}, {1, 1, 1}}, {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}}, {0, -1, 0}},
 };
 
@@ -201,7 +209,8 @@ TEST(TransformTest, ChangeTrackingReachesEveryDescendant) {
     root->SetPosition({2, 0, 0});
     EXPECT_GT(leaf->ChangeVersion(), leafVersion);
 
-    // The child stays dirty from the first move while the leaf is observed; the second move must still reach it.
+    // The child stays dirty from the first move while the leaf is observed; the second move must still reach
+    // it.
     root->SetPosition({3, 0, 0});
     leafVersion = leaf->ChangeVersion();
     root->SetPosition({4, 0, 0});

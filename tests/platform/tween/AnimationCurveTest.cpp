@@ -19,7 +19,8 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsBetweenKeysAndHoldsOutsideThem)
     const std::vector<Keyframe> straight = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
     // Span 2: the out tangent 4 adds h10 * span * 4 = 0.125 * 2 * 4 = 1 at the middle.
     const std::vector<Keyframe> steep = {{2.0f, 10.0f, 0.0f, 4.0f}, {4.0f, 20.0f, 0.0f, 0.0f}};
-    const std::vector<Keyframe> three = {{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.0f, 0.0f}, {3.0f, -2.0f, 0.0f, 0.0f}};
+    const std::vector<Keyframe> three = {
+        {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.0f, 0.0f}, {3.0f, -2.0f, 0.0f, 0.0f}};
     const CurveCase cases[] = {
         {"flat tangents, middle", flat, 0.5f, 0.5f},
         {"flat tangents, quarter", flat, 0.25f, 0.15625f},

@@ -35,7 +35,8 @@ protected:
         grow.AutoPlay = false;
         m_animation->Add(grow);
         m_animation->OnForwardComplete().Subscribe([this](const std::string& id) { Forward.push_back(id); });
-        m_animation->OnBackwardComplete().Subscribe([this](const std::string& id) { Backward.push_back(id); });
+        m_animation->OnBackwardComplete().Subscribe(
+            [this](const std::string& id) { Backward.push_back(id); });
     }
 
     Transform& Body() { return *m_object->GetTransform(); }

@@ -1,6 +1,5 @@
-#include "platform/tween/TweenManager.h"
-
 #include "platform/math/Mathf.h"
+#include "platform/tween/TweenManager.h"
 
 #include <cmath>
 #include <string>
@@ -84,7 +83,8 @@ TEST_F(TweenTest, LoopStyles) {
         SCOPED_TRACE(c.Name);
         float value = 0.0f;
         int steps = 0;
-        TweenHandle handle = Animate(value, 1.0f, 1.0f).SetLoops(c.Loops, c.Type).OnStepComplete([&] { ++steps; });
+        TweenHandle handle =
+            Animate(value, 1.0f, 1.0f).SetLoops(c.Loops, c.Type).OnStepComplete([&] { ++steps; });
         Frames(static_cast<int>(std::lround(c.After * 60.0f)));
         EXPECT_NEAR(value, c.Expected, 1e-3f);
         EXPECT_EQ(handle.IsPlaying(), c.Playing);
@@ -129,7 +129,8 @@ TEST_F(TweenTest, PlaysBackwardsTowardAChangedEndAndRestartsFromWhereItStands) {
 TEST_F(TweenTest, ACurveReplacesTheEaseAtRunTime) {
     float value = 0.0f;
     auto& tween = Animate(value, 10.0f, 1.0f);
-    tween.SetEase(AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
+    tween.SetEase(
+        AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
     Frames(30);
     EXPECT_NEAR(value, 10.0f, 1e-3f) << "the curve reaches the end at half time";
     tween.SetEase(Ease::Linear);

@@ -1,8 +1,6 @@
-#include "platform/ui/UiConversions.h"
-
-#include "platform/render/Camera.h"
-
 #include "UiTestScene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiConversions.h"
 
 namespace platform {
 namespace {
@@ -29,13 +27,49 @@ TEST(CanvasScalerTest, ScaleFactorByMode) {
         float Expected;
     };
     const Case cases[] = {
-        {"twice the reference", CanvasScaleMode::ScaleWithScreenSize, {800, 600}, 0.0f, {1600, 1200}, 96, 2.0f},
-        {"same aspect, by height", CanvasScaleMode::ScaleWithScreenSize, {1920, 1080}, 1.0f, {1280, 720}, 96, 2.0f / 3.0f},
-        {"portrait reference, by width", CanvasScaleMode::ScaleWithScreenSize, {1080, 1920}, 0.0f, {800, 600}, 96, 800.0f / 1080.0f},
-        {"portrait reference, by height", CanvasScaleMode::ScaleWithScreenSize, {1080, 1920}, 1.0f, {800, 600}, 96, 0.3125f},
-        {"portrait reference, halfway in log space", CanvasScaleMode::ScaleWithScreenSize, {1080, 1920}, 0.5f, {800, 600}, 96, 0.48112522f},
+        {"twice the reference",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {800, 600},
+         0.0f,
+         {1600, 1200},
+         96,
+         2.0f},
+        {"same aspect, by height",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {1920, 1080},
+         1.0f,
+         {1280, 720},
+         96,
+         2.0f / 3.0f},
+        {"portrait reference, by width",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {1080, 1920},
+         0.0f,
+         {800, 600},
+         96,
+         800.0f / 1080.0f},
+        {"portrait reference, by height",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {1080, 1920},
+         1.0f,
+         {800, 600},
+         96,
+         0.3125f},
+        {"portrait reference, halfway in log space",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {1080, 1920},
+         0.5f,
+         {800, 600},
+         96,
+         0.48112522f},
         {"constant pixel size", CanvasScaleMode::ConstantPixelSize, {800, 600}, 0.0f, {1600, 1200}, 96, 1.5f},
-        {"constant physical size", CanvasScaleMode::ConstantPhysicalSize, {800, 600}, 0.0f, {800, 600}, 192, 2.0f},
+        {"constant physical size",
+         CanvasScaleMode::ConstantPhysicalSize,
+         {800, 600},
+         0.0f,
+         {800, 600},
+         192,
+         2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -73,7 +107,8 @@ TEST_F(ConversionsTest, PointOfARectangleInCanvasAndScreenUnits) {
         Vector2 Normalized;
         Vector2 Canvas;
     };
-    for (const Case& c : {Case{{1, 1}, {265, 190}}, Case{{0, 0}, {215, 170}}, Case{{0.5f, 0.5f}, {240, 180}}}) {
+    for (const Case& c :
+         {Case{{1, 1}, {265, 190}}, Case{{0, 0}, {215, 170}}, Case{{0.5f, 0.5f}, {240, 180}}}) {
         EXPECT_TRUE(Near(UiConversions::PointInCanvas(*rect, c.Normalized), c.Canvas));
         EXPECT_TRUE(Near(UiConversions::PointInScreen(*rect, c.Normalized), c.Canvas * 2.0f));
     }

@@ -1,7 +1,6 @@
+#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
-
-#include "UiTestScene.h"
 
 namespace platform {
 namespace {
@@ -86,7 +85,9 @@ TEST_F(HitRoutingTest, CanvasGroupsMasksAndDisabledCanvasesDecideWhatTakesHits) 
     Image* passThrough = ImageNode("passThrough", RootTransform(), {100, 100});
     auto* group = passThrough->GetGameObject()->AddComponent<CanvasGroup>();
     group->SetBlocksRaycasts(false);
-    ImageNode("ignoresGroup", passThrough->GetTransform(), {20, 20})->GetGameObject()->AddComponent<CanvasGroup>();
+    ImageNode("ignoresGroup", passThrough->GetTransform(), {20, 20})
+        ->GetGameObject()
+        ->AddComponent<CanvasGroup>();
 
     RectTransform* window = Node("window", RootTransform(), {40, 40}, {150, 0});
     window->GetGameObject()->AddComponent<Mask>();

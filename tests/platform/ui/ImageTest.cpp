@@ -1,11 +1,9 @@
 #include "platform/ui/Image.h"
 
+#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
-
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiDrawList.h"
-
-#include "UiTestScene.h"
 
 #include <cmath>
 
@@ -28,7 +26,9 @@ bool Covers(const UiMesh& mesh, Vector2 point) {
         const Vector2 a = mesh.Vertices[mesh.Indices[i]].Position.ToVector2();
         const Vector2 b = mesh.Vertices[mesh.Indices[i + 1]].Position.ToVector2();
         const Vector2 c = mesh.Vertices[mesh.Indices[i + 2]].Position.ToVector2();
-        const auto side = [&](Vector2 p, Vector2 q) { return (q.x - p.x) * (point.y - p.y) - (q.y - p.y) * (point.x - p.x); };
+        const auto side = [&](Vector2 p, Vector2 q) {
+            return (q.x - p.x) * (point.y - p.y) - (q.y - p.y) * (point.x - p.x);
+        };
         const float d1 = side(a, b);
         const float d2 = side(b, c);
         const float d3 = side(c, a);
@@ -63,12 +63,30 @@ TEST_F(ImageTest, FillsCoverTheirShareOfTheRectangleFromTheirOrigin) {
         {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.3f, {-40, 0}, {0, 0}},
         {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.3f, {40, 0}, {0, 0}},
         {"vertical from the top", FillMethod::Vertical, 1, true, 0.5f, {0, 25}, {0, -25}},
-        {"radial 360 from the bottom, clockwise", FillMethod::Radial360, 0, true, 0.25f, {-30, -10}, {30, -10}},
-        {"radial 360 from the bottom, counter-clockwise", FillMethod::Radial360, 0, false, 0.25f, {30, -10}, {-30, -10}},
+        {"radial 360 from the bottom, clockwise",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.25f,
+         {-30, -10},
+         {30, -10}},
+        {"radial 360 from the bottom, counter-clockwise",
+         FillMethod::Radial360,
+         0,
+         false,
+         0.25f,
+         {30, -10},
+         {-30, -10}},
         {"radial 360 from the top", FillMethod::Radial360, 2, true, 0.5f, {30, 0}, {-30, 0}},
         {"radial 180 from the bottom", FillMethod::Radial180, 0, true, 0.5f, {-30, 10}, {30, 10}},
         {"radial 90 from bottom-left", FillMethod::Radial90, 0, true, 0.5f, {-40, 40}, {40, -40}},
-        {"radial 90 from top-right, counter-clockwise", FillMethod::Radial90, 2, false, 0.5f, {-40, 40}, {40, -40}},
+        {"radial 90 from top-right, counter-clockwise",
+         FillMethod::Radial90,
+         2,
+         false,
+         0.5f,
+         {-40, 40},
+         {40, -40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -87,7 +105,8 @@ TEST_F(ImageTest, FillsCoverTheirShareOfTheRectangleFromTheirOrigin) {
 }
 
 TEST_F(ImageTest, FullAndEmptyFills) {
-    for (FillMethod method : {FillMethod::Horizontal, FillMethod::Radial90, FillMethod::Radial180, FillMethod::Radial360}) {
+    for (FillMethod method :
+         {FillMethod::Horizontal, FillMethod::Radial90, FillMethod::Radial180, FillMethod::Radial360}) {
         SCOPED_TRACE(EnumToString(method));
         Image* image = Square();
         image->SetFillMethod(method);
@@ -104,7 +123,8 @@ TEST_F(ImageTest, FullAndEmptyFills) {
 
 TEST_F(ImageTest, SlicedSpritesKeepTheirBordersUnscaled) {
     SpriteAtlas atlas;
-    const SpritePtr panel = atlas.Add("panel", SpriteImage::RoundedRectangle(32, 32, 8, Color::White()), {8, 8, 8, 8});
+    const SpritePtr panel =
+        atlas.Add("panel", SpriteImage::RoundedRectangle(32, 32, 8, Color::White()), {8, 8, 8, 8});
     Image* image = ImageNode("panel", RootTransform(), {200, 100});
     image->SetSprite(panel);
     image->SetType(ImageType::Sliced);
@@ -137,6 +157,8 @@ TEST_F(ImageTest, DrawListCarriesWorldPositionsTexturesAndGroupAlpha) {
     EXPECT_EQ(item.MainTexture, atlas.Pages()[0]);
     EXPECT_TRUE(item.Mesh.Vertices[0].Position.ToVector2() == Vector2(495, 295)) << "screen pixels";
     EXPECT_NEAR(item.Mesh.Vertices[0].Tint.a, 0.25f, 1e-6f);
+    EXPECT_TRUE(item.ScreenRect == Rect(495, 295, 10, 10));
+    EXPECT_NEAR(item.Alpha, 0.5f, 1e-6f);
 }
 
 } // namespace

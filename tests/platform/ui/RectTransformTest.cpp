@@ -33,12 +33,26 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheCorners) {
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {150, 75}, {250, 125}},
-        {"centred and moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {20, -10}, {170, 65}, {270, 115}},
+        {"centred and moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {20, -10},
+         {170, 65},
+         {270, 115}},
         {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {10, 10}, {390, 190}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {50, 50}, {-10, -10}, {340, 140}, {390, 190}},
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 5}, {0, 5}, {400, 35}},
         {"top-left box", {0, 1}, {0, 1}, {0, 1}, {80, 40}, {10, -20}, {10, 140}, {90, 180}},
-        {"stretched width, pivot left", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-100, 20}, {50, 0}, {50, 90}, {350, 110}},
+        {"stretched width, pivot left",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0, 0.5f},
+         {-100, 20},
+         {50, 0},
+         {50, 90},
+         {350, 110}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -53,7 +67,8 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheCorners) {
         EXPECT_TRUE(Near(corners[2].ToVector2(), c.TopRight)) << corners[2].x << ", " << corners[2].y;
         EXPECT_TRUE(Near(corners[3].ToVector2(), Vector2(c.TopRight.x, c.BottomLeft.y)));
         EXPECT_TRUE(rect->AnchoredPosition() == c.Anchored);
-        EXPECT_TRUE(rect->NormalizedToWorldPoint({0.5f, 0.5f}).ToVector2() == (c.BottomLeft + c.TopRight) * 0.5f);
+        EXPECT_TRUE(rect->NormalizedToWorldPoint({0.5f, 0.5f}).ToVector2() ==
+                    (c.BottomLeft + c.TopRight) * 0.5f);
     }
 }
 
@@ -66,7 +81,8 @@ TEST_F(RectTransformTest, ChildrenFollowTheirAnchorsWhenTheParentResizes) {
     RectTransform* stretched = Child();
     stretched->SetAnchors({0, 0}, {1, 1});
     stretched->SetSizeDelta({-20, -20});
-    RectTransform* grandchild = GameObject::Create("grandchild", stretched->GetTransform())->AddComponent<RectTransform>();
+    RectTransform* grandchild =
+        GameObject::Create("grandchild", stretched->GetTransform())->AddComponent<RectTransform>();
     grandchild->SetAnchors({0, 0}, {0, 0});
     grandchild->SetPivot({0, 0});
     grandchild->SetSizeDelta({10, 10});
@@ -100,7 +116,8 @@ TEST_F(RectTransformTest, LocalPositionAndAnchoredPositionAreTwoViewsOfOnePlacem
     RectTransform* rect = Child();
     rect->SetSizeDelta({100, 100});
     rect->GetTransform()->SetLocalPosition({250, 100, 0});
-    EXPECT_TRUE(rect->AnchoredPosition() == Vector2(50, 0)) << "the anchor sits at the parent's centre (200, 100)";
+    EXPECT_TRUE(rect->AnchoredPosition() == Vector2(50, 0))
+        << "the anchor sits at the parent's centre (200, 100)";
     rect->SetAnchoredPosition({-50, 10});
     EXPECT_TRUE(rect->GetTransform()->LocalPosition() == Vector3(150, 110, 0));
     rect->SetAnchoredPosition3D({0, 0, 5});

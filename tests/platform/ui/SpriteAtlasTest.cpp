@@ -81,7 +81,8 @@ TEST(SpriteAtlasTest, PacksGeneratedImagesIntoPagesWithoutOverlap) {
     for (size_t i = 0; i < sprites.size(); ++i) {
         for (size_t j = i + 1; j < sprites.size(); ++j) {
             if (sprites[i]->Texture() == sprites[j]->Texture()) {
-                EXPECT_FALSE(sprites[i]->TextureRect().Overlaps(sprites[j]->TextureRect())) << i << " and " << j;
+                EXPECT_FALSE(sprites[i]->TextureRect().Overlaps(sprites[j]->TextureRect()))
+                    << i << " and " << j;
             }
         }
     }
@@ -124,21 +125,25 @@ TEST(SpriteAtlasTest, GeneratorsDrawWhatTheySay) {
 }
 
 TEST(SpriteAtlasTest, ReadsPngFilesBottomRowFirstAndReportsBadOnes) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ui-sprite-atlas-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ui-sprite-atlas-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = (dir / "two.png").string();
     {
         // Top row red, bottom row blue.
-        const auto bytes = EncodePng(2, 2, {Color32(255, 0, 0), Color32(255, 0, 0), Color32(0, 0, 255), Color32(0, 0, 255)});
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        const auto bytes =
+            EncodePng(2, 2, {Color32(255, 0, 0), Color32(255, 0, 0), Color32(0, 0, 255), Color32(0, 0, 255)});
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     SpriteAtlas atlas;
     const SpritePtr sprite = atlas.AddFile("two", path);
     ASSERT_NE(sprite, nullptr);
     const Rect rect = sprite->TextureRect();
-    EXPECT_EQ(sprite->Texture()->GetPixel32(static_cast<int>(rect.x), static_cast<int>(rect.y)), Color32(0, 0, 255));
-    EXPECT_EQ(sprite->Texture()->GetPixel32(static_cast<int>(rect.x), static_cast<int>(rect.y) + 1), Color32(255, 0, 0));
+    EXPECT_EQ(sprite->Texture()->GetPixel32(static_cast<int>(rect.x), static_cast<int>(rect.y)),
+              Color32(0, 0, 255));
+    EXPECT_EQ(sprite->Texture()->GetPixel32(static_cast<int>(rect.x), static_cast<int>(rect.y) + 1),
+              Color32(255, 0, 0));
 
     LogCapture log;
     EXPECT_EQ(atlas.AddFile("missing", (dir / "missing.png").string()), nullptr);

@@ -1,11 +1,10 @@
+#include "UiTestScene.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
-
-#include "UiTestScene.h"
 
 namespace platform {
 namespace {
@@ -97,8 +96,9 @@ TEST_F(TestCanvasScenarioTest, ScriptedTouchesDriveTheWholeMenu) {
     EXPECT_NEAR(m_scroll->HorizontalNormalizedPosition(), 0.0f, 1e-4f);
     Script().Drag({600, 250}, {300, 250}, 15);
     PlayScript();
-    EXPECT_NEAR(m_scroll->HorizontalNormalizedPosition(), 290.0f / 600.0f, 0.01f)
-        << "the row followed the finger (less the drag threshold) over its 600 hidden units";
+    // The drag starts on the first 20-pixel step, so the row follows the last 280 pixels of the finger.
+    EXPECT_NEAR(m_scroll->HorizontalNormalizedPosition(), 280.0f / 600.0f, 1e-4f)
+        << "600 of the row's units are hidden";
 
     Script().Tap({200, 420});
     PlayScript();

@@ -1,8 +1,7 @@
 #include "platform/ui/Text.h"
 
-#include "platform/ui/RichText.h"
-
 #include "UiTestScene.h"
+#include "platform/ui/RichText.h"
 
 namespace platform {
 namespace {

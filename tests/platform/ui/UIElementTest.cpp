@@ -1,9 +1,8 @@
 #include "platform/ui/UIElement.h"
 
+#include "UiTestScene.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/CanvasGroup.h"
-
-#include "UiTestScene.h"
 
 namespace platform {
 namespace {
@@ -63,7 +62,8 @@ TEST_F(UIElementTest, ShowAndHideFollowTheVisibleAndOnScreenSequenceAtTimeScaleZ
     m_engine.RunFrames(10);
     EXPECT_FALSE(m_element->IsOnScreen());
     EXPECT_EQ(Events, (std::vector<std::string>{"shown", "hidden"}));
-    EXPECT_EQ(m_element->GetComponent<CanvasGroup>()->Alpha(), 1.0f) << "resting values are restored once hidden";
+    EXPECT_EQ(m_element->GetComponent<CanvasGroup>()->Alpha(), 1.0f)
+        << "resting values are restored once hidden";
     EXPECT_TRUE(m_element->GetGameObject()->ActiveSelf());
 
     m_element->Hide();

@@ -62,8 +62,8 @@ protected:
         if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
-                                             << ", " << expected.y << ")";
+        return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not ("
+                                             << expected.x << ", " << expected.y << ")";
     }
 
     Engine m_engine;

@@ -1,9 +1,8 @@
+#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
-
-#include "UiTestScene.h"
 
 #include <cmath>
 
@@ -18,7 +17,8 @@ protected:
         Image* check = ImageNode(name + "Check", background->GetTransform(), {30, 30});
         toggle->SetCheckmark(check);
         toggle->SetGroup(group);
-        toggle->OnValueChanged().Subscribe([this, name](bool on) { Changes.push_back(name + (on ? "+" : "-")); });
+        toggle->OnValueChanged().Subscribe(
+            [this, name](bool on) { Changes.push_back(name + (on ? "+" : "-")); });
         return toggle;
     }
 
@@ -125,7 +125,7 @@ TEST_F(ScrollRectTest, DraggingMovesTheContentAndItSpringsBackFromAnEdge) {
 
     m_scroll->SetHorizontalNormalizedPosition(0.0f);
     Script().Drag({350, 300}, {450, 300}, 10);
-    m_engine.RunFrames(m_input->Length() - 1);
+    m_engine.RunFrames(m_input->Length() - m_input->Playhead() - 1);
     const float pulled = m_content->AnchoredPosition().x;
     EXPECT_GT(pulled, 0.0f) << "dragged past the left edge";
     EXPECT_LT(pulled, 80.0f) << "by less than the finger moved";
@@ -172,8 +172,10 @@ TEST_F(WidgetsTest, LayoutGroupsPlaceChildrenWithPaddingSpacingAndAlignment) {
         SCOPED_TRACE(c.Name);
         RectTransform* box = Node("box", RootTransform(), {300, 200});
         box->SetPivot({0, 0});
-        LayoutGroup* group = c.Horizontal ? static_cast<LayoutGroup*>(box->GetGameObject()->AddComponent<HorizontalLayoutGroup>())
-                                          : box->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+        LayoutGroup* group =
+            c.Horizontal
+                ? static_cast<LayoutGroup*>(box->GetGameObject()->AddComponent<HorizontalLayoutGroup>())
+                : box->GetGameObject()->AddComponent<VerticalLayoutGroup>();
         group->SetPadding({10, 20, 30, 40});
         group->SetSpacing(15);
         group->SetChildAlignment(c.Alignment);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/scene/Engine.h"
+
+#include <memory>
+#include <string>
+
+// What the program runs the engine on: the headless loop (null renderer and audio, fixed frame time,
+// scripted input) or a desktop window. The program only talks to this, so the window plugs in without
+// touching the rest of start-up.
+class AppBackend {
+public:
+    virtual ~AppBackend() = default;
+
+    virtual const char* Name() const = 0;
+    // Options of the engine the backend drives (frame clock, sleeping).
+    virtual platform::EngineOptions EngineOptions() const = 0;
+    // Installs input, rendering and audio on the engine; false when the backend cannot start.
+    virtual bool Start(platform::Engine& engine) = 0;
+    // Once per frame, before the frame runs: false when the user closed the program.
+    virtual bool PumpEvents() { return true; }
+    virtual void Stop() {}
+    // A PNG of the last frame; false when the backend cannot take one.
+    virtual bool WriteScreenshot(const std::string& path) {
+        (void)path;
+        return false;
+    }
+};
+
+std::unique_ptr<AppBackend> MakeHeadlessBackend();
+// Null while the program is built without the desktop backend.
+std::unique_ptr<AppBackend> MakeDesktopBackend();

@@ -1,0 +1,238 @@
+#include "buildings/BuildingDatabase.h"
+#include "buildings/BuildingPlacement.h"
+#include "buildings/Resource.h"
+#include "content/GameScenes.h"
+#include "core/AudioManager.h"
+#include "core/Game.h"
+#include "core/GameIntro.h"
+#include "core/GameLevelManager.h"
+#include "core/GameSettings.h"
+#include "core/GameTime.h"
+#include "core/InternalSaveGames.h"
+#include "core/Scheduler.h"
+#include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/DialogCitizenThoughts.h"
+#include "dialogs/DialogDeliveryReport.h"
+#include "dialogs/DialogExpansionUnlock.h"
+#include "dialogs/DialogExpansionZone.h"
+#include "dialogs/DialogGameFinished.h"
+#include "dialogs/DialogInactiveQuit.h"
+#include "dialogs/DialogLevelUp.h"
+#include "dialogs/DialogPopulation.h"
+#include "dialogs/DialogSupercharge.h"
+#include "dialogs/DialogWelcomeBack.h"
+#include "dialogs/UIShop.h"
+#include "dialogs/UITitleScreen.h"
+#include "hud/HUDAssistant.h"
+#include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDExpressDelivery.h"
+#include "hud/HUDManager.h"
+#include "hud/HUDNextCitizen.h"
+#include "hud/HUDPictureInPicture.h"
+#include "hud/HUDPlacementMode.h"
+#include "hud/HUDResourcesGained.h"
+#include "hud/HUDRoadPlacement.h"
+#include "hud/HUDSuperchargeResult.h"
+#include "hud/UICommand.h"
+#include "hud/UIController.h"
+#include "hud/UIInGameManager.h"
+#include "hud/UIInGameManager3D.h"
+#include "hud/UIMessage.h"
+#include "map/Map.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progression/CardManager.h"
+#include "progression/Currency.h"
+#include "progression/DeliveryDatabase.h"
+#include "progression/DeliveryHistory.h"
+#include "progression/GoalManager.h"
+#include "render/CameraController.h"
+#include "render/GameMaterials.h"
+#include "render/OutlineCamera.h"
+#include "render/ParticlesManager.h"
+#include "services/Analytics.h"
+#include "vehicles/CommuteManager.h"
+#include "vehicles/DisasterManager.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
+#include "vehicles/VehicleDatabase.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+struct LevelContent {
+    int NumCars;
+    const char* Name;
+};
+
+// Population at which each city level is reached; the game is finished at the last one.
+constexpr std::array<LevelContent, 7> kLevels = {{
+    {0, "Hamlet"},
+    {3, "Village"},
+    {8, "Town"},
+    {15, "Large Town"},
+    {25, "City"},
+    {40, "Large City"},
+    {60, "Metropolis"},
+}};
+
+template <class T>
+T* Manager(const char* name, platform::Transform* parent = nullptr) {
+    return platform::GameObject::Create(name, parent)->AddComponent<T>();
+}
+
+platform::GameObject* UiNode(const char* name, platform::Transform* parent) {
+    platform::GameObject* object = platform::GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<platform::RectTransform>();
+    rect->SetAnchors(platform::Vector2(0.0f, 0.0f), platform::Vector2(1.0f, 1.0f));
+    rect->SetSizeDelta(platform::Vector2(0.0f, 0.0f));
+    return object;
+}
+
+template <class T>
+T* UiManager(const char* name, platform::Transform* canvas) {
+    return UiNode(name, canvas)->AddComponent<T>();
+}
+
+platform::Text* UiText(const char* name, platform::Transform* parent) {
+    auto* text = UiNode(name, parent)->AddComponent<platform::Text>();
+    text->SetFontSize(14);
+    return text;
+}
+
+GameTime* CreateCoreManagers() {
+    Manager<GameSettings>("GameSettings");
+    auto* saveGames = Manager<InternalSaveGames>("InternalSaveGames");
+    saveGames->m_files =
+        InternalSaveGames::ReadFolder(GameScenes::SaveGamesFolder(), InternalSaveGames::DefaultFileNames());
+    auto* gameTime = Manager<GameTime>("GameTime");
+    Manager<AudioManager>("AudioManager");
+    Manager<Scheduler>("Scheduler");
+    Manager<Analytics>("Analytics");
+    return gameTime;
+}
+
+void CreateDatabases() {
+    Manager<BuildingDatabase>("BuildingDatabase");
+    Manager<VehicleDatabase>("VehicleDatabase");
+    Manager<DeliveryDatabase>("DeliveryDatabase");
+}
+
+void CreateWorldManagers() {
+    Manager<Map>("Map");
+    Manager<Resource>("Resource");
+    Manager<BuildingPlacement>("BuildingPlacement");
+    Manager<CommuteManager>("CommuteManager");
+    Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
+    Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
+    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
+    Manager<DisasterManager>("DisasterManager");
+}
+
+void CreateProgression() {
+    Manager<GoalManager>("GoalManager");
+    Manager<CardManager>("CardManager");
+    Manager<Currency>("Currency");
+    Manager<DeliveryHistory>("DeliveryHistory");
+    platform::GameObject* levels = platform::GameObject::Create("GameLevelManager");
+    for (size_t i = 0; i < kLevels.size(); ++i) {
+        auto* level = Manager<GameLevel>(std::to_string(i).c_str(), levels->GetTransform());
+        level->m_numCars = kLevels[i].NumCars;
+        level->m_name = kLevels[i].Name;
+    }
+    levels->AddComponent<GameLevelManager>();
+}
+
+void CreateCameraAndEffects() {
+    platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
+    cameraObject->SetTag(platform::Camera::kMainCameraTag);
+    cameraObject->AddComponent<platform::Camera>();
+    cameraObject->AddComponent<CameraController>();
+    Manager<GameMaterials>("GameMaterials");
+    Manager<OutlineCamera>("OutlineCamera");
+    Manager<ParticlesManager>("ParticlesManager");
+}
+
+struct Ui {
+    platform::Transform* Canvas = nullptr;
+    UITitleScreen* TitleScreen = nullptr;
+    platform::Text* DebugText = nullptr;
+    platform::GameObject* DebugHUD = nullptr;
+    platform::Text* LifeTimeText = nullptr;
+    platform::GameObject* SkipButton = nullptr;
+};
+
+Ui CreateUi() {
+    Ui ui;
+    platform::GameObject* canvasObject = platform::GameObject::Create("UICanvas");
+    canvasObject->AddComponent<platform::Canvas>();
+    ui.Canvas = canvasObject->GetTransform();
+    Manager<UIController>("UIController");
+    UiManager<HUDManager>("HUDManager", ui.Canvas);
+    UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
+    Manager<HUDResourcesGained>("HUDResourcesGained");
+    UiManager<HUDPlacementMode>("HUDPlacementMode", ui.Canvas);
+    UiManager<HUDRoadPlacement>("HUDRoadPlacement", ui.Canvas);
+    UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
+    UiManager<HUDExpressDelivery>("HUDExpressDelivery", ui.Canvas);
+    UiManager<HUDNextCitizen>("HUDNextCitizen", ui.Canvas);
+    UiManager<HUDCitizenLeaving>("HUDCitizenLeaving", ui.Canvas);
+    UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
+    UiManager<UICommand>("UICommand", ui.Canvas);
+    UiManager<UIShop>("UIShop", ui.Canvas);
+    UiManager<DialogBuildingStatus>("DialogBuildingStatus", ui.Canvas);
+    UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
+    UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
+    UiManager<DialogExpansionUnlock>("DialogExpansionUnlock", ui.Canvas);
+    UiManager<DialogExpansionZone>("DialogExpansionZone", ui.Canvas);
+    UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);
+    UiManager<DialogPopulation>("DialogPopulation", ui.Canvas);
+    UiManager<DialogSupercharge>("DialogSupercharge", ui.Canvas);
+    UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
+    UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
+    UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
+    UiManager<UIMessage>("UIMessage", ui.Canvas);
+    ui.TitleScreen = UiManager<UITitleScreen>("UITitleScreen", ui.Canvas);
+    ui.LifeTimeText = UiText("LifeTimeText", ui.Canvas);
+    ui.DebugText = UiText("DebugText", ui.Canvas);
+    ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
+    ui.DebugHUD->SetActive(false);
+    ui.SkipButton = UiNode("IntroSkipButton", ui.Canvas);
+    Manager<UIInGameManager>("UIInGameManager");
+    Manager<UIInGameManager3D>("UIInGameManager3D");
+    return ui;
+}
+
+void CreateIntro(const Ui& ui) {
+    platform::GameObject* defaultScenery = platform::GameObject::Create("DefaultScenery");
+    platform::GameObject* fakeScenery = platform::GameObject::Create("FakeScenery");
+    auto* intro = Manager<GameIntro>("GameIntro");
+    intro->m_defaultScenery.emplace_back(defaultScenery);
+    intro->m_fakeScenery = fakeScenery;
+    intro->m_skipButton = ui.SkipButton;
+}
+
+} // namespace
+
+void GameScenes::AssembleMainScene() {
+    // The controller first: its creation runs the start-up routine that every other manager relies on.
+    Game* game = Manager<Game>("Game");
+    GameTime* gameTime = CreateCoreManagers();
+    CreateDatabases();
+    CreateWorldManagers();
+    CreateProgression();
+    CreateCameraAndEffects();
+    const Ui ui = CreateUi();
+    CreateIntro(ui);
+    game->m_titleScreen = ui.TitleScreen;
+    game->m_debugText = ui.DebugText;
+    game->m_debugHUDItems = ui.DebugHUD;
+    gameTime->SetHudRealTime(ui.LifeTimeText);
+}

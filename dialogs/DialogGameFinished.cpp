@@ -1,0 +1,29 @@
+#include "dialogs/DialogGameFinished.h"
+
+#include "core/Game.h"
+#include "hud/UIController.h"
+#include "platform/scene/SingletonGuard.h"
+#include "services/Analytics.h"
+
+void DialogGameFinished::Awake() {
+    platform::SingletonGuard::Claim(Instance, this, "DialogGameFinished");
+}
+
+void DialogGameFinished::OnDestroy() {
+    platform::SingletonGuard::Release(Instance, this);
+}
+
+void DialogGameFinished::Show() {
+    if (Analytics::Instance != nullptr) {
+        Analytics::Instance->ScreenVisit("game_finished");
+    }
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->OpenDialog(MenuName(), true);
+    }
+}
+
+void DialogGameFinished::OnButtonContinue() {
+    if (Game::Instance != nullptr) {
+        Game::Instance->StartTitleScreen(false);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "hud/UIMenu.h"
+#include "platform/scene/Routine.h"
+
+// Shown after a while without input in a city; its countdown ends with the title screen. Never on the
+// dialog stack. A scene singleton.
+class DialogInactiveQuit : public UIMenu {
+public:
+    static inline DialogInactiveQuit* Instance = nullptr;
+
+    float m_countdownSecs = 10.0f;
+
+    void Show();
+    // Stops the countdown and hides at once.
+    void Close();
+    bool IsCountingDown() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    platform::Routine Countdown();
+    void EndCountdown();
+
+    platform::RoutineHandle m_countdown;
+};

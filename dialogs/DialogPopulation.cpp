@@ -1,0 +1,26 @@
+#include "dialogs/DialogPopulation.h"
+
+#include "hud/UIController.h"
+#include "platform/scene/SingletonGuard.h"
+
+void DialogPopulation::Awake() {
+    platform::SingletonGuard::Claim(Instance, this, "DialogPopulation");
+}
+
+void DialogPopulation::OnDestroy() {
+    platform::SingletonGuard::Release(Instance, this);
+}
+
+void DialogPopulation::Show(bool newCitizen) {
+    if (Instance == nullptr || UIController::Instance == nullptr) {
+        return;
+    }
+    Instance->m_newCitizen = newCitizen;
+    UIController::Instance->OpenDialog(Instance->MenuName(), false);
+}
+
+void DialogPopulation::OnButtonClose() {
+    if (UIController::Instance != nullptr && UIController::Instance->IsTopDialog(this)) {
+        UIController::Instance->CloseDialog(MenuName(), false);
+    }
+}

@@ -1,0 +1,78 @@
+#include "dialogs/DialogWelcomeBack.h"
+
+#include "core/Game.h"
+#include "hud/UIController.h"
+#include "platform/scene/SingletonGuard.h"
+#include "platform/text/Format.h"
+#include "progression/GoalManager.h"
+#include "services/Analytics.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
+
+namespace {
+
+int CitizensWaitingNow() {
+    return SpawnerCitizenVehicles::Instance != nullptr ? SpawnerCitizenVehicles::Instance->NumQueuedCars()
+                                                       : 0;
+}
+
+} // namespace
+
+void DialogWelcomeBack::Awake() {
+    platform::SingletonGuard::Claim(Instance, this, "DialogWelcomeBack");
+}
+
+void DialogWelcomeBack::OnDestroy() {
+    platform::SingletonGuard::Release(Instance, this);
+}
+
+int DialogWelcomeBack::GetTrucksWaiting() {
+    int trucks =
+        SpawnerAutoDeliveries::Instance != nullptr ? SpawnerAutoDeliveries::Instance->ArrivedCount() : 0;
+    if (SpawnerRewardDeliveries::Instance != nullptr &&
+        SpawnerRewardDeliveries::Instance->GetSpawnedSlot() != -1) {
+        ++trucks;
+    }
+    return trucks;
+}
+
+void DialogWelcomeBack::CheckUpdates() {
+    m_lines.clear();
+    const bool tutorial = GoalManager::Instance != nullptr && GoalManager::Instance->IsTutorial();
+    if (Game::State.IsTitleScreen() || Game::State.IsGameIntro() || tutorial) {
+        return;
+    }
+    const int newTrucks = GetTrucksWaiting() - m_lastTrucks;
+    if (newTrucks > 0) {
+        m_lines.push_back(platform::Format("{0} delivery trucks arrived", newTrucks));
+    }
+    const int newCitizens = CitizensWaitingNow() - m_lastCitizens;
+    if (newCitizens > 0) {
+        m_lines.push_back(platform::Format("{0} citizens are waiting at the gate", newCitizens));
+    }
+    if (m_lines.empty() || UIController::Instance == nullptr) {
+        return;
+    }
+    if (Analytics::Instance != nullptr) {
+        Analytics::Instance->ScreenVisit("welcome_back");
+    }
+    UIController::Instance->OpenDialog(MenuName(), false);
+}
+
+DialogWelcomeBack::Snapshot DialogWelcomeBack::TakeSnapshot() const {
+    return Snapshot{GetTrucksWaiting(), CitizensWaitingNow()};
+}
+
+void DialogWelcomeBack::Restore(const Snapshot* data) {
+    if (data == nullptr) {
+        return;
+    }
+    m_lastTrucks = data->LastTrucks;
+    m_lastCitizens = data->CitizensWaiting;
+}
+
+void DialogWelcomeBack::ResetForNewGame() {
+    m_lastTrucks = 0;
+    m_lastCitizens = 0;
+}

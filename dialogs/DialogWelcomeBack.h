@@ -1,0 +1,43 @@
+#pragma once
+
+#include "hud/UIMenu.h"
+#include "platform/storage/JsonRecord.h"
+
+#include <string>
+#include <vector>
+
+// The summary shown when the player returns to a city: trucks and citizens that arrived, citizens still
+// needed, unhappy citizens, empty buildings, the next arrival. A scene singleton.
+class DialogWelcomeBack : public UIMenu {
+public:
+    // Saved with the city as "WelcomeBack": the counts at the last save, the baseline of the next summary.
+    struct Snapshot {
+        int LastTrucks = 0;
+        int CitizensWaiting = 0;
+        PLATFORM_JSON_RECORD(Snapshot, LastTrucks, CitizensWaiting);
+    };
+
+    static inline DialogWelcomeBack* Instance = nullptr;
+
+    int m_lastTrucks = 0;
+    int m_lastCitizens = 0;
+
+    // Nothing on the title screen, in the intro or during the tutorial; otherwise opens with the lines that
+    // apply.
+    void CheckUpdates();
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    // Automatic trucks standing in their bays plus one when a reward truck stands in the city.
+    static int GetTrucksWaiting();
+
+    Snapshot TakeSnapshot() const;
+    // Null leaves the baseline as it was.
+    void Restore(const Snapshot* data);
+    void ResetForNewGame();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<std::string> m_lines;
+};

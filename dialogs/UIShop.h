@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/EntityType.h"
+#include "core/EntityTypeDictionary.h"
+#include "core/ShopType.h"
+#include "hud/UIMenu.h"
+#include "platform/storage/JsonRecord.h"
+
+#include <optional>
+#include <span>
+
+// The player's building-card inventory and the shop screen with its six tabs. A scene singleton.
+class UIShop : public UIMenu {
+public:
+    static constexpr int kNumTabs = 6;
+
+    // Entity type to cards held; no entry holds 0 or less.
+    using CardDictionary = EntityTypeDictionary<int>;
+
+    // Saved with the city as "Shop"; cards still flying to the HUD are counted.
+    struct Snapshot {
+        std::optional<CardDictionary> Cards;
+        PLATFORM_JSON_RECORD(Snapshot, Cards);
+    };
+
+    static inline UIShop* Instance = nullptr;
+
+    // Adds (or removes, with a negative delta) cards; the new count, 0 when the entry was removed.
+    int AddCards(EntityType entityType, int delta);
+    int SpendCards(EntityType entityType, int amount) { return AddCards(entityType, -amount); }
+    int GetCardCount(EntityType entityType) const;
+    int GetCardCount(std::span<const EntityType> entityTypes) const;
+    const CardDictionary& Cards() const { return m_cards; }
+
+    static void Show(ShopType shopType, bool animate);
+    ShopType GetShopType() const { return m_shopType; }
+    // The open tab, -1 when none.
+    int GetOpenTab() const { return m_openTab; }
+    void SetTabOnOpen(int index);
+    void OnTabSelected(int tabId);
+    void ScrollToEntity(EntityType type, bool playRefund);
+    void OnBackButton();
+    void OnCloseButton();
+    // The first N tabs that can be used for the shop type.
+    static int UsableTabCount(ShopType shopType);
+    int UsableTabs() const { return m_usableTabs; }
+    // Clears the tabs, forgets that the shop was shown and shows only the first content page.
+    void Reset();
+
+    Snapshot TakeSnapshot() const;
+    // Drops entries that are no shop cards or have a negative count; null behaves as ResetForNewGame.
+    void Restore(const Snapshot* data);
+    // One card each of 2000, 3000 and 4001, marked viewed.
+    void ResetForNewGame();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ShowShop(ShopType shopType, bool animate);
+    void RebuildTabs(ShopType shopType);
+
+    CardDictionary m_cards;
+    ShopType m_shopType = ShopType::Normal;
+    bool m_tabsBuilt = false;
+    bool m_hasShownBefore = false;
+    int m_openTab = -1;
+    int m_usableTabs = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+#include <vector>
+
+class UIInfo;
+
+// The in-world 3D UI layer: building info panels and icons such as the expansion unlock icons. A scene
+// singleton.
+class UIInGameManager3D : public platform::Component {
+public:
+    static inline UIInGameManager3D* Instance = nullptr;
+
+    // A new info panel, in the depth-sorted in-use list when inUse.
+    UIInfo* Spawn(bool inUse);
+    void Despawn(UIInfo* info);
+    // Deactivates the layer, so every panel disappears.
+    void Hide();
+    // Activates the layer when inactive.
+    void Show();
+    int InUseCount() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<platform::Ref<UIInfo>> m_inUse;
+    std::vector<platform::Ref<UIInfo>> m_unsorted;
+};

@@ -1,0 +1,34 @@
+#include "progression/DeliveryHistory.h"
+
+#include "core/Game.h"
+#include "platform/scene/SingletonGuard.h"
+
+void DeliveryHistory::Awake() {
+    platform::SingletonGuard::Claim(Instance, this, "DeliveryHistory");
+}
+
+void DeliveryHistory::OnDestroy() {
+    platform::SingletonGuard::Release(Instance, this);
+}
+
+void DeliveryHistory::AddReport(DeliveryReport report) {
+    if (!Game::EnableTestFeatures()) {
+        return;
+    }
+    m_reports.push_back(std::move(report));
+}
+
+void DeliveryHistory::ResetForNewGame() {
+    m_reports.clear();
+}
+
+DeliveryHistory::Snapshot DeliveryHistory::TakeSnapshot() const {
+    return Snapshot{m_reports};
+}
+
+void DeliveryHistory::Restore(const Snapshot* data) {
+    if (data == nullptr || !data->Reports) {
+        return;
+    }
+    m_reports = *data->Reports;
+}

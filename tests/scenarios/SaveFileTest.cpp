@@ -1,0 +1,373 @@
+#include "ScenarioHarness.h"
+
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/GameTime.h"
+#include "core/Utils.h"
+#include "dialogs/DialogGameFinished.h"
+#include "platform/scene/Time.h"
+#include "platform/storage/JsonText.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::Scenario;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> RejectedFiles(const fs::path& folder, const std::string& slotFileName) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(slotFileName + ".rejected-"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+std::vector<std::string> TopLevelKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    const platform::Json json = platform::ParseJson(text).value_or(platform::Json());
+    if (!json.is_object())
+        return keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+std::string RecordText(int version, int level) {
+    GameState::Snapshot record;
+    record.Version = version;
+    record.GameLevel = level;
+    record.GameTime.CityLifeTime = 5000.0;
+    return platform::DumpJson(platform::ToJson(record));
+}
+
+int CountSavedLines(const Scenario& scenario) {
+    return scenario.CountMessagesStartingWith("saved user savegame (frame ");
+}
+
+class SaveFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_scenario.Boot()); }
+
+    Scenario m_scenario;
+};
+
+TEST_F(SaveFileTest, TwentySavesInOneFrameGiveOneWriteAtTheEndOfThatFrame) {
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    m_scenario.RunFrames(2);
+    m_scenario.ClearLog();
+    m_scenario.RunFrameCalling([] {
+        for (int i = 0; i < 20; ++i)
+            Game::State.Save();
+    });
+    EXPECT_EQ(CountSavedLines(m_scenario), 1);
+    EXPECT_FALSE(Game::State.IsSavePending());
+    m_scenario.RunFrames(3);
+    EXPECT_EQ(CountSavedLines(m_scenario), 1);
+}
+
+TEST_F(SaveFileTest, SavesWaitWhileSavingIsPausedAndResumingWritesOnce) {
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    m_scenario.RunFrames(2);
+    m_scenario.ClearLog();
+    Game::State.PauseSaving();
+    Game::State.Save();
+    m_scenario.RunFrames(5);
+    EXPECT_EQ(CountSavedLines(m_scenario), 0);
+    EXPECT_TRUE(Game::State.IsSavePending());
+    Game::State.ResumeSaving();
+    m_scenario.RunFrames(5);
+    EXPECT_EQ(CountSavedLines(m_scenario), 1);
+}
+
+TEST_F(SaveFileTest, ANewCityIsWrittenRightAfterItsLoadAndTheTitleScreenNever) {
+    m_scenario.RunFrames(30);
+    EXPECT_EQ(CountSavedLines(m_scenario), 0);
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User2));
+    m_scenario.RunFrames(1);
+    EXPECT_TRUE(fs::exists(m_scenario.SlotFile(GameSlot::User2)));
+    EXPECT_FALSE(fs::exists(m_scenario.SlotFile(GameSlot::User1)));
+}
+
+struct FormatCase {
+    const char* Name;
+    bool TestFeatures;
+};
+
+class SlotFileFormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(SlotFileFormatTest, IsPrettyUtf8WithAByteOrderMarkAndTheRecordsFieldOrder) {
+    Scenario::Options options;
+    options.TestFeatures = GetParam().TestFeatures;
+    Scenario scenario(options);
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrames(1);
+    const std::string bytes = ReadBytes(scenario.SlotFile(GameSlot::User1));
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(bytes.find("{\n    \"Version\": 11,\n    \"GameLevel\": 0,\n"), std::string::npos);
+
+    std::vector<std::string> expected = {"Version", "GameLevel", "GameTime", "CardManager", "Shop", "Currency",
+                                         "GoalManager", "Resources", "Map", "ExpansionsLevel",
+                                         "SpawnerAutoDeliveries", "SpawnerRewardDeliveries",
+                                         "SpawnerCitizenVehicles", "DeliverySelector"};
+    if (GetParam().TestFeatures)
+        expected.push_back("DeliveryHistory");
+    expected.push_back("AssistantHistory");
+    expected.push_back("WelcomeBack");
+    EXPECT_EQ(TopLevelKeys(std::string(platform::SkipByteOrderMark(bytes))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, SlotFileFormatTest,
+                         testing::Values(FormatCase{"Release", false}, FormatCase{"TestFeatures", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+GameState::Snapshot FullyPopulatedRecord() {
+    GameState::Snapshot s;
+    s.Version = 11;
+    s.GameLevel = 4;
+    const platform::DateTime saved =
+        *platform::DateTime::FromParts(2031, 2, 3, 4, 5, 6, 789, platform::DateTimeKind::Utc);
+    s.GameTime = {"04:05 Monday, 3 February 2031", saved.AddTicks(1234).ToBinary(), 987654.123456789, 4321.0625};
+    s.CardManager.m_cardData = {{EntityState::Discovered, EntityType::House2, true, 3}};
+    s.Shop.Cards.emplace();
+    s.Shop.Cards->Set(EntityType::House2, 7);
+    s.Currency = {12345, 67, 8};
+    s.GoalManager.IsTutorial = false;
+    s.GoalManager.Selector.m_currentLevel = 2;
+    s.GoalManager.Selector.m_currentBucket = 1;
+    s.GoalManager.Selector.m_usedGoals = {true, false, true};
+    s.GoalManager.Slots = std::vector<GoalManager::Snapshot::SlotData>(3);
+    s.GoalManager.Slots->at(1).StartTimes = {10.5, 20.25};
+    s.GoalManager.Slots->at(1).ActiveGoalId = {2, 1, 0};
+    s.Resources = {10, 20, 30, 100, 200, 300};
+    s.Map.Buildings = {{901, "House2", 1, 2, -1, {40, 50}, 90, 0.25f, 1.5f}};
+    s.Map.Roads = {{902, {41, 50}}, {903, {42, 50}}};
+    s.Map.Vehicles = std::vector<Vehicle::Snapshot>(1);
+    s.Map.Vehicles->at(0).SpawnId = 904;
+    s.Map.Vehicles->at(0).EntityType = "House2";
+    s.Map.Vehicles->at(0).DriveType = "Commute";
+    s.Map.Vehicles->at(0).Happiness = 0.75f;
+    s.Map.Gizmos = {{905, "Gizmo1", {43, 50}, 180}};
+    s.ExpansionsLevel = 2;
+    s.SpawnerAutoDeliveries.OccupiedBays = {0, 1};
+    s.SpawnerAutoDeliveries.TimeOfNextArrival = 990000.5;
+    s.SpawnerRewardDeliveries.ActiveDeliveries = {{1, "DeliveryTruckReward3", 980000.0, 995000.0}};
+    s.SpawnerCitizenVehicles.AvailableRarities = {EntityRarity::Rarity0, EntityRarity::Rarity2};
+    s.SpawnerCitizenVehicles.RarityMixBucketIndex = 3;
+    s.SpawnerCitizenVehicles.EnRouteTimeSpan = 12.5f;
+    s.SpawnerCitizenVehicles.TimeOfNextArrival = 987700.0;
+    s.SpawnerCitizenVehicles.Arrivals = {{"House2", 987800.0}};
+    s.DeliverySelector.BucketSelectors = {{{100, 50}, {0, 2}, 4}};
+    s.DeliverySelector.AutoGemIndex = 1;
+    s.DeliverySelector.TotalDeliveries = 9;
+    s.DeliverySelector.TotalPulls = 27;
+    s.DeliveryHistory.emplace();
+    s.DeliveryHistory->Reports = std::vector<DeliveryReport>(1);
+    s.DeliveryHistory->Reports->at(0).deliveryNumber = 9;
+    s.AssistantHistory.PowerTipShown = true;
+    s.AssistantHistory.CanAffordExpansionTipShown = true;
+    s.WelcomeBack = DialogWelcomeBack::Snapshot{2, 3};
+    return s;
+}
+
+TEST(SlotFileRoundTripTest, AFullyPopulatedRecordReadsBackUnchangedWithAnExactSaveTime) {
+    scenario::TempFolder folder;
+    const GameState::Snapshot original = FullyPopulatedRecord();
+    const std::string text = platform::DumpJson(platform::ToJson(original));
+    const fs::path path = folder.Path() / "Game1.json";
+    ASSERT_TRUE(Utils::WriteStringToFile(text, path.string()).IsOk());
+
+    platform::LogCapture log;
+    const std::optional<GameState::Snapshot> read = GameState::LoadUserGame(path.string());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(log.Contains("loaded user savegame: " + path.string()));
+    EXPECT_EQ(read->GameTime.SaveTimeUTC, original.GameTime.SaveTimeUTC);
+    EXPECT_EQ(platform::DateTime::FromBinary(read->GameTime.SaveTimeUTC)->Kind(), platform::DateTimeKind::Utc);
+    EXPECT_EQ(read->GameTime.CityLifeTime, 987654.123456789);
+    EXPECT_EQ(read->Map.Buildings->at(0).TilePos, Vector2i(40, 50));
+    EXPECT_EQ(read->Shop.Cards->At(EntityType::House2), 7);
+    EXPECT_EQ(platform::DumpJson(platform::ToJson(*read)), text) << "every value must read back as written";
+}
+
+struct BadFile {
+    const char* Name;
+    std::string Bytes;
+    platform::LogLevel Level;
+    const char* Message;
+};
+
+std::string HalfOf(const std::string& text) {
+    return text.substr(0, text.size() / 2);
+}
+
+std::string TutorialRecordWithWrongGoalCount() {
+    GameState::Snapshot record;
+    record.Version = 11;
+    record.GoalManager.IsTutorial = true;
+    record.GoalManager.Slots = std::vector<GoalManager::Snapshot::SlotData>(3);
+    record.GoalManager.Selector.m_usedGoals = std::vector<bool>(57, false);
+    return platform::DumpJson(platform::ToJson(record));
+}
+
+class BadSlotFileTest : public testing::TestWithParam<BadFile> {};
+
+TEST_P(BadSlotFileTest, IsReportedKeptAsideAndTheSlotStartsANewCity) {
+    const BadFile& bad = GetParam();
+    Scenario scenario;
+    const fs::path slotFile = scenario.DataDir() / "Game1.json";
+    WriteBytes(slotFile, bad.Bytes);
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrames(1);
+
+    EXPECT_TRUE(scenario.Log().Contains(bad.Level, std::string(bad.Message) + slotFile.string()))
+        << "expected: " << bad.Message;
+    EXPECT_TRUE(scenario.Log().Contains("loaded internal savegame: NewGame"));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 0);
+    const auto rejected = RejectedFiles(scenario.DataDir(), "Game1.json");
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(ReadBytes(rejected[0]), bad.Bytes) << "the original bytes are kept";
+
+    platform::LogCapture reload;
+    EXPECT_TRUE(GameState::LoadUserGame(slotFile.string()).has_value()) << "the new city's file replaced it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSlotFileTest,
+    testing::Values(
+        BadFile{"Empty", "", platform::LogLevel::Error, "failed to load user savegame (empty file): "},
+        BadFile{"Torn", HalfOf(RecordText(11, 3)), platform::LogLevel::Error,
+                "failed to load user savegame (no version): "},
+        BadFile{"NotJson", "city of dreams", platform::LogLevel::Error,
+                "failed to load user savegame (no version): "},
+        BadFile{"NoVersion", "{}", platform::LogLevel::Error, "failed to load user savegame (no version): "},
+        BadFile{"Version10", RecordText(10, 3), platform::LogLevel::Warning,
+                "failed to load user savegame (old version): "},
+        BadFile{"WrongKind", "{\"Version\": 11, \"GameLevel\": \"three\"}", platform::LogLevel::Error,
+                "failed to load user savegame (deserialise): "},
+        BadFile{"InvalidTutorial", TutorialRecordWithWrongGoalCount(), platform::LogLevel::Error,
+                "failed to load user savegame (invalid): "}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SaveFileTest, ASavedCityLoadsBackWithItsLevelAndTheSummaryOfItsSlot) {
+    WriteBytes(m_scenario.DataDir() / "Game3.json", RecordText(11, 2));
+    const std::optional<GameState::CityInfo> info = GameState::GetCityInfo(GameSlot::User3);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->level, 2);
+    EXPECT_EQ(info->cityAgeAtSaveTime, 5000.0);
+    EXPECT_FALSE(GameState::GetCityInfo(GameSlot::User2).has_value());
+
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User3));
+    EXPECT_TRUE(m_scenario.Log().ContainsPrefix("loaded user savegame: "));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 2);
+    EXPECT_TRUE(RejectedFiles(m_scenario.DataDir(), "Game3.json").empty());
+}
+
+TEST_F(SaveFileTest, ASavedLevelBeyondTheLastIsClampedAndOpensTheFinishedCity) {
+    WriteBytes(m_scenario.DataDir() / "Game1.json", RecordText(11, 42));
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    EXPECT_TRUE(m_scenario.Log().ContainsPrefix("saved GameLevel 42 is not a city level: using 6"));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 6);
+    EXPECT_TRUE(DialogGameFinished::Instance->IsInUse());
+}
+
+// Root ignores permission bits, so for root the slot's name is taken by a folder, which no rename replaces.
+class UnwritableSlot {
+public:
+    UnwritableSlot(fs::path folder, fs::path slotFile) : m_folder(std::move(folder)), m_blocker(std::move(slotFile)) {
+        if (::geteuid() == 0) {
+            fs::create_directories(m_blocker / "blocked");
+        } else {
+            fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+    }
+    void MakeWritable() {
+        if (::geteuid() == 0)
+            fs::remove_all(m_blocker);
+        else
+            fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+
+private:
+    fs::path m_folder;
+    fs::path m_blocker;
+};
+
+TEST_F(SaveFileTest, AFailedWriteKeepsTheGameRunningRetriesSlowlyAndSavesOnceWritable) {
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    m_scenario.RunFrames(2);
+    const fs::path slotFile = m_scenario.SlotFile(GameSlot::User1);
+    fs::remove(slotFile);
+    UnwritableSlot unwritable(m_scenario.DataDir(), slotFile);
+    m_scenario.ClearLog();
+
+    Game::State.Save();
+    const int frameBefore = platform::Time::FrameCount();
+    m_scenario.RunFrames(600);
+    EXPECT_EQ(platform::Time::FrameCount(), frameBefore + 600) << "the frame loop goes on";
+    EXPECT_EQ(CountSavedLines(m_scenario), 0);
+    const int failures = m_scenario.CountMessagesStartingWith("failed to save user savegame (frame ");
+    EXPECT_GE(failures, 2);
+    EXPECT_LE(failures, 6) << "ten seconds of failures must not mean a write every frame";
+    EXPECT_TRUE(Game::State.IsSavePending());
+
+    unwritable.MakeWritable();
+    ASSERT_TRUE(m_scenario.RunUntil([this] { return CountSavedLines(m_scenario) == 1; }, 60 * 70));
+    EXPECT_FALSE(Game::State.IsSavePending());
+    EXPECT_TRUE(GameState::LoadUserGame(slotFile.string()).has_value());
+}
+
+struct TimeAway {
+    double Seconds;
+    double Adjusted;
+};
+
+class TimeAwayTest : public testing::TestWithParam<TimeAway> {};
+
+TEST_P(TimeAwayTest, ReturningToACityAddsTheTimeAwayAndCompressesTheCatchUp) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrames(120);
+    ASSERT_TRUE(scenario.LeaveToTitleScreen());
+    const double savedLifeTime = GameState::LoadUserGame(scenario.SlotFile(GameSlot::User1).string())
+                                     ->GameTime.CityLifeTime;
+
+    scenario.Clock().AdvanceUtcSeconds(GetParam().Seconds);
+    // The device clock stands still while the city loads, so the time away is exactly the span.
+    scenario.SetClockFollowsFrames(false);
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    const GameTime& time = *GameTime::Instance;
+    EXPECT_NEAR(time.SecsSinceLastPlayedCity(), GetParam().Seconds, 1e-6);
+    EXPECT_NEAR(time.AdjustedSecsSinceLastPlayedCity(), GetParam().Adjusted, 0.001);
+    EXPECT_GE(time.CityLifeTime(), savedLifeTime + GetParam().Seconds);
+    EXPECT_LT(time.CityLifeTime(), savedLifeTime + GetParam().Seconds + 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, TimeAwayTest,
+                         testing::Values(TimeAway{60, 60}, TimeAway{130, 129.987}, TimeAway{3600, 185.111},
+                                         TimeAway{86400, 259.626}));
+
+} // namespace

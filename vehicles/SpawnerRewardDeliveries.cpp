@@ -1,0 +1,121 @@
+#include "vehicles/SpawnerRewardDeliveries.h"
+
+#include "core/Entity.h"
+#include "core/Game.h"
+#include "core/GameTime.h"
+#include "hud/HUDResourcesGained.h"
+#include "platform/scene/SingletonGuard.h"
+
+namespace {
+
+double CityLifeTimeNow() {
+    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
+}
+
+bool IsPlayableSession() {
+    return !Game::State.IsTitleScreen() && !Game::State.IsGameIntro();
+}
+
+} // namespace
+
+void SpawnerRewardDeliveries::Awake() {
+    platform::SingletonGuard::Claim(Instance, this, "SpawnerRewardDeliveries");
+}
+
+void SpawnerRewardDeliveries::OnDestroy() {
+    platform::SingletonGuard::Release(Instance, this);
+}
+
+bool SpawnerRewardDeliveries::Request(EntityType type) {
+    for (SlotState& slot : m_slots) {
+        if (slot.Assigned()) {
+            continue;
+        }
+        slot = SlotState{type, 0.0, 0.0, false};
+        Game::State.Save();
+        return true;
+    }
+    return false;
+}
+
+int SpawnerRewardDeliveries::GetSpawnedSlot() const {
+    for (int index = kNumSlots - 1; index >= 0; --index) {
+        if (m_slots[static_cast<size_t>(index)].Spawned) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+int SpawnerRewardDeliveries::GetEnRouteSlot() const {
+    for (int index = kNumSlots - 1; index >= 0; --index) {
+        const SlotState& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.Assigned() && !slot.Spawned && slot.TimeOfArrival > 0.0) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+bool SpawnerRewardDeliveries::CanOrder() const {
+    for (const SlotState& slot : m_slots) {
+        if (slot.Assigned() && !slot.Spawned && slot.TimeOfArrival <= 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+EntityType SpawnerRewardDeliveries::GetSlotType(int slot) const {
+    if (slot < 0 || slot >= kNumSlots) {
+        return EntityType::None;
+    }
+    return m_slots[static_cast<size_t>(slot)].Type;
+}
+
+void SpawnerRewardDeliveries::ClearAll() {
+    m_slots = {};
+    SpawningEnabled = false;
+    Game::State.Save();
+}
+
+void SpawnerRewardDeliveries::ResetForNewGame() {
+    ClearAll();
+}
+
+SpawnerRewardDeliveries::Snapshot SpawnerRewardDeliveries::TakeSnapshot() const {
+    Snapshot snapshot;
+    snapshot.ActiveDeliveries.emplace();
+    for (int index = 0; index < kNumSlots; ++index) {
+        const SlotState& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.Assigned()) {
+            snapshot.ActiveDeliveries->push_back(
+                {index, platform::EnumToString(slot.Type), slot.TimeOfArrival, slot.TimeOfDeparture});
+            continue;
+        }
+        const EntityType flying = HUDResourcesGained::Instance != nullptr
+                                      ? HUDResourcesGained::Instance->GetRemainingTruck(index)
+                                      : EntityType::None;
+        if (flying != EntityType::None) {
+            snapshot.ActiveDeliveries->push_back({index, platform::EnumToString(flying), 0.0, 0.0});
+        }
+    }
+    return snapshot;
+}
+
+void SpawnerRewardDeliveries::Restore(const Snapshot* data) {
+    ClearAll();
+    if (!IsPlayableSession() || data == nullptr || !data->ActiveDeliveries) {
+        return;
+    }
+    const double now = CityLifeTimeNow();
+    for (const ActiveDelivery& delivery : *data->ActiveDeliveries) {
+        const EntityType type = Entity::GetEntityType(delivery.EntityType);
+        if (delivery.Slot < 0 || delivery.Slot >= kNumSlots || !Entity::IsRewardDeliveryTruck(type)) {
+            continue;
+        }
+        SlotState& slot = m_slots[static_cast<size_t>(delivery.Slot)];
+        slot = SlotState{type, delivery.TimeOfArrival, delivery.TimeOfDeparture, false};
+        slot.Spawned = slot.TimeOfArrival > 0.0 && slot.TimeOfArrival <= now && now < slot.TimeOfDeparture;
+    }
+}

@@ -1,0 +1,7 @@
+#include "vehicles/VehicleData.h"
+
+#include "vehicles/CitizenData.h"
+
+void VehicleData::Init() {
+    m_citizenData = GetComponent<CitizenData>();
+}
