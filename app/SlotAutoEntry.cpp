@@ -15,7 +15,8 @@ void SlotAutoEntry::Update() {
     if (!state.IsTitleScreen() && !state.IsGameIntro()) {
         m_entered = state.SaveSlot() == m_slot;
         if (m_entered)
-            platform::Log::Info("entered " + std::string(platform::EnumToString(m_slot)) + " from the command line");
+            platform::Log::Info("entered " + std::string(platform::EnumToString(m_slot)) +
+                                " from the command line");
         return;
     }
     if (state.IsGameIntro()) {

@@ -15,7 +15,7 @@ public:
     void Update() override;
 
     // A patient player taps again after this many frames when the title screen did not let them in.
-    static constexpr int kFramesBetweenTaps = 30;
+    static constexpr int kFramesBetweenTaps = 10;
 
 private:
     bool m_entered = false;

@@ -1,10 +1,3 @@
-#include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/AppBackend.h"
 #include "app/Options.h"
 #include "app/SlotAutoEntry.h"
@@ -20,6 +13,14 @@
 #include "platform/storage/FilePreferences.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/CloudTime.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -110,8 +111,9 @@ int Run(const Options& options) {
         platform::Paths::SetPersistentDataPath(*options.DataDir);
     LogFile logFile(platform::Paths::Combine(platform::Paths::PersistentDataPath(), "citybuilder.log"));
 
-    uint32_t seed = options.Seed ? *options.Seed
-                                 : static_cast<uint32_t>(platform::DeviceClock::Current().UptimeMilliseconds());
+    uint32_t seed = options.Seed
+                        ? *options.Seed
+                        : static_cast<uint32_t>(platform::DeviceClock::Current().UptimeMilliseconds());
     Utils::SetStartUpSeed(seed);
     platform::Random::InitState(seed);
     platform::RandomSource::SeedShared(seed);
@@ -130,7 +132,7 @@ int Run(const Options& options) {
             std::signal(SIGINT, OnStopSignal);
             std::signal(SIGTERM, OnStopSignal);
             if (!options.TimeServers.empty())
-                platform::Log::Warning("--time-server is ignored: the network clock uses its stored offset");
+                CloudTime::SetServerList(options.TimeServers);
             GameScenes::Register();
             if (options.Slot)
                 AddSlotAutoEntry(*options.Slot);

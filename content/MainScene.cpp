@@ -55,6 +55,9 @@
 #include "render/OutlineCamera.h"
 #include "render/ParticlesManager.h"
 #include "services/Analytics.h"
+#include "services/PersistentSceneObject.h"
+#include "services/VPAnalyticsEngine.h"
+#include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/DisasterManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
@@ -107,6 +110,14 @@ platform::Text* UiText(const char* name, platform::Transform* parent) {
     return text;
 }
 
+// The analytics services share one object that survives scene loads; each registers as it is created.
+void CreateAnalyticsServices() {
+    platform::GameObject* services = platform::GameObject::Create("AnalyticsServices");
+    services->AddComponent<PersistentSceneObject>();
+    services->AddComponent<VPAnalyticsEngine>();
+    services->AddComponent<VPFacebookAnalytics>();
+}
+
 GameTime* CreateCoreManagers() {
     Manager<GameSettings>("GameSettings");
     auto* saveGames = Manager<InternalSaveGames>("InternalSaveGames");
@@ -116,6 +127,7 @@ GameTime* CreateCoreManagers() {
     Manager<AudioManager>("AudioManager");
     Manager<Scheduler>("Scheduler");
     Manager<Analytics>("Analytics");
+    CreateAnalyticsServices();
     return gameTime;
 }
 

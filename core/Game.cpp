@@ -61,7 +61,8 @@ void Game::SetShopType(::ShopType type) {
 }
 
 float Game::InactiveExitLimit() const {
-    return EnableTestFeatures() ? std::min(m_inactiveExitTime, kTestFeaturesInactiveExitTime) : m_inactiveExitTime;
+    return EnableTestFeatures() ? std::min(m_inactiveExitTime, kTestFeaturesInactiveExitTime)
+                                : m_inactiveExitTime;
 }
 
 bool Game::IsOverlayDialogInUse() const {
@@ -135,8 +136,8 @@ void Game::LogScreenSize() const {
     const platform::Vector2 canvasSize = canvas != nullptr ? canvas->Size() : platform::Vector2();
     const int width = platform::Screen::Width();
     const int height = platform::Screen::Height();
-    platform::Log::Info(Utils::Format("Screen {0} x {1} ({2}dpi)  Canvas {3} x {4}    {5} x {6}", width, height,
-                                      platform::Screen::Dpi(), static_cast<float>(width) / scale,
+    platform::Log::Info(Utils::Format("Screen {0} x {1} ({2}dpi)  Canvas {3} x {4}    {5} x {6}", width,
+                                      height, platform::Screen::Dpi(), static_cast<float>(width) / scale,
                                       static_cast<float>(height) / scale, canvasSize.x, canvasSize.y));
 }
 

@@ -91,19 +91,22 @@ std::string Game::DebugText(const std::string& extraText) const {
         SpawnerAutoDeliveries::Instance != nullptr && SpawnerAutoDeliveries::Instance->SpawningEnabled;
     const int hudMode = HUDManager::Instance != nullptr ? HUDManager::Instance->HUDMode() : 0;
     const std::string simClock =
-        time != nullptr ? TimeString::Clock(static_cast<int64_t>(time->CitySimTime()), ClockType::HHMM_AM_PM) : "";
+        time != nullptr ? TimeString::Clock(static_cast<int64_t>(time->CitySimTime()), ClockType::HHMM_AM_PM)
+                        : "";
     const bool simPaused = time == nullptr || time->SimulationSpeed() == 0.0f;
-    const std::string commuteTarget = commute != nullptr ? CommuteTargetText(commute->GlobalCommuteTarget()) : "<?>";
+    const std::string commuteTarget =
+        commute != nullptr ? CommuteTargetText(commute->GlobalCommuteTarget()) : "<?>";
     const std::string commuteTime = commute != nullptr && commute->IsCommuteTimerEnabled()
                                         ? Utils::Format("{0:0.0}", commute->SecsUntilCommute())
                                         : "(paused)";
     const std::string goals = GoalManager::Instance != nullptr ? GoalManager::Instance->GetDebugText() : "";
-    return Utils::Format("Game level: {0}\nLook TilePos: {1}\nTouch TilePos: {2}\nDialog:{3} Overlay:{4}\n{5}\n"
-                         "SpawnerAutoDeliveries: {6}\nHUDMode: {7}\nSimulated time of day: {8}{9}\n"
-                         "Commute: {10} {11}\n{12}{13}",
-                         m_gameLvl, lookTile, PointerTileText(), m_isDialogInUse, IsOverlayDialogInUse(), citizens,
-                         autoDeliveries ? "Normal" : "Off", hudMode, simClock, simPaused ? " (paused)" : "",
-                         commuteTarget, commuteTime, goals, extraText);
+    return Utils::Format(
+        "Game level: {0}\nLook TilePos: {1}\nTouch TilePos: {2}\nDialog:{3} Overlay:{4}\n{5}\n"
+        "SpawnerAutoDeliveries: {6}\nHUDMode: {7}\nSimulated time of day: {8}{9}\n"
+        "Commute: {10} {11}\n{12}{13}",
+        m_gameLvl, lookTile, PointerTileText(), m_isDialogInUse, IsOverlayDialogInUse(), citizens,
+        autoDeliveries ? "Normal" : "Off", hudMode, simClock, simPaused ? " (paused)" : "", commuteTarget,
+        commuteTime, goals, extraText);
 }
 
 void Game::OnButtonShop() {

@@ -97,7 +97,9 @@ void GameIntro::SetSkipButtonVisible(bool visible) {
 
 platform::Routine GameIntro::Wait(double seconds) {
     const double end = platform::Time::ScaledTimeAsDouble() + seconds;
-    co_await platform::Until{[this, end] { return m_skip || platform::Time::ScaledTimeAsDouble() >= end; }};
+    co_await platform::Until{[this, end] {
+        return m_skip || platform::Time::ScaledTimeAsDouble() >= end;
+    }};
 }
 
 platform::Routine GameIntro::WaitForAdvisor() {

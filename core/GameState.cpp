@@ -37,12 +37,14 @@ std::string SlotFileName(GameSlot slot) {
 }
 
 void LogRejected(platform::LogLevel level, std::string_view reason, std::string_view fullPath) {
-    platform::Log::Write(level, "failed to load user savegame (" + std::string(reason) + "): " + std::string(fullPath));
+    platform::Log::Write(level, "failed to load user savegame (" + std::string(reason) +
+                                    "): " + std::string(fullPath));
 }
 
 } // namespace
 
-GameState::GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot, bool forceGreybox)
+GameState::GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot,
+                     bool forceGreybox)
     : m_isTitleScreen(isTitleScreen), m_isGameIntro(isGameIntro), m_loadSlot(loadSlot), m_saveSlot(saveSlot),
       m_forceGreybox(forceGreybox) {}
 
@@ -91,14 +93,15 @@ bool GameState::WriteSlotFile(const std::string& path) {
                                            status.Message()));
         return false;
     }
-    platform::Log::Info(
-        Utils::ConsoleRichTextColor(Utils::Format("saved user savegame (frame {0}): {1}", frame, path), kSavedLogColor));
+    platform::Log::Info(Utils::ConsoleRichTextColor(
+        Utils::Format("saved user savegame (frame {0}): {1}", frame, path), kSavedLogColor));
     return true;
 }
 
 void GameState::NoteWriteFailure() {
     const double delay =
-        std::min(kMaxRetryDelaySeconds, kFirstRetryDelaySeconds * static_cast<double>(1 << std::min(m_failedWrites, 16)));
+        std::min(kMaxRetryDelaySeconds,
+                 kFirstRetryDelaySeconds * static_cast<double>(1 << std::min(m_failedWrites, 16)));
     ++m_failedWrites;
     m_nextWriteAttempt = platform::Time::RealtimeSinceStartupAsDouble() + delay;
 }
@@ -110,7 +113,8 @@ bool GameState::MoveRejectedFileAside() {
     }
     auto moved = platform::Files::MoveAside(m_rejectedFile, platform::DeviceClock::Current().UtcNow());
     if (!moved) {
-        platform::Log::Error("cannot move the rejected savegame aside: " + m_rejectedFile + ": " + moved.Error());
+        platform::Log::Error("cannot move the rejected savegame aside: " + m_rejectedFile + ": " +
+                             moved.Error());
         return false;
     }
     platform::Log::Warning("rejected savegame kept as " + moved.Value().string());
@@ -121,7 +125,8 @@ bool GameState::MoveRejectedFileAside() {
 bool GameState::Load() {
     if (m_isTitleScreen || m_isGameIntro) {
         platform::Log::Info(m_isTitleScreen ? "LOAD REQUEST: Title Screen" : "LOAD REQUEST: New Game Intro");
-        auto data = LoadInternalGame(m_isTitleScreen ? InternalLoadIndex_TitleScreen : InternalLoadIndex_Demo);
+        auto data =
+            LoadInternalGame(m_isTitleScreen ? InternalLoadIndex_TitleScreen : InternalLoadIndex_Demo);
         if (!data)
             return false;
         Restore(*data, false);
@@ -168,7 +173,8 @@ std::optional<GameState::Snapshot> GameState::LoadUserGame(std::string_view full
     std::string reason;
     std::optional<Snapshot> record = platform::FromJson<Snapshot>(*json, &reason);
     if (!record) {
-        LogRejected(platform::LogLevel::Error, "deserialise", std::string(fullPath) + " (" + reason + ")");
+        LogRejected(platform::LogLevel::Error, "deserialise", fullPath);
+        platform::Log::Info("  " + reason);
         return std::nullopt;
     }
     if (!IsValid(*record)) {

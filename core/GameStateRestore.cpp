@@ -84,11 +84,13 @@ void SetWelcomeBackCounts(int lastTrucks, int citizensWaiting) {
 } // namespace
 
 int GameState::ClampGameLevel(int level) {
-    const int levelCount = GameLevelManager::Instance != nullptr ? GameLevelManager::Instance->LevelCount() : 0;
+    const int levelCount =
+        GameLevelManager::Instance != nullptr ? GameLevelManager::Instance->LevelCount() : 0;
     const int maxLevel = levelCount > 0 ? levelCount - 1 : kGameOverAtLevel;
     const int clamped = std::clamp(level, 0, maxLevel);
     if (clamped != level)
-        platform::Log::Warning(Utils::Format("saved GameLevel {0} is not a city level: using {1}", level, clamped));
+        platform::Log::Warning(
+            Utils::Format("saved GameLevel {0} is not a city level: using {1}", level, clamped));
     return clamped;
 }
 
@@ -104,9 +106,12 @@ GameState::Snapshot GameState::TakeSnapshot() const {
     With<Resource>([&](Resource& m) { s.Resources = m.TakeSnapshot(); });
     With<Map>([&](Map& m) { s.Map = m.TakeSnapshot(); });
     s.ExpansionsLevel = m_expansionsLevel;
-    With<SpawnerAutoDeliveries>([&](SpawnerAutoDeliveries& m) { s.SpawnerAutoDeliveries = m.TakeSnapshot(); });
-    With<SpawnerRewardDeliveries>([&](SpawnerRewardDeliveries& m) { s.SpawnerRewardDeliveries = m.TakeSnapshot(); });
-    With<SpawnerCitizenVehicles>([&](SpawnerCitizenVehicles& m) { s.SpawnerCitizenVehicles = m.TakeSnapshot(); });
+    With<SpawnerAutoDeliveries>(
+        [&](SpawnerAutoDeliveries& m) { s.SpawnerAutoDeliveries = m.TakeSnapshot(); });
+    With<SpawnerRewardDeliveries>(
+        [&](SpawnerRewardDeliveries& m) { s.SpawnerRewardDeliveries = m.TakeSnapshot(); });
+    With<SpawnerCitizenVehicles>(
+        [&](SpawnerCitizenVehicles& m) { s.SpawnerCitizenVehicles = m.TakeSnapshot(); });
     if (DeliverySelector* selector = CurrentDeliverySelector())
         s.DeliverySelector = selector->TakeSnapshot();
     if (Game::EnableTestFeatures())
@@ -159,7 +164,8 @@ void GameState::RestoreSavedCity(const Snapshot& data) {
     With<Map>([&](Map& m) { m.Restore(&data.Map); });
     m_expansionsLevel = data.ExpansionsLevel;
     With<SpawnerAutoDeliveries>([&](SpawnerAutoDeliveries& m) { m.Restore(&data.SpawnerAutoDeliveries); });
-    With<SpawnerRewardDeliveries>([&](SpawnerRewardDeliveries& m) { m.Restore(&data.SpawnerRewardDeliveries); });
+    With<SpawnerRewardDeliveries>(
+        [&](SpawnerRewardDeliveries& m) { m.Restore(&data.SpawnerRewardDeliveries); });
     With<SpawnerCitizenVehicles>([&](SpawnerCitizenVehicles& m) { m.Restore(&data.SpawnerCitizenVehicles); });
     if (DeliverySelector* selector = CurrentDeliverySelector())
         selector->Restore(&data.DeliverySelector);
@@ -215,18 +221,21 @@ std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
         return std::nullopt;
     CityInfo info;
     if (const auto& buildings = record->Map.Buildings) {
-        info.numBuildings = static_cast<int>(std::count_if(buildings->begin(), buildings->end(), [](const auto& b) {
-            return Entity::IsCardBuilding(Entity::GetEntityType(b.EntityType));
-        }));
+        info.numBuildings =
+            static_cast<int>(std::count_if(buildings->begin(), buildings->end(), [](const auto& b) {
+                return Entity::IsCardBuilding(Entity::GetEntityType(b.EntityType));
+            }));
     }
     if (const auto& vehicles = record->Map.Vehicles) {
-        info.numCitizens = static_cast<int>(std::count_if(vehicles->begin(), vehicles->end(), [](const auto& v) {
-            return Vehicle::GetDriveType(v.DriveType) == Vehicle::DriveType::Commute;
-        }));
+        info.numCitizens =
+            static_cast<int>(std::count_if(vehicles->begin(), vehicles->end(), [](const auto& v) {
+                return Vehicle::GetDriveType(v.DriveType) == Vehicle::DriveType::Commute;
+            }));
     }
     info.level = ClampGameLevel(record->GameLevel);
     info.cityAgeAtSaveTime = record->GameTime.CityLifeTime;
-    info.saveTimeUTC = platform::DateTime::FromBinary(record->GameTime.SaveTimeUTC).value_or(platform::DateTime());
+    info.saveTimeUTC =
+        platform::DateTime::FromBinary(record->GameTime.SaveTimeUTC).value_or(platform::DateTime());
     info.saveTimeLocal = record->GameTime.SaveTimeLocal;
     return info;
 }

@@ -13,8 +13,8 @@ const std::vector<std::string>& InternalSaveGames::DefaultFileNames() {
     return names;
 }
 
-std::vector<InternalSaveGames::TextAsset> InternalSaveGames::ReadFolder(std::string_view folder,
-                                                                        const std::vector<std::string>& fileNames) {
+std::vector<InternalSaveGames::TextAsset>
+InternalSaveGames::ReadFolder(std::string_view folder, const std::vector<std::string>& fileNames) {
     std::vector<TextAsset> assets;
     for (const std::string& fileName : fileNames) {
         const std::string path = (std::filesystem::path(folder) / fileName).string();
@@ -48,7 +48,8 @@ void InternalSaveGames::OnDestroy() {
 
 void InternalSaveGames::CheckFiles() const {
     if (Count() < kExpectedCount)
-        platform::Log::Error(Utils::Format("built-in savegames: {0} of {1} present", Count(), kExpectedCount));
+        platform::Log::Error(
+            Utils::Format("built-in savegames: {0} of {1} present", Count(), kExpectedCount));
     for (const TextAsset& file : m_files) {
         std::string reason;
         auto record = platform::FromJsonText<GameState::Snapshot>(file.Text, &reason);

@@ -31,7 +31,8 @@ public:
 
     // Reads the assets from files in a folder, in index order; a missing file is reported and left out of
     // the list from there on.
-    static std::vector<TextAsset> ReadFolder(std::string_view folder, const std::vector<std::string>& fileNames);
+    static std::vector<TextAsset> ReadFolder(std::string_view folder,
+                                             const std::vector<std::string>& fileNames);
     // The file names of the three built-in savegames, in index order.
     static const std::vector<std::string>& DefaultFileNames();
 

@@ -61,5 +61,5 @@ private:
     std::vector<Scheduled> m_pending;
 };
 
-PLATFORM_ENUM_MEMBERS(Notifications::NotifyId, Tutorial, Test1, Test2, Test3, Day1, Day2, Day3, Day4, Day7, Reward,
-                      Auto1, Auto2, Citizen);
+PLATFORM_ENUM_MEMBERS(Notifications::NotifyId, Tutorial, Test1, Test2, Test3, Day1, Day2, Day3, Day4, Day7,
+                      Reward, Auto1, Auto2, Citizen);

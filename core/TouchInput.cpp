@@ -43,7 +43,8 @@ void TouchInput::SampleTouches() {
     const int count = platform::Input::TouchCount();
     for (int i = 0; i < count && m_touchCount < m_maxTouches; ++i) {
         const platform::Touch& touch = platform::Input::GetTouch(i);
-        const bool down = touch.Phase == platform::TouchPhase::Began || touch.Phase == platform::TouchPhase::Moved ||
+        const bool down = touch.Phase == platform::TouchPhase::Began ||
+                          touch.Phase == platform::TouchPhase::Moved ||
                           touch.Phase == platform::TouchPhase::Stationary;
         if (touch.Phase == platform::TouchPhase::Began || touch.Phase == platform::TouchPhase::Ended)
             m_touchesChangedThisFrame = true;

@@ -1,5 +1,6 @@
 #include "dialogs/UIShop.h"
 
+#include "buildings/BuildingDatabase.h"
 #include "core/Entity.h"
 #include "hud/HUDResourcesGained.h"
 #include "platform/scene/Log.h"
@@ -25,6 +26,9 @@ void UIShop::OnDestroy() {
 }
 
 int UIShop::AddCards(EntityType entityType, int delta) {
+    if (delta > 0) {
+        ReportCardFound(entityType);
+    }
     const int count = GetCardCount(entityType) + delta;
     if (count <= 0) {
         m_cards.Remove(entityType);
@@ -32,6 +36,15 @@ int UIShop::AddCards(EntityType entityType, int delta) {
     }
     m_cards[entityType] = count;
     return count;
+}
+
+void UIShop::ReportCardFound(EntityType entityType) {
+    if (CardManager::Instance == nullptr || BuildingDatabase::Instance == nullptr) {
+        return;
+    }
+    if (BuildingData* const* data = BuildingDatabase::Instance->m_buildingData.Find(entityType)) {
+        CardManager::Instance->CardFound(**data);
+    }
 }
 
 int UIShop::GetCardCount(EntityType entityType) const {

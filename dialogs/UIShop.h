@@ -58,6 +58,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void ReportCardFound(EntityType entityType);
     void ShowShop(ShopType shopType, bool animate);
     void RebuildTabs(ShopType shopType);
 

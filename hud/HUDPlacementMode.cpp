@@ -1,5 +1,7 @@
 #include "hud/HUDPlacementMode.h"
 
+#include "hud/HUDManager.h"
+#include "hud/UIController.h"
 #include "map/Map.h"
 #include "platform/scene/SingletonGuard.h"
 #include "render/CameraController.h"
@@ -25,11 +27,28 @@ void HUDPlacementMode::Open(std::string_view footerText, std::string_view header
     m_footerText = std::string(footerText);
     m_headerText = std::string(headerText);
     m_footerCloseCallback = std::move(footerCloseCallback);
+    if (HUDManager::Instance != nullptr) {
+        HUDManager::Instance->HideAll();
+    }
     if (Map::Instance != nullptr) {
         Map::Instance->ShowTileGrid();
     }
     m_open = true;
     ShowUiElement(false);
+    SetOverlays(true, false);
+}
+
+void HUDPlacementMode::SetOverlays(bool shown, bool instant) {
+    if (UIController::Instance == nullptr) {
+        return;
+    }
+    for (std::string_view name : {kFooterOverlay, kHeaderOverlay}) {
+        if (shown) {
+            UIController::Instance->ShowOverlay(name, instant);
+        } else {
+            UIController::Instance->HideOverlay(name, instant);
+        }
+    }
 }
 
 void HUDPlacementMode::Close() {
@@ -38,9 +57,13 @@ void HUDPlacementMode::Close() {
         Map::Instance->HideTileGrid();
     }
     m_open = false;
+    if (HUDManager::Instance != nullptr) {
+        HUDManager::Instance->ShowDefaultHud();
+    }
     if (IsInUse()) {
         HideUiElement(false);
     }
+    SetOverlays(false, false);
 }
 
 void HUDPlacementMode::Reset() {
@@ -52,6 +75,7 @@ void HUDPlacementMode::Reset() {
     if (IsInUse()) {
         HideUiElement(true);
     }
+    SetOverlays(false, true);
 }
 
 void HUDPlacementMode::SetTarget(const TargetObject& targetObject, bool autoZoom, Callback confirmCallback,

@@ -16,6 +16,9 @@ class HUDPlacementMode : public UIMenu {
 public:
     using Callback = std::function<void()>;
 
+    static constexpr std::string_view kFooterOverlay = "HUDPlacementFooter";
+    static constexpr std::string_view kHeaderOverlay = "HUDPlacementHeader";
+
     static inline HUDPlacementMode* Instance = nullptr;
 
     void Open(std::string_view footerText, std::string_view headerText, Callback footerCloseCallback,
@@ -50,6 +53,7 @@ protected:
 
 private:
     static void Run(const Callback& callback);
+    void SetOverlays(bool shown, bool instant);
 
     std::optional<TargetObject> m_target;
     Callback m_confirmCallback;

@@ -269,8 +269,6 @@ public:
     void Restore(const Snapshot* data);
     void Reset();
 
-    int64_t PeekNextSpawnId() const { return m_nextSpawnId; }
-
 protected:
     void Awake() override;
     void Start() override;

@@ -1,13 +1,14 @@
 #include "render/GameMaterials.h"
 
 #include "platform/render/Renderer.h"
-#include "platform/render/Shader.h"
-#include "platform/scene/SingletonGuard.h"
 
 namespace {
 
-std::shared_ptr<platform::Material> MakeMaterial(const char* shaderName, const char* name, bool transparent) {
-    auto material = platform::Material::Create(platform::Shader::Find(shaderName), name);
+std::shared_ptr<platform::Material> MakeMaterial(const std::shared_ptr<platform::Shader>& shader,
+                                                 const char* fallbackShaderName, const char* name,
+                                                 bool transparent) {
+    auto material =
+        platform::Material::Create(shader ? shader : platform::Shader::Find(fallbackShaderName), name);
     material->SetTransparent(transparent);
     return material;
 }
@@ -15,50 +16,59 @@ std::shared_ptr<platform::Material> MakeMaterial(const char* shaderName, const c
 } // namespace
 
 void GameMaterials::Awake() {
-    if (!platform::SingletonGuard::Claim(Instance, this, "GameMaterials")) {
+    if (s_state.Ready) {
         return;
     }
     CreateMaterials();
+    platform::Shader::SetGlobalColor(ShaderPropSunColor, SunColorNoEffect);
+    platform::Shader::SetGlobalColor(ShaderPropLandscapeTintColor, TintColorNoEffect);
+    s_state.Ready = true;
 }
 
 void GameMaterials::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
+    if (!s_state.Ready) {
+        return;
+    }
+    platform::Shader::SetGlobalColor(ShaderPropSunColor, SunColorNoEffect);
+    platform::Shader::SetGlobalColor(ShaderPropLandscapeTintColor, TintColorNoEffect);
 }
 
 void GameMaterials::CreateMaterials() {
-    m_comboOpaque = MakeMaterial("VertexColor/Combo", "ComboOpaque", false);
-    m_comboTranslucent = MakeMaterial("VertexColor/Combo", "ComboTranslucent", true);
-    m_standardOpaque = MakeMaterial("VertexColor/Standard", "StandardOpaque", false);
-    m_standardTranslucent = MakeMaterial("VertexColor/Standard", "StandardTranslucent", true);
-    m_selfIllumOpaque = MakeMaterial("VertexColor/SelfIllum", "SelfIllumOpaque", false);
-    m_selfIllumTranslucent = MakeMaterial("VertexColor/SelfIllum", "SelfIllumTranslucent", true);
-    m_invisible = MakeMaterial("Hidden/Invisible", "Invisible", true);
-    m_ready = true;
+    s_state.ComboOpaque =
+        MakeMaterial(m_shaderComboOpaque, "VertexColor/Combo", "VertexColor-Combo-Opaque", false);
+    s_state.ComboAlpha =
+        MakeMaterial(m_shaderComboAlpha, "VertexColor/Combo", "VertexColor-Combo-Alpha", true);
+    s_state.StandardOpaque =
+        MakeMaterial(m_shaderStandardOpaque, "VertexColor/Standard", "VertexColor-Standard-Opaque", false);
+    s_state.StandardAlpha =
+        MakeMaterial(m_shaderStandardAlpha, "VertexColor/Standard", "VertexColor-Standard-Alpha", true);
+    s_state.SelfIllumOpaque =
+        MakeMaterial(m_shaderSelfIllumOpaque, "VertexColor/SelfIllum", "VertexColor-SelfIllum-Opaque", false);
+    s_state.SelfIllumAlpha =
+        MakeMaterial(m_shaderSelfIllumAlpha, "VertexColor/SelfIllum", "VertexColor-SelfIllum-Alpha", true);
+    s_state.Invisible = MakeMaterial(m_shaderInvisible, "Hidden/Invisible", "Invisible", true);
 }
 
 std::shared_ptr<platform::Material> GameMaterials::GetMaterial(ShaderType shaderType, bool opaque) {
-    if (!IsReady()) {
-        return nullptr;
-    }
     switch (shaderType) {
-    case ShaderType::Combo:
-        return opaque ? Instance->m_comboOpaque : Instance->m_comboTranslucent;
     case ShaderType::Standard:
-        return opaque ? Instance->m_standardOpaque : Instance->m_standardTranslucent;
+        return opaque ? s_state.StandardOpaque : s_state.StandardAlpha;
     case ShaderType::SelfIllum:
-        return opaque ? Instance->m_selfIllumOpaque : Instance->m_selfIllumTranslucent;
+        return opaque ? s_state.SelfIllumOpaque : s_state.SelfIllumAlpha;
     case ShaderType::Invisible:
-        return Instance->m_invisible;
+        return s_state.Invisible;
+    case ShaderType::Combo:
+        break;
     }
-    return nullptr;
+    return opaque ? s_state.ComboOpaque : s_state.ComboAlpha;
 }
 
 platform::SharedPropertyBlock GameMaterials::CreatePropertyBlock() {
-    if (!IsReady()) {
+    if (!s_state.Ready) {
         return nullptr;
     }
     platform::MaterialPropertyBlock block;
-    block.SetColor(ShaderPropTintColor, platform::Color::Clear());
+    block.SetColor(ShaderPropTintColor, TintColorNoEffect);
     block.SetColor(ShaderPropKeyColor1, platform::Color::White());
     block.SetColor(ShaderPropKeyColor2, platform::Color::White());
     block.SetColor(ShaderPropIllumColor1, platform::Color::White());
@@ -68,9 +78,16 @@ platform::SharedPropertyBlock GameMaterials::CreatePropertyBlock() {
     return platform::MakeSharedPropertyBlock(block);
 }
 
+void GameMaterials::SetRendererMaterial(platform::Renderer& renderer, ShaderType shaderType, bool opaque) {
+    if (!s_state.Ready) {
+        return;
+    }
+    renderer.SetSharedMaterial(GetMaterial(shaderType, opaque));
+}
+
 platform::SharedPropertyBlock GameMaterials::InitRendererMaterial(platform::Renderer& renderer,
                                                                   ShaderType shaderType, bool opaque) {
-    if (!IsReady()) {
+    if (!s_state.Ready) {
         return nullptr;
     }
     SetRendererMaterial(renderer, shaderType, opaque);
@@ -80,29 +97,24 @@ platform::SharedPropertyBlock GameMaterials::InitRendererMaterial(platform::Rend
 }
 
 void GameMaterials::InitRendererMaterialGeneralPurpose(platform::Renderer& renderer) {
-    if (!IsReady()) {
+    if (!s_state.Ready) {
         return;
     }
-    renderer.SetSharedMaterial(Instance->m_standardOpaque);
-    if (!Instance->m_generalPurposeBlock) {
-        Instance->m_generalPurposeBlock = CreatePropertyBlock();
+    renderer.SetSharedMaterial(s_state.StandardOpaque);
+    if (!s_state.GeneralPurposeProperties) {
+        s_state.GeneralPurposeProperties = CreatePropertyBlock();
     }
-    renderer.SetSharedPropertyBlock(Instance->m_generalPurposeBlock);
+    renderer.SetSharedPropertyBlock(s_state.GeneralPurposeProperties);
 }
 
-void GameMaterials::SetRendererMaterial(platform::Renderer& renderer, ShaderType shaderType, bool opaque) {
-    std::shared_ptr<platform::Material> material = GetMaterial(shaderType, opaque);
-    if (material) {
-        renderer.SetSharedMaterial(std::move(material));
-    }
-}
-
-void GameMaterials::SetSunColor(platform::Color col) {
-    if (IsReady()) {
-        platform::Shader::SetGlobalColor(ShaderPropSunColor, col);
+void GameMaterials::SetSunColor(platform::Color color) {
+    if (s_state.Ready) {
+        platform::Shader::SetGlobalColor(ShaderPropSunColor, color);
     }
 }
 
-void GameMaterials::SetLandscapeTintColor(platform::Color col) {
-    platform::Shader::SetGlobalColor(ShaderPropLandscapeTintColor, col);
+void GameMaterials::SetLandscapeTintColor(platform::Color color) {
+    if (s_state.Ready) {
+        platform::Shader::SetGlobalColor(ShaderPropLandscapeTintColor, color);
+    }
 }

@@ -10,53 +10,40 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/text/Format.h"
+#include "services/AnalyticsManager.h"
 #include "services/CloudTime.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
 #include "vehicles/Vehicle.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr std::string_view kIntroScene = "game_intro";
+constexpr double kIntMin = static_cast<double>(std::numeric_limits<int>::min());
+constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
 
-std::optional<platform::DateTime> StoredLastGameEnd() {
-    const std::string text = platform::PlayerPrefs::GetString(Analytics::PrefsLastGameEndUTC);
-    int64_t binary = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), binary);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
+// Truncated toward zero and clamped, so no value outside the int range reaches a conversion.
+int ClampToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
     }
-    return platform::DateTime::FromBinary(binary);
+    return static_cast<int>(std::clamp(std::trunc(value), kIntMin, kIntMax));
 }
 
 } // namespace
 
-Analytics::Event::Event(std::string id) : Id(std::move(id)) {
-    Set("game_version", std::string(CurrentBundleVersion::version));
+Analytics::Event::Event(std::string eventId) : AnalyticsEventData(kCapacity), m_eventId(std::move(eventId)) {
+    Set("game_version", CurrentBundleVersion::version);
 }
 
-void Analytics::Event::Set(std::string_view name, Value value) {
-    for (auto& [key, existing] : Parameters) {
-        if (key == name) {
-            existing = std::move(value);
-            return;
-        }
-    }
-    Parameters.emplace_back(std::string(name), std::move(value));
-}
-
-const Analytics::Value* Analytics::Event::Find(std::string_view name) const {
-    for (const auto& [key, value] : Parameters) {
-        if (key == name) {
-            return &value;
-        }
-    }
-    return nullptr;
+void Analytics::Event::Send() {
+    AnalyticsManager::Instance().SendEvent(m_eventId, *this);
+    ++EventCount;
 }
 
 void Analytics::Awake() {
@@ -67,12 +54,45 @@ void Analytics::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
 }
 
+void Analytics::OnApplicationQuit() {
+    if (Instance == this) {
+        GameOver();
+    }
+}
+
+std::optional<platform::DateTime> Analytics::StoredLastGameEnd() {
+    const std::string text = platform::PlayerPrefs::GetString(PrefsLastGameEndUTC);
+    int64_t binary = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, binary);
+    if (text.empty() || error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return platform::DateTime::FromBinary(binary);
+}
+
+int Analytics::SecondsBetween(const platform::DateTime& lastEnd, const platform::DateTime& start) {
+    return ClampToInt(start.SecondsSince(lastEnd));
+}
+
+int Analytics::EventsPerHour(int events, float secondsSinceStart) {
+    if (!(secondsSinceStart > 0.0f)) {
+        return 0;
+    }
+    const float perHour = std::ceil(static_cast<float>(events) * 3600.0f / secondsSinceStart);
+    return ClampToInt(static_cast<double>(perHour));
+}
+
 int Analytics::CityPlayTimeSecs() {
-    return GameTime::Instance != nullptr ? static_cast<int>(GameTime::Instance->CityPlayTime()) : 0;
+    return GameTime::Instance != nullptr ? ClampToInt(GameTime::Instance->CityPlayTime()) : 0;
 }
 
 int Analytics::CityLifeTimeSecs() {
-    return GameTime::Instance != nullptr ? static_cast<int>(GameTime::Instance->CityLifeTime()) : 0;
+    return GameTime::Instance != nullptr ? ClampToInt(GameTime::Instance->CityLifeTime()) : 0;
+}
+
+int Analytics::SessionPlayTimeSecs() {
+    return GameTime::Instance != nullptr ? ClampToInt(GameTime::Instance->SessionPlayTime()) : 0;
 }
 
 int Analytics::GameLevel() {
@@ -83,14 +103,9 @@ int Analytics::CityPopulation() {
     return Map::Instance != nullptr ? Map::Instance->GetCityPopulation() : 0;
 }
 
-void Analytics::Send(Event event) {
-    m_sent.push_back(std::move(event));
-    ++EventCount;
-}
-
-void Analytics::SendInUserGame(Event event) {
+void Analytics::SendInUserGame(Event& event) {
     if (InUserGame()) {
-        Send(std::move(event));
+        event.Send();
     }
 }
 
@@ -99,49 +114,43 @@ void Analytics::FirstInteraction() {
         return;
     }
     m_hadFirstInteraction = true;
-    Send(Event("first_interaction"));
+    m_eventFirstInteraction.Send();
 }
 
 void Analytics::TutorialStart() {
-    Send(Event("tutorial_start"));
+    m_eventTutorialStart.Send();
 }
 
 void Analytics::TutorialStep(int step) {
-    Event event("tutorial_step");
-    event.Set("step_index", step);
-    event.Set("city_play_time", CityPlayTimeSecs());
-    event.Set("city_life_time", CityLifeTimeSecs());
-    Send(std::move(event));
+    m_eventTutorialStep.Set("step_index", step);
+    m_eventTutorialStep.Set("city_play_time", CityPlayTimeSecs());
+    m_eventTutorialStep.Set("city_life_time", CityLifeTimeSecs());
+    m_eventTutorialStep.Send();
 }
 
 void Analytics::TutorialComplete() {
-    Event event("tutorial_complete");
-    event.Set("city_play_time", CityPlayTimeSecs());
-    event.Set("city_life_time", CityLifeTimeSecs());
-    Send(std::move(event));
+    m_eventTutorialComplete.Set("city_play_time", CityPlayTimeSecs());
+    m_eventTutorialComplete.Set("city_life_time", CityLifeTimeSecs());
+    m_eventTutorialComplete.Send();
 }
 
 void Analytics::CutsceneStart() {
-    Event event("cutscene_start");
-    event.Set("scene_name", std::string(kIntroScene));
-    Send(std::move(event));
+    m_eventCutsceneStart.Set("scene_name", kIntroScene);
+    m_eventCutsceneStart.Send();
 }
 
 void Analytics::CutsceneSkip() {
-    Event event("cutscene_skip");
-    event.Set("scene_name", std::string(kIntroScene));
-    Send(std::move(event));
+    m_eventCutsceneSkip.Set("scene_name", kIntroScene);
+    m_eventCutsceneSkip.Send();
 }
 
 void Analytics::GameStart() {
     m_gameStartUtc = CloudTime::UtcTime();
     m_gameStartLvl = GameLevel();
     const std::optional<platform::DateTime> lastEnd = StoredLastGameEnd();
-    const int sinceLastGame = lastEnd ? static_cast<int>(m_gameStartUtc.SecondsSince(*lastEnd)) : 0;
-    Event event("game_start");
-    event.Set("game_slot", static_cast<int>(Game::State.SaveSlot()));
-    event.Set("time_since_last_game", sinceLastGame);
-    Send(std::move(event));
+    m_eventGameStart.Set("game_slot", static_cast<int>(Game::State.SaveSlot()));
+    m_eventGameStart.Set("time_since_last_game", lastEnd ? SecondsBetween(*lastEnd, m_gameStartUtc) : 0);
+    m_eventGameStart.Send();
 }
 
 void Analytics::GameOver() {
@@ -150,30 +159,35 @@ void Analytics::GameOver() {
     }
     m_gameStartLvl = -1;
     const int games = platform::PlayerPrefs::GetInt(PrefsGlobalGameCount) + 1;
-    const int session =
-        GameTime::Instance != nullptr ? static_cast<int>(GameTime::Instance->SessionPlayTime()) : 0;
-    const int total = games == 1 ? session : platform::PlayerPrefs::GetInt(PrefsGlobalPlayTime) + session;
-    const float sinceStart = std::max(platform::Time::RealtimeSinceStartup(), 1.0f);
-    Event event("game_over");
-    event.Set("game_play_time", session);
-    event.Set("game_level", GameLevel());
-    event.Set("events_per_hour",
-              static_cast<int>(std::ceil(static_cast<float>(EventCount) * 3600.0f / sinceStart)));
-    event.Set("reward_delivery", RewardDeliveryState());
-    event.Set("auto_delivery", SpawnerAutoDeliveries::Instance != nullptr
-                                   ? SpawnerAutoDeliveries::Instance->ArrivedCount()
-                                   : 0);
-    event.Set("citizens_queued", SpawnerCitizenVehicles::Instance != nullptr
-                                     ? SpawnerCitizenVehicles::Instance->NumQueuedCars()
-                                     : 0);
-    event.Set("citizens_needing", CitizensNeedingBuildings());
-    event.Set("population", CityPopulation());
-    event.Set("disconnected", DisconnectedCommuteBuildings());
-    Send(std::move(event));
-    const platform::DateTime end = m_gameStartUtc.AddSeconds(session);
+    const int session = SessionPlayTimeSecs();
+    const int total =
+        games == 1
+            ? session
+            : ClampToInt(static_cast<double>(platform::PlayerPrefs::GetInt(PrefsGlobalPlayTime)) + session);
+    m_eventGameOver.Set("game_play_time", session);
+    m_eventGameOver.Set("game_level", GameLevel());
+    m_eventGameOver.Set("events_per_hour", EventsPerHour(EventCount, platform::Time::RealtimeSinceStartup()));
+    m_eventGameOver.Set("reward_delivery", RewardDeliveryState());
+    m_eventGameOver.Set("auto_delivery", SpawnerAutoDeliveries::Instance != nullptr
+                                             ? SpawnerAutoDeliveries::Instance->ArrivedCount()
+                                             : 0);
+    m_eventGameOver.Set("citizens_queued", SpawnerCitizenVehicles::Instance != nullptr
+                                               ? SpawnerCitizenVehicles::Instance->NumQueuedCars()
+                                               : 0);
+    m_eventGameOver.Set("citizens_needing", CitizensNeedingBuildings());
+    m_eventGameOver.Set("population", CityPopulation());
+    m_eventGameOver.Set("disconnected", DisconnectedCommuteBuildings());
+    m_eventGameOver.Send();
+
+    // The end is the start plus the time played, not now: time spent paused in the background is no play.
+    const platform::DateTime end = m_gameStartUtc.AddSeconds(
+        GameTime::Instance != nullptr ? GameTime::Instance->SessionPlayTime() : 0.0);
     platform::PlayerPrefs::SetString(PrefsLastGameEndUTC, std::to_string(end.ToBinary()));
     platform::PlayerPrefs::SetInt(PrefsGlobalPlayTime, total);
     platform::PlayerPrefs::SetInt(PrefsGlobalGameCount, games);
+    if (platform::Status status = platform::PlayerPrefs::Save(); !status.IsOk()) {
+        platform::Log::Warning("cannot save the preferences after a game: " + status.Message());
+    }
 }
 
 std::string Analytics::RewardDeliveryState() {
@@ -224,145 +238,131 @@ int Analytics::DisconnectedCommuteBuildings() {
 }
 
 void Analytics::GameTimeout() {
-    Send(Event("game_timeout"));
+    m_eventGameTimeOut.Send();
 }
 
 void Analytics::GameDelete(int gameSlot) {
-    Event event("game_delete");
-    event.Set("game_slot", gameSlot);
-    Send(std::move(event));
+    m_eventGameDelete.Set("game_slot", gameSlot);
+    m_eventGameDelete.Send();
 }
 
 void Analytics::LevelUp() {
     if (!InUserGame()) {
         return;
     }
+    const int level = GameLevel();
+    const int play = CityPlayTimeSecs();
+    const int life = CityLifeTimeSecs();
     platform::Log::Warning(
         platform::Format("[ANALYTICS] LevelUp:  CityLevel=[{0}]  CityPlayTime=[{1}]  CityLifeTime=[{2}]",
-                         GameLevel(), TimeString::Clock(CityPlayTimeSecs(), ClockType::XDaysIfNonZero_HHMMSS),
-                         TimeString::Clock(CityLifeTimeSecs(), ClockType::XDaysIfNonZero_HHMMSS)));
-    Event event("level_up");
-    event.Set("new_level_index", GameLevel());
-    event.Set("city_play_time", CityPlayTimeSecs());
-    event.Set("city_life_time", CityLifeTimeSecs());
-    Send(std::move(event));
+                         level, TimeString::Clock(play, ClockType::XDaysIfNonZero_HHMMSS),
+                         TimeString::Clock(life, ClockType::XDaysIfNonZero_HHMMSS)));
+    m_eventLevelUp.Set("new_level_index", level);
+    m_eventLevelUp.Set("city_play_time", play);
+    m_eventLevelUp.Set("city_life_time", life);
+    m_eventLevelUp.Send();
 }
 
 void Analytics::GoalComplete(const GoalId& goalId) {
-    Event event("goal_complete");
-    event.Set("goal_level", goalId.Level);
-    event.Set("goal_bucket", goalId.Bucket);
-    event.Set("goal_index", goalId.Index);
-    SendInUserGame(std::move(event));
+    m_eventGoalComplete.Set("goal_level", goalId.Level);
+    m_eventGoalComplete.Set("goal_bucket", goalId.Bucket);
+    m_eventGoalComplete.Set("goal_index", goalId.Index);
+    SendInUserGame(m_eventGoalComplete);
 }
 
 void Analytics::BuildingCreate(std::string_view buildingType) {
-    Event event("building_create");
-    event.Set("building_type", std::string(buildingType));
-    SendInUserGame(std::move(event));
+    m_eventBuildingCreate.Set("building_type", buildingType);
+    SendInUserGame(m_eventBuildingCreate);
 }
 
 void Analytics::BuildingUpgrade(std::string_view buildingType, int buildingLevel) {
-    Event event("building_upgrade");
-    event.Set("building_type", std::string(buildingType));
-    event.Set("building_level", buildingLevel);
-    SendInUserGame(std::move(event));
+    m_eventBuildingUpgrade.Set("building_type", buildingType);
+    m_eventBuildingUpgrade.Set("building_level", buildingLevel);
+    SendInUserGame(m_eventBuildingUpgrade);
 }
 
 void Analytics::BuildingDestroy(std::string_view buildingType) {
-    Event event("building_destroy");
-    event.Set("building_type", std::string(buildingType));
-    SendInUserGame(std::move(event));
+    m_eventBuildingDestroy.Set("building_type", buildingType);
+    SendInUserGame(m_eventBuildingDestroy);
 }
 
 void Analytics::RoadEdit() {
-    SendInUserGame(Event("road_edit"));
+    SendInUserGame(m_eventRoadEdit);
 }
 
 void Analytics::MapExpansion() {
-    SendInUserGame(Event("map_expansion"));
+    SendInUserGame(m_eventMapExpansion);
 }
 
 void Analytics::CitizenEnter() {
-    Event event("citizen_enter");
-    event.Set("new_population", CityPopulation());
-    SendInUserGame(std::move(event));
+    m_eventCitizenEnter.Set("new_population", CityPopulation());
+    SendInUserGame(m_eventCitizenEnter);
 }
 
 void Analytics::CitizenUnhappy() {
-    SendInUserGame(Event("citizen_unhappy"));
+    SendInUserGame(m_eventCitizenUnhappy);
 }
 
 void Analytics::CitizenLeave() {
-    Event event("citizen_leave");
-    event.Set("new_population", CityPopulation());
-    SendInUserGame(std::move(event));
+    m_eventCitizenLeave.Set("new_population", CityPopulation());
+    SendInUserGame(m_eventCitizenLeave);
 }
 
 void Analytics::CitizenEvict() {
-    Event event("citizen_evict");
-    event.Set("new_population", CityPopulation());
-    SendInUserGame(std::move(event));
+    m_eventCitizenEvict.Set("new_population", CityPopulation());
+    SendInUserGame(m_eventCitizenEvict);
 }
 
 void Analytics::SpendStandardCurrency(int spent, int remaining, std::string_view reason) {
-    Event event("spend_standard_currency");
-    event.Set("spent", spent);
-    event.Set("remaining", remaining);
-    event.Set("reason", std::string(reason));
-    event.Set("game_level", GameLevel());
-    SendInUserGame(std::move(event));
+    m_eventSpendStandardCurrency.Set("spent", spent);
+    m_eventSpendStandardCurrency.Set("remaining", remaining);
+    m_eventSpendStandardCurrency.Set("reason", reason);
+    m_eventSpendStandardCurrency.Set("game_level", GameLevel());
+    SendInUserGame(m_eventSpendStandardCurrency);
 }
 
 void Analytics::SpendPremiumCurrency(int spent, int remaining, std::string_view reason) {
-    Event event("spend_premium_currency");
-    event.Set("spent", spent);
-    event.Set("remaining", remaining);
-    event.Set("reason", std::string(reason));
-    event.Set("game_level", GameLevel());
-    SendInUserGame(std::move(event));
+    m_eventSpendPremiumCurrency.Set("spent", spent);
+    m_eventSpendPremiumCurrency.Set("remaining", remaining);
+    m_eventSpendPremiumCurrency.Set("reason", reason);
+    m_eventSpendPremiumCurrency.Set("game_level", GameLevel());
+    SendInUserGame(m_eventSpendPremiumCurrency);
 }
 
 void Analytics::UfoStart() {
-    SendInUserGame(Event("ufo_start"));
+    SendInUserGame(m_eventUfoStart);
 }
 
 void Analytics::UfoEnd(bool defeated) {
-    Event event("ufo_end");
-    event.Set("defeated", defeated);
-    SendInUserGame(std::move(event));
+    m_eventUfoEnd.Set("defeated", defeated);
+    SendInUserGame(m_eventUfoEnd);
 }
 
 void Analytics::DeliveryRequest(EntityType deliveryType) {
-    Event event("delivery_request");
-    event.Set("delivery_type", deliveryType);
-    event.Set("game_level", GameLevel());
-    SendInUserGame(std::move(event));
+    m_eventDeliveryRequest.Set("delivery_type", deliveryType);
+    m_eventDeliveryRequest.Set("game_level", GameLevel());
+    SendInUserGame(m_eventDeliveryRequest);
 }
 
 void Analytics::DeliverySpeedUp(EntityType deliveryType) {
-    Event event("delivery_speedup");
-    event.Set("delivery_type", deliveryType);
-    event.Set("game_level", GameLevel());
-    SendInUserGame(std::move(event));
+    m_eventDeliverySpeedUp.Set("delivery_type", deliveryType);
+    m_eventDeliverySpeedUp.Set("game_level", GameLevel());
+    SendInUserGame(m_eventDeliverySpeedUp);
 }
 
 void Analytics::DeliveryOpen(EntityType deliveryType) {
-    Event event("delivery_open");
-    event.Set("delivery_type", deliveryType);
-    event.Set("game_level", GameLevel());
-    SendInUserGame(std::move(event));
+    m_eventDeliveryOpen.Set("delivery_type", deliveryType);
+    m_eventDeliveryOpen.Set("game_level", GameLevel());
+    SendInUserGame(m_eventDeliveryOpen);
 }
 
 void Analytics::SuperchargeStart(std::string_view buildingType) {
-    Event event("supercharge_start");
-    event.Set("building_type", std::string(buildingType));
-    SendInUserGame(std::move(event));
+    m_eventSuperchargeStart.Set("building_type", buildingType);
+    SendInUserGame(m_eventSuperchargeStart);
 }
 
 void Analytics::SuperchargeEnd(std::string_view buildingType, bool success) {
-    Event event("supercharge_end");
-    event.Set("building_type", std::string(buildingType));
-    event.Set("success", success);
-    SendInUserGame(std::move(event));
+    m_eventSuperchargeEnd.Set("building_type", buildingType);
+    m_eventSuperchargeEnd.Set("success", success);
+    SendInUserGame(m_eventSuperchargeEnd);
 }

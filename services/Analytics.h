@@ -4,27 +4,34 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/DateTime.h"
 #include "progression/GoalId.h"
+#include "services/AnalyticsEventData.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
 
-// The game's play events. Each operation fills its event and sends it; most world events go out only while
-// a user game (a city in a save slot) runs, between GameStart and GameOver. A scene singleton.
+// The game's play events. Each operation fills its event and hands it to the analytics dispatcher; most
+// world events go out only while a user game (a city in a save slot) runs, between GameStart and GameOver.
+// Across runs it keeps, in the preferences, when the last game ended, the total play time and the number
+// of games. A scene singleton; main thread only.
 class Analytics : public platform::Component {
 public:
-    using Value = std::variant<int, bool, std::string, EntityType>;
+    using Value = AnalyticsEventData::Value;
 
-    // One event: its identifier and parameters in the order set; every event carries "game_version".
-    struct Event {
-        std::string Id;
-        std::vector<std::pair<std::string, Value>> Parameters;
+    // One event: its identifier and its parameters in the order first set, "game_version" first. Built once
+    // and reused, so each send overwrites the values in place.
+    class Event : public AnalyticsEventData {
+    public:
+        static constexpr std::size_t kCapacity = 10;
 
-        explicit Event(std::string id);
-        void Set(std::string_view name, Value value);
-        const Value* Find(std::string_view name) const;
+        explicit Event(std::string eventId);
+        const std::string& Id() const { return m_eventId; }
+        // To the dispatcher, then counted in EventCount (also when no service takes it).
+        void Send();
+
+    private:
+        std::string m_eventId;
     };
 
     static constexpr std::string_view PrefsLastGameEndUTC = "LastGameEndUtc";
@@ -36,8 +43,6 @@ public:
     static inline int EventCount = 0;
 
     bool InUserGame() const { return m_gameStartLvl >= 0; }
-    // The events sent in this run, oldest first.
-    const std::vector<Event>& SentEvents() const { return m_sent; }
 
     void FirstInteraction();
     void TutorialStart();
@@ -54,7 +59,6 @@ public:
     void BuildingCreate(std::string_view buildingType);
     void BuildingUpgrade(std::string_view buildingType, int buildingLevel);
     void BuildingDestroy(std::string_view buildingType);
-    void BuildingEdit(std::string_view buildingType) { (void)buildingType; }
     void RoadEdit();
     void MapExpansion();
     void CitizenEnter();
@@ -72,27 +76,67 @@ public:
     void SuperchargeEnd(std::string_view buildingType, bool success);
     // Hooks that send nothing.
     void ScreenVisit(std::string_view screenName) { (void)screenName; }
+    void BuildingEdit(std::string_view buildingType) { (void)buildingType; }
     void LowPowerResources() {}
     void LowFoodResources() {}
     void LowRoadResources() {}
 
+    // The stored end of the last game; nullopt when missing or not a valid binary date-time.
+    static std::optional<platform::DateTime> StoredLastGameEnd();
+    // Seconds from `lastEnd` to `start`, truncated toward zero and clamped to the int range.
+    static int SecondsBetween(const platform::DateTime& lastEnd, const platform::DateTime& start);
+    // ceil(events x 3600 / seconds) in single precision, clamped to the int range; 0 before any time passed.
+    static int EventsPerHour(int events, float secondsSinceStart);
+
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // A quit from inside a city ends its user game, as leaving the city does.
+    void OnApplicationQuit() override;
 
 private:
-    void Send(Event event);
-    void SendInUserGame(Event event);
+    void SendInUserGame(Event& event);
     static int CityPlayTimeSecs();
     static int CityLifeTimeSecs();
+    static int SessionPlayTimeSecs();
     static int GameLevel();
     static int CityPopulation();
     static std::string RewardDeliveryState();
     static int CitizensNeedingBuildings();
     static int DisconnectedCommuteBuildings();
 
+    Event m_eventFirstInteraction{"first_interaction"};
+    Event m_eventTutorialStart{"tutorial_start"};
+    Event m_eventTutorialStep{"tutorial_step"};
+    Event m_eventTutorialComplete{"tutorial_complete"};
+    Event m_eventCutsceneStart{"cutscene_start"};
+    Event m_eventCutsceneSkip{"cutscene_skip"};
+    Event m_eventGameStart{"game_start"};
+    Event m_eventGameOver{"game_over"};
+    Event m_eventGameTimeOut{"game_timeout"};
+    Event m_eventGameDelete{"game_delete"};
+    Event m_eventLevelUp{"level_up"};
+    Event m_eventGoalComplete{"goal_complete"};
+    Event m_eventBuildingCreate{"building_create"};
+    Event m_eventBuildingUpgrade{"building_upgrade"};
+    Event m_eventBuildingDestroy{"building_destroy"};
+    Event m_eventRoadEdit{"road_edit"};
+    Event m_eventMapExpansion{"map_expansion"};
+    Event m_eventCitizenEnter{"citizen_enter"};
+    Event m_eventCitizenUnhappy{"citizen_unhappy"};
+    Event m_eventCitizenLeave{"citizen_leave"};
+    Event m_eventCitizenEvict{"citizen_evict"};
+    Event m_eventSpendStandardCurrency{"spend_standard_currency"};
+    Event m_eventSpendPremiumCurrency{"spend_premium_currency"};
+    Event m_eventUfoStart{"ufo_start"};
+    Event m_eventUfoEnd{"ufo_end"};
+    Event m_eventDeliveryRequest{"delivery_request"};
+    Event m_eventDeliverySpeedUp{"delivery_speedup"};
+    Event m_eventDeliveryOpen{"delivery_open"};
+    Event m_eventSuperchargeStart{"supercharge_start"};
+    Event m_eventSuperchargeEnd{"supercharge_end"};
+
     bool m_hadFirstInteraction = false;
     platform::DateTime m_gameStartUtc;
     int m_gameStartLvl = -1;
-    std::vector<Event> m_sent;
 };

@@ -1,23 +1,109 @@
 #include "services/CloudTime.h"
 
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+#include "platform/math/Vector3.h"
+#include "platform/net/Network.h"
 #include "platform/scene/DeviceClock.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/CloudTimeFallback.h"
+#include "services/CloudTimeHandOff.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace {
+
+constexpr std::int64_t kServerRetrySeconds = 2;
+
+struct CloudTimeSettings {
+    std::vector<std::string> Servers = CloudTime::DefaultServerList();
+    std::string FallbackEndpoint;
+    CloudTime::AttemptRunner Runner;
+};
+
+CloudTimeSettings& Settings() {
+    static CloudTimeSettings settings;
+    return settings;
+}
+
+platform::DateTime DeviceUtcNow() {
+    return platform::DeviceClock::Current().UtcNow();
+}
+
+void RunInBackground(std::function<void()> job, const std::shared_ptr<CloudTimeHandOff>& handOff) {
+    if (const CloudTime::AttemptRunner& runner = Settings().Runner) {
+        runner(std::move(job));
+        return;
+    }
+    try {
+        std::thread(std::move(job)).detach();
+    } catch (const std::system_error& error) {
+        handOff->Post(
+            SntpReply{SntpVerdict::Rejected, {}, std::string("cannot start a worker: ") + error.what()});
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CloudTime::DefaultServerList() {
+    return {"0.pool.ntp.org", "1.pool.ntp.org", "2.pool.ntp.org", "3.pool.ntp.org"};
+}
+
+void CloudTime::SetServerList(std::vector<std::string> servers) {
+    Settings().Servers = std::move(servers);
+    if (s_instance != nullptr && !s_instance->m_hasBooted) {
+        s_instance->CloudTimeNTPServerList = Settings().Servers;
+    }
+}
+
+void CloudTime::SetHttpFallbackEndpoint(std::string url) {
+    Settings().FallbackEndpoint = std::move(url);
+    if (s_instance != nullptr && !s_instance->m_hasBooted) {
+        s_instance->CloudTimeHTTPFallbackEndpoint = Settings().FallbackEndpoint;
+    }
+}
+
+void CloudTime::ResetSettings() {
+    SetServerList(DefaultServerList());
+    SetHttpFallbackEndpoint({});
+    SetAttemptRunner(nullptr);
+}
+
+void CloudTime::SetAttemptRunner(AttemptRunner runner) {
+    Settings().Runner = std::move(runner);
+}
+
+CloudTime::CloudTime()
+    : CloudTimeNTPServerList(Settings().Servers), CloudTimeHTTPFallbackEndpoint(Settings().FallbackEndpoint),
+      m_handOff(std::make_shared<CloudTimeHandOff>()) {}
 
 CloudTime& CloudTime::instance() {
     if (s_instance != nullptr) {
         return *s_instance;
     }
     platform::GameObject* object = platform::GameObject::Find(kObjectName);
+    if (object == nullptr && platform::TemplateLibrary::Has(kObjectName)) {
+        object =
+            platform::Instantiate(kObjectName, platform::Vector3::Zero(), platform::Quaternion::Identity());
+    }
     if (object == nullptr) {
         object = platform::GameObject::Create(std::string(kObjectName));
     }
+    object->SetName(std::string(kObjectName));
     CloudTime* clock = object->GetComponent<CloudTime>();
     if (clock == nullptr) {
         clock = object->AddComponent<CloudTime>();
-        clock->m_ntpTimeOffset = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
     }
+    // Until bootstrap, the offset of the previous run is the best there is.
+    clock->m_ntpTimeOffset = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
     platform::DontDestroyOnLoad(object);
     s_instance = clock;
     return *clock;
@@ -34,51 +120,263 @@ void CloudTime::Bootstrap() {
 }
 
 void CloudTime::BootstrapOnce() {
+    Shuffle();
+    m_kissedServers.assign(CloudTimeNTPServerList.size(), false);
     m_ntpTimeOffset = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
+    m_systemTimeWhenBooted = BootReference();
     m_systemTimeOffset = 0;
+    m_tryCount = 0;
+    m_retryCooldown = SystemUnixTimestamp();
     m_hasBooted = true;
     CheckCloudTime();
 }
 
 void CloudTime::Reset() {
     CloudTime& clock = instance();
+    clock.CollectFinishedAttempt();
     clock.m_timeIsReady = false;
     clock.CheckCloudTime();
 }
 
 bool CloudTime::IsReady() {
     CloudTime& clock = instance();
+    clock.CollectFinishedAttempt();
     if (!clock.m_timeIsReady) {
         clock.CheckCloudTime();
+        clock.CollectFinishedAttempt();
     }
     return clock.m_timeIsReady;
 }
 
-// Until the network measurement exists the stored offset is the measurement, so a booted clock is ready.
+platform::DateTime CloudTime::UtcTime() {
+    const platform::DateTime now = DeviceUtcNow();
+    // Without an engine there is no scene for the clock; the stored offset still applies.
+    if (platform::Engine::Current() == nullptr) {
+        const std::int64_t stored = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
+        return now.AddTicks(stored * platform::DateTime::kTicksPerSecond)
+            .WithKind(platform::DateTimeKind::Utc);
+    }
+    CloudTime& clock = instance();
+    clock.UpdateSystemOffsetIfRequired();
+    const std::int64_t offset = clock.m_ntpTimeOffset + clock.m_systemTimeOffset;
+    return now.AddTicks(offset * platform::DateTime::kTicksPerSecond).WithKind(platform::DateTimeKind::Utc);
+}
+
+std::int64_t CloudTime::UtcTimestamp() {
+    if (platform::Engine::Current() == nullptr) {
+        return SystemUnixTimestamp() + platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
+    }
+    CloudTime& clock = instance();
+    clock.UpdateSystemOffsetIfRequired();
+    return SystemUnixTimestamp() + clock.m_ntpTimeOffset + clock.m_systemTimeOffset;
+}
+
+std::int64_t CloudTime::SystemUnixTimestamp() {
+    return DeviceUtcNow().ToUnixSeconds();
+}
+
+// Device Unix time minus uptime: constant while nobody moves the device clock.
+std::int64_t CloudTime::BootReference() {
+    return SystemUnixTimestamp() - platform::DeviceClock::Current().UptimeMilliseconds() / 1000;
+}
+
 void CloudTime::CheckCloudTime() {
     if (!m_hasBooted) {
         return;
     }
+    if (SystemUnixTimestamp() < m_retryCooldown) {
+        m_shouldRetry = true;
+        return;
+    }
+    if (m_isCurrentlyChecking || m_timeIsReady) {
+        return;
+    }
+    m_timeIsReady = false;
+    m_isCurrentlyChecking = true;
+    StartNextMeasurement();
+}
+
+// Walks the list from the last entry to the first, then the fallback, then around again; the count
+// carries over between measurements, so a later one continues below the server used last.
+void CloudTime::StartNextMeasurement() {
+    const int count = static_cast<int>(CloudTimeNTPServerList.size());
+    m_kissedServers.resize(CloudTimeNTPServerList.size(), false);
+    for (;;) {
+        --m_tryCount;
+        if (m_tryCount < 0) {
+            m_tryCount = count;
+        }
+        if (m_tryCount == 0) {
+            StartFallback();
+            return;
+        }
+        const std::size_t index = static_cast<std::size_t>(m_tryCount - 1);
+        if (!m_kissedServers[index]) {
+            UpdateNetworkTimeOffset(index);
+            return;
+        }
+    }
+}
+
+void CloudTime::UpdateNetworkTimeOffset(std::size_t serverIndex) {
+    m_attemptServer = serverIndex;
+    m_ntpServerAddress = CloudTimeNTPServerList[serverIndex];
+    m_cachedTime = DeviceUtcNow();
+    const auto server = CloudTimeSntp::SplitServer(m_ntpServerAddress);
+    if (!server) {
+        m_handOff->Post(
+            SntpReply{SntpVerdict::Rejected, {}, "not a HOST[:PORT] address: " + m_ntpServerAddress});
+        return;
+    }
+    const SntpAttempt attempt{server->first, server->second, CloudTimeSntp::RandomTransmitTimestamp(),
+                              m_cachedTime};
+    platform::DatagramExchange* exchange = &platform::Network::Datagrams();
+    RunInBackground(
+        [handOff = m_handOff, exchange, attempt] { handOff->Post(CloudTimeSntp::Run(*exchange, attempt)); },
+        m_handOff);
+}
+
+void CloudTime::StartFallback() {
+    const platform::RoutineHandle handle = StartRoutine(LastResort());
+    // A routine that could not start would leave the measurement in flight for ever.
+    if (m_isCurrentlyChecking && !IsRoutineRunning(handle)) {
+        CheckTimeDidFail();
+    }
+}
+
+platform::Routine CloudTime::LastResort() {
+    if (CloudTimeHTTPFallbackEndpoint.empty()) {
+        platform::Log::Info("[CloudTime] Last resort URL is empty.");
+        CheckTimeDidFail();
+        co_return;
+    }
+    platform::HttpGetOptions options;
+    options.Url = CloudTimeHTTPFallbackEndpoint;
+    options.MaxBodyBytes = CloudTimeFallback::kMaxBodyBytes;
+    options.Timeout = kFallbackTimeout;
+    options.Security = platform::HttpSecurity::HttpsOrLoopbackHttp;
+    if (platform::Status allowed = platform::CheckHttpUrl(options.Url, options.Security); !allowed) {
+        platform::Log::Warning("[CloudTime] Last resort URL refused: " + allowed.Message());
+        CheckTimeDidFail();
+        co_return;
+    }
+    m_cachedTime = DeviceUtcNow();
+    std::unique_ptr<platform::HttpRequest> request = platform::Network::Http().Get(options);
+    co_await platform::Until{[&request] {
+        return request->Poll();
+    }};
+    std::optional<platform::DateTime> networkTime;
+    if (!request->IsNetworkError() && !request->IsHttpError()) {
+        networkTime = CloudTimeFallback::ParseBody(request->Body());
+    }
+    if (!networkTime) {
+        platform::Log::Warning("[CloudTime] Last resort failed, the player is probably offline.");
+        platform::Log::Info("[CloudTime] Last resort: " + (request->Error().empty()
+                                                               ? std::string("the body is not a Unix time")
+                                                               : request->Error()));
+        CheckTimeDidFail();
+        co_return;
+    }
+    CheckTimeDidSucceed(*networkTime);
+}
+
+void CloudTime::CollectFinishedAttempt() {
+    std::optional<SntpReply> reply = m_handOff->Take();
+    if (!reply || !m_isCurrentlyChecking) {
+        return;
+    }
+    if (reply->Verdict == SntpVerdict::KissOfDeath && m_attemptServer < m_kissedServers.size()) {
+        m_kissedServers[m_attemptServer] = true;
+        reply->Problem += "; not asking " + m_ntpServerAddress + " again";
+    }
+    if (!reply->IsAccepted()) {
+        platform::Log::Warning("[CloudTime] NtpImpl() failed: " + reply->Problem);
+        CheckTimeDidFail();
+        return;
+    }
+    CheckTimeDidSucceed(reply->NetworkTime);
+}
+
+void CloudTime::CheckTimeDidSucceed(platform::DateTime networkTime) {
+    const std::int64_t offset = networkTime.TicksSince(m_cachedTime) / platform::DateTime::kTicksPerSecond;
+    if (std::llabs(offset) > CloudTimeSntp::kMaxOffsetSeconds) {
+        platform::Log::Warning("[CloudTime] measured offset out of range: " + std::to_string(offset));
+        CheckTimeDidFail();
+        return;
+    }
+    m_isCurrentlyChecking = false;
     m_timeIsReady = true;
+    m_ntpTimeOffsetThreaded = static_cast<int>(offset);
+    m_fibonacciCooldownOne = 1;
+    m_fibonacciCooldownTwo = 1;
 }
 
-platform::DateTime CloudTime::UtcTime() {
-    const platform::DateTime now = platform::DeviceClock::Current().UtcNow();
-    // Without a running engine there is no scene for the clock object; the stored offset still applies.
-    const double offset =
-        platform::Engine::Current() != nullptr
-            ? static_cast<double>(instance().m_ntpTimeOffset) + instance().m_systemTimeOffset
-            : static_cast<double>(platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0));
-    return now.AddSeconds(offset).WithKind(platform::DateTimeKind::Utc);
+void CloudTime::CheckTimeDidFail() {
+    const std::int64_t now = SystemUnixTimestamp();
+    if (m_tryCount != 0) {
+        m_retryCooldown = now + kServerRetrySeconds;
+    } else {
+        m_retryCooldown = now + m_fibonacciCooldownOne + m_fibonacciCooldownTwo;
+        m_fibonacciCooldownOne =
+            std::exchange(m_fibonacciCooldownTwo, m_fibonacciCooldownOne + m_fibonacciCooldownTwo);
+    }
+    m_timeIsReady = false;
+    m_isCurrentlyChecking = false;
+    m_shouldRetry = true;
 }
 
-int64_t CloudTime::UtcTimestamp() {
-    return UtcTime().ToUnixSeconds();
+void CloudTime::Update() {
+    CollectFinishedAttempt();
+    if (m_ntpTimeOffsetThreaded) {
+        SetNewNTPTime(*std::exchange(m_ntpTimeOffsetThreaded, std::nullopt));
+        m_shouldPostNotification = true;
+    }
+    if (m_shouldPostNotification) {
+        m_shouldPostNotification = false;
+        CloudTimeHasUpdatedDelegate.Raise();
+    }
+    if (m_shouldRetry && m_retryCooldown < SystemUnixTimestamp()) {
+        m_shouldRetry = false;
+        platform::Log::Info("Should retry tryCount " + std::to_string(m_tryCount));
+        if (m_tryCount >= 1) {
+            CheckCloudTime();
+        }
+    }
 }
 
 void CloudTime::SetNewNTPTime(int newNTPOffset) {
+    platform::Log::Info("[CloudTime] new time offset: " + std::to_string(newNTPOffset));
     m_ntpTimeOffset = newNTPOffset;
+    m_systemTimeOffset = 0;
+    m_systemTimeWhenBooted = BootReference();
     platform::PlayerPrefs::SetInt(kOffsetPrefsKey, newNTPOffset);
-    m_timeIsReady = true;
-    CloudTimeHasUpdatedDelegate.Raise();
+    if (platform::Status saved = platform::PlayerPrefs::Save(); !saved) {
+        platform::Log::Error("[CloudTime] cannot save the time offset: " + saved.Message());
+    }
+}
+
+void CloudTime::UpdateSystemOffsetIfRequired() {
+    const int frame = platform::Time::FrameCount();
+    if (frame == m_lastDeviceCheckFrame) {
+        return;
+    }
+    m_lastDeviceCheckFrame = frame;
+    if (m_systemTimeWhenBooted == 0) {
+        m_systemTimeWhenBooted = BootReference();
+    }
+    const std::int64_t drift = m_systemTimeWhenBooted - BootReference();
+    if (std::llabs(drift) > kDeviceClockTolerance) {
+        platform::Log::Error("filthy cheater!");
+        m_systemTimeOffset = drift;
+        return;
+    }
+    // Back within the tolerance: the device clock was set right again.
+    m_systemTimeOffset = 0;
+}
+
+void CloudTime::Shuffle() {
+    for (std::size_t i = CloudTimeNTPServerList.size(); i > 1; --i) {
+        const int j = platform::Random::Range(0, static_cast<int>(i));
+        std::swap(CloudTimeNTPServerList[i - 1], CloudTimeNTPServerList[static_cast<std::size_t>(j)]);
+    }
 }

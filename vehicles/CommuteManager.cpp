@@ -90,7 +90,12 @@ void CommuteManager::StartNextCommute() {
 }
 
 void CommuteManager::VehicleEnteredCity() {
-    // The commuters' happiness boost comes with their happiness; until then a new citizen changes nothing.
+    if (Map::Instance == nullptr) {
+        return;
+    }
+    for (Vehicle* vehicle : Map::Instance->GetAllCommuteVehicles()) {
+        vehicle->VehicleEnteredCity();
+    }
 }
 
 void CommuteManager::CommuterLeaving(Vehicle* commuter) {

@@ -1,10 +1,14 @@
 #include "vehicles/Vehicle.h"
 
+#include "buildings/Building.h"
 #include "core/Entity.h"
+#include "dialogs/DialogCitizenThoughts.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/text/Format.h"
+#include "vehicles/CitizenData.h"
+#include "vehicles/VehicleDatabase.h"
 
 #include <algorithm>
 #include <cassert>
@@ -113,6 +117,35 @@ void Vehicle::SetTilePos(Vector2i tilePos) {
 
 void Vehicle::BuildingUpgraded() {
     m_happinessBoostTimer = m_happinessBoostLength;
+}
+
+void Vehicle::NewBuildingPlaced(EntityType buildingType) {
+    if (LikesRevealed || VehicleDatabase::Instance == nullptr) {
+        return;
+    }
+    VehicleData* const* data = VehicleDatabase::Instance->m_vehicleData.Find(m_entityType);
+    const CitizenData* citizen = data != nullptr ? (*data)->GetCitizenData() : nullptr;
+    if (citizen != nullptr && citizen->m_favouriteThing == buildingType) {
+        LikesRevealed = true;
+    }
+}
+
+void Vehicle::OnSelected() {
+    if (m_driveType == DriveType::Commute && DialogCitizenThoughts::Instance != nullptr) {
+        DialogCitizenThoughts::Instance->Show(this);
+    }
+}
+
+void Vehicle::VehicleEnteredCity() {
+    m_happinessBoostTimer = m_happinessBoostLength;
+}
+
+Building* Vehicle::ParkedAtBuilding() const {
+    return m_parkedAtBuilding.Get();
+}
+
+void Vehicle::SetParkedAtBuilding(Building* building) {
+    m_parkedAtBuilding = building;
 }
 
 void Vehicle::StartPath(WRPType commuteTarget) {

@@ -5,6 +5,7 @@
 #include "core/Vector2i.h"
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "vehicles/VehicleComponent.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class Building;
 
 // A car or truck on the map. The least form: identity, drive type, tile registration, happiness level and
 // the message broadcast to behaviour components; driving and the behaviours themselves come later.
@@ -76,6 +79,18 @@ public:
 
     void BuildingUpgraded();
     void StartPath(WRPType commuteTarget);
+    // A card building landed for the first time: reveals the citizen's likes when it is the favourite thing.
+    void NewBuildingPlaced(EntityType buildingType);
+    // A commuter opens the citizen-thoughts dialog; other vehicles do nothing.
+    void OnSelected();
+    // A new citizen entered the city: every commuter gets a happiness boost.
+    void VehicleEnteredCity();
+    // Above 0 means not hungry.
+    float FoodLevel() const { return m_foodLevel; }
+    void SetFoodLevelMain(float level) { m_foodLevel = level; }
+    // The building at whose bay the vehicle stands now; null while driving.
+    Building* ParkedAtBuilding() const;
+    void SetParkedAtBuilding(Building* building);
     bool HappinessBoostActive() const { return m_happinessBoostTimer > 0.0f; }
     WRPType LastCommuteTarget() const { return m_lastCommuteTarget; }
 
@@ -97,6 +112,8 @@ public:
 private:
     Vector2i m_tilePos = Invalid::TilePos;
     WRPType m_lastCommuteTarget = WRPType::None;
+    float m_foodLevel = 1.0f;
+    platform::Ref<Building> m_parkedAtBuilding;
 };
 
 PLATFORM_ENUM_MEMBERS(Vehicle::DriveType, Commute, Highway, QueueCommute, AutoDelivery, RewardDelivery,

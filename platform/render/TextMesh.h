@@ -4,23 +4,12 @@
 #include "platform/math/Rect.h"
 #include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextAnchor.h"
 
 #include <string>
 #include <vector>
 
 namespace platform {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 enum class TextAlignment { Left, Center, Right };
 

@@ -3,6 +3,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Font.h"
+#include "platform/render/TextAnchor.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace platform {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-PLATFORM_ENUM_MEMBERS(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                      LowerLeft, LowerCenter, LowerRight);
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 PLATFORM_ENUM_MEMBERS(HorizontalWrapMode, Wrap, Overflow);

@@ -1,74 +1,15 @@
 #include "map/AStar.h"
 
+#include "AllocationCounter.h"
 #include "ScanSearch.h"
 #include "SearchCheck.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-// Counts heap allocations while armed, so a test can prove that a search allocates nothing.
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<int> g_allocations{0};
-
-void* CountedAllocation(std::size_t size) noexcept {
-    if (g_countAllocations.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* CountedAllocationOrThrow(std::size_t size) {
-    if (void* memory = CountedAllocation(size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Every unaligned form is replaced, so each allocation meets its own release whatever the runtime brings.
-void* operator new(std::size_t size) {
-    return CountedAllocationOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocationOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-
-// The compiler cannot see that the matching new above is a replacement too.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -271,14 +212,12 @@ TEST(AStarTest, ASearchAllocatesNothing) {
             }
         }
     }
-    g_allocations = 0;
-    g_countAllocations = true;
+    map_test::AllocationCounter counter;
     const bool longRoute = Find(grid, {0, 25}, {69, 25});
     const bool flood = Find(grid, {0, 25}, {3, 25}, &FreeOfBuildings) && Find(grid, {5, 5}, {5, 5});
-    g_countAllocations = false;
+    EXPECT_EQ(counter.Count(), 0);
     EXPECT_TRUE(longRoute);
     EXPECT_FALSE(flood);
-    EXPECT_EQ(g_allocations.load(), 0);
 }
 
 TEST(AStarTest, HeapSearchMatchesTheFullScanOnRandomGrids) {

@@ -4,6 +4,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
+#include "render/DebugGraphics.h"
 
 #include <string>
 
@@ -178,10 +179,50 @@ TEST_F(MapGeometryTest, GroundPlanesCoverTheirGridsInTheirColours) {
     EXPECT_GT(playBounds.center.y, fullBounds.center.y);
 }
 
-TEST_F(MapGeometryTest, GridLinesStayOnWhenTheEditorSaysSo) {
+// Copies the debug lines of the frame in its late step, which runs after the map's.
+class LineProbe : public platform::Component {
+public:
+    std::vector<DebugGraphics::Line> Lines;
+
+protected:
+    void LateUpdate() override { Lines = DebugGraphics::Lines(); }
+};
+
+TEST_F(MapGeometryTest, GridLinesStayOnAndOutlineBothGridsEveryFrame) {
     platform::DestroyImmediate(map->GetGameObject());
     Map* withLines = CreateMap([](Map& m) { m.m_gridlinesStayOn = true; });
     EXPECT_TRUE(withLines->m_fullGridLinesRenderer->GetGameObject()->ActiveSelf());
+    auto* probe = platform::GameObject::Create("Probe")->AddComponent<LineProbe>();
+    engine.RunFrames(2);
+
+    struct Expected {
+        Vector3 Start;
+        Vector3 End;
+        platform::Color Col;
+        float Width;
+    };
+    const platform::Color red = platform::Color::Red();
+    const platform::Color white = platform::Color::White();
+    const Expected expected[] = {
+        {{-35, 0.2f, -24}, {-35, 0.2f, 18}, red, 0.2f},   {{-35, 0.2f, 18}, {35, 0.2f, 18}, red, 0.2f},
+        {{35, 0.2f, 18}, {35, 0.2f, -24}, red, 0.2f},     {{35, 0.2f, -24}, {-35, 0.2f, -24}, red, 0.2f},
+        {{-65, 0.1f, -65}, {-65, 0.1f, 65}, white, 0.1f}, {{-65, 0.1f, 65}, {65, 0.1f, 65}, white, 0.1f},
+        {{65, 0.1f, 65}, {65, 0.1f, -65}, white, 0.1f},   {{65, 0.1f, -65}, {-65, 0.1f, -65}, white, 0.1f},
+    };
+    ASSERT_EQ(probe->Lines.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        ExpectVector(probe->Lines[i].Start, expected[i].Start, "start");
+        ExpectVector(probe->Lines[i].End, expected[i].End, "end");
+        EXPECT_EQ(probe->Lines[i].Col, expected[i].Col);
+        EXPECT_FLOAT_EQ(probe->Lines[i].Width, expected[i].Width);
+    }
+}
+
+TEST_F(MapGeometryTest, NoOutlinesWhileTheGridLinesAreHidden) {
+    auto* probe = platform::GameObject::Create("Probe")->AddComponent<LineProbe>();
+    engine.RunFrame();
+    EXPECT_TRUE(probe->Lines.empty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "MapFixture.h"
 #include "ScanSearch.h"
 #include "SearchCheck.h"
@@ -118,6 +119,23 @@ TEST_F(MapPathTest, CellTypesFollowLandingsLiftsAndRoads) {
     // Outside the game grid only the tile arrays change.
     Road* outside = Road::Spawn({10, 10});
     EXPECT_EQ(map->GetRoad(Vector2i{10, 10}), outside);
+}
+
+TEST_F(MapPathTest, PathRequestsAllocateNothing) {
+    RoadLine({40, 50}, {60, 50});
+    RoadLine({60, 51}, {60, 82});
+    RoadLine({65, 82}, {65, 83});
+    map->GeneratePathAlongRoad({40, 50}, {60, 82});
+    map_test::AllocationCounter counter;
+    const size_t along = map->GeneratePathAlongRoad({40, 50}, {60, 82}).size();
+    const size_t gate = map->GeneratePathToEntranceGate({40, 50}).size();
+    const size_t free = map->GeneratePathToCreateRoad({40, 50}, {99, 89}).size();
+    const size_t single = map->GeneratePathAlongRoad({45, 50}, {45, 50}).size();
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(along, 21u + 32u);
+    EXPECT_EQ(gate, 0u);
+    EXPECT_EQ(free, 59u + 39u + 1u);
+    EXPECT_EQ(single, 1u);
 }
 
 // The map's three requests on the full game grid against the full scan.

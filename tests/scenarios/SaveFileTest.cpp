@@ -1,5 +1,4 @@
 #include "ScenarioHarness.h"
-
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/GameTime.h"
@@ -8,13 +7,13 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -127,10 +126,20 @@ TEST_P(SlotFileFormatTest, IsPrettyUtf8WithAByteOrderMarkAndTheRecordsFieldOrder
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(bytes.find("{\n    \"Version\": 11,\n    \"GameLevel\": 0,\n"), std::string::npos);
 
-    std::vector<std::string> expected = {"Version", "GameLevel", "GameTime", "CardManager", "Shop", "Currency",
-                                         "GoalManager", "Resources", "Map", "ExpansionsLevel",
-                                         "SpawnerAutoDeliveries", "SpawnerRewardDeliveries",
-                                         "SpawnerCitizenVehicles", "DeliverySelector"};
+    std::vector<std::string> expected = {"Version",
+                                         "GameLevel",
+                                         "GameTime",
+                                         "CardManager",
+                                         "Shop",
+                                         "Currency",
+                                         "GoalManager",
+                                         "Resources",
+                                         "Map",
+                                         "ExpansionsLevel",
+                                         "SpawnerAutoDeliveries",
+                                         "SpawnerRewardDeliveries",
+                                         "SpawnerCitizenVehicles",
+                                         "DeliverySelector"};
     if (GetParam().TestFeatures)
         expected.push_back("DeliveryHistory");
     expected.push_back("AssistantHistory");
@@ -148,7 +157,8 @@ GameState::Snapshot FullyPopulatedRecord() {
     s.GameLevel = 4;
     const platform::DateTime saved =
         *platform::DateTime::FromParts(2031, 2, 3, 4, 5, 6, 789, platform::DateTimeKind::Utc);
-    s.GameTime = {"04:05 Monday, 3 February 2031", saved.AddTicks(1234).ToBinary(), 987654.123456789, 4321.0625};
+    s.GameTime = {"04:05 Monday, 3 February 2031", saved.AddTicks(1234).ToBinary(), 987654.123456789,
+                  4321.0625};
     s.CardManager.m_cardData = {{EntityState::Discovered, EntityType::House2, true, 3}};
     s.Shop.Cards.emplace();
     s.Shop.Cards->Set(EntityType::House2, 7);
@@ -203,7 +213,8 @@ TEST(SlotFileRoundTripTest, AFullyPopulatedRecordReadsBackUnchangedWithAnExactSa
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(log.Contains("loaded user savegame: " + path.string()));
     EXPECT_EQ(read->GameTime.SaveTimeUTC, original.GameTime.SaveTimeUTC);
-    EXPECT_EQ(platform::DateTime::FromBinary(read->GameTime.SaveTimeUTC)->Kind(), platform::DateTimeKind::Utc);
+    EXPECT_EQ(platform::DateTime::FromBinary(read->GameTime.SaveTimeUTC)->Kind(),
+              platform::DateTimeKind::Utc);
     EXPECT_EQ(read->GameTime.CityLifeTime, 987654.123456789);
     EXPECT_EQ(read->Map.Buildings->at(0).TilePos, Vector2i(40, 50));
     EXPECT_EQ(read->Shop.Cards->At(EntityType::House2), 7);
@@ -295,11 +306,13 @@ TEST_F(SaveFileTest, ASavedLevelBeyondTheLastIsClampedAndOpensTheFinishedCity) {
 // Root ignores permission bits, so for root the slot's name is taken by a folder, which no rename replaces.
 class UnwritableSlot {
 public:
-    UnwritableSlot(fs::path folder, fs::path slotFile) : m_folder(std::move(folder)), m_blocker(std::move(slotFile)) {
+    UnwritableSlot(fs::path folder, fs::path slotFile)
+        : m_folder(std::move(folder)), m_blocker(std::move(slotFile)) {
         if (::geteuid() == 0) {
             fs::create_directories(m_blocker / "blocked");
         } else {
-            fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+            fs::permissions(m_folder,
+                            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
         }
     }
@@ -351,13 +364,13 @@ TEST_P(TimeAwayTest, ReturningToACityAddsTheTimeAwayAndCompressesTheCatchUp) {
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     scenario.RunFrames(120);
+    // The device clock stands still from the save on, so the time away is exactly the span.
+    scenario.SetClockFollowsFrames(false);
     ASSERT_TRUE(scenario.LeaveToTitleScreen());
-    const double savedLifeTime = GameState::LoadUserGame(scenario.SlotFile(GameSlot::User1).string())
-                                     ->GameTime.CityLifeTime;
+    const double savedLifeTime =
+        GameState::LoadUserGame(scenario.SlotFile(GameSlot::User1).string())->GameTime.CityLifeTime;
 
     scenario.Clock().AdvanceUtcSeconds(GetParam().Seconds);
-    // The device clock stands still while the city loads, so the time away is exactly the span.
-    scenario.SetClockFollowsFrames(false);
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     const GameTime& time = *GameTime::Instance;
     EXPECT_NEAR(time.SecsSinceLastPlayedCity(), GetParam().Seconds, 1e-6);

@@ -11,6 +11,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/CloudTime.h"
+#include "services/CloudTimeSntp.h"
 
 #include <atomic>
 #include <charconv>
@@ -21,21 +23,32 @@ namespace scenario {
 TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
     std::random_device random;
-    const std::string name = "citybuilder-scenario-" + std::to_string(random()) + "-" + std::to_string(counter++);
+    const std::string name =
+        "citybuilder-scenario-" + std::to_string(random()) + "-" + std::to_string(counter++);
     m_path = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(m_path);
 }
 
 TempFolder::~TempFolder() {
     std::error_code error;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 error);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(m_path, error);
 }
 
 Scenario::Scenario() : Scenario(Options{}) {}
 
-Scenario::Scenario(Options options) : m_clock(options.StartUtc), m_clockScope(m_clock) {
+Scenario::Scenario(Options options)
+    : m_clock(options.StartUtc), m_clockScope(m_clock),
+      m_timeServers(
+          [this](const platform::DatagramRequest& request) -> platform::Result<std::vector<std::uint8_t>> {
+              const auto reply = CloudTimeSntp::BuildReply(request.Payload, m_clock.UtcNow());
+              return std::vector<std::uint8_t>(reply.begin(), reply.end());
+          }),
+      m_timeServersScope(m_timeServers), m_httpScope(m_http) {
+    CloudTime::ResetSettings();
+    CloudTime::SetServerList({"time.scenario.test"});
+    CloudTime::SetAttemptRunner([](std::function<void()> job) { job(); });
     if (options.DataDir) {
         m_dataDir = *options.DataDir;
     } else {
@@ -63,6 +76,7 @@ Scenario::~Scenario() {
     platform::Paths::SetPersistentDataPath("");
     Game::OverrideTestFeatures(std::nullopt);
     Utils::SetStartUpSeed(std::nullopt);
+    CloudTime::ResetSettings();
 }
 
 std::filesystem::path Scenario::SlotFile(GameSlot slot) const {

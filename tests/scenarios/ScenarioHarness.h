@@ -2,6 +2,9 @@
 
 #include "core/GameSlot.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/net/DatagramExchange.h"
+#include "platform/net/Network.h"
+#include "platform/net/ScriptedHttpClient.h"
 #include "platform/scene/DeviceClock.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
@@ -34,8 +37,9 @@ private:
 };
 
 // Starts the game's real scenes headless, as the program does, with a device clock that moves only with
-// the frames (1/60 s each) or when told to, scripted input, preferences in memory and a data folder of its
-// own. One scenario per test; runs that share a data folder model separate launches of the program.
+// the frames (1/60 s each) or when told to, scripted input, preferences in memory, a data folder of its
+// own, and time servers in the process that answer at once with the device's time (no network). One scenario
+// per test; runs that share a data folder model separate launches of the program.
 class Scenario {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -44,7 +48,8 @@ public:
         // Shared between launches when set; a fresh temporary folder otherwise.
         std::optional<std::filesystem::path> DataDir;
         // Device UTC time at start.
-        platform::DateTime StartUtc = *platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc);
+        platform::DateTime StartUtc =
+            *platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc);
         // Preferences to start with (kept across launches by passing the same store).
         platform::MemoryPreferences* Preferences = nullptr;
         std::optional<bool> TestFeatures;
@@ -95,6 +100,10 @@ private:
     platform::ManualDeviceClock m_clock;
     platform::ScopedDeviceClock m_clockScope;
     platform::MemoryPreferences m_ownPreferences;
+    platform::ScriptedDatagramExchange m_timeServers;
+    platform::ScopedDatagramExchange m_timeServersScope;
+    platform::ScriptedHttpClient m_http;
+    platform::ScopedHttpClient m_httpScope;
     platform::LogCapture m_log;
     std::unique_ptr<platform::Engine> m_engine;
     platform::ScriptedInput* m_input = nullptr;

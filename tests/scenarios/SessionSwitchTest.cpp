@@ -1,5 +1,4 @@
 #include "ScenarioHarness.h"
-
 #include "core/Game.h"
 #include "core/GameIntro.h"
 #include "dialogs/UITitleScreen.h"
@@ -44,14 +43,13 @@ void ExpectTimeline(const std::vector<std::string>& messages, const std::vector<
 }
 
 bool AnyStartsWith(const std::vector<std::string>& messages, std::string_view prefix) {
-    return std::any_of(messages.begin(), messages.end(), [&](const std::string& m) { return m.starts_with(prefix); });
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.starts_with(prefix); });
 }
 
 class SessionSwitchTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_scenario.Boot());
-    }
+    void SetUp() override { ASSERT_TRUE(m_scenario.Boot()); }
 
     Scenario m_scenario;
 };
@@ -113,7 +111,8 @@ TEST_F(SessionSwitchTest, ANewCityGoesThroughTheIntroAndItsCityFadesInWithoutALo
 
     m_scenario.ClearLog();
     GameIntro::Instance->UICallback_OnSkip();
-    ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.IsGameIntro() && !Scenario::TheGame().IsLoading(); }));
+    ASSERT_TRUE(
+        m_scenario.RunUntil([] { return !Game::State.IsGameIntro() && !Scenario::TheGame().IsLoading(); }));
     const auto messages = m_scenario.Messages();
     ExpectTimeline(messages, {
                                  {"game pre-unload (frame ", 0},

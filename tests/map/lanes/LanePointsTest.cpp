@@ -3,6 +3,8 @@
 #include "LaneTestSupport.h"
 
 #include <map>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,11 +109,26 @@ TEST(LanePointsTest, SegmentTypesOfAllPairs) {
     EXPECT_EQ(counts[SegmentType::RightTurn], 16);
 }
 
-TEST(LanePointsTest, SequencesExistOnlyBetweenDifferentLanePoints) {
+TEST(LanePointsTest, SequencesJoinTheirPiecesHeadToTail) {
+    using H = LanePoints::Heading;
+    const auto reverse = [](H heading) {
+        return static_cast<H>((static_cast<int>(heading) + 2) % 4);
+    };
     for (int in = 0; in < LanePoints::kPointCount; ++in) {
         for (int out = 0; out < LanePoints::kPointCount; ++out) {
-            EXPECT_EQ(LanePoints::Sequence(Point(in), Point(out)).empty(), in == out)
-                << lanetest::PairName(Point(in), Point(out));
+            const std::span<const SubSegment> pieces = LanePoints::Sequence(Point(in), Point(out));
+            const std::string name = lanetest::PairName(Point(in), Point(out));
+            ASSERT_EQ(pieces.empty(), in == out) << name;
+            if (pieces.empty()) {
+                continue;
+            }
+            EXPECT_EQ(LanePoints::StartHeading(pieces.front()), reverse(LanePoints::EdgeOf(Point(in))))
+                << name;
+            EXPECT_EQ(LanePoints::EndHeading(pieces.back()), LanePoints::EdgeOf(Point(out))) << name;
+            for (size_t i = 1; i < pieces.size(); ++i) {
+                EXPECT_EQ(LanePoints::StartHeading(pieces[i]), LanePoints::EndHeading(pieces[i - 1]))
+                    << name << " piece " << i;
+            }
         }
         EXPECT_TRUE(LanePoints::Sequence(Point(in), Point(8)).empty());
         EXPECT_TRUE(LanePoints::Sequence(Point(-1), Point(in)).empty());

@@ -1,0 +1,111 @@
+#include "core/GameState.h"
+#include "platform/storage/JsonText.h"
+
+#include <chrono>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A grown city: a few hundred buildings, roads, citizens and props, with the other records filled in.
+GameState::Snapshot LargeCityRecord() {
+    GameState::Snapshot s;
+    s.Version = GameState::SaveGameVersion;
+    s.GameLevel = 4;
+    s.GameTime = {"12:34 Saturday, 1 June 2024", 5250000000000000000, 3456789.125, 123456.5};
+    s.Map.Buildings.emplace();
+    s.Map.Roads.emplace();
+    s.Map.Vehicles.emplace();
+    s.Map.Gizmos.emplace();
+    int64_t spawnId = 1;
+    for (int i = 0; i < 300; ++i)
+        s.Map.Buildings->push_back({spawnId++,
+                                    "House2",
+                                    i % 3,
+                                    1 + i % 5,
+                                    -1,
+                                    {30 + i % 70, 41 + i / 70},
+                                    90 * (i % 4),
+                                    0.5f,
+                                    1.25f});
+    for (int i = 0; i < 600; ++i)
+        s.Map.Roads->push_back({spawnId++, {30 + i % 70, 60 + i / 70}});
+    for (int i = 0; i < 200; ++i) {
+        Vehicle::Snapshot v;
+        v.SpawnId = spawnId++;
+        v.EntityType = "House2";
+        v.DriveType = "Commute";
+        v.BuildingSpawnIdWork = 1 + i;
+        v.BuildingSpawnIdRest = 2 + i;
+        v.Happiness = 0.8f;
+        s.Map.Vehicles->push_back(v);
+    }
+    for (int i = 0; i < 50; ++i)
+        s.Map.Gizmos->push_back({spawnId++, "Gizmo1", {30 + i, 80}, 0});
+    s.Shop.Cards.emplace();
+    s.Shop.Cards->Set(EntityType::House2, 12);
+    s.SpawnerCitizenVehicles.Arrivals = {{"House2", 3456800.0}, {"House2", 3456810.0}};
+    s.WelcomeBack = DialogWelcomeBack::Snapshot{1, 2};
+    return s;
+}
+
+const GameState::Snapshot& Record() {
+    static const GameState::Snapshot record = LargeCityRecord();
+    return record;
+}
+
+const std::string& RecordText() {
+    static const std::string text = platform::DumpJson(platform::ToJson(Record()));
+    return text;
+}
+
+// What saving and loading a city costs: the record to text and the text back to a record.
+void SaveAndLoad() {
+    std::string text = platform::DumpJson(platform::ToJson(Record()));
+    std::optional<platform::Json> json = platform::ParseJsonObject(text);
+    auto check = platform::FromJson<GameState::SnapshotCheck>(*json);
+    auto read = platform::FromJson<GameState::Snapshot>(*json);
+    benchmark::DoNotOptimize(check);
+    benchmark::DoNotOptimize(read);
+}
+
+// The floor: the same text parsed and dumped by the JSON library alone.
+void RawParseAndDump() {
+    platform::Json json = platform::Json::parse(RecordText());
+    std::string text = json.dump(4);
+    benchmark::DoNotOptimize(text);
+}
+
+void BM_SaveLoadLargeCity(benchmark::State& state) {
+    for (auto _ : state)
+        SaveAndLoad();
+    state.counters["bytes"] = static_cast<double>(RecordText().size());
+}
+BENCHMARK(BM_SaveLoadLargeCity)->Unit(benchmark::kMicrosecond);
+
+void BM_RawJsonParseDump(benchmark::State& state) {
+    for (auto _ : state)
+        RawParseAndDump();
+}
+BENCHMARK(BM_RawJsonParseDump)->Unit(benchmark::kMicrosecond);
+
+// Both in turn; "ratio" is save + load over raw parse + dump (the target is at most 1.5).
+void BM_SaveLoadOverRawJson(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration record{};
+    Clock::duration raw{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        SaveAndLoad();
+        const auto middle = Clock::now();
+        RawParseAndDump();
+        raw += Clock::now() - middle;
+        record += middle - start;
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(record).count() / std::chrono::duration<double>(raw).count();
+}
+BENCHMARK(BM_SaveLoadOverRawJson)->Unit(benchmark::kMicrosecond);
+
+} // namespace

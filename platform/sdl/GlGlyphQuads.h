@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Rect.h"
+
+namespace platform::sdl {
+
+class GlGlyphAtlas;
+class GlSpriteBatch;
+struct AtlasGlyph;
+
+// Adds one glyph quad: `box` is the glyph's metric box in local space (x right, y up), carried to the
+// batch's space by `localToWorld`.
+void AddGlyphQuad(GlSpriteBatch& batch, const AtlasGlyph& glyph, const Rect& box,
+                  const Matrix4x4& localToWorld, Color color);
+
+} // namespace platform::sdl

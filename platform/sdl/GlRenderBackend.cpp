@@ -1,0 +1,548 @@
+#include "platform/sdl/GlRenderBackend.h"
+
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ParticleWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffectSettings.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/sdl/GlGlyphAtlas.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlShaderSources.h"
+#include "platform/sdl/GlSpriteBatch.h"
+#include "platform/sdl/GlUiRenderer.h"
+#include "platform/sdl/GlWorldText.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SurfaceValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kMaxPointLights = 4;
+constexpr int kParticleTextureSize = 32;
+
+Vector3 Rgb(Color color, float scale = 1.0f) {
+    return {color.r * scale, color.g * scale, color.b * scale};
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+PixelBox ToBox(const Rect& rect, int width, int height) {
+    const int x0 = std::clamp(Mathf::RoundToInt(rect.XMin()), 0, width);
+    const int y0 = std::clamp(Mathf::RoundToInt(rect.YMin()), 0, height);
+    const int x1 = std::clamp(Mathf::RoundToInt(rect.XMax()), 0, width);
+    const int y1 = std::clamp(Mathf::RoundToInt(rect.YMax()), 0, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The upper 3 x 3 of the inverse transpose, column-major: carries normals under non-uniform scale.
+std::array<float, 9> NormalMatrix(const Matrix4x4& localToWorld) {
+    const Matrix4x4 inverse = localToWorld.Inverse();
+    std::array<float, 9> out{};
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            out[static_cast<size_t>(column * 3 + row)] = inverse.At(column, row);
+        }
+    }
+    return out;
+}
+
+bool IsRibbon(const Renderer* renderer) {
+    return renderer != nullptr &&
+           (renderer->Kind() == RendererKind::Line || renderer->Kind() == RendererKind::Trail);
+}
+
+GLuint MakeParticleTexture() {
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(kParticleTextureSize * kParticleTextureSize * 4));
+    const float half = static_cast<float>(kParticleTextureSize) * 0.5f;
+    for (int y = 0; y < kParticleTextureSize; ++y) {
+        for (int x = 0; x < kParticleTextureSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float alpha = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            std::uint8_t* pixel = &pixels[static_cast<size_t>((y * kParticleTextureSize + x) * 4)];
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = static_cast<std::uint8_t>(std::lround(Mathf::SmoothStep(0.0f, 1.0f, alpha) * 255.0f));
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kParticleTextureSize, kParticleTextureSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+} // namespace
+
+struct GlRenderBackend::Programs {
+    std::unique_ptr<GlProgram> Surface;
+    std::unique_ptr<GlProgram> Sprite;
+    std::unique_ptr<GlProgram> Composite;
+};
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
+                                                         std::function<void()> present) {
+    auto programs = std::make_unique<Programs>();
+    programs->Surface =
+        GlProgram::Build("surface", GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment, gles);
+    programs->Sprite =
+        GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
+    programs->Composite = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
+                                           GlShaderSources::kCompositeFragment, gles);
+    if (!programs->Surface || !programs->Sprite || !programs->Composite) {
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderBackend>(
+        new GlRenderBackend(engine, std::move(present), std::move(programs)));
+}
+
+GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
+                                 std::unique_ptr<Programs> programs)
+    : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
+      m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
+      m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
+      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Sprite, *m_batch)),
+      m_particleTexture(MakeParticleTexture()) {}
+
+GlRenderBackend::~GlRenderBackend() {
+    glDeleteTextures(1, &m_particleTexture);
+    m_screen.Release();
+}
+
+void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
+    m_atlas->BeginFrame();
+    m_camerasBegun.clear();
+    m_globals = frame.Globals != nullptr ? *frame.Globals : PropertySheet();
+    m_ambient = Rgb(frame.Ambient);
+    m_sunColor = Vector3::Zero();
+    m_pointLights.clear();
+    bool haveSun = false;
+    for (const Light* light : frame.Lights) {
+        if (light->Type == LightType::Directional && !haveSun) {
+            haveSun = true;
+            m_sunDirection = light->Direction().Normalized();
+            m_sunColor = Rgb(light->LightColor, light->Intensity);
+        } else if (light->Type == LightType::Point &&
+                   static_cast<int>(m_pointLights.size()) < kMaxPointLights) {
+            m_pointLights.push_back({light->GetTransform()->Position(), std::max(light->Range, 1e-3f),
+                                     Rgb(light->LightColor, light->Intensity)});
+        }
+    }
+    const int width = std::max(frame.ScreenWidth, 1);
+    const int height = std::max(frame.ScreenHeight, 1);
+    m_screen.Ensure(width, height, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Front faces are wound clockwise in this engine's meshes.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+void GlRenderBackend::BindTarget(RenderTexture* target) {
+    int width = m_screen.Width;
+    int height = m_screen.Height;
+    m_framebuffer = m_screen.Framebuffer;
+    if (target != nullptr) {
+        if (GlRenderTarget* texture = m_textures.Target(*target)) {
+            m_framebuffer = texture->Framebuffer;
+            width = texture->Width;
+            height = texture->Height;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    m_box = {0, 0, width, height};
+}
+
+void GlRenderBackend::BeginCamera(const CameraView& view) {
+    m_camera = view.Source;
+    // A camera with image effects begins twice: particles belong to its first picture, before the effects.
+    m_particlesPending =
+        std::find(m_camerasBegun.begin(), m_camerasBegun.end(), view.Source) == m_camerasBegun.end();
+    if (m_particlesPending) {
+        m_camerasBegun.push_back(view.Source);
+    }
+    m_cullingMask = view.CullingMask;
+    m_target = view.Target;
+    BindTarget(view.Target);
+    m_box = ToBox(view.PixelRect, m_box.Width, m_box.Height);
+    glViewport(m_box.X, m_box.Y, m_box.Width, m_box.Height);
+    m_viewProjection = view.Projection * view.View;
+    m_cameraPosition = view.Position;
+    m_cameraRight = Vector3(view.View.At(0, 0), view.View.At(0, 1), view.View.At(0, 2)).Normalized();
+    m_cameraUp = Vector3(view.View.At(1, 0), view.View.At(1, 1), view.View.At(1, 2)).Normalized();
+    m_surfaceCameraSet = false;
+    switch (view.ClearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+        ClearTarget(view, true, true, view.ClearColor);
+        break;
+    case CameraClearFlags::Depth:
+        ClearTarget(view, true, false, view.ClearColor);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+}
+
+void GlRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) {
+    (void)view;
+    GLbitfield bits = 0;
+    if (clearDepth) {
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        glDepthMask(GL_TRUE);
+    }
+    if (clearColor) {
+        bits |= GL_COLOR_BUFFER_BIT;
+        glClearColor(color.r, color.g, color.b, color.a);
+    }
+    if (bits == 0) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_box.X, m_box.Y, m_box.Width, m_box.Height);
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> items) {
+    (void)view;
+    for (const DrawItem& item : items) {
+        if (item.Geometry == nullptr) {
+            DrawText(item);
+        } else {
+            DrawMesh(item);
+        }
+    }
+}
+
+void GlRenderBackend::UseSurfaceProgram() {
+    GlProgram& program = *m_programs->Surface;
+    program.Use();
+    if (m_surfaceCameraSet) {
+        return;
+    }
+    m_surfaceCameraSet = true;
+    program.Set("uViewProjection", m_viewProjection);
+    program.Set("uAmbient", m_ambient);
+    program.Set("uSunDirection", m_sunDirection);
+    program.Set("uTexture", 0);
+    std::array<float, kMaxPointLights * 4> positions{};
+    std::array<float, kMaxPointLights * 3> colors{};
+    for (size_t i = 0; i < m_pointLights.size(); ++i) {
+        const PointLight& light = m_pointLights[i];
+        positions[i * 4] = light.Position.x;
+        positions[i * 4 + 1] = light.Position.y;
+        positions[i * 4 + 2] = light.Position.z;
+        positions[i * 4 + 3] = light.Range;
+        colors[i * 3] = light.Color.x;
+        colors[i * 3 + 1] = light.Color.y;
+        colors[i * 3 + 2] = light.Color.z;
+    }
+    program.Set("uPointCount", static_cast<int>(m_pointLights.size()));
+    program.SetArray("uPointPositions", positions.data(), kMaxPointLights, 4);
+    program.SetArray("uPointColors", colors.data(), kMaxPointLights, 3);
+}
+
+void GlRenderBackend::DrawMesh(const DrawItem& item) {
+    const SurfaceValues values = SurfaceValues::Resolve(item.MaterialUsed, item.Properties, &m_globals);
+    if (values.Family == ShaderFamily::Invisible) {
+        return;
+    }
+    DrawMeshWith(*item.Geometry, item.SubMesh, item.LocalToWorld, values, item.Queue > kRenderQueueLastOpaque,
+                 !IsRibbon(item.Source));
+}
+
+void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
+                                   const SurfaceValues& values, bool transparent, bool cullBackFaces) {
+    const GlMesh* uploaded = m_meshes.Get(mesh);
+    if (subMesh < 0 || subMesh >= static_cast<int>(uploaded->SubMeshes.size())) {
+        return;
+    }
+    const GlMesh::Range range = uploaded->SubMeshes[static_cast<size_t>(subMesh)];
+    if (range.Count == 0) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (cullBackFaces) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    UseSurfaceProgram();
+    GlProgram& program = *m_programs->Surface;
+    program.Set("uModel", localToWorld);
+    program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+    program.Set("uMainColor", values.MainColor);
+    program.Set("uTint", values.Tint);
+    program.Set("uLandscapeTint", values.LandscapeTint);
+    program.Set("uAlpha", values.Alpha);
+    program.Set("uEnableSun", values.EnableSun);
+    program.Set("uSunColor", Vector3::Scale(m_sunColor, Rgb(values.SunColor)));
+    const bool keyed = values.Family == ShaderFamily::LitKeyed;
+    program.Set("uUseKeys", keyed ? 1.0f : 0.0f);
+    if (keyed) {
+        program.Set("uKey1", Rgb(values.Key1));
+        program.Set("uKey2", Rgb(values.Key2));
+        program.Set("uIllum1", Rgb(values.Illum1));
+        program.Set("uIllum2", Rgb(values.Illum2));
+    }
+    program.Set("uUseTexture", values.MainTexture != nullptr ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_textures.Sample(values.MainTexture));
+    glBindVertexArray(uploaded->VertexArray);
+    glDrawElements(
+        GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::UseSpriteProgram(bool alphaFromRed) {
+    GlProgram& program = *m_programs->Sprite;
+    program.Use();
+    program.Set("uMatrix", m_viewProjection);
+    program.Set("uTexture", 0);
+    program.Set("uAlphaFromRed", alphaFromRed ? 1.0f : 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::DrawText(const DrawItem& item) {
+    if (item.Source == nullptr) {
+        return;
+    }
+    const SurfaceValues values = SurfaceValues::Resolve(item.MaterialUsed, item.Properties, &m_globals);
+    if (values.Family == ShaderFamily::Invisible ||
+        !GlWorldText::AppendGlyphs(*item.Source, item.LocalToWorld, values.MainColor, *m_atlas, *m_batch) ||
+        m_batch->Empty()) {
+        m_batch->Clear();
+        return;
+    }
+    UseSpriteProgram(true);
+    glBindTexture(GL_TEXTURE_2D, m_atlas->Texture());
+    m_batch->Flush();
+}
+
+void GlRenderBackend::EndCamera(const CameraView& view) {
+    DrawPendingParticles();
+    const RenderTexture* ownTarget = view.Source != nullptr ? view.Source->TargetTexture().get() : nullptr;
+    if (view.Effects != nullptr && view.Effects->AnyActive() && view.Target == ownTarget) {
+        m_effects->Apply(*view.Effects, m_framebuffer, m_box);
+    }
+}
+
+void GlRenderBackend::DrawPendingParticles() {
+    if (!m_particlesPending) {
+        return;
+    }
+    m_particlesPending = false;
+    const ParticleWorld* world = m_engine.Services().Get<ParticleWorld>();
+    if (world == nullptr) {
+        return;
+    }
+    std::vector<const ParticleSystem*> systems;
+    const LayerMask mask(m_cullingMask);
+    for (const ParticleSystem* system : world->Systems()) {
+        // Qualified: ParticleSystem::IsAlive means "has work left", not "not destroyed".
+        if (system->Component::IsAlive() && system->IsActiveAndEnabled() && system->ParticleCount() > 0 &&
+            mask.Contains(system->GetGameObject()->GetLayer())) {
+            systems.push_back(system);
+        }
+    }
+    std::stable_sort(systems.begin(), systems.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
+        return a->Render.SortingOrder < b->Render.SortingOrder;
+    });
+    for (const ParticleSystem* system : systems) {
+        const SurfaceValues values =
+            SurfaceValues::Resolve(system->Render.Material.get(), nullptr, &m_globals);
+        if (values.Family == ShaderFamily::Invisible) {
+            continue;
+        }
+        if (system->Render.Billboard || system->Render.Mesh == nullptr) {
+            DrawParticleQuads(*system, values);
+            continue;
+        }
+        for (const Particle& particle : system->Particles()) {
+            SurfaceValues tinted = values;
+            tinted.MainColor = Multiply(values.MainColor, particle.CurrentColor);
+            const Matrix4x4 placement = Matrix4x4::TRS(
+                system->WorldPosition(particle), Quaternion::Identity(), Vector3::One() * particle.Size);
+            DrawMeshWith(*system->Render.Mesh, 0, placement, tinted, true, true);
+        }
+    }
+}
+
+void GlRenderBackend::DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values) {
+    struct Placed {
+        Vector3 Position;
+        float Distance;
+        const Particle* Source;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(system.Particles().size());
+    for (const Particle& particle : system.Particles()) {
+        const Vector3 position = system.WorldPosition(particle);
+        placed.push_back({position, (position - m_cameraPosition).SqrMagnitude(), &particle});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.Distance > b.Distance; });
+    for (const Placed& entry : placed) {
+        const float half = entry.Source->Size * 0.5f;
+        const Vector3 right = m_cameraRight * half;
+        const Vector3 up = m_cameraUp * half;
+        const Vector3 corners[4] = {entry.Position - right - up, entry.Position + right - up,
+                                    entry.Position + right + up, entry.Position - right + up};
+        m_batch->AddQuad(corners, {0.0f, 0.0f}, {1.0f, 1.0f},
+                         Multiply(values.MainColor, entry.Source->CurrentColor));
+    }
+    UseSpriteProgram(false);
+    glBindTexture(GL_TEXTURE_2D,
+                  values.MainTexture != nullptr ? m_textures.Sample(values.MainTexture) : m_particleTexture);
+    m_batch->Flush();
+}
+
+void GlRenderBackend::Blit(const BlitRequest& request) {
+    if (request.Source == nullptr || request.Source == request.Destination) {
+        return;
+    }
+    if (request.Source == m_target) {
+        // The image effects take the camera's picture now: it must be complete.
+        DrawPendingParticles();
+    }
+    const GLuint source = m_textures.Sample(request.Source);
+    if (request.Destination != nullptr) {
+        GlRenderTarget* target = m_textures.Target(*request.Destination);
+        if (target == nullptr) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer);
+        glViewport(0, 0, target->Width, target->Height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
+        const Rect pixels = m_camera != nullptr ? m_camera->PixelRect()
+                                                : Rect(0.0f, 0.0f, static_cast<float>(m_screen.Width),
+                                                       static_cast<float>(m_screen.Height));
+        const PixelBox box = ToBox(pixels, m_screen.Width, m_screen.Height);
+        glViewport(box.X, box.Y, box.Width, box.Height);
+    }
+    const SurfaceValues values = SurfaceValues::Resolve(request.MaterialUsed, nullptr, &m_globals);
+    m_effects->Copy(source, request.MaterialUsed != nullptr ? values.MainColor : Color::White());
+    RestoreCameraTarget();
+}
+
+void GlRenderBackend::RestoreCameraTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(m_box.X, m_box.Y, m_box.Width, m_box.Height);
+}
+
+void GlRenderBackend::DrawUi(const UiDrawList& list) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
+    m_ui->Draw(list, m_screen.Width, m_screen.Height);
+}
+
+void GlRenderBackend::Present() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_screen.Width, m_screen.Height, 0, 0, m_screen.Width, m_screen.Height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_present) {
+        m_present();
+    }
+    ++m_presentedFrames;
+    ReportGlErrors();
+}
+
+void GlRenderBackend::ReportGlErrors() {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) {
+        return;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Once per run: a broken state repeats every frame and would drown the log.
+    if (!m_reportedGlError) {
+        m_reportedGlError = true;
+        Log::Error("OpenGL error " + std::to_string(error) + " in frame " +
+                   std::to_string(m_presentedFrames));
+    }
+}
+
+std::vector<std::uint8_t> GlRenderBackend::ReadScreen(int& width, int& height) {
+    width = height = 0;
+    if (m_presentedFrames == 0 || m_screen.Framebuffer == 0) {
+        return {};
+    }
+    width = m_screen.Width;
+    height = m_screen.Height;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The picture is opaque on screen whatever alpha the blending left behind.
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+    }
+    return pixels;
+}
+
+bool GlRenderBackend::SaveScreenshot(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> pixels = ReadScreen(width, height);
+    if (pixels.empty()) {
+        Log::Error("cannot write the screenshot " + path + ": nothing has been drawn yet");
+        return false;
+    }
+    return WritePng(path, width, height, pixels);
+}
+
+void GlRenderBackend::ResourceDestroyed(RenderResourceKind kind, std::uint64_t id) {
+    if (kind == RenderResourceKind::Mesh) {
+        m_meshes.Forget(id);
+    } else {
+        m_textures.Forget(id);
+    }
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/PropertySheet.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/sdl/GlImageEffects.h"
+#include "platform/sdl/GlResources.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+namespace platform {
+class Engine;
+class ParticleSystem;
+struct UiDrawList;
+} // namespace platform
+
+namespace platform::sdl {
+
+class GlGlyphAtlas;
+class GlProgram;
+class GlSpriteBatch;
+class GlUiRenderer;
+struct SurfaceValues;
+
+// The OpenGL renderer of the desktop backend. Every frame draws into an off-screen picture of the screen's
+// size, which Present copies to the window; screenshots read that picture, so they work after the last frame
+// too. GPU objects belong to this object: destroy it while its GL context is still current.
+class GlRenderBackend final : public RenderBackend {
+public:
+    // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. Null
+    // (logged) when the programs cannot be built.
+    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, std::function<void()> present);
+    ~GlRenderBackend() override;
+
+    void BeginFrame(const FrameInfo& frame) override;
+    void BeginCamera(const CameraView& view) override;
+    void Draw(const CameraView& view, std::span<const DrawItem> items) override;
+    void ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) override;
+    void Blit(const BlitRequest& request) override;
+    void EndCamera(const CameraView& view) override;
+    void Present() override;
+    bool SaveScreenshot(const std::string& path) override;
+    void ResourceDestroyed(RenderResourceKind kind, std::uint64_t id) override;
+
+    // Draws the UI over the screen picture: after the cameras, before Present.
+    void DrawUi(const UiDrawList& list);
+    // The screen picture as RGBA rows from bottom to top; empty before the first frame.
+    std::vector<std::uint8_t> ReadScreen(int& width, int& height);
+    int PresentedFrames() const { return m_presentedFrames; }
+
+private:
+    struct PointLight {
+        Vector3 Position;
+        float Range = 0.0f;
+        Vector3 Color;
+    };
+    struct Programs;
+
+    GlRenderBackend(Engine& engine, std::function<void()> present, std::unique_ptr<Programs> programs);
+
+    void BindTarget(RenderTexture* target);
+    void UseSurfaceProgram();
+    void DrawMesh(const DrawItem& item);
+    void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
+                      const SurfaceValues& values, bool transparent, bool cullBackFaces);
+    void DrawText(const DrawItem& item);
+    void DrawPendingParticles();
+    void DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values);
+    void UseSpriteProgram(bool alphaFromRed);
+    void RestoreCameraTarget();
+    void ReportGlErrors();
+
+    Engine& m_engine;
+    std::function<void()> m_present;
+    std::unique_ptr<Programs> m_programs;
+    std::unique_ptr<GlSpriteBatch> m_batch;
+    std::unique_ptr<GlGlyphAtlas> m_atlas;
+    std::unique_ptr<GlUiRenderer> m_ui;
+    std::unique_ptr<GlImageEffects> m_effects;
+    GlMeshCache m_meshes;
+    GlTextureCache m_textures;
+    GlRenderTarget m_screen;
+    GLuint m_particleTexture = 0;
+
+    PropertySheet m_globals;
+    Vector3 m_ambient;
+    Vector3 m_sunDirection{0.0f, -1.0f, 0.0f};
+    Vector3 m_sunColor;
+    std::vector<PointLight> m_pointLights;
+
+    // The camera being drawn.
+    const Camera* m_camera = nullptr;
+    const RenderTexture* m_target = nullptr;
+    std::vector<const Camera*> m_camerasBegun;
+    bool m_particlesPending = false;
+    int m_cullingMask = -1;
+    GLuint m_framebuffer = 0;
+    PixelBox m_box;
+    Matrix4x4 m_viewProjection;
+    Vector3 m_cameraPosition;
+    Vector3 m_cameraRight{1.0f, 0.0f, 0.0f};
+    Vector3 m_cameraUp{0.0f, 1.0f, 0.0f};
+    bool m_surfaceCameraSet = false;
+
+    int m_presentedFrames = 0;
+    bool m_reportedGlError = false;
+};
+
+} // namespace platform::sdl

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform::sdl {
+
+// GLSL bodies of the backend's programs, written for both GL 3.3 core and GL ES 3.0 (the version line is
+// added when building).
+struct GlShaderSources {
+    // Meshes: vertex colours lit by the sun, the ambient colour and up to four point lights, with the
+    // game's tint, key-colour and alpha values.
+    static const char* const kSurfaceVertex;
+    static const char* const kSurfaceFragment;
+    // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.
+    static const char* const kSpriteVertex;
+    static const char* const kSpriteFragment;
+    // The built-in image effects over a camera's picture: bloom, vignette and the white frame.
+    static const char* const kCompositeVertex;
+    static const char* const kCompositeFragment;
+};
+
+} // namespace platform::sdl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+namespace platform::sdl {
+
+struct SpriteVertex {
+    float Position[3];
+    float Uv[2];
+    float Color[4];
+};
+
+// Geometry built on the CPU every frame (UI, glyphs, particles, full-screen passes), streamed through one
+// vertex array.
+class GlSpriteBatch {
+public:
+    GlSpriteBatch();
+    ~GlSpriteBatch();
+    GlSpriteBatch(const GlSpriteBatch&) = delete;
+    GlSpriteBatch& operator=(const GlSpriteBatch&) = delete;
+
+    void Clear() {
+        m_vertices.clear();
+        m_indices.clear();
+    }
+    bool Empty() const { return m_indices.empty(); }
+    std::uint32_t VertexCount() const { return static_cast<std::uint32_t>(m_vertices.size()); }
+
+    void AddVertex(Vector3 position, Vector2 uv, Color color);
+    void AddIndex(std::uint32_t index) { m_indices.push_back(index); }
+    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    void AddQuad(const Vector3 (&corners)[4], Vector2 uvMin, Vector2 uvMax, Color color);
+
+    // Draws what was added with the bound program and textures, then clears.
+    void Flush();
+
+private:
+    GLuint m_vertexArray = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    std::vector<SpriteVertex> m_vertices;
+    std::vector<std::uint32_t> m_indices;
+};
+
+} // namespace platform::sdl

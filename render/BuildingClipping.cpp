@@ -1,0 +1,78 @@
+#include "render/BuildingClipping.h"
+
+#include "buildings/Building.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+void BuildingClipping::Run(const platform::Camera& camera) {
+    EnsureBuffers();
+    m_buildingList.clear();
+
+    const platform::Transform* transform = camera.GetTransform();
+    const float nearClip = camera.NearClipPlane();
+    const float halfHeight = nearClip * std::tan(camera.FieldOfView() * 0.5f * platform::Mathf::Deg2Rad);
+    const platform::Vector3 centre =
+        transform->Position() + transform->Forward() * nearClip + platform::Vector3(0.0f, -kBoxDrop, 0.0f);
+    const platform::Vector3 halfExtents(halfHeight * camera.Aspect() + kBoxMargin, halfHeight + kBoxMargin,
+                                        kBoxHalfDepth);
+
+    const int overlaps = platform::Physics::OverlapBoxNonAlloc(
+        centre, halfExtents, m_buildingColliders.data(), MaxHits, transform->Rotation(), m_buildingLayerMask,
+        platform::TriggerInteraction::Ignore);
+    for (int i = 0; i < overlaps; ++i) {
+        AddBuildingOf(m_buildingColliders[i]);
+    }
+
+    const platform::Ray column(centre + platform::Vector3(0.0f, kColumnHeight, 0.0f),
+                               platform::Vector3::Down());
+    const int hits = platform::Physics::SphereCastNonAlloc(
+        column, kColumnRadius, m_buildingRaycastHits.data(), MaxHits, kColumnHeight, m_buildingLayerMask,
+        platform::TriggerInteraction::Ignore);
+    for (int i = 0; i < hits; ++i) {
+        AddBuildingOf(m_buildingRaycastHits[i].Collider);
+    }
+}
+
+void BuildingClipping::EnsureBuffers() {
+    if (m_buildingList.capacity() < MaxHits) {
+        m_buildingList.reserve(MaxHits);
+    }
+    if (m_buildingLayerMask == 0) {
+        m_buildingLayerMask = platform::LayerMask::GetMask("Building", "NoEffects");
+    }
+}
+
+void BuildingClipping::AddBuildingOf(const platform::Collider* collider) {
+    if (collider == nullptr || collider->Tag() != kBuildingTag) {
+        return;
+    }
+    Building* building = GetBuildingFromCollider(*collider);
+    if (building == nullptr || std::ranges::find(m_buildingList, building) != m_buildingList.end()) {
+        return;
+    }
+    m_buildingList.push_back(building);
+}
+
+Building* BuildingClipping::GetBuildingFromCollider(const platform::Collider& collider) {
+    const platform::Transform* parent = collider.GetTransform()->Parent();
+    if (parent != nullptr) {
+        if (auto* building = parent->GetComponent<Building>()) {
+            return building;
+        }
+        if (const platform::Transform* grandparent = parent->Parent()) {
+            if (auto* building = grandparent->GetComponent<Building>()) {
+                return building;
+            }
+        }
+    }
+    platform::Log::Error("Building component not found for " + collider.GetName());
+    return nullptr;
+}

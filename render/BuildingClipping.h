@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/physics/RaycastHit.h"
+
+#include <array>
+#include <vector>
+
+class Building;
+
+namespace platform {
+class Camera;
+class Collider;
+} // namespace platform
+
+// Finds the buildings at the camera itself: those reaching into a thin box just below the near plane, and
+// those in the column above that box. The camera would show them from inside, so they are drawn invisible
+// for the frame. The queries write into fixed buffers; nothing is allocated per frame.
+class BuildingClipping {
+public:
+    static constexpr int MaxHits = 20;
+    static constexpr float kBoxDrop = 3.0f;
+    static constexpr float kBoxMargin = 0.1f;
+    static constexpr float kBoxHalfDepth = 0.1f;
+    static constexpr float kColumnHeight = 10.0f;
+    static constexpr float kColumnRadius = 0.1f;
+    static constexpr const char* kBuildingTag = "Building";
+
+    // Refills ClippedBuildings with the buildings found this frame, each once, in query order.
+    void Run(const platform::Camera& camera);
+    const std::vector<Building*>& ClippedBuildings() const { return m_buildingList; }
+
+    // The building on the collider's parent, else on its grandparent; logs an error when there is none.
+    static Building* GetBuildingFromCollider(const platform::Collider& collider);
+
+private:
+    void EnsureBuffers();
+    void AddBuildingOf(const platform::Collider* collider);
+
+    std::array<platform::Collider*, MaxHits> m_buildingColliders{};
+    std::array<platform::RaycastHit, MaxHits> m_buildingRaycastHits{};
+    std::vector<Building*> m_buildingList;
+    int m_buildingLayerMask = 0;
+};

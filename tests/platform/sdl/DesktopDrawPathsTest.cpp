@@ -1,0 +1,217 @@
+#include "DesktopWindowFixture.h"
+#include "platform/math/Quaternion.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ImageEffectSettings.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/PostEffect.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace platform::sdl {
+namespace {
+
+using platform::testing::Near;
+using platform::testing::PngImage;
+
+constexpr Color kSky{0.45f, 0.65f, 0.9f, 1.0f};
+constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+
+// Copies the camera's picture through a material that halves the blue channel.
+class TintedCopy : public Copyable<TintedCopy, PostEffect> {
+public:
+    std::shared_ptr<Material> Tint;
+    void OnRenderImage(RenderTexture& source, RenderTexture* destination) override {
+        Graphics::Blit(source, destination, Tint.get());
+    }
+};
+
+Camera* MakeCamera(Color background) {
+    GameObject* object = GameObject::Create("Camera");
+    object->SetTag(Camera::kMainCameraTag);
+    object->GetTransform()->SetPositionAndRotation({0.0f, 6.0f, -10.0f},
+                                                   Quaternion::Euler(25.0f, 0.0f, 0.0f));
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(background);
+    return camera;
+}
+
+Vector2 ScreenOf(const Camera& camera, Vector3 world) {
+    const Vector3 screen = camera.WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
+int CountNear(const PngImage& png, Vector2 centre, int halfSize, Color color, float tolerance) {
+    int count = 0;
+    for (int y = static_cast<int>(centre.y) - halfSize; y < static_cast<int>(centre.y) + halfSize; ++y) {
+        for (int x = static_cast<int>(centre.x) - halfSize; x < static_cast<int>(centre.x) + halfSize; ++x) {
+            count += Near(png.At(x, y), color, tolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A screen-space node with its lower-left corner at `position` (scale factor 1, so canvas units are pixels).
+RectTransform* ScreenNode(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+    auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->SetPivot({0.0f, 0.0f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+Image* ScreenImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color) {
+    auto* image = ScreenNode(name, parent, position, size)->GetGameObject()->AddComponent<Image>();
+    image->SetColor(color);
+    return image;
+}
+
+class DesktopDrawPathsTest : public platform::testing::DesktopWindowFixture {};
+
+TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
+    Camera* camera = MakeCamera(kSky);
+    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
+    settings->FrameEnabled = true;
+    auto* copy = camera->GetGameObject()->AddComponent<TintedCopy>();
+    copy->Tint = Material::Create(Shader::Find("Hidden/TintedCopy"));
+    copy->Tint->SetMainColor({1.0f, 1.0f, 0.5f, 1.0f});
+    const auto unlit = Material::Create(Shader::Find("Unlit/VertexColor"));
+
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-3.0f, 3.5f, 1.0f}, {3.0f, 3.5f, 1.0f}});
+    line->SetWidth(0.4f, 0.4f);
+    line->SetColors(Color::Red(), Color::Red());
+    line->SetSharedMaterial(unlit);
+
+    GameObject* label = GameObject::Create("Label");
+    label->GetTransform()->SetPosition({0.0f, 0.5f, 1.0f});
+    auto* text = label->AddComponent<TextMesh>();
+    text->SetText("WWWW");
+    text->SetAnchor(TextAnchor::MiddleCenter);
+    text->SetTextColor(Color::Black());
+
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->GetTransform()->SetPosition({-4.0f, 1.0f, 1.0f});
+    auto* particles = sparks->AddComponent<ParticleSystem>();
+    particles->Main.StartSpeed = 0.0f;
+    particles->Main.StartSize = 2.0f;
+    particles->Main.StartLifetime = 100.0f;
+    particles->Main.StartColor = Color::Green();
+    particles->Shape.Type = ParticleShapeType::Point;
+    particles->Emission.RateOverTime = 0.0f;
+    particles->Emission.SetSingleBurst(30);
+    particles->Play();
+
+    LogCapture log;
+    const PngImage png = RenderAndCapture(3, "desktop_world_paths.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    const Color tintedSky(kSky.r, kSky.g, kSky.b * 0.5f, 1.0f);
+    EXPECT_TRUE(Near(png.At(400, 560), tintedSky, kTolerance))
+        << "the post effect's tinted copy reached the screen";
+    EXPECT_TRUE(Near(png.At(1, 300), Color::White(), kTolerance)) << "the white frame";
+    EXPECT_TRUE(Near(png.At(ScreenOf(*camera, {-1.5f, 3.5f, 1.0f})), Color::Red(), kTolerance)) << "the line";
+    EXPECT_TRUE(Near(png.At(ScreenOf(*camera, {-4.0f, 1.0f, 1.0f})), Color::Green(), 0.1f))
+        << "the particles' overlapping quads";
+    EXPECT_GT(CountNear(png, ScreenOf(*camera, {0.0f, 0.5f, 1.0f}), 40, Color::Black(), 0.15f), 150)
+        << "the 3D text's glyphs";
+}
+
+TEST_F(DesktopDrawPathsTest, RenderTexturesMasksGroupsSpritesAndWorldCanvases) {
+    Camera* camera = MakeCamera(kBackdrop);
+    auto target = RenderTexture::Create(64, 64, 16);
+    auto* offscreen = GameObject::Create("Offscreen")->AddComponent<Camera>();
+    offscreen->SetTargetTexture(target);
+    offscreen->SetCullingMask(0);
+    offscreen->SetClearFlags(CameraClearFlags::SolidColor);
+    offscreen->SetBackgroundColor(kMagenta);
+
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    Transform* root = canvas->GetTransform();
+    auto* raw =
+        ScreenNode("Raw", root, {680.0f, 20.0f}, {100.0f, 100.0f})->GetGameObject()->AddComponent<RawImage>();
+    raw->SetTexture(target);
+
+    Image* maskImage = ScreenImage("Mask", root, {20.0f, 20.0f}, {200.0f, 100.0f}, Color::Black());
+    maskImage->GetGameObject()->AddComponent<Mask>();
+    auto* clipped = GameObject::Create("Clipped", maskImage->GetTransform())->AddComponent<RectTransform>();
+    clipped->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    clipped->SetPivot({0.0f, 0.0f});
+    clipped->SetSizeDelta({400.0f, 50.0f});
+    clipped->SetAnchoredPosition({0.0f, 0.0f});
+    clipped->GetGameObject()->AddComponent<Image>()->SetColor(Color::Cyan());
+
+    ScreenImage("Under", root, {20.0f, 200.0f}, {100.0f, 100.0f}, Color::Black());
+    Image* faded = ScreenImage("Faded", root, {20.0f, 200.0f}, {100.0f, 100.0f}, Color::White());
+    faded->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+    auto checker = Texture2D::Create(2, 2);
+    checker->SetFilter(FilterMode::Point);
+    checker->SetPixel(0, 0, Color::Red());
+    checker->SetPixel(1, 0, Color::Green());
+    checker->SetPixel(0, 1, Color::Blue());
+    checker->SetPixel(1, 1, Color::White());
+    checker->Apply();
+    Image* sprite = ScreenImage("Sprite", root, {500.0f, 200.0f}, {100.0f, 100.0f}, Color::White());
+    sprite->SetSprite(std::make_shared<Sprite>("Checker", checker, Rect(0.0f, 0.0f, 2.0f, 2.0f)));
+
+    GameObject* board = GameObject::Create("Board");
+    board->GetTransform()->SetPosition({0.0f, 1.0f, 1.0f});
+    board->GetTransform()->SetLocalScale({0.02f, 0.02f, 0.02f});
+    auto* worldCanvas = board->AddComponent<Canvas>();
+    worldCanvas->SetRenderMode(CanvasRenderMode::WorldSpace);
+    worldCanvas->SetWorldCamera(camera);
+    auto* boardImage =
+        GameObject::Create("Board image", board->GetTransform())->AddComponent<RectTransform>();
+    boardImage->SetSizeDelta({100.0f, 100.0f});
+    boardImage->GetGameObject()->AddComponent<Image>()->SetColor(Color::Yellow());
+
+    LogCapture log;
+    const PngImage png = RenderAndCapture(2, "desktop_ui_paths.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    const struct {
+        const char* What;
+        Vector2 Point;
+        Color Expected;
+    } checks[] = {
+        {"render texture on a raw image", {730.0f, 70.0f}, kMagenta},
+        {"inside the mask", {100.0f, 45.0f}, Color::Cyan()},
+        {"clipped by the mask", {300.0f, 45.0f}, kBackdrop},
+        {"canvas group at half alpha", {70.0f, 250.0f}, {0.5f, 0.5f, 0.5f, 1.0f}},
+        {"sprite texel (0, 0) at the bottom left", {525.0f, 225.0f}, Color::Red()},
+        {"sprite texel (1, 0)", {575.0f, 225.0f}, Color::Green()},
+        {"sprite texel (0, 1)", {525.0f, 275.0f}, Color::Blue()},
+        {"sprite texel (1, 1)", {575.0f, 275.0f}, Color::White()},
+        {"world-space canvas", ScreenOf(*camera, {0.0f, 1.0f, 1.0f}), Color::Yellow()},
+    };
+    for (const auto& check : checks) {
+        const Color actual = png.At(check.Point);
+        EXPECT_TRUE(Near(actual, check.Expected, kTolerance))
+            << check.What << ": " << actual.r << " " << actual.g << " " << actual.b;
+    }
+}
+
+} // namespace
+} // namespace platform::sdl

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "LeakCheckPause.h"
+#include "PngImage.h"
+#include "XvfbDisplay.h"
+#include "platform/scene/Engine.h"
+#include "platform/sdl/DesktopBackend.h"
+#include "platform/sdl/SdlLibrary.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+namespace platform::testing {
+
+// An 800 x 600 window without vertical sync, so frames never wait for a display refresh.
+inline sdl::DesktopOptions TestWindowOptions() {
+    sdl::DesktopOptions options;
+    options.Title = "desktop backend test";
+    options.Width = 800;
+    options.Height = 600;
+    options.VSync = false;
+    return options;
+}
+
+// The desktop backend installed into a fresh engine (fixed frame time) on a real X server: the one in
+// DISPLAY, else a private Xvfb for the suite. Skips when no X server can be had at all.
+class DesktopWindowFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+    // Software GL rounds and blends a little differently from the formulas; 8-bit steps add to that.
+    static constexpr float kTolerance = 6.0f / 255.0f;
+
+    static void SetUpTestSuite() {
+        // No sound card in CI: the dummy driver still runs SDL's audio thread against the mixer.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        s_display = std::make_unique<XvfbDisplay>();
+        if (s_display->Available()) {
+            // Started once for the suite, outside the leak check: see LeakCheckPause.
+            LeakCheckPause pause;
+            s_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (s_videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            sdl::QuitSdlWhenUnused();
+            s_videoStarted = false;
+        }
+        s_display.reset();
+    }
+
+    void SetUp() override {
+        if (!s_display->Available()) {
+            GTEST_SKIP() << "skipped, the windowed test needs an X server: " << s_display->Problem();
+        }
+        m_desktop = sdl::DesktopBackend::Create(Options());
+        ASSERT_NE(m_desktop, nullptr) << "the X server is up but no window or GL context could be made";
+        ASSERT_TRUE(m_desktop->IsInstalled());
+    }
+
+    static sdl::DesktopOptions Options() { return TestWindowOptions(); }
+
+    static std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
+
+    // Runs the frames and decodes the screenshot of the last one.
+    PngImage RenderAndCapture(int frames, const std::string& name) {
+        m_engine.RunFrames(frames);
+        const std::string path = TempPath(name);
+        if (!m_desktop->WriteScreenshot(path)) {
+            return {};
+        }
+        return PngImage::Load(path);
+    }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    SDL_Event WindowEvent(SDL_WindowEventID id) const {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        event.window.windowID = m_desktop->Window().Id();
+        return event;
+    }
+
+    static inline std::unique_ptr<XvfbDisplay> s_display;
+    static inline bool s_videoStarted = false;
+    Engine m_engine;
+    std::unique_ptr<sdl::DesktopBackend> m_desktop;
+};
+
+} // namespace platform::testing

@@ -1,0 +1,106 @@
+#include "render/BuildingClipping.h"
+
+#include "buildings/Building.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+
+constexpr int kBuildingLayer = 9;
+
+// The camera at the origin looks along +Z with near 0.3, 60 degrees and aspect 1: the clipping box is
+// centred on (0, -3, 0.3) with half extents (0.273, 0.273, 0.1); the column rises 10 units above it.
+class BuildingClippingTest : public testing::Test {
+protected:
+    BuildingClippingTest() {
+        platform::LayerMask::SetLayerName(kBuildingLayer, "Building");
+        m_camera = GameObject::Create("Camera")->AddComponent<platform::Camera>();
+        m_camera->SetNearClipPlane(0.3f);
+        m_camera->SetFieldOfView(60.0f);
+        m_camera->SetAspect(1.0f);
+    }
+
+    // A unit box collider at `centre` under a building (or a plain parent), two levels deep when asked.
+    static Building* AddBuilding(const std::string& name, Vector3 centre, Vector3 size, bool deep = false,
+                                 const char* tag = "Building", bool withBuilding = true) {
+        GameObject* root = GameObject::Create(name);
+        Building* building = withBuilding ? root->AddComponent<Building>() : nullptr;
+        platform::Transform* parent = root->GetTransform();
+        if (deep) {
+            parent = GameObject::Create(name + "Model", parent)->GetTransform();
+        }
+        GameObject* colliderObject = GameObject::Create(name + "Collider", parent);
+        colliderObject->SetLayer(kBuildingLayer);
+        colliderObject->SetTag(tag);
+        colliderObject->GetTransform()->SetPosition(centre);
+        colliderObject->AddComponent<platform::BoxCollider>()->SetSize(size);
+        return building;
+    }
+
+    bool Clipped(const Building* building) const {
+        for (const Building* found : m_clipping.ClippedBuildings()) {
+            if (found == building) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    platform::Engine m_engine;
+    platform::LogCapture m_log;
+    platform::Camera* m_camera = nullptr;
+    BuildingClipping m_clipping;
+};
+
+TEST_F(BuildingClippingTest, FindsBuildingsInTheBoxAndTheColumnOnly) {
+    const Vector3 unit(1.0f, 1.0f, 1.0f);
+    const Vector3 thin(0.1f, 0.1f, 0.1f);
+    Building* inBox = AddBuilding("InBox", Vector3(0.3f, -3.0f, 0.3f), thin);
+    Building* inColumn = AddBuilding("InColumn", Vector3(0.0f, 4.0f, 0.3f), thin, true);
+    Building* besideBox = AddBuilding("BesideBox", Vector3(0.45f, -3.0f, 0.3f), thin);
+    Building* behindBox = AddBuilding("BehindBox", Vector3(0.0f, -3.0f, 0.5f), thin);
+    Building* aboveColumn = AddBuilding("AboveColumn", Vector3(0.0f, 7.3f, 0.3f), thin);
+    Building* untagged = AddBuilding("Untagged", Vector3(0.0f, -3.0f, 0.3f), unit, false, "Road");
+
+    m_clipping.Run(*m_camera);
+
+    EXPECT_TRUE(Clipped(inBox));
+    EXPECT_TRUE(Clipped(inColumn));
+    EXPECT_FALSE(Clipped(besideBox));
+    EXPECT_FALSE(Clipped(behindBox));
+    EXPECT_FALSE(Clipped(aboveColumn));
+    EXPECT_FALSE(Clipped(untagged));
+    EXPECT_EQ(m_clipping.ClippedBuildings().size(), 2u);
+}
+
+TEST_F(BuildingClippingTest, ListsABuildingOnceAndForgetsItWhenTheCameraMoves) {
+    Building* tall = AddBuilding("Tall", Vector3(0.0f, 0.0f, 0.3f), Vector3(1.0f, 8.0f, 1.0f));
+    m_clipping.Run(*m_camera);
+    ASSERT_EQ(m_clipping.ClippedBuildings().size(), 1u) << "found by both queries, listed once";
+    EXPECT_TRUE(Clipped(tall));
+
+    m_camera->GetTransform()->SetPosition(Vector3(10.0f, 0.0f, 0.0f));
+    m_clipping.Run(*m_camera);
+    EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
+}
+
+TEST_F(BuildingClippingTest, SkipsABuildingColliderWithoutABuilding) {
+    AddBuilding("Orphan", Vector3(0.0f, -3.0f, 0.3f), Vector3(1.0f, 1.0f, 1.0f), false, "Building", false);
+    m_clipping.Run(*m_camera);
+    EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
+    EXPECT_TRUE(m_log.Contains(platform::LogLevel::Error, "Building component not found for OrphanCollider"));
+}
+
+} // namespace
