@@ -31,9 +31,9 @@ public:
     // Set by the first successful registration and never cleared.
     bool IsServiceRegistered() const { return m_serviceRegistered; }
 
-    // Before any registration: a critical console error, and the event is dropped. An event or logging
-    // event sent by a service while a logging event is being dispatched, or an event sent while another
-    // is, is dropped: a service's failure report may reach the services, but nothing loops.
+    // Before any registration an event is dropped with a critical console error. What a service sends from
+    // inside a dispatch is dropped, except a logging event (its failure report) during an event's dispatch:
+    // a report reaches the services once and nothing loops.
     void SendEvent(std::string_view eventID, const AnalyticsEventData& eventData);
     void SendCustomEvent(std::string_view eventID, const AnalyticsEventData& eventData);
     void SendLoggingEvent(LoggingUtil::Levels level, std::string_view message, std::string_view callstack);

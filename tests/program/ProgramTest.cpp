@@ -234,7 +234,8 @@ TEST(ProgramTest, ASlotRunWritesItsCityAndTheNextRunLoadsItOlder) {
     EXPECT_NE(second.Output().find("loaded user savegame: " + folder.SlotFile().string()), std::string::npos)
         << second.Output();
     EXPECT_GE(CityLifeTime(folder.SlotFile()), firstLifeTime + gap) << second.Output();
-    EXPECT_LE(CityLifeTime(folder.SlotFile()), firstLifeTime + gap + 5.0 + 2.0) << "at most 300 frames and the gap";
+    EXPECT_LE(CityLifeTime(folder.SlotFile()), firstLifeTime + gap + 5.0 + 2.0)
+        << "at most 300 frames and the gap";
 }
 
 struct Damage {
@@ -246,7 +247,7 @@ class DamagedSlotProgramTest : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedSlotProgramTest, IsReportedMovedAsideAndReplacedByANewCity) {
     DataFolder folder;
-    Program first(SlotRun(folder, 120));
+    Program first(SlotRun(folder, 600));
     ASSERT_EQ(first.Finish(), 0);
     std::string damaged = "{}";
     if (GetParam().Halve) {
@@ -255,7 +256,7 @@ TEST_P(DamagedSlotProgramTest, IsReportedMovedAsideAndReplacedByANewCity) {
     }
     std::ofstream(folder.SlotFile(), std::ios::binary | std::ios::trunc) << damaged;
 
-    Program second(SlotRun(folder, 120));
+    Program second(SlotRun(folder, 600));
     ASSERT_EQ(second.Finish(), 0);
     EXPECT_NE(
         second.Output().find("failed to load user savegame (no version): " + folder.SlotFile().string()),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "LeakCheckPause.h"
 #include "PngImage.h"
 #include "XvfbDisplay.h"
 #include "platform/scene/Engine.h"
@@ -13,6 +12,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -41,19 +41,19 @@ protected:
         // No sound card in CI: the dummy driver still runs SDL's audio thread against the mixer.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         s_display = std::make_unique<XvfbDisplay>();
-        if (s_display->Available()) {
-            // Started once for the suite, outside the leak check: see LeakCheckPause.
-            LeakCheckPause pause;
-            s_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        }
+        s_dbus = dlopen("libdbus-1.so.3", RTLD_LAZY);
     }
     static void TearDownTestSuite() {
-        if (s_videoStarted) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            sdl::QuitSdlWhenUnused();
-            s_videoStarted = false;
-        }
         s_display.reset();
+        // SDL's video start-up opens D-Bus and SDL_Quit closes its connections, but only dbus_shutdown()
+        // frees what libdbus keeps, and SDL never calls it; holding the library open lets the test do so.
+        if (s_dbus != nullptr) {
+            if (auto* shutdown = reinterpret_cast<void (*)()>(dlsym(s_dbus, "dbus_shutdown"))) {
+                shutdown();
+            }
+            dlclose(s_dbus);
+            s_dbus = nullptr;
+        }
     }
 
     void SetUp() override {
@@ -89,7 +89,7 @@ protected:
     }
 
     static inline std::unique_ptr<XvfbDisplay> s_display;
-    static inline bool s_videoStarted = false;
+    static inline void* s_dbus = nullptr;
     Engine m_engine;
     std::unique_ptr<sdl::DesktopBackend> m_desktop;
 };
