@@ -2,6 +2,10 @@
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
 #include "content/GameScenes.h"
+#include "content/audio/AudioContent.h"
+#include "content/lighting/LightingContent.h"
+#include "content/scheduler/SchedulerContent.h"
+#include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
 #include "core/GameIntro.h"
@@ -124,8 +128,10 @@ GameTime* CreateCoreManagers() {
     saveGames->m_files =
         InternalSaveGames::ReadFolder(GameScenes::SaveGamesFolder(), InternalSaveGames::DefaultFileNames());
     auto* gameTime = Manager<GameTime>("GameTime");
-    Manager<AudioManager>("AudioManager");
-    Manager<Scheduler>("Scheduler");
+    auto* audio = Manager<AudioManager>("AudioManager");
+    AudioContent::Install(*audio);
+    audio->GetGameObject()->AddComponent<AudioClock>();
+    Manager<Scheduler>("Scheduler")->m_taskRestrictions = SchedulerContent::TaskRestrictions();
     Manager<Analytics>("Analytics");
     CreateAnalyticsServices();
     return gameTime;
@@ -242,6 +248,7 @@ void GameScenes::AssembleMainScene() {
     CreateProgression();
     CreateCameraAndEffects();
     const Ui ui = CreateUi();
+    LightingContent::Install(*gameTime, ui.Canvas);
     CreateIntro(ui);
     game->m_titleScreen = ui.TitleScreen;
     game->m_debugText = ui.DebugText;

@@ -268,9 +268,7 @@ Buffer MusicBar(std::array<float, 3> chord, float bass, float barSeconds) {
     return bar;
 }
 
-} // namespace
-
-std::vector<AudioPair> AudioContent::SoundsByKind() {
+std::vector<AudioPair> SynthesiseKinds() {
     return {
         {AudioType::ClickButton,
          {Click("sfx_click_a", 2200.0f, 1800.0f), Click("sfx_click_b", 2000.0f, 1600.0f)}},
@@ -301,7 +299,7 @@ std::vector<AudioPair> AudioContent::SoundsByKind() {
     };
 }
 
-std::vector<AudioClipPtr> AudioContent::IndexedClips() {
+std::vector<AudioClipPtr> SynthesiseIndexed() {
     return {
         Click("clip_click", 2200.0f, 1800.0f),
         ExitClick(),
@@ -314,7 +312,7 @@ std::vector<AudioClipPtr> AudioContent::IndexedClips() {
     };
 }
 
-AudioClipPtr AudioContent::MusicLoop() {
+AudioClipPtr SynthesiseMusic() {
     constexpr float kBar = 2.0f;
     const Buffer c = MusicBar({kC4, kE4, kG4}, kC3, kBar);
     const Buffer am = MusicBar({kA3, kC4, kE4}, kA2, kBar);
@@ -322,6 +320,33 @@ AudioClipPtr AudioContent::MusicLoop() {
     const Buffer g = MusicBar({kG3, kB3, kD4}, kG2, kBar);
     Buffer loop = AudioSynth::Concat({&c, &am, &f, &g});
     return Finish("music_loop", std::move(loop), 0.5f);
+}
+
+struct Library {
+    std::vector<AudioPair> Kinds;
+    std::vector<AudioClipPtr> Indexed;
+    AudioClipPtr Music;
+};
+
+// Synthesised once per process: clips are immutable, so every load of the scene shares them, and the
+// synthesis (a quarter of a second) is paid only at the first start-up.
+const Library& Clips() {
+    static const Library library{SynthesiseKinds(), SynthesiseIndexed(), SynthesiseMusic()};
+    return library;
+}
+
+} // namespace
+
+std::vector<AudioPair> AudioContent::SoundsByKind() {
+    return Clips().Kinds;
+}
+
+std::vector<AudioClipPtr> AudioContent::IndexedClips() {
+    return Clips().Indexed;
+}
+
+AudioClipPtr AudioContent::MusicLoop() {
+    return Clips().Music;
 }
 
 void AudioContent::Install(AudioManager& manager) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The game's sounds, synthesised at start-up: at least one short clip for every kind of one-shot sound, the
+// The game's sounds, synthesised at first use: at least one short clip for every kind of one-shot sound, the
 // indexed clips a few tools play (4 the road clean-up, 6 the road tile and toggle tick) and a short music
 // loop. Deterministic, so every run sounds the same.
 struct AudioContent {
