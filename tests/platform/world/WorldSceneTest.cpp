@@ -83,8 +83,9 @@ TEST(WorldScene, SixHundredHeadlessFramesKeepHitsVisibilityAndParticlesConsisten
         ASSERT_FALSE(hidden->IsVisible()) << "culled by the camera's mask";
         ASSERT_FALSE(outside->IsVisible()) << "behind the camera";
 
-        if (frame > 90)
+        if (frame > 90) {
             ASSERT_NEAR(fountain->ParticleCount(), 30, 2) << "a steady state of rate x lifetime";
+        }
         if (frame == 120) {
             EXPECT_FALSE(burst->IsEmitting()) << "past its one-second cycle";
             EXPECT_EQ(burst->ParticleCount(), 25) << "its particles still live";
