@@ -1,6 +1,43 @@
-#include "app/AppBackend.h"
+#include "platform/sdl/DesktopBackend.h"
 
-// The SDL window, renderer, input and audio plug in here once the desktop backend is built.
+#include "app/AppBackend.h"
+#include "platform/scene/Log.h"
+
+namespace {
+
+// The SDL window with its GL renderer, input and audio. Closing the window ends the program through the
+// program's own quit path (PumpEvents turns false), so the city is saved as on any other quit.
+class DesktopAppBackend : public AppBackend {
+public:
+    const char* Name() const override { return "desktop"; }
+
+    platform::EngineOptions EngineOptions() const override {
+        return platform::sdl::DesktopBackend::MakeEngineOptions();
+    }
+
+    bool Start(platform::Engine& engine) override {
+        platform::sdl::DesktopOptions options;
+        options.QuitOnClose = false;
+        m_desktop = platform::sdl::DesktopBackend::Create(options);
+        if (!m_desktop)
+            return false;
+        return m_desktop->IsInstalled() || m_desktop->Install(engine);
+    }
+
+    bool PumpEvents() override { return m_desktop && m_desktop->PumpEvents(); }
+
+    void Stop() override { m_desktop.reset(); }
+
+    bool WriteScreenshot(const std::string& path) override {
+        return m_desktop && m_desktop->WriteScreenshot(path);
+    }
+
+private:
+    std::unique_ptr<platform::sdl::DesktopBackend> m_desktop;
+};
+
+} // namespace
+
 std::unique_ptr<AppBackend> MakeDesktopBackend() {
-    return nullptr;
+    return std::make_unique<DesktopAppBackend>();
 }
