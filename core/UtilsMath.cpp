@@ -1,5 +1,4 @@
 #include "core/Utils.h"
-
 #include "platform/render/Camera.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"

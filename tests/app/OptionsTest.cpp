@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 TEST(Options, ParsesEveryFlag) {
-    auto result = ParseOptions({"--headless", "--frames", "120", "--data-dir=/tmp/x", "--seed", "7", "--slot", "2",
-                                "--screenshot", "out.png", "--time-server", "127.0.0.1:1234", "--time-server",
-                                "time.example"});
+    auto result = ParseOptions({"--headless", "--frames", "120", "--data-dir=/tmp/x", "--seed", "7", "--slot",
+                                "2", "--screenshot", "out.png", "--time-server", "127.0.0.1:1234",
+                                "--time-server", "time.example"});
     ASSERT_TRUE(result.Parsed) << result.Error;
     const Options& o = *result.Parsed;
     EXPECT_TRUE(o.Headless);

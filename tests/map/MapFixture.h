@@ -20,7 +20,7 @@
 namespace map_test {
 
 // Footprints and roles of the building types the map tests place.
-struct TypeSpec {
+struct BuildingTypeRow {
     EntityType Type;
     WRPType Role;
     int SizeX;
@@ -28,7 +28,7 @@ struct TypeSpec {
     ResourceType Resource = ResourceType::None;
 };
 
-inline const std::vector<TypeSpec> kTypes = {
+inline const std::vector<BuildingTypeRow> kTypes = {
     {EntityType::House1, WRPType::Rest, 2, 3},
     {EntityType::House2, WRPType::Rest, 1, 1},
     {EntityType::WorkplacePower1, WRPType::Work, 2, 2, ResourceType::Power},
@@ -54,14 +54,14 @@ protected:
     void CreateDatabase() {
         platform::ConstructionScope scope;
         platform::GameObject* root = platform::GameObject::Create("BuildingDatabase");
-        for (const TypeSpec& spec : kTypes) {
-            auto* data = platform::GameObject::Create(platform::EnumToString(spec.Type), root->GetTransform())
+        for (const BuildingTypeRow& row : kTypes) {
+            auto* data = platform::GameObject::Create(platform::EnumToString(row.Type), root->GetTransform())
                              ->AddComponent<BuildingData>();
-            data->m_entityType = spec.Type;
-            data->m_WRPType = spec.Role;
-            data->m_tileSizeX = spec.SizeX;
-            data->m_tileSizeY = spec.SizeY;
-            data->m_resourceType = spec.Resource;
+            data->m_entityType = row.Type;
+            data->m_WRPType = row.Role;
+            data->m_tileSizeX = row.SizeX;
+            data->m_tileSizeY = row.SizeY;
+            data->m_resourceType = row.Resource;
         }
         database = root->AddComponent<BuildingDatabase>();
     }
