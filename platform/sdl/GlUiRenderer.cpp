@@ -100,11 +100,12 @@ void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
 }
 
 void GlUiRenderer::DrawMesh(const UiDrawItem& item) {
+    const std::uint32_t first = m_batch.VertexCount();
     for (const UiVertex& vertex : item.Mesh.Vertices) {
         m_batch.AddVertex(vertex.Position, vertex.Uv, vertex.Tint);
     }
     for (std::uint32_t index : item.Mesh.Indices) {
-        m_batch.AddIndex(index);
+        m_batch.AddIndex(first + index);
     }
     glBindTexture(GL_TEXTURE_2D, m_textures.Sample(item.MainTexture.get()));
     m_program.Set("uAlphaFromRed", 0.0f);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PngImage.h"
+#include "SystemLibraryLeaks.h"
 #include "XvfbDisplay.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
-#include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <cstdlib>
@@ -12,7 +12,6 @@
 #include <string>
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -41,20 +40,8 @@ protected:
         // No sound card in CI: the dummy driver still runs SDL's audio thread against the mixer.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         s_display = std::make_unique<XvfbDisplay>();
-        s_dbus = dlopen("libdbus-1.so.3", RTLD_LAZY);
     }
-    static void TearDownTestSuite() {
-        s_display.reset();
-        // SDL's video start-up opens D-Bus and SDL_Quit closes its connections, but only dbus_shutdown()
-        // frees what libdbus keeps, and SDL never calls it; holding the library open lets the test do so.
-        if (s_dbus != nullptr) {
-            if (auto* shutdown = reinterpret_cast<void (*)()>(dlsym(s_dbus, "dbus_shutdown"))) {
-                shutdown();
-            }
-            dlclose(s_dbus);
-            s_dbus = nullptr;
-        }
-    }
+    static void TearDownTestSuite() { s_display.reset(); }
 
     void SetUp() override {
         if (!s_display->Available()) {
@@ -62,6 +49,7 @@ protected:
         }
         m_desktop = sdl::DesktopBackend::Create(Options());
         ASSERT_NE(m_desktop, nullptr) << "the X server is up but no window or GL context could be made";
+        PinSystemLibraries();
         ASSERT_TRUE(m_desktop->IsInstalled());
     }
 
@@ -89,7 +77,6 @@ protected:
     }
 
     static inline std::unique_ptr<XvfbDisplay> s_display;
-    static inline void* s_dbus = nullptr;
     Engine m_engine;
     std::unique_ptr<sdl::DesktopBackend> m_desktop;
 };
