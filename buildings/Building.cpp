@@ -2,7 +2,7 @@
 
 #include "buildings/BuildingDatabase.h"
 #include "core/Entity.h"
-#include "core/UtilsMath.h"
+#include "core/Utils.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"

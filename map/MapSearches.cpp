@@ -1,6 +1,6 @@
 #include "buildings/BuildingGrid.h"
 #include "core/Entity.h"
-#include "core/UtilsMath.h"
+#include "core/Utils.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
 #include "platform/math/Random.h"

@@ -1,14 +1,12 @@
 #include "services/CloudTime.h"
 
-#include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
-#include "platform/math/Vector3.h"
 #include "platform/net/Network.h"
 #include "platform/scene/DeviceClock.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FindOrCreateSingleton.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/CloudTimeFallback.h"
@@ -89,24 +87,12 @@ CloudTime& CloudTime::instance() {
     if (s_instance != nullptr) {
         return *s_instance;
     }
-    platform::GameObject* object = platform::GameObject::Find(kObjectName);
-    if (object == nullptr && platform::TemplateLibrary::Has(kObjectName)) {
-        object =
-            platform::Instantiate(kObjectName, platform::Vector3::Zero(), platform::Quaternion::Identity());
-    }
-    if (object == nullptr) {
-        object = platform::GameObject::Create(std::string(kObjectName));
-    }
-    object->SetName(std::string(kObjectName));
-    CloudTime* clock = object->GetComponent<CloudTime>();
-    if (clock == nullptr) {
-        clock = object->AddComponent<CloudTime>();
-    }
+    CloudTime& clock = platform::FindOrCreateSingleton<CloudTime>(kObjectName);
     // Until bootstrap, the offset of the previous run is the best there is.
-    clock->m_ntpTimeOffset = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
-    platform::DontDestroyOnLoad(object);
-    s_instance = clock;
-    return *clock;
+    clock.m_ntpTimeOffset = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
+    platform::DontDestroyOnLoad(clock.GetGameObject());
+    s_instance = &clock;
+    return clock;
 }
 
 void CloudTime::OnDestroy() {

@@ -1,13 +1,10 @@
 #include "services/VantorConfig.h"
 
 #include "core/CurrentBundleVersion.h"
-#include "platform/math/Quaternion.h"
-#include "platform/math/Vector3.h"
 #include "platform/net/Network.h"
 #include "platform/scene/DeviceClock.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/FindOrCreateSingleton.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/TemplateLibrary.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -139,21 +136,8 @@ VantorConfig& VantorConfig::instance() {
     if (s_instance != nullptr) {
         return *s_instance;
     }
-    platform::GameObject* object = platform::GameObject::Find(kObjectName);
-    if (object == nullptr && platform::TemplateLibrary::Has(kObjectName)) {
-        object =
-            platform::Instantiate(kObjectName, platform::Vector3::Zero(), platform::Quaternion::Identity());
-    }
-    if (object == nullptr) {
-        object = platform::GameObject::Create(std::string(kObjectName));
-    }
-    object->SetName(std::string(kObjectName));
-    VantorConfig* config = object->GetComponent<VantorConfig>();
-    if (config == nullptr) {
-        config = object->AddComponent<VantorConfig>();
-    }
-    s_instance = config;
-    return *config;
+    s_instance = &platform::FindOrCreateSingleton<VantorConfig>(kObjectName);
+    return *s_instance;
 }
 
 void VantorConfig::OnDestroy() {

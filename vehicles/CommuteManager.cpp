@@ -1,21 +1,13 @@
 #include "vehicles/CommuteManager.h"
 
-#include "core/GameTime.h"
 #include "map/Map.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
+#include "vehicles/CitySession.h"
 #include "vehicles/Vehicle.h"
 
 #include <algorithm>
-
-namespace {
-
-double CityLifeTimeNow() {
-    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
-}
-
-} // namespace
 
 void CommuteManager::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "CommuteManager");
@@ -31,7 +23,7 @@ void CommuteManager::OnDestroy() {
 
 void CommuteManager::Update() {
     if (m_commuteTimerEnabled) {
-        m_secsUntilCommute = m_timeOfNextCommute - CityLifeTimeNow();
+        m_secsUntilCommute = m_timeOfNextCommute - CitySession::LifeTimeNow();
         if (m_secsUntilCommute <= 0.0) {
             m_startCommuteNow = true;
             SetNextCommuteTime(static_cast<float>(m_secondsBetweenCommutes));
@@ -54,7 +46,7 @@ void CommuteManager::EnableCommuteTimer(bool enabled) {
 
 void CommuteManager::SetNextCommuteTime(float secondsUntilCommute) {
     m_secsUntilCommute = secondsUntilCommute;
-    m_timeOfNextCommute = CityLifeTimeNow() + secondsUntilCommute;
+    m_timeOfNextCommute = CitySession::LifeTimeNow() + secondsUntilCommute;
 }
 
 void CommuteManager::StartCommute() {

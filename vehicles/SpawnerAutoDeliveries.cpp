@@ -1,22 +1,10 @@
 #include "vehicles/SpawnerAutoDeliveries.h"
 
 #include "core/Game.h"
-#include "core/GameTime.h"
 #include "platform/scene/SingletonGuard.h"
+#include "vehicles/CitySession.h"
 
 #include <algorithm>
-
-namespace {
-
-double CityLifeTimeNow() {
-    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
-}
-
-bool IsPlayableSession() {
-    return !Game::State.IsTitleScreen() && !Game::State.IsGameIntro();
-}
-
-} // namespace
 
 void SpawnerAutoDeliveries::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "SpawnerAutoDeliveries");
@@ -34,7 +22,7 @@ bool SpawnerAutoDeliveries::Request() {
     if (ArrivedCount() > 1) {
         return false;
     }
-    m_timeOfNextArrival = CityLifeTimeNow();
+    m_timeOfNextArrival = CitySession::LifeTimeNow();
     return true;
 }
 
@@ -63,7 +51,7 @@ SpawnerAutoDeliveries::Snapshot SpawnerAutoDeliveries::TakeSnapshot() const {
 
 void SpawnerAutoDeliveries::Restore(const Snapshot* data) {
     ClearAll();
-    if (!IsPlayableSession() || data == nullptr || !data->OccupiedBays) {
+    if (!CitySession::IsPlayable() || data == nullptr || !data->OccupiedBays) {
         return;
     }
     for (int bay : *data->OccupiedBays) {

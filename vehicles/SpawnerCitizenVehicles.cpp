@@ -2,20 +2,16 @@
 
 #include "core/Entity.h"
 #include "core/Game.h"
-#include "core/GameTime.h"
 #include "core/TimeString.h"
 #include "map/Map.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
+#include "vehicles/CitySession.h"
 
 #include <span>
 
 namespace {
-
-double CityLifeTimeNow() {
-    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
-}
 
 std::span<const EntityType> CarsOfRarity(EntityRarity rarity) {
     switch (rarity) {
@@ -44,7 +40,7 @@ std::string SpawnerCitizenVehicles::GetDebugText() const {
     const int population = Map::Instance != nullptr ? Map::Instance->GetCityPopulation() : 0;
     const std::string nextArrival =
         m_timeOfNextArrival > 0.0
-            ? TimeString::Timer(static_cast<float>(m_timeOfNextArrival - CityLifeTimeNow()), false)
+            ? TimeString::Timer(static_cast<float>(m_timeOfNextArrival - CitySession::LifeTimeNow()), false)
             : std::string("<not scheduled>");
     return platform::Format("Population: {0} in city + {1} in queue\nNext citizen arrival: {2}\n"
                             "SpawnerCitizenVehicles: {3}",
@@ -62,7 +58,7 @@ int SpawnerCitizenVehicles::SpawnNextVehicle(EntityRarity rarity) {
     }
     const EntityType type =
         cars[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(cars.size())))];
-    m_arrivals.push_back({type, CityLifeTimeNow()});
+    m_arrivals.push_back({type, CitySession::LifeTimeNow()});
     Game::State.Save();
     return NumQueuedCars();
 }

@@ -2,21 +2,9 @@
 
 #include "core/Entity.h"
 #include "core/Game.h"
-#include "core/GameTime.h"
 #include "hud/HUDResourcesGained.h"
 #include "platform/scene/SingletonGuard.h"
-
-namespace {
-
-double CityLifeTimeNow() {
-    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
-}
-
-bool IsPlayableSession() {
-    return !Game::State.IsTitleScreen() && !Game::State.IsGameIntro();
-}
-
-} // namespace
+#include "vehicles/CitySession.h"
 
 void SpawnerRewardDeliveries::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "SpawnerRewardDeliveries");
@@ -105,10 +93,10 @@ SpawnerRewardDeliveries::Snapshot SpawnerRewardDeliveries::TakeSnapshot() const 
 
 void SpawnerRewardDeliveries::Restore(const Snapshot* data) {
     ClearAll();
-    if (!IsPlayableSession() || data == nullptr || !data->ActiveDeliveries) {
+    if (!CitySession::IsPlayable() || data == nullptr || !data->ActiveDeliveries) {
         return;
     }
-    const double now = CityLifeTimeNow();
+    const double now = CitySession::LifeTimeNow();
     for (const ActiveDelivery& delivery : *data->ActiveDeliveries) {
         const EntityType type = Entity::GetEntityType(delivery.EntityType);
         if (delivery.Slot < 0 || delivery.Slot >= kNumSlots || !Entity::IsRewardDeliveryTruck(type)) {

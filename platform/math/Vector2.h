@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Mathf.h"
+#include "platform/math/SmoothDampVector.h"
 
 #include <cassert>
 #include <cmath>
@@ -157,25 +158,7 @@ constexpr bool operator!=(Vector2 a, Vector2 b) {
 
 inline Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
                                    float smoothTime, float maxSpeed, float deltaTime) {
-    if (deltaTime <= 0.0f) {
-        return current;
-    }
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector2 change = current - target;
-    Vector2 originalTarget = target;
-    change = ClampMagnitude(change, maxSpeed * smoothTime);
-    target = current - change;
-    Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector2 output = target + (change + temp) * decay;
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = Zero();
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 } // namespace platform

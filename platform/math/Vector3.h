@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Mathf.h"
+#include "platform/math/SmoothDampVector.h"
 #include "platform/math/Vector2.h"
 
 #include <cassert>
@@ -201,25 +202,7 @@ inline Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
 
 inline Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
                                    float smoothTime, float maxSpeed, float deltaTime) {
-    if (deltaTime <= 0.0f) {
-        return current;
-    }
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = current - target;
-    Vector3 originalTarget = target;
-    change = ClampMagnitude(change, maxSpeed * smoothTime);
-    target = current - change;
-    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = Zero();
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 inline Vector3 Vector3::AnyPerpendicular(Vector3 v) {

@@ -8,16 +8,6 @@
 
 namespace platform {
 
-Vector3 BoxCollider::Center() const {
-    EnsureFitted();
-    return m_center;
-}
-
-void BoxCollider::SetCenter(Vector3 center) {
-    EnsureFitted();
-    m_center = center;
-}
-
 Vector3 BoxCollider::Size() const {
     EnsureFitted();
     return m_size;

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/PrimitiveCollider.h"
 
 namespace platform {
 
-class BoxCollider : public Collider {
+class BoxCollider : public PrimitiveCollider {
 public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider& other) = default;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 
     // In the object's local space.
-    Vector3 Center() const;
-    void SetCenter(Vector3 center);
     Vector3 Size() const;
     void SetSize(Vector3 size);
 
@@ -27,7 +25,6 @@ protected:
                    CastResult& result) const override;
 
 private:
-    Vector3 m_center;
     Vector3 m_size = Vector3::One();
 };
 

@@ -9,16 +9,6 @@
 
 namespace platform {
 
-Vector3 CapsuleCollider::Center() const {
-    EnsureFitted();
-    return m_center;
-}
-
-void CapsuleCollider::SetCenter(Vector3 center) {
-    EnsureFitted();
-    m_center = center;
-}
-
 float CapsuleCollider::Radius() const {
     EnsureFitted();
     return m_radius;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/PrimitiveCollider.h"
 
 namespace platform {
 
@@ -8,14 +8,12 @@ enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 
 // Height is the full length along the axis including both caps; a height below twice the radius acts as a
 // sphere.
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public PrimitiveCollider {
 public:
     CapsuleCollider() = default;
     CapsuleCollider(const CapsuleCollider& other) = default;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CapsuleCollider>(*this); }
 
-    Vector3 Center() const;
-    void SetCenter(Vector3 center);
     float Radius() const;
     void SetRadius(float radius);
     float Height() const;
@@ -35,7 +33,6 @@ protected:
                    CastResult& result) const override;
 
 private:
-    Vector3 m_center;
     float m_radius = 0.5f;
     float m_height = 2.0f;
     CapsuleDirection m_direction = CapsuleDirection::Y;

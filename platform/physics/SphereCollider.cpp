@@ -9,16 +9,6 @@
 
 namespace platform {
 
-Vector3 SphereCollider::Center() const {
-    EnsureFitted();
-    return m_center;
-}
-
-void SphereCollider::SetCenter(Vector3 center) {
-    EnsureFitted();
-    m_center = center;
-}
-
 float SphereCollider::Radius() const {
     EnsureFitted();
     return m_radius;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/PrimitiveCollider.h"
 
 namespace platform {
 
-class SphereCollider : public Collider {
+class SphereCollider : public PrimitiveCollider {
 public:
     SphereCollider() = default;
     SphereCollider(const SphereCollider& other) = default;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SphereCollider>(*this); }
 
-    Vector3 Center() const;
-    void SetCenter(Vector3 center);
     float Radius() const;
     void SetRadius(float radius);
 
@@ -27,7 +25,6 @@ protected:
                    CastResult& result) const override;
 
 private:
-    Vector3 m_center;
     float m_radius = 0.5f;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "support/MathPrinters.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,17 +21,6 @@ using platform::Quaternion;
 using platform::Ray;
 using platform::Vector2;
 using platform::Vector3;
-
-namespace platform {
-
-inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, Vector2 v) {
-    return os << "(" << v.x << ", " << v.y << ")";
-}
-
-} // namespace platform
 
 namespace {
 

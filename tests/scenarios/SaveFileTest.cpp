@@ -6,10 +6,10 @@
 #include "dialogs/DialogGameFinished.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,34 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::Scenario;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::ReadBytes;
+using test_support::RejectedFiles;
+using test_support::TopLevelKeys;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-std::vector<fs::path> RejectedFiles(const fs::path& folder, const std::string& slotFileName) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with(slotFileName + ".rejected-"))
-            found.push_back(entry.path());
-    }
-    return found;
-}
-
-std::vector<std::string> TopLevelKeys(const std::string& text) {
-    std::vector<std::string> keys;
-    const platform::Json json = platform::ParseJson(text).value_or(platform::Json());
-    if (!json.is_object())
-        return keys;
-    for (auto it = json.begin(); it != json.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
 }
 
 std::string RecordText(int version, int level) {

@@ -1,6 +1,5 @@
 #include "core/Utils.h"
 
-#include "TempFolder.h"
 #include "platform/math/Random.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Engine.h"
@@ -11,6 +10,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +28,7 @@ using platform::Color;
 using platform::LogCapture;
 using platform::LogLevel;
 using platform::Vector2;
-using runtime_test::TempFolder;
+using test_support::TempFolder;
 
 std::string RawBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -147,7 +147,7 @@ TEST(UtilsFilesTest, FailuresComeBackAsValues) {
     EXPECT_FALSE(Utils::FileExists(missing));
     EXPECT_FALSE(Utils::FileExists(folder.Path().string())) << "a folder is not a file";
     EXPECT_FALSE(Utils::ReadStringFromFile(missing).IsOk());
-    EXPECT_FALSE(Utils::WriteStringToFile("x", folder / "no-such-folder/file.json").IsOk());
+    EXPECT_FALSE(Utils::WriteStringToFile("x", (folder / "no-such-folder/file.json").string()).IsOk());
 }
 
 TEST(UtilsFilesTest, DeleteAndRenameOfAMissingFileDoNothing) {

@@ -5,23 +5,13 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/text/EnumNames.h"
+#include "support/MathPrinters.h"
 
 #include <cmath>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
-
-namespace platform {
-
-inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, Quaternion q) {
-    return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
-}
-
-} // namespace platform
 
 inline std::ostream& operator<<(std::ostream& os, TileEdgePoint point) {
     return os << platform::EnumToString(point);

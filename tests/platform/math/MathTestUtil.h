@@ -3,22 +3,12 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "support/MathPrinters.h"
 
 #include <cmath>
 #include <ostream>
 
 #include <gtest/gtest.h>
-
-namespace platform {
-
-inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, Quaternion q) {
-    return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
-}
-
-} // namespace platform
 
 inline ::testing::AssertionResult Near(platform::Vector3 actual, platform::Vector3 expected,
                                        float tolerance = 1e-4f) {

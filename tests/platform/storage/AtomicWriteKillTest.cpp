@@ -1,5 +1,5 @@
-#include "TempFolder.h"
 #include "platform/storage/Files.h"
+#include "support/TempFolder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -21,6 +21,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
 constexpr int kKills = 50;
 

@@ -1,6 +1,6 @@
 #include "platform/storage/Files.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <functional>
 #include <string>
@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
 void WriteRaw(const fs::path& path, std::string_view bytes) {
     ASSERT_TRUE(Files::AtomicReplace(path, bytes));

@@ -1,7 +1,7 @@
 #include "platform/storage/Paths.h"
 
-#include "TempFolder.h"
 #include "platform/storage/Files.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <optional>
@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {

@@ -1,10 +1,10 @@
-#include "TempFolder.h"
 #include "platform/scene/DeviceClock.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/FilePreferences.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/MemoryPreferences.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/TempFolder.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
 TEST(MemoryPreferencesTest, TypesStayDistinctAndDefaultsApply) {
     MemoryPreferences prefs;

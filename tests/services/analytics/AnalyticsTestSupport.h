@@ -11,13 +11,12 @@
 #include "services/AnalyticsManager.h"
 #include "services/IVPAnalyticsService.h"
 #include "services/LoggingUtil.h"
+#include "support/TempFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,27 +63,7 @@ private:
     std::vector<Call>& m_calls;
 };
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "citybuilder-analytics-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::TempFolder;
 
 // Every JSON line of the analytics event log.
 inline std::vector<platform::Json> ReadEventLog() {
@@ -145,7 +124,7 @@ protected:
         return events;
     }
 
-    TempFolder m_data;
+    TempFolder m_data{"analytics"};
     platform::ManualDeviceClock m_clock{
         *platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc)};
     platform::ScopedDeviceClock m_clockScope;

@@ -3,16 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
-namespace runtime_test {
+namespace test_support {
 
-// A fresh folder under the system temp folder, removed with everything in it afterwards.
+// A fresh folder under the system temp folder for one test, removed with everything in it afterwards (also
+// when a test left it read-only). The label names the folder, so a leftover one says whose it was.
 class TempFolder {
 public:
-    TempFolder() {
+    explicit TempFolder(std::string_view label = "test") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "citybuilder-runtime-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / ("citybuilder-" + std::string(label) + "-XXXXXX"))
+                .string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             m_path = pattern;
         }
@@ -27,10 +30,10 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
     std::filesystem::path m_path;
 };
 
-} // namespace runtime_test
+} // namespace test_support
