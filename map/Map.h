@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -63,6 +64,8 @@ public:
     static inline VehicleList vehicles;
     // The fixed tile of the starting road; it does not follow the grid sizes.
     static constexpr Vector2i kStartingRoadTile{65, 82};
+    // Saved spawn identifiers above this are rejected: far beyond any city, far below the counter's limit.
+    static constexpr int64_t kMaxSpawnId = int64_t{1} << 40;
 
     // Editor fields. Unset renderers and parents are created by the map itself at creation; unset or unknown
     // templates give plain objects carrying the entity component.
@@ -283,8 +286,12 @@ private:
     void ApplyModels();
     void UpdateGroundVisibility();
     void DrawGridOutlines() const;
-    void RestoreBuildings(const std::vector<Building::Snapshot>& records);
-    void RestoreRoads(const std::vector<Road::Snapshot>& records);
+    void RestoreBuildings(const std::vector<Building::Snapshot>& records, std::unordered_set<int64_t>& used);
+    void RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordered_set<int64_t>& used);
+    void RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used);
+    void RestoreGizmos(const std::vector<Gizmo::Snapshot>& records, std::unordered_set<int64_t>& used);
+    std::unordered_set<int64_t> SpawnIdsInUse() const;
+    static bool AcceptSpawnId(int64_t spawnId, const std::string& label, std::unordered_set<int64_t>& used);
     std::vector<Vector2i>& ConvertPathToTiles();
     int TileIndex(Vector2i tilePos) const { return tilePos.y * m_fullGridSize.x + tilePos.x; }
     platform::Transform* BuildingParent(EntityType entityType) const;

@@ -1,11 +1,13 @@
 #include "map/MapServices.h"
 
+#include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
 #include "core/Game.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "render/DebugGraphics.h"
 #include "render/GameMaterials.h"
+#include "render/OutlineCamera.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 
@@ -69,4 +71,41 @@ void MapServices::InitGroundMaterial(platform::Renderer* renderer) {
     if (renderer != nullptr) {
         GameMaterials::InitRendererMaterialGeneralPurpose(*renderer);
     }
+}
+
+void MapServices::AddOutline(platform::Renderer* renderer, int outlineIndex) {
+    if (renderer != nullptr && OutlineCamera::Instance != nullptr) {
+        OutlineCamera::Instance->AddRenderer(renderer, outlineIndex);
+    }
+}
+
+void MapServices::RemoveOutline(platform::Renderer* renderer) {
+    if (renderer != nullptr && OutlineCamera::Instance != nullptr) {
+        OutlineCamera::Instance->RemoveRenderer(renderer);
+    }
+}
+
+void MapServices::AddFadedMesh(platform::MeshFilter* meshFilter) {
+    (void)meshFilter;
+}
+
+void MapServices::RemoveFadedMesh(platform::MeshFilter* meshFilter) {
+    (void)meshFilter;
+}
+
+bool MapServices::IsTitleScreenOrIntro() {
+    return Game::State.IsTitleScreen() || Game::State.IsGameIntro();
+}
+
+bool MapServices::IsBuildingEditMode() {
+    return BuildingPlacement::Instance != nullptr && BuildingPlacement::Instance->IsEditMode();
+}
+
+platform::Ease MapServices::QuakeEasing() {
+    return BuildingPlacement::Instance != nullptr ? BuildingPlacement::Instance->m_quakeEasing
+                                                  : platform::Ease::CubicEaseOut;
+}
+
+float MapServices::RoadDamageTime() {
+    return 3.0f;
 }

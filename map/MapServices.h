@@ -3,12 +3,14 @@
 #include "core/WRPType.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/tween/Ease.h"
 
 #include <string_view>
 
 class Vehicle;
 
 namespace platform {
+class MeshFilter;
 class Renderer;
 } // namespace platform
 
@@ -33,4 +35,19 @@ struct MapServices {
     // A flat line for the current frame only.
     static void DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color color, float width);
     static void InitGroundMaterial(platform::Renderer* renderer);
+
+    // Looks of road models. Null renderers and meshes are ignored.
+    static void AddOutline(platform::Renderer* renderer, int outlineIndex);
+    static void RemoveOutline(platform::Renderer* renderer);
+    // The merged faded mesh; nothing merges faded road meshes yet, so these only keep the contract.
+    static void AddFadedMesh(platform::MeshFilter* meshFilter);
+    static void RemoveFadedMesh(platform::MeshFilter* meshFilter);
+    // The title screen or the intro is playing: the world is shown without effects.
+    static bool IsTitleScreenOrIntro();
+    // A building is lifted for editing or placed from the shop.
+    static bool IsBuildingEditMode();
+    // The easing of the road and building bounce.
+    static platform::Ease QuakeEasing();
+    // Seconds a warned road lasts before it becomes damaged.
+    static float RoadDamageTime();
 };

@@ -7,7 +7,9 @@
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
 
+#include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -56,7 +58,62 @@ BuildingData* LookUpBuildingData(EntityType type) {
     return BuildingDatabase::Instance->GetBuildingData(type);
 }
 
+// The nearest quarter turn in [0, 360) for a heading that is not one; quarter turns stay as saved.
+int NormalisedHeading(int heading) {
+    if (heading % 90 == 0) {
+        return heading;
+    }
+    const long quarterTurns = std::lround(static_cast<double>(heading) / 90.0) % 4;
+    return static_cast<int>((quarterTurns + 4) % 4) * 90;
+}
+
+template <typename Record>
+Record WithQuarterTurnHeading(const Record& record, const std::string& label) {
+    Record copy = record;
+    copy.Heading = NormalisedHeading(record.Heading);
+    if (copy.Heading != record.Heading) {
+        platform::Log::Warning(platform::Format("heading {0} of {1} is not a quarter turn; using {2}",
+                                                record.Heading, label, copy.Heading));
+    }
+    return copy;
+}
+
 } // namespace
+
+std::unordered_set<int64_t> Map::SpawnIdsInUse() const {
+    std::unordered_set<int64_t> used;
+    for (const auto& entry : m_buildingsBySpawnId) {
+        used.insert(entry.first);
+    }
+    for (const platform::Ref<Road>& road : m_allRoads) {
+        if (road != nullptr) {
+            used.insert(road->m_spawnId);
+        }
+    }
+    for (const auto& entry : m_vehiclesBySpawnId) {
+        used.insert(entry.first);
+    }
+    for (const auto& entry : m_gizmosBySpawnId) {
+        used.insert(entry.first);
+    }
+    return used;
+}
+
+// Saved identifiers come from a file that may have been edited: out-of-range ones would run the counter out,
+// repeated ones would make two entities answer to one identifier.
+bool Map::AcceptSpawnId(int64_t spawnId, const std::string& label, std::unordered_set<int64_t>& used) {
+    if (spawnId < 0 || spawnId > kMaxSpawnId) {
+        platform::Log::Error(platform::Format("not spawning {0} because spawn identifier {1} is out of range",
+                                              label, spawnId));
+        return false;
+    }
+    if (!used.insert(spawnId).second) {
+        platform::Log::Error(platform::Format(
+            "not spawning {0} because spawn identifier {1} is already in use", label, spawnId));
+        return false;
+    }
+    return true;
+}
 
 Map::Snapshot Map::TakeSnapshot() const {
     Snapshot snapshot;
@@ -89,24 +146,19 @@ void Map::Restore(const Snapshot* data) {
     if (data == nullptr) {
         return;
     }
+    std::unordered_set<int64_t> used = SpawnIdsInUse();
     if (data->Buildings) {
-        RestoreBuildings(*data->Buildings);
+        RestoreBuildings(*data->Buildings, used);
     }
     if (data->Roads) {
-        RestoreRoads(*data->Roads);
+        RestoreRoads(*data->Roads, used);
     }
     if (data->Vehicles) {
-        for (const Vehicle::Snapshot& record : *data->Vehicles) {
-            Vehicle::Spawn(record);
-            ValidateNextSpawnId(record.SpawnId);
-        }
+        RestoreVehicles(*data->Vehicles, used);
     }
     AssignVehiclesToBuildings(true);
     if (data->Gizmos) {
-        for (const Gizmo::Snapshot& record : *data->Gizmos) {
-            Gizmo::Spawn(record);
-            ValidateNextSpawnId(record.SpawnId);
-        }
+        RestoreGizmos(*data->Gizmos, used);
     }
     RefreshAllRoads();
     MapServices::UpdateSupplyAndDemand(true);
@@ -119,23 +171,30 @@ void Map::Restore(const Snapshot* data) {
     platform::Log::Info("Next spawnId = " + std::to_string(m_nextSpawnId));
 }
 
-void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records) {
+void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records,
+                           std::unordered_set<int64_t>& used) {
     platform::Log::Info(platform::Format("loading {0} buildings...", records.size()));
-    for (const Building::Snapshot& record : records) {
-        const EntityType type = Entity::GetEntityType(record.EntityType);
+    for (const Building::Snapshot& saved : records) {
+        const EntityType type = Entity::GetEntityType(saved.EntityType);
         const BuildingData* data = LookUpBuildingData(type);
         if (data == nullptr) {
             platform::Log::Error(
                 platform::Format("not spawning building [{0}-{1}] because type is no longer valid",
-                                 record.SpawnId, record.EntityType));
+                                 saved.SpawnId, saved.EntityType));
             continue;
         }
+        const std::string label = platform::Format("building [{0}-{1}]", saved.SpawnId, saved.EntityType);
+        const Building::Snapshot record = WithQuarterTurnHeading(saved, label);
         const Vector2i size = FootprintAtHeading(*data, record.Heading);
-        if (!IsVacantForBuilding(Entity::IsCardBuilding(type), record.TilePos, size, nullptr, nullptr,
+        if (!IsInFullGrid(record.TilePos) ||
+            !IsVacantForBuilding(Entity::IsCardBuilding(type), record.TilePos, size, nullptr, nullptr,
                                  nullptr, false)) {
             platform::Log::Error(
                 platform::Format("not spawning building [{0}-{1}] because it no longer fits at location {2}",
                                  record.SpawnId, record.EntityType, record.TilePos));
+            continue;
+        }
+        if (!AcceptSpawnId(record.SpawnId, label, used)) {
             continue;
         }
         Building::Spawn(record);
@@ -143,17 +202,49 @@ void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records) {
     }
 }
 
-void Map::RestoreRoads(const std::vector<Road::Snapshot>& records) {
+void Map::RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordered_set<int64_t>& used) {
     platform::Log::Info(platform::Format("loading {0} roads...", records.size()));
     for (const Road::Snapshot& record : records) {
-        if (!IsVacant(record.TilePos)) {
+        // Outside the game grid no path reaches a road, so it could never be driven or connected.
+        if (!IsInGameGrid(record.TilePos) || !IsVacant(record.TilePos)) {
             platform::Log::Error(
                 platform::Format("not spawning road [{0}] because it no longer fits at location {1}",
                                  record.SpawnId, record.TilePos));
             continue;
         }
+        if (!AcceptSpawnId(record.SpawnId, platform::Format("road [{0}]", record.SpawnId), used)) {
+            continue;
+        }
         Road::Spawn(record);
         ValidateNextSpawnId(record.SpawnId);
+    }
+}
+
+void Map::RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used) {
+    for (const Vehicle::Snapshot& record : records) {
+        const std::string label = platform::Format("vehicle [{0}-{1}]", record.SpawnId, record.EntityType);
+        if (!AcceptSpawnId(record.SpawnId, label, used)) {
+            continue;
+        }
+        Vehicle::Spawn(record);
+        ValidateNextSpawnId(record.SpawnId);
+    }
+}
+
+void Map::RestoreGizmos(const std::vector<Gizmo::Snapshot>& records, std::unordered_set<int64_t>& used) {
+    for (const Gizmo::Snapshot& saved : records) {
+        if (!Entity::IsGizmo(Entity::GetEntityType(saved.EntityType))) {
+            platform::Log::Error(
+                platform::Format("not spawning road prop [{0}-{1}] because type is no longer valid",
+                                 saved.SpawnId, saved.EntityType));
+            continue;
+        }
+        const std::string label = platform::Format("road prop [{0}-{1}]", saved.SpawnId, saved.EntityType);
+        if (!AcceptSpawnId(saved.SpawnId, label, used)) {
+            continue;
+        }
+        Gizmo::Spawn(WithQuarterTurnHeading(saved, label));
+        ValidateNextSpawnId(saved.SpawnId);
     }
 }
 

@@ -2,14 +2,20 @@
 
 #include "map/Map.h"
 #include "map/MapServices.h"
+#include "map/RoadDatabase.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
+#include "render/GameMaterials.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 
 namespace {
 
@@ -86,7 +92,10 @@ Road* Road::SpawnRoad(int64_t spawnId, Vector2i tilePos) {
 void Road::Init(EntityType entityType) {
     m_map = Map::Instance;
     m_entityType = entityType;
+    m_roadData =
+        RoadDatabase::Instance != nullptr ? RoadDatabase::Instance->GetRoadData(entityType) : nullptr;
     GetGameObject()->SetName(platform::Format("ID{0} {1}", m_spawnId, entityType));
+    m_model.Set(this);
 }
 
 void Road::Despawn() {
@@ -97,6 +106,7 @@ void Road::Despawn() {
     m_map->UpdateTiles(this, false);
     m_map->DeregisterRoad(this);
     m_map->RequestRoadRefresh();
+    m_model.Clear();
     platform::Destroy(GetGameObject());
 }
 
@@ -143,4 +153,65 @@ void Road::ExtendGateConnection() {
             platform::Log::Error(platform::Format("road={0} tilePath[{1}]={2}", m_tilePos, i, path[i]));
         }
     }
+}
+
+void Road::SetUnderConstruction(platform::Color color, bool pulse) {
+    m_underConstruction = true;
+    m_constructionColor = color;
+    m_underConstructionPulse = pulse;
+}
+
+void Road::ClearUnderConstruction() {
+    m_underConstruction = false;
+    m_underConstructionPulse = false;
+}
+
+void Road::TriggerQuake(float startDelay, float duration, float magnitude) {
+    m_quakeMagnitude = magnitude;
+    m_quakeTimer.Init(startDelay, duration * 0.5f, 0.05f, duration * 0.5f);
+    m_quakeTimer.PlayOnce();
+}
+
+void Road::SetDamaged(DamageType damageType) {
+    if (damageType == m_damage) {
+        return;
+    }
+    m_damage = damageType;
+    m_model.Set(this);
+}
+
+void Road::ClearDamaged() {
+    if (m_damage == DamageType::None) {
+        return;
+    }
+    m_damage = DamageType::None;
+    m_model.Set(this);
+    m_damageTimer = MapServices::RoadDamageTime();
+}
+
+void Road::Update() {
+    m_quakeTimer.Tick(platform::Time::DeltaTime());
+    m_model.QuakeHeight =
+        m_quakeMagnitude * platform::Easing::Evaluate(MapServices::QuakeEasing(), m_quakeTimer.Output());
+    m_model.SunEnabled = true;
+    m_model.Faded = false;
+    m_model.TintColor = CurrentTint();
+}
+
+platform::Color Road::CurrentTint() const {
+    if (MapServices::IsTitleScreenOrIntro()) {
+        return GameMaterials::TintColorNoEffect;
+    }
+    if (m_underConstruction) {
+        platform::Color color = m_constructionColor;
+        if (m_underConstructionPulse) {
+            const float wave = platform::Mathf::PingPong(platform::Time::ScaledTime(), color.a);
+            color.a = std::min(color.a, std::fabs(wave + 0.2f));
+        }
+        return color;
+    }
+    if (!IsCityRoad && !MapServices::IsBuildingEditMode()) {
+        return kDisconnectedTint;
+    }
+    return GameMaterials::TintColorNoEffect;
 }

@@ -2,7 +2,11 @@
 
 #include "core/EntityType.h"
 #include "core/Invalid.h"
+#include "core/PasrTimer.h"
 #include "core/Vector2i.h"
+#include "map/RoadModel.h"
+#include "platform/math/Color.h"
+#include "platform/math/Color32.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
@@ -10,9 +14,10 @@
 #include <cstdint>
 
 class Map;
+class RoadData;
 
-// One tile of the road network. The least form: identity, tile, the piece chosen from the neighbours, the
-// city connection and the saved record; models, damage looks and the bounce come with the roads issue.
+// One tile of the road network. The piece it shows follows from its neighbours and is recomputed by the
+// map's road refresh; only the spawn identifier and the tile are saved.
 class Road : public platform::Component {
 public:
     enum class DamageType : int32_t {
@@ -27,6 +32,9 @@ public:
         PLATFORM_JSON_RECORD(Snapshot, SpawnId, TilePos);
     };
 
+    // The tint of a play-grid road cut off from the gate.
+    static constexpr platform::Color kDisconnectedTint = platform::Color32(150, 0, 0, 180);
+
     // A new road with the map's next spawn identifier.
     static Road* Spawn(Vector2i tilePos);
     static Road* Spawn(const Snapshot& data);
@@ -38,23 +46,48 @@ public:
     // to the gate and marks every road on it as a city road.
     void RefreshRoad();
     Snapshot TakeSnapshot() const { return {m_spawnId, m_tilePos}; }
-    void ApplyModelSettings() {}
+    void ApplyModelSettings() { m_model.ApplySettings(); }
+
+    void SetUnderConstruction(platform::Color color, bool pulse);
+    void ClearUnderConstruction();
+    void TriggerQuake(float startDelay, float duration, float magnitude);
+    void SetDamaged(DamageType damageType);
+    void ClearDamaged();
 
     Vector2i TilePos() const { return m_tilePos; }
     platform::Vector3 WorldPos() const;
+    bool UnderConstruction() const { return m_underConstruction; }
     bool IsDamaged() const { return m_damage == DamageType::Damaged; }
     bool IsDamageWarning() const { return m_damage == DamageType::Warning; }
+    RoadModel& Model() { return m_model; }
+    const RoadModel& Model() const { return m_model; }
+    const PasrTimer& QuakeTimer() const { return m_quakeTimer; }
 
     int64_t m_spawnId = 0;
     EntityType m_entityType = EntityType::None;
+    RoadData* m_roadData = nullptr;
     DamageType m_damage = DamageType::None;
     bool IsCityRoad = false;
     bool TempWorkData = false;
+    // Owned by the resource economy.
+    int m_demand = 0;
+    float m_consumeRate = 0.0f;
+    float m_damageTimer = 0.0f;
+
+protected:
+    void Update() override;
 
 private:
     void ChoosePiece();
     void ExtendGateConnection();
+    platform::Color CurrentTint() const;
 
-    Map* m_map = nullptr;
+    RoadModel m_model;
     Vector2i m_tilePos = Invalid::TilePos;
+    bool m_underConstruction = false;
+    bool m_underConstructionPulse = false;
+    platform::Color m_constructionColor;
+    Map* m_map = nullptr;
+    PasrTimer m_quakeTimer;
+    float m_quakeMagnitude = 0.0f;
 };

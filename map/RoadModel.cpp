@@ -1,0 +1,150 @@
+#include "map/RoadModel.h"
+
+#include "map/MapServices.h"
+#include "map/Road.h"
+#include "map/RoadData.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/Transform.h"
+#include "render/GameMaterials.h"
+
+#include <string>
+
+namespace {
+
+const std::string* TemplateFor(const Road& road) {
+    const RoadData* data = road.m_roadData;
+    if (data == nullptr) {
+        return nullptr;
+    }
+    if (road.IsDamaged()) {
+        return &data->m_prefabDamaged;
+    }
+    return road.IsDamageWarning() ? &data->m_prefabWarning : &data->m_prefabNormal;
+}
+
+} // namespace
+
+void RoadModel::Set(Road* road) {
+    m_layerDefault = platform::LayerMask::NameToLayer(kLayerDefaultName);
+    m_layerFaded = platform::LayerMask::NameToLayer(kLayerFadedName);
+    Clear();
+    m_road = road;
+    const std::string* templateName = TemplateFor(*road);
+    if (templateName != nullptr && !templateName->empty()) {
+        m_modelRoot = platform::Instantiate(*templateName, road->GetTransform());
+    }
+    if (platform::GameObject* root = m_modelRoot.Get()) {
+        m_meshRenderer = root->GetComponent<platform::MeshRenderer>();
+        m_meshFilter = root->GetComponent<platform::MeshFilter>();
+        root->GetTransform()->SetLocalPosition(platform::Vector3::Zero());
+    }
+    if (platform::MeshRenderer* renderer = m_meshRenderer.Get()) {
+        m_propertyBlock = GameMaterials::InitRendererMaterial(*renderer, ShaderType::Standard, true);
+    }
+    if (m_propertyBlock == nullptr) {
+        m_propertyBlock = GameMaterials::CreatePropertyBlock();
+    }
+    if (m_propertyBlock == nullptr) {
+        m_propertyBlock = platform::MakeSharedPropertyBlock();
+    }
+    m_localPosition = LocalPosition = platform::Vector3::Zero();
+    m_sunEnabled = SunEnabled = true;
+    m_tintColor = TintColor = GameMaterials::TintColorNoEffect;
+    m_outlineIndex = OutlineIndex = OutlineIndexNone;
+}
+
+void RoadModel::Clear() {
+    if (m_road == nullptr) {
+        return;
+    }
+    if (m_outlineIndex != OutlineIndexNone) {
+        MapServices::RemoveOutline(m_meshRenderer.Get());
+        m_outlineIndex = OutlineIndexNone;
+    }
+    if (m_faded) {
+        SetMeshLayer(m_layerDefault);
+        MapServices::RemoveFadedMesh(m_meshFilter.Get());
+        m_faded = false;
+    }
+    if (platform::GameObject* root = m_modelRoot.Get()) {
+        root->GetTransform()->SetParent(nullptr);
+        platform::Destroy(root);
+    }
+    m_modelRoot = nullptr;
+    m_meshRenderer = nullptr;
+    m_meshFilter = nullptr;
+    m_propertyBlock = nullptr;
+    m_road = nullptr;
+}
+
+void RoadModel::ApplySettings() {
+    if (m_road == nullptr) {
+        return;
+    }
+    ApplyPosition();
+    ApplyOutline();
+    ApplyFaded();
+    ApplySunAndTint();
+}
+
+void RoadModel::ApplyPosition() {
+    if (LocalPosition == m_localPosition && QuakeHeight == m_quakeHeight) {
+        return;
+    }
+    m_localPosition = LocalPosition;
+    m_quakeHeight = QuakeHeight;
+    if (platform::GameObject* root = m_modelRoot.Get()) {
+        root->GetTransform()->SetLocalPosition(m_localPosition +
+                                               platform::Vector3(0.0f, m_quakeHeight, 0.0f));
+    }
+}
+
+void RoadModel::ApplyOutline() {
+    if (OutlineIndex == m_outlineIndex) {
+        return;
+    }
+    m_outlineIndex = OutlineIndex;
+    if (m_outlineIndex == OutlineIndexNone) {
+        MapServices::RemoveOutline(m_meshRenderer.Get());
+    } else {
+        MapServices::AddOutline(m_meshRenderer.Get(), m_outlineIndex);
+    }
+}
+
+void RoadModel::ApplyFaded() {
+    if (Faded == m_faded) {
+        return;
+    }
+    m_faded = Faded;
+    if (m_faded) {
+        SetMeshLayer(m_layerFaded);
+        MapServices::AddFadedMesh(m_meshFilter.Get());
+    } else {
+        SetMeshLayer(m_layerDefault);
+        MapServices::RemoveFadedMesh(m_meshFilter.Get());
+    }
+}
+
+void RoadModel::ApplySunAndTint() {
+    if (SunEnabled == m_sunEnabled && TintColor == m_tintColor) {
+        return;
+    }
+    m_sunEnabled = SunEnabled;
+    m_tintColor = TintColor;
+    m_propertyBlock->SetFloat(GameMaterials::ShaderPropEnableSun, m_sunEnabled ? 1.0f : 0.0f);
+    m_propertyBlock->SetColor(GameMaterials::ShaderPropTintColor, m_tintColor);
+    if (platform::MeshRenderer* renderer = m_meshRenderer.Get()) {
+        renderer->SetSharedPropertyBlock(m_propertyBlock);
+    }
+}
+
+void RoadModel::SetMeshLayer(int layer) {
+    platform::MeshFilter* filter = m_meshFilter.Get();
+    if (filter != nullptr && layer >= 0) {
+        filter->GetGameObject()->SetLayer(layer);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+class Road;
+
+// The visible piece of one road: an instance of the template for the road's type and damage state. Game
+// code writes the desired look at any time; ApplySettings pushes only what changed, once per frame.
+class RoadModel {
+public:
+    static constexpr int OutlineIndexNone = -1;
+    // The road surface above the ground plane.
+    static constexpr float Height = 0.0625f;
+    static constexpr const char* kLayerDefaultName = "Road";
+    static constexpr const char* kLayerFadedName = "RoadFaded";
+
+    RoadModel() = default;
+    RoadModel(const RoadModel&) = delete;
+    RoadModel& operator=(const RoadModel&) = delete;
+    ~RoadModel() = default;
+
+    // Rebuilds the model for the road's current type and damage state.
+    void Set(Road* road);
+    void Clear();
+    void ApplySettings();
+
+    bool IsValid() const { return m_road != nullptr; }
+    // The template instance; null while empty or when the road's type has no template.
+    platform::GameObject* RootObject() const { return m_modelRoot.Get(); }
+    platform::MeshRenderer* Renderer() const { return m_meshRenderer.Get(); }
+    platform::MeshFilter* MeshFilter() const { return m_meshFilter.Get(); }
+
+    // Desired settings.
+    platform::Vector3 LocalPosition;
+    bool SunEnabled = true;
+    platform::Color TintColor;
+    int OutlineIndex = OutlineIndexNone;
+    bool Faded = false;
+    float QuakeHeight = 0.0f;
+
+private:
+    void ApplyPosition();
+    void ApplyOutline();
+    void ApplyFaded();
+    void ApplySunAndTint();
+    void SetMeshLayer(int layer);
+
+    Road* m_road = nullptr;
+    platform::Ref<platform::GameObject> m_modelRoot;
+    platform::Vector3 m_localPosition;
+    bool m_sunEnabled = true;
+    platform::Color m_tintColor;
+    platform::Ref<platform::MeshRenderer> m_meshRenderer;
+    platform::SharedPropertyBlock m_propertyBlock;
+    int m_outlineIndex = OutlineIndexNone;
+    bool m_faded = false;
+    platform::Ref<platform::MeshFilter> m_meshFilter;
+    float m_quakeHeight = 0.0f;
+    int m_layerDefault = -1;
+    int m_layerFaded = -1;
+};

@@ -1,0 +1,196 @@
+#include "RoadTestSupport.h"
+#include "content/roads/RoadMeshes.h"
+#include "map/RoadModel.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using platform::Vector3;
+using road_test::RoadFixture;
+using road_test::Yaw;
+
+enum class Kind { Straight, Corner, End, ThreeWay, FourWay };
+
+struct PieceRow {
+    int Mask;
+    Kind Piece;
+    float Yaw;
+};
+
+// Neighbour mask: 1 = road at x-1, 2 = x+1, 4 = y-1, 8 = y+1. A lone road keeps the yaw it had (37 here).
+constexpr std::array<PieceRow, 16> kTable{{
+    {0, Kind::Straight, 37.0f},
+    {1, Kind::End, 180.0f},
+    {2, Kind::End, 0.0f},
+    {3, Kind::Straight, 0.0f},
+    {4, Kind::End, 90.0f},
+    {5, Kind::Corner, 0.0f},
+    {6, Kind::Corner, 270.0f},
+    {7, Kind::ThreeWay, 180.0f},
+    {8, Kind::End, 270.0f},
+    {9, Kind::Corner, 90.0f},
+    {10, Kind::Corner, 180.0f},
+    {11, Kind::ThreeWay, 0.0f},
+    {12, Kind::Straight, 90.0f},
+    {13, Kind::ThreeWay, 270.0f},
+    {14, Kind::ThreeWay, 90.0f},
+    {15, Kind::FourWay, 0.0f},
+}};
+
+constexpr std::array<Vector2i, 4> kNeighbourOffsets{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+constexpr Vector2i kCentre{50, 60};
+
+EntityType TypeOf(Kind kind, bool leftSide) {
+    switch (kind) {
+    case Kind::Corner:
+        return EntityType::RoadCorner;
+    case Kind::End:
+        return EntityType::RoadEnd;
+    case Kind::ThreeWay:
+        return leftSide ? EntityType::Road3WayLeft : EntityType::Road3WayRight;
+    case Kind::FourWay:
+        return leftSide ? EntityType::Road4WayLeft : EntityType::Road4WayRight;
+    default:
+        return EntityType::RoadStraight;
+    }
+}
+
+class RoadPieceTest : public RoadFixture {
+protected:
+    Road* LayMask(int mask) {
+        map->Reset();
+        Road* centre = Road::Spawn(kCentre);
+        centre->GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, 37.0f, 0.0f));
+        for (size_t bit = 0; bit < kNeighbourOffsets.size(); ++bit) {
+            if ((mask & (1 << bit)) != 0) {
+                Road::Spawn(kCentre + kNeighbourOffsets[bit]);
+            }
+        }
+        map->RefreshAllRoads();
+        return centre;
+    }
+
+    // The height of the drawn piece's top just inside the middle of the tile edge toward `offset`, relative
+    // to the road's own position: the highest triangle over that point.
+    static float EdgeHeight(const Road& road, Vector2i offset) {
+        const platform::Matrix4x4 toWorld = road.Model().RootObject()->GetTransform()->LocalToWorldMatrix();
+        const platform::Mesh& mesh = *road.Model().MeshFilter()->SharedMesh();
+        std::vector<Vector3> points;
+        for (const Vector3& vertex : mesh.Vertices()) {
+            points.push_back(toWorld.MultiplyPoint3x4(vertex) - road.WorldPos());
+        }
+        const float px = 0.47f * static_cast<float>(offset.x);
+        const float pz = 0.47f * static_cast<float>(offset.y);
+        const std::vector<int> triangles = mesh.AllTriangles();
+        float highest = -1.0f;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const Vector3& a = points[static_cast<size_t>(triangles[t])];
+            const Vector3& b = points[static_cast<size_t>(triangles[t + 1])];
+            const Vector3& c = points[static_cast<size_t>(triangles[t + 2])];
+            const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+            if (std::fabs(area) < 1e-6f) {
+                continue;
+            }
+            const float u = ((b.x - px) * (c.z - pz) - (c.x - px) * (b.z - pz)) / area;
+            const float v = ((c.x - px) * (a.z - pz) - (a.x - px) * (c.z - pz)) / area;
+            const float w = 1.0f - u - v;
+            if (u >= -1e-5f && v >= -1e-5f && w >= -1e-5f) {
+                highest = std::max(highest, u * a.y + v * b.y + w * c.y);
+            }
+        }
+        return highest;
+    }
+};
+
+TEST_F(RoadPieceTest, EveryNeighbourMaskPicksItsPieceAndTurnOnBothDrivingSides) {
+    Game* game = platform::GameObject::Create("Game")->AddComponent<Game>();
+    ASSERT_EQ(Game::Instance, game);
+    for (bool leftSide : {false, true}) {
+        game->m_leftSideDriving = leftSide;
+        for (const PieceRow& row : kTable) {
+            SCOPED_TRACE(::testing::Message() << "mask " << row.Mask << (leftSide ? " left" : " right"));
+            Road* road = LayMask(row.Mask);
+            EXPECT_EQ(road->m_entityType, TypeOf(row.Piece, leftSide));
+            EXPECT_NEAR(Yaw(*road), row.Yaw, 1e-3f);
+            EXPECT_EQ(road->m_roadData, roads->GetRoadData(road->m_entityType));
+        }
+    }
+}
+
+// The drawn pieces join: after the table's turn, the piece's road runs out flat to exactly the sides that
+// hold a neighbour, and a kerb closes every other side.
+TEST_F(RoadPieceTest, TurnedPiecesAreOpenExactlyTowardTheirNeighbours) {
+    for (const PieceRow& row : kTable) {
+        if (row.Mask == 0) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "mask " << row.Mask);
+        Road* road = LayMask(row.Mask);
+        engine.RunFrame();
+        ASSERT_NE(road->Model().RootObject(), nullptr);
+        for (size_t bit = 0; bit < kNeighbourOffsets.size(); ++bit) {
+            const float height = EdgeHeight(*road, kNeighbourOffsets[bit]);
+            if ((row.Mask & (1 << bit)) != 0) {
+                EXPECT_LT(height, RoadModel::Height + 0.01f) << "side " << bit << " should be open";
+            } else {
+                EXPECT_GT(height, RoadModel::Height + 0.02f) << "side " << bit << " should have a kerb";
+            }
+        }
+    }
+}
+
+TEST_F(RoadPieceTest, AHighwayDeadEndIsAStraightTurnedByTheTable) {
+    struct Case {
+        Vector2i Neighbour;
+        float Yaw;
+    };
+    const Case cases[] = {{{40, 88}, 90.0f}, {{41, 89}, 0.0f}, {{39, 89}, 180.0f}};
+    for (const Case& c : cases) {
+        map->Reset();
+        Road* end = Road::Spawn({40, 89});
+        Road::Spawn(c.Neighbour);
+        map->RefreshAllRoads();
+        EXPECT_EQ(end->m_entityType, EntityType::RoadStraight) << c.Neighbour.ToString();
+        EXPECT_NEAR(Yaw(*end), c.Yaw, 1e-3f) << c.Neighbour.ToString();
+    }
+}
+
+// A car coming in from +X drives on its right (+Z) with right-side driving: the stop line of that arm lies on
+// the +Z half, and on the -Z half for left-side driving.
+TEST(RoadMeshesTest, JunctionStopLinesLieOnTheIncomingHalfOfTheDrivingSide) {
+    struct Case {
+        EntityType Type;
+        float Side;
+    };
+    const Case cases[] = {{EntityType::Road4WayRight, 1.0f},
+                          {EntityType::Road4WayLeft, -1.0f},
+                          {EntityType::Road3WayRight, 1.0f},
+                          {EntityType::Road3WayLeft, -1.0f}};
+    const float markingHeight = RoadModel::Height + 0.002f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::EnumToString(c.Type));
+        const auto mesh = RoadMeshes::Build(c.Type, Road::DamageType::None);
+        EXPECT_EQ(RoadMeshes::IsLeftSideJunction(c.Type), c.Side < 0.0f);
+        // The outer edge of the stop line on one arm: +X on a crossing, the stem (+Z) on a T.
+        const bool crossing = c.Type == EntityType::Road4WayRight || c.Type == EntityType::Road4WayLeft;
+        int lineVertices = 0;
+        for (const Vector3& v : mesh->Vertices()) {
+            const float along = crossing ? v.x : v.z;
+            const float across = crossing ? v.z : -v.x;
+            if (std::fabs(v.y - markingHeight) > 1e-4f || along < 0.449f) {
+                continue;
+            }
+            ++lineVertices;
+            EXPECT_GE(across * c.Side, -1e-4f) << v.x << ", " << v.z;
+        }
+        EXPECT_EQ(lineVertices, 2);
+    }
+    EXPECT_EQ(RoadMeshes::OpenSides(EntityType::Road3WayLeft),
+              RoadMeshes::OpenSides(EntityType::Road3WayRight));
+}
+
+} // namespace
