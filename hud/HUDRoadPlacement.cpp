@@ -1,9 +1,20 @@
 #include "hud/HUDRoadPlacement.h"
 
+#include "core/AudioManager.h"
+#include "core/TargetObject.h"
 #include "hud/HUDPlacementMode.h"
 #include "map/Road.h"
+#include "map/RoadPlacement.h"
 #include "platform/scene/SingletonGuard.h"
 #include "render/CameraController.h"
+
+namespace {
+
+void Click() {
+    AudioManager::SoundPlay(AudioType::ClickButton);
+}
+
+} // namespace
 
 void HUDRoadPlacement::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDRoadPlacement");
@@ -32,10 +43,26 @@ void HUDRoadPlacement::Close() {
 }
 
 void HUDRoadPlacement::SetRoadSelection(Road* road) {
-    if (road == nullptr || CameraController::Instance == nullptr) {
+    if (road == nullptr || HUDPlacementMode::Instance == nullptr) {
         return;
     }
-    CameraController::Instance->LookAt(road->GetTransform()->Position(), false, -1.0f, 1.0f);
+    const TargetObject target(TargetObject::Kind::Road, road->GetTransform(),
+                              CameraController::GetIdealLookDistance(1));
+    HUDPlacementMode::Instance->SetTarget(
+        target, false,
+        [] {
+            Click();
+            if (RoadPlacement::Instance != nullptr) {
+                RoadPlacement::Instance->ConfirmSection();
+            }
+        },
+        [] {
+            Click();
+            if (RoadPlacement::Instance != nullptr) {
+                RoadPlacement::Instance->CancelSection();
+            }
+        },
+        nullptr, nullptr);
 }
 
 void HUDRoadPlacement::ClearRoadSelection() {
@@ -45,5 +72,23 @@ void HUDRoadPlacement::ClearRoadSelection() {
 }
 
 void HUDRoadPlacement::FooterClose() {
+    if (RoadPlacement::Instance != nullptr && RoadPlacement::Instance->IsOpen()) {
+        RoadPlacement::Instance->StopPlacement();
+        return;
+    }
     Close();
+}
+
+void HUDRoadPlacement::OnToggleBuild() {
+    m_buildMode = true;
+    if (RoadPlacement::Instance != nullptr) {
+        RoadPlacement::Instance->SetPlacementMode();
+    }
+}
+
+void HUDRoadPlacement::OnToggleDemolish() {
+    m_buildMode = false;
+    if (RoadPlacement::Instance != nullptr) {
+        RoadPlacement::Instance->SetDemolitionMode();
+    }
 }

@@ -4,18 +4,23 @@
 
 class Road;
 
-// The road tool's HUD: build and demolish toggles, and confirm and cancel at the road section. A scene
-// singleton.
+// The road tool's HUD: build and demolish toggles, and confirm and cancel at the road section. The panel
+// itself comes with the HUD; these are the hooks the road tool and the toggles call. A scene singleton.
 class HUDRoadPlacement : public UIMenu {
 public:
     static inline HUDRoadPlacement* Instance = nullptr;
 
+    // Build on, demolish off; opens the placement HUD, which puts the map into its road-construction state.
     void Open();
     void Close();
+    // Confirm and cancel at the road, running the tool's ConfirmSection and CancelSection.
     void SetRoadSelection(Road* road);
     void ClearRoadSelection();
-    // The footer's close button.
+    // The footer's close button: closes the tool.
     void FooterClose();
+    // The toggles switched on.
+    void OnToggleBuild();
+    void OnToggleDemolish();
 
     bool IsBuildMode() const { return m_buildMode; }
 

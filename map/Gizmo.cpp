@@ -1,13 +1,27 @@
 #include "map/Gizmo.h"
 
 #include "core/Entity.h"
+#include "core/Game.h"
+#include "map/GizmoData.h"
+#include "map/GizmoDatabase.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/TemplateLibrary.h"
 #include "platform/text/Format.h"
 
 #include <cassert>
 #include <cmath>
+
+namespace {
+
+int FingersDown() {
+    const TouchInput* touch = Game::Instance != nullptr ? Game::Instance->Touch() : nullptr;
+    return touch != nullptr ? touch->TouchCount() : 0;
+}
+
+} // namespace
 
 Gizmo* Gizmo::Spawn(EntityType entityType) {
     Map* map = Map::Instance;
@@ -21,9 +35,15 @@ Gizmo* Gizmo::Spawn(EntityType entityType) {
 Gizmo* Gizmo::Spawn(const Snapshot& data) {
     Map* map = Map::Instance;
     assert(map != nullptr && "road props need a map");
+    const EntityType type = Entity::GetEntityType(data.EntityType);
+    if (!Entity::IsGizmo(type)) {
+        platform::Log::Error(
+            platform::Format("unknown road prop type {0} (ID{1})", data.EntityType, data.SpawnId));
+        return nullptr;
+    }
     Gizmo* gizmo = map->CreateGizmo();
     gizmo->m_spawnId = data.SpawnId;
-    gizmo->Init(Entity::GetEntityType(data.EntityType));
+    gizmo->Init(type);
     gizmo->SetTilePos(data.TilePos);
     gizmo->MeshTransform()->SetLocalEulerAngles({0.0f, static_cast<float>(data.Heading), 0.0f});
     return gizmo;
@@ -35,13 +55,35 @@ void Gizmo::Init(EntityType entityType) {
         m_map->DeregisterGizmo(this);
     }
     m_entityType = entityType;
-    platform::Transform* mesh = GetTransform()->Find("Mesh");
+    m_gizmoData =
+        GizmoDatabase::Instance != nullptr ? GizmoDatabase::Instance->GetGizmoData(entityType) : nullptr;
+    platform::Transform* mesh = GetTransform()->Find(kMeshChildName);
     if (mesh == nullptr) {
-        mesh = platform::GameObject::Create("Mesh", GetTransform())->GetTransform();
+        mesh = platform::GameObject::Create(kMeshChildName, GetTransform())->GetTransform();
     }
     m_meshTransform = mesh;
     GetGameObject()->SetName(platform::Format("ID{0} {1}", m_spawnId, entityType));
+    CreateModel();
     m_map->RegisterGizmo(this);
+}
+
+void Gizmo::CreateModel() {
+    if (m_mesh) {
+        platform::DestroyImmediate(m_mesh.Get());
+    }
+    m_mesh = nullptr;
+    const GizmoData* data = m_gizmoData.Get();
+    if (data == nullptr || data->m_prefab.empty()) {
+        return;
+    }
+    platform::GameObject* model = platform::Instantiate(data->m_prefab, MeshTransform());
+    if (model == nullptr) {
+        return;
+    }
+    const platform::Transform* source = data->GetTransform();
+    model->GetTransform()->SetLocalPositionAndRotation(source->LocalPosition(), source->LocalRotation());
+    model->GetTransform()->SetLocalScale(source->LocalScale());
+    m_mesh = model;
 }
 
 platform::Transform* Gizmo::MeshTransform() const {
@@ -87,4 +129,11 @@ void Gizmo::Rotate90() {
     euler.y += 90.0f;
     MeshTransform()->SetLocalEulerAngles(euler);
     MapServices::MarkSavePending();
+}
+
+// The finger that placed the prop must be lifted before a turn counts, so the placing tap cannot turn it.
+void Gizmo::LateUpdate() {
+    if (!m_rotateAllowed && FingersDown() == 0) {
+        m_rotateAllowed = true;
+    }
 }

@@ -1,0 +1,119 @@
+#include "map/GizmoPlacement.h"
+
+#include "PlacementScenario.h"
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "map/Gizmo.h"
+#include "map/Map.h"
+#include "platform/storage/Files.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace placement_test {
+namespace {
+
+// The props of slot 1's file.
+std::vector<Gizmo::Snapshot> SavedProps() {
+    std::vector<Gizmo::Snapshot> props;
+    const auto text = platform::Files::ReadText(GameState::GetGameFile(GameSlot::User1));
+    if (!text.IsOk()) {
+        return props;
+    }
+    const auto json = nlohmann::ordered_json::parse(text.Value(), nullptr, false);
+    for (const auto& prop : json["Map"]["Gizmos"]) {
+        props.push_back({prop["SpawnId"].get<int64_t>(),
+                         prop["EntityType"].get<std::string>(),
+                         {prop["TilePos"]["x"].get<int>(), prop["TilePos"]["y"].get<int>()},
+                         prop["Heading"].get<int>()});
+    }
+    return props;
+}
+
+class GizmoPlacementTest : public ::testing::Test {
+protected:
+    static constexpr Vector2i kRoadTile = Map::kStartingRoadTile;
+    static constexpr Vector2i kGrassTile{60, 70};
+
+    void SetUp() override {
+        ASSERT_TRUE(scenario.Boot());
+        ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+        tool = GizmoPlacement::Instance;
+        map = Map::Instance;
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(map->IsRoad(kRoadTile));
+        ASSERT_FALSE(map->IsRoad(kGrassTile));
+    }
+
+    // The prop button, then one tap.
+    void ArmAndTap(Vector2i tile) {
+        Game::Instance->OnButtonGizmo();
+        ASSERT_TRUE(tool->IsPlacing());
+        scenario.Stroke({tile});
+    }
+
+    PlacementScenario scenario;
+    GizmoPlacement* tool = nullptr;
+    Map* map = nullptr;
+};
+
+TEST_F(GizmoPlacementTest, ATapOnARoadPlacesAPropASecondRemovesItAndGrassOnlyDisarms) {
+    struct Step {
+        const char* Name;
+        Vector2i Tile;
+        bool PropAfter;
+        size_t SavedAfter;
+    };
+    const std::vector<Step> steps = {
+        {"road tile: placed", kRoadTile, true, 1},
+        {"same tile: removed", kRoadTile, false, 0},
+        {"grass: nothing", kGrassTile, false, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        ArmAndTap(step.Tile);
+        EXPECT_FALSE(tool->IsPlacing());
+        EXPECT_EQ(map->GetGizmo(kRoadTile) != nullptr, step.PropAfter);
+        scenario.RunFrames(2);
+        EXPECT_FALSE(Game::State.IsSavePending());
+        EXPECT_EQ(SavedProps().size(), step.SavedAfter) << "placing and removing a prop is saved";
+    }
+    EXPECT_TRUE(map->GetGizmos(EntityType::Gizmo1).empty());
+}
+
+TEST_F(GizmoPlacementTest, ATouchThatBeganBeforeArmingLeavesTheToolArmed) {
+    scenario.Hold(kRoadTile, 2);
+    Game::Instance->OnButtonGizmo();
+    scenario.Hold(kRoadTile, 3);
+    EXPECT_TRUE(tool->IsPlacing());
+    EXPECT_EQ(map->GetGizmo(kRoadTile), nullptr);
+    scenario.Lift();
+    scenario.Stroke({kRoadTile});
+    EXPECT_FALSE(tool->IsPlacing());
+    EXPECT_NE(map->GetGizmo(kRoadTile), nullptr);
+}
+
+TEST_F(GizmoPlacementTest, ATurnedPropComesBackWithItsIdentityAndHeading) {
+    ArmAndTap(kRoadTile);
+    Gizmo* prop = map->GetGizmo(kRoadTile);
+    ASSERT_NE(prop, nullptr);
+    const int64_t spawnId = prop->m_spawnId;
+    prop->Rotate90();
+    prop->Rotate90();
+    scenario.RunFrames(2);
+    ASSERT_EQ(SavedProps().size(), 1u);
+    EXPECT_EQ(SavedProps()[0].Heading, 180);
+
+    ASSERT_TRUE(scenario.LeaveToTitleScreen());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    const Gizmo* restored = Map::Instance->GetGizmo(kRoadTile);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->m_spawnId, spawnId);
+    EXPECT_EQ(restored->TakeSnapshot().Heading, 180);
+    EXPECT_NE(restored->Model(), nullptr);
+}
+
+} // namespace
+} // namespace placement_test
