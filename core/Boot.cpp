@@ -21,6 +21,10 @@ platform::Routine Boot::Run() {
     co_await platform::NextFrame{};
     co_await platform::NextFrame{};
 
+    // The main scene is up: the fading splash must not swallow the player's first taps.
+    if (platform::Image* image = m_splashImage.Get()) {
+        image->SetRaycastTarget(false);
+    }
     float alpha = 1.0f;
     while (alpha > 0.0f) {
         // A duration of 0 or less would divide by zero: fade in one step instead.

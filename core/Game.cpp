@@ -8,6 +8,7 @@
 #include "dialogs/UITitleScreen.h"
 #include "hud/HUDManager.h"
 #include "hud/UIMessage.h"
+#include "map/RoadPlacement.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -186,20 +187,13 @@ void Game::CloseInactivityDialog() {
         dialog->Close();
 }
 
-// The gestures of the world controls plug in here.
-void Game::UpdateWorldControls() {}
-
 void Game::Reset() {
+    if (RoadPlacement::Instance != nullptr)
+        RoadPlacement::Instance->Reset();
     ResetWorldControls();
+    // A new session must not drift on with the last session's camera motion.
+    m_panningVelocity = platform::Vector3::Zero();
     m_inactiveTimer = 0.0f;
-}
-
-void Game::ResetWorldControls() {
-    m_panningFromUIElement = false;
-}
-
-void Game::ForceDraggingOn() {
-    m_panningFromUIElement = false;
 }
 
 void Game::ShowTitleScreen() {

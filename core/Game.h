@@ -23,7 +23,10 @@ class GameObject;
 class Text;
 } // namespace platform
 
+class Building;
+class ExpansionUnlock;
 class UITitleScreen;
+class Vehicle;
 
 // The game controller at the top of the main scene: runs the start-up routine at creation, loads the
 // title-screen session in its first frame, and late in every frame samples touches, watches for
@@ -120,6 +123,11 @@ public:
     void Reset();
     void ResetWorldControls();
     void ForceDraggingOn();
+    // The phases of a one-finger gesture.
+    void SingleTouchOn();
+    void SingleTouchHeld();
+    void SingleTouchOff();
+    platform::Vector3 PanningVelocity() const { return m_panningVelocity; }
 
     // HUD buttons.
     void OnButtonShop();
@@ -158,6 +166,17 @@ private:
     void UpdateInactivity();
     void CloseInactivityDialog();
     void UpdateWorldControls();
+    bool WorldControlsBlocked() const;
+    void UpdateDualTouch();
+    void UpdateSingleTouchStart();
+    void UpdateInertia();
+    // Camera ground look position += start - current, velocity from that move.
+    void PanTowards(platform::Vector3 startGroundPos, platform::Vector3 groundPos);
+    void SetVelocityFromMove(platform::Vector3 delta);
+    // Finger travel in pixels beyond which a touch counts as a drag (5 mm on this screen).
+    static float DragThresholdPixels();
+    void ClearPreSelections();
+    void OnQuickTap();
     void UpdateDebugText(const std::string& extraText);
     std::string DebugText(const std::string& extraText) const;
     void HideDebugHUD();
@@ -168,8 +187,29 @@ private:
     bool AcceptsButton() const { return !IgnoreUI(); }
     void DebugFirst();
 
+    static constexpr float m_longTouchThreshold = 0.5f;
+    static constexpr float kDragThresholdMillimetres = 5.0f;
+    static constexpr float kWheelZoomStep = 0.4f;
+    static constexpr float kInertiaCutOff = 0.01f;
+
     bool m_quitGame = false;
+    bool m_dualTouchActive = false;
+    float m_dualTouchStartLength = 0.0f;
+    platform::Vector3 m_dualTouchStartGroundPos;
+    bool m_singleTouchActive = false;
+    bool m_singleTouchPanningOnly = false;
+    bool m_singleTouchWaitForRelease = false;
+    float m_singleTouchDuration = 0.0f;
+    platform::Vector2 m_singleTouchStartScreenPos;
+    platform::Vector3 m_singleTouchStartGroundPos;
+    bool m_longTouchTriggered = false;
+    bool m_dragging = false;
+    platform::Vector3 m_panningVelocity;
     bool m_panningFromUIElement = false;
+    platform::Ref<Building> m_preSelectBuilding;
+    platform::Ref<ExpansionUnlock> m_preSelectUnlock;
+    platform::Ref<Vehicle> m_preSelectVehicle;
+    platform::Vector3 m_preSelectHitPoint;
     std::unique_ptr<TouchInput> m_touchInput;
     std::vector<IAPItem> m_IAPItems;
     Notifications m_notifications;

@@ -11,7 +11,9 @@
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/UIController.h"
+#include "map/GizmoPlacement.h"
 #include "map/Map.h"
+#include "map/RoadPlacement.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -117,12 +119,13 @@ void Game::OnButtonShop() {
     UIShop::Show(m_shopType, true);
 }
 
-// The road and road-prop tools open from here once they exist.
 void Game::OnButtonRoad() {
     if (!AcceptsButton())
         return;
     Click();
     DeselectBuilding();
+    if (RoadPlacement::Instance != nullptr)
+        RoadPlacement::Instance->StartPlacement();
 }
 
 void Game::OnButtonGizmo() {
@@ -130,6 +133,8 @@ void Game::OnButtonGizmo() {
         return;
     Click();
     DeselectBuilding();
+    if (GizmoPlacement::Instance != nullptr)
+        GizmoPlacement::Instance->StartPlacement();
 }
 
 void Game::OnButtonOption() {

@@ -196,6 +196,7 @@ void GameState::Unload1() {
     With<DialogDeliveryReport>([](DialogDeliveryReport& m) { m.Reset(); });
     With<UIShop>([](UIShop& m) { m.Reset(); });
     With<GameIntro>([](GameIntro& m) { m.Reset(); });
+    With<GameLevelManager>([](GameLevelManager& m) { m.Reset(); });
 }
 
 void GameState::Unload2() {

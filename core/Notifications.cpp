@@ -3,10 +3,9 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/Utils.h"
+#include "platform/device/Notifications.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/PlayerPrefs.h"
-
-#include <algorithm>
 
 void Notifications::SetActiveGameSlot(int gameSlot) {
     platform::PlayerPrefs::SetInt(PrefsKeyGameSlot, gameSlot);
@@ -18,8 +17,9 @@ int Notifications::GetActiveGameSlot() const {
     return platform::PlayerPrefs::GetInt(PrefsKeyGameSlot, 0);
 }
 
-// The desktop shows no notifications, so there is nothing on screen to remove.
-void Notifications::ClearShowing() {}
+void Notifications::ClearShowing() {
+    platform::Notifications::Current().ClearShowing();
+}
 
 void Notifications::ClearAll() {
     ClearShowing();
@@ -29,7 +29,7 @@ void Notifications::ClearAll() {
 }
 
 void Notifications::Cancel(NotifyId notifyId) {
-    std::erase_if(m_pending, [&](const Scheduled& s) { return s.Id == notifyId; });
+    platform::Notifications::Current().Cancel(static_cast<int>(notifyId));
 }
 
 int64_t Notifications::DelayMilliseconds(float secs) {
@@ -38,8 +38,15 @@ int64_t Notifications::DelayMilliseconds(float secs) {
 }
 
 void Notifications::Set(NotifyId notifyId, float secs, std::string_view message) {
-    Cancel(notifyId);
-    m_pending.push_back(Scheduled{notifyId, DelayMilliseconds(secs), std::string(message)});
+    platform::LocalNotification notification;
+    notification.Id = static_cast<int>(notifyId);
+    notification.DelayMilliseconds = DelayMilliseconds(secs);
+    notification.Message = std::string(message);
+    notification.BackgroundColor = {0, 255, 0, 255};
+    notification.LargeIcon = "app_icon";
+    notification.SoundName = "default";
+    notification.Channel = "default";
+    platform::Notifications::Current().Schedule(notification);
 }
 
 void Notifications::SetForGame(int gameSlot) {

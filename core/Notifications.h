@@ -3,13 +3,12 @@
 #include "platform/text/EnumNames.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 // The device notifications that invite the player back to a city that was left: after one, two, three,
 // four and seven days, or one reminder after a day for a city still in its tutorial. Entering any city
 // cancels them. The slot they belong to is kept in the preferences so that deleting it cancels them too.
+// Drives the device's facility (platform::Notifications::Current()).
 class Notifications {
 public:
     enum class NotifyId : int32_t {
@@ -28,13 +27,6 @@ public:
         Citizen = 400,
     };
 
-    // What the device was asked to show: one scheduled notification.
-    struct Scheduled {
-        NotifyId Id = NotifyId::Tutorial;
-        int64_t DelayMilliseconds = 0;
-        std::string Message;
-    };
-
     static constexpr std::string_view PrefsKeyGameSlot = "NotifyGameSlot";
 
     // Stores the slot and flushes the preferences.
@@ -50,15 +42,11 @@ public:
     void SetForGame(int gameSlot);
     void OnDeleteGameSlot(int gameSlot);
 
-    // The notifications scheduled now, in the order they were set (the desktop has no notification
-    // centre; this is what one would show).
-    const std::vector<Scheduled>& Pending() const { return m_pending; }
+    // secs x 86700 / 86.4 in single precision, truncated.
     static int64_t DelayMilliseconds(float secs);
 
 private:
-    void Cancel(NotifyId notifyId);
-
-    std::vector<Scheduled> m_pending;
+    static void Cancel(NotifyId notifyId);
 };
 
 PLATFORM_ENUM_MEMBERS(Notifications::NotifyId, Tutorial, Test1, Test2, Test3, Day1, Day2, Day3, Day4, Day7,

@@ -7,6 +7,7 @@
 #include "platform/input/Key.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/JsonText.h"
+#include "platform/ui/Image.h"
 
 #include <cmath>
 #include <filesystem>
@@ -41,6 +42,16 @@ TEST(GameControllerTest, SkippingAWaitCostsAGemForEveryStartedTenMinutes) {
         EXPECT_EQ(Scenario::TheGame().GetSkipWaitPriceGems(price.Seconds), price.Gems)
             << price.Seconds << " s";
     }
+}
+
+TEST(GameControllerTest, TheFadingSplashLetsTapsThroughOnceTheTitleScreenIsUp) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    platform::GameObject* splash = platform::GameObject::Find("SplashImage");
+    ASSERT_NE(splash, nullptr) << "the splash fades over the title screen for a while";
+    const platform::Ref<platform::Image> image(splash->GetComponent<platform::Image>());
+    ASSERT_TRUE(scenario.RunUntil([&] { return image && image->GetColor().a < 1.0f; }, 10));
+    EXPECT_FALSE(image->RaycastTarget());
 }
 
 TEST(GameControllerTest, ANonPositiveSkipPriceStepIsRejectedAtStartUpAndTheDefaultUsed) {

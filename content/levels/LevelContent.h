@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class Transform;
+} // namespace platform
+
+// The city levels "0" to "6" under the level manager's object: population thresholds, titles and the
+// dialog switches. Reaching the last level finishes the game.
+namespace LevelContent {
+
+void Install(platform::Transform* levelManager);
+
+} // namespace LevelContent

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "hud/UIMenu.h"
+
+// The title screen's confirmation before a city slot is deleted. Confirming deletes the slot's file,
+// refreshes the slot summaries and cancels the device notifications when they belong to that slot.
+// A scene singleton.
+class ResetSaveGame : public UIMenu {
+public:
+    static inline ResetSaveGame* Instance = nullptr;
+
+    // Remembers the slot (1 to 3) and opens the dialog.
+    void Show(int slot);
+    void OnDelete();
+    void OnCancel();
+    int Slot() const { return m_slot; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // True when a file was there and is gone now.
+    bool DeleteSlotFile() const;
+
+    int m_slot = 1;
+};

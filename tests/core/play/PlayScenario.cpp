@@ -1,0 +1,154 @@
+#include "PlayScenario.h"
+
+#include "app/SlotAutoEntry.h"
+#include "content/GameScenes.h"
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "core/Utils.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "services/CloudTime.h"
+#include "services/CloudTimeSntp.h"
+
+#include <atomic>
+#include <charconv>
+#include <random>
+
+namespace playtest {
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device random;
+    const std::string name = "citybuilder-play-" + std::to_string(random()) + "-" + std::to_string(counter++);
+    m_path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(m_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(m_path, error);
+}
+
+Scenario::Scenario() : Scenario(Options{}) {}
+
+Scenario::Scenario(Options options)
+    : m_clock(options.StartUtc), m_clockScope(m_clock),
+      m_timeServers(
+          [this](const platform::DatagramRequest& request) -> platform::Result<std::vector<std::uint8_t>> {
+              const auto reply = CloudTimeSntp::BuildReply(request.Payload, m_clock.UtcNow());
+              return std::vector<std::uint8_t>(reply.begin(), reply.end());
+          }),
+      m_timeServersScope(m_timeServers), m_httpScope(m_http) {
+    CloudTime::ResetSettings();
+    CloudTime::SetServerList({"time.scenario.test"});
+    CloudTime::SetAttemptRunner([](std::function<void()> job) { job(); });
+    if (options.DataDir) {
+        m_dataDir = *options.DataDir;
+    } else {
+        m_ownedFolder = std::make_unique<TempFolder>();
+        m_dataDir = m_ownedFolder->Path();
+    }
+    platform::Paths::SetPersistentDataPath(m_dataDir.string());
+    platform::PlayerPrefs::SetStore(options.Preferences != nullptr ? options.Preferences : &m_ownPreferences);
+    Utils::ResetStartUpForTests();
+    Utils::SetStartUpSeed(1234u);
+    GameSettings::ResetToDefaults();
+    Game::OverrideTestFeatures(options.TestFeatures);
+    m_engine = std::make_unique<platform::Engine>();
+    m_input = &platform::InputSystem::Of(*m_engine).UseSource<platform::ScriptedInput>();
+    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame, [this] {
+        if (m_clockFollowsFrames)
+            m_clock.AdvanceSeconds(kFrameSeconds);
+    });
+    GameScenes::Register();
+}
+
+Scenario::~Scenario() {
+    m_engine.reset();
+    platform::PlayerPrefs::SetStore(nullptr);
+    platform::Paths::SetPersistentDataPath("");
+    Game::OverrideTestFeatures(std::nullopt);
+    Utils::SetStartUpSeed(std::nullopt);
+    CloudTime::ResetSettings();
+}
+
+std::filesystem::path Scenario::SlotFile(GameSlot slot) const {
+    return GameState::GetGameFile(slot);
+}
+
+platform::ScriptedInput& Scenario::Script() {
+    return m_input->At(std::max(m_input->Cursor(), m_input->Playhead()));
+}
+
+void Scenario::RunFrames(int count) {
+    m_engine->RunFrames(count);
+}
+
+void Scenario::RunFrameCalling(const std::function<void()>& call) {
+    const int token = m_engine->AddFrameHook(platform::FramePhase::SampleInput, call);
+    m_engine->RunFrame();
+    m_engine->RemoveFrameHook(token);
+}
+
+bool Scenario::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition())
+            return true;
+        m_engine->RunFrame();
+    }
+    return condition();
+}
+
+Game& Scenario::TheGame() {
+    return *Game::Instance;
+}
+
+bool Scenario::IsSettled() const {
+    return Game::Instance != nullptr && Game::Instance->Touch() != nullptr && !Game::Instance->IsLoading();
+}
+
+bool Scenario::Boot() {
+    platform::SceneManager::LoadScene(GameScenes::kBootScene);
+    return RunUntil([this] { return IsSettled() && Game::State.IsTitleScreen(); });
+}
+
+bool Scenario::EnterSlot(GameSlot slot) {
+    platform::GameObject* object = platform::GameObject::Create("ScenarioSlotEntry");
+    auto* entry = object->AddComponent<SlotAutoEntry>();
+    entry->m_slot = slot;
+    const platform::Ref<SlotAutoEntry> ref(entry);
+    const bool entered = RunUntil([&] { return ref && ref->HasEntered() && IsSettled(); });
+    platform::DestroyImmediate(object);
+    return entered;
+}
+
+bool Scenario::LeaveToTitleScreen() {
+    TheGame().StartTitleScreen(false);
+    return RunUntil([this] { return IsSettled() && Game::State.IsTitleScreen(); });
+}
+
+int Scenario::CountMessagesStartingWith(std::string_view prefix) const {
+    int count = 0;
+    for (const std::string& message : m_log.Messages())
+        count += message.starts_with(prefix) ? 1 : 0;
+    return count;
+}
+
+int FrameOf(std::string_view message) {
+    constexpr std::string_view marker = "(frame ";
+    const size_t at = message.find(marker);
+    if (at == std::string_view::npos)
+        return -1;
+    int frame = -1;
+    const char* begin = message.data() + at + marker.size();
+    std::from_chars(begin, message.data() + message.size(), frame);
+    return frame;
+}
+
+} // namespace playtest
