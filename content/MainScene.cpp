@@ -3,8 +3,13 @@
 #include "buildings/Resource.h"
 #include "content/GameScenes.h"
 #include "content/audio/AudioContent.h"
+#include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
+#include "content/props/PropsContent.h"
+#include "content/roads/RoadContent.h"
+#include "content/roadtool/RoadToolContent.h"
 #include "content/scheduler/SchedulerContent.h"
+#include "content/ui/MenuContent.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -13,6 +18,7 @@
 #include "core/GameSettings.h"
 #include "core/GameTime.h"
 #include "core/InternalSaveGames.h"
+#include "core/ResetSaveGame.h"
 #include "core/Scheduler.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
@@ -74,22 +80,6 @@
 
 namespace {
 
-struct LevelContent {
-    int NumCars;
-    const char* Name;
-};
-
-// Population at which each city level is reached; the game is finished at the last one.
-constexpr std::array<LevelContent, 7> kLevels = {{
-    {0, "Hamlet"},
-    {3, "Village"},
-    {8, "Town"},
-    {15, "Large Town"},
-    {25, "City"},
-    {40, "Large City"},
-    {60, "Metropolis"},
-}};
-
 template <class T>
 T* Manager(const char* name, platform::Transform* parent = nullptr) {
     return platform::GameObject::Create(name, parent)->AddComponent<T>();
@@ -111,6 +101,8 @@ T* UiManager(const char* name, platform::Transform* canvas) {
 platform::Text* UiText(const char* name, platform::Transform* parent) {
     auto* text = UiNode(name, parent)->AddComponent<platform::Text>();
     text->SetFontSize(14);
+    // Screen-wide texts only show information; they must not swallow the touches meant for the world.
+    text->SetRaycastTarget(false);
     return text;
 }
 
@@ -141,10 +133,13 @@ void CreateDatabases() {
     Manager<BuildingDatabase>("BuildingDatabase");
     Manager<VehicleDatabase>("VehicleDatabase");
     Manager<DeliveryDatabase>("DeliveryDatabase");
+    RoadContent::Install();
 }
 
 void CreateWorldManagers() {
-    Manager<Map>("Map");
+    Map* map = Manager<Map>("Map");
+    PropsContent::Install(*map);
+    RoadToolContent::Install(*map);
     Manager<Resource>("Resource");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");
@@ -160,11 +155,7 @@ void CreateProgression() {
     Manager<Currency>("Currency");
     Manager<DeliveryHistory>("DeliveryHistory");
     platform::GameObject* levels = platform::GameObject::Create("GameLevelManager");
-    for (size_t i = 0; i < kLevels.size(); ++i) {
-        auto* level = Manager<GameLevel>(std::to_string(i).c_str(), levels->GetTransform());
-        level->m_numCars = kLevels[i].NumCars;
-        level->m_name = kLevels[i].Name;
-    }
+    LevelContent::Install(levels->GetTransform());
     levels->AddComponent<GameLevelManager>();
 }
 
@@ -192,7 +183,6 @@ Ui CreateUi() {
     platform::GameObject* canvasObject = platform::GameObject::Create("UICanvas");
     canvasObject->AddComponent<platform::Canvas>();
     ui.Canvas = canvasObject->GetTransform();
-    Manager<UIController>("UIController");
     UiManager<HUDManager>("HUDManager", ui.Canvas);
     UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
     Manager<HUDResourcesGained>("HUDResourcesGained");
@@ -216,8 +206,8 @@ Ui CreateUi() {
     UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
     UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
     UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
-    UiManager<UIMessage>("UIMessage", ui.Canvas);
-    ui.TitleScreen = UiManager<UITitleScreen>("UITitleScreen", ui.Canvas);
+    UiManager<ResetSaveGame>("ResetSaveGame", ui.Canvas);
+    ui.TitleScreen = MenuContent::CreateMenus(ui.Canvas);
     ui.LifeTimeText = UiText("LifeTimeText", ui.Canvas);
     ui.DebugText = UiText("DebugText", ui.Canvas);
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
@@ -254,4 +244,6 @@ void GameScenes::AssembleMainScene() {
     game->m_debugText = ui.DebugText;
     game->m_debugHUDItems = ui.DebugHUD;
     gameTime->SetHudRealTime(ui.LifeTimeText);
+    // Last: the controller registers the menus that exist when it is created.
+    MenuContent::CreateController(ui.Canvas);
 }

@@ -1,10 +1,12 @@
 #include "hud/UIController.h"
 
+#include "core/AudioManager.h"
 #include "core/Game.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
-#include "hud/HUDRoadPlacement.h"
+#include "hud/UIBackground.h"
 #include "hud/UIMenu.h"
+#include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
@@ -19,8 +21,23 @@ bool Holds(const std::vector<platform::Ref<UIMenu>>& menus, const UIMenu* menu) 
                        [menu](const platform::Ref<UIMenu>& entry) { return entry.Get() == menu; });
 }
 
-void DropDestroyed(std::vector<platform::Ref<UIMenu>>& menus) {
-    std::erase_if(menus, [](const platform::Ref<UIMenu>& entry) { return !entry; });
+void SetDialogInUse(bool inUse) {
+    if (Game::Instance != nullptr) {
+        Game::Instance->SetIsDialogInUse(inUse);
+    }
+}
+
+bool UsesBackground(const UIMenu& menu) {
+    return menu.m_useBackgroundClose || menu.m_useBackgroundOverlay;
+}
+
+void HideBackground(bool instant) {
+    UIBackground* background = UIBackground::Instance;
+    if (background == nullptr || !background->IsInUse()) {
+        return;
+    }
+    background->ClearForeground();
+    background->HideUiElement(instant);
 }
 
 } // namespace
@@ -37,135 +54,191 @@ void UIController::OnDestroy() {
 }
 
 void UIController::RegisterMenus() {
-    std::vector<UIMenu*> menus;
     if (m_menuRoots.empty()) {
-        menus = platform::FindObjectsOfType<UIMenu>(true);
+        for (UIMenu* menu : platform::FindObjectsOfType<UIMenu>(true)) {
+            Register(menu);
+        }
+        return;
     }
     for (const auto& root : m_menuRoots) {
         if (platform::GameObject* object = root.Get()) {
             for (UIMenu* menu : object->GetComponentsInChildren<UIMenu>(true)) {
-                menus.push_back(menu);
+                Register(menu);
             }
         }
     }
-    for (UIMenu* menu : menus) {
-        const std::string& name = menu->MenuName();
-        if (name.empty()) {
-            platform::Log::Error("Menu name failed: " + menu->GetName());
-            continue;
-        }
-        m_menus.try_emplace(name, menu);
+}
+
+void UIController::Register(UIMenu* menu) {
+    if (!menu->HasUiElement()) {
+        platform::Log::Info("Menu name failed: " + menu->GetGameObject()->GetName());
+        return;
+    }
+    if (m_menus.try_emplace(menu->MenuName(), menu).second) {
+        m_registered.emplace_back(menu);
     }
 }
 
-UIMenu* UIController::GetMenu(std::string_view menuName) {
-    const std::string name(menuName);
-    auto found = m_menus.find(name);
+UIMenu* UIController::GetMenu(std::string_view menuName) const {
+    const auto found = m_menus.find(std::string(menuName));
     if (found == m_menus.end() || !found->second) {
-        RegisterMenus();
-        found = m_menus.find(name);
+        platform::Log::Error("UIController error - no menu registered under the name: " +
+                             std::string(menuName));
+        return nullptr;
     }
-    return found != m_menus.end() ? found->second.Get() : nullptr;
+    return found->second.Get();
 }
 
-void UIController::SetDialogInUse() const {
-    if (Game::Instance != nullptr) {
-        Game::Instance->SetIsDialogInUse(!m_dialogStack.empty());
-    }
+void UIController::DropDestroyed() {
+    std::erase_if(m_dialogStack, [](const platform::Ref<UIMenu>& entry) { return !entry; });
+    std::erase_if(m_dialogQueue, [](const platform::Ref<UIMenu>& entry) { return !entry; });
 }
 
-bool UIController::IsStackedOrQueued(const UIMenu* menu) const {
-    return Holds(m_dialogStack, menu) || Holds(m_dialogQueue, menu);
+bool UIController::IsStacked(const UIMenu* menu) const {
+    return Holds(m_dialogStack, menu);
 }
 
-void UIController::PushAndShow(UIMenu* menu, bool instant) {
-    if (!m_dialogStack.empty()) {
-        HideDialog(m_dialogStack.back().Get(), instant);
+bool UIController::IsQueued(const UIMenu* menu) const {
+    return Holds(m_dialogQueue, menu);
+}
+
+UIMenu* UIController::TopDialog() const {
+    return m_dialogStack.empty() ? nullptr : m_dialogStack.back().Get();
+}
+
+namespace {
+
+std::vector<std::string> NamesOf(const std::vector<platform::Ref<UIMenu>>& menus) {
+    std::vector<std::string> names;
+    for (const auto& menu : menus) {
+        if (menu) {
+            names.push_back(menu->MenuName());
+        }
     }
-    m_dialogStack.emplace_back(menu);
-    ShowDialog(menu, instant);
-    SetDialogInUse();
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> UIController::StackNames() const {
+    return NamesOf(m_dialogStack);
+}
+
+std::vector<std::string> UIController::QueueNames() const {
+    return NamesOf(m_dialogQueue);
+}
+
+bool UIController::CanOpen(const UIMenu* menu, std::string_view menuName) const {
+    if (IsStacked(menu)) {
+        platform::Log::Error("UIController error - trying to open menu that's already in stack: " +
+                             std::string(menuName));
+        return false;
+    }
+    if (IsQueued(menu)) {
+        platform::Log::Error("UIController error - trying to open menu that's already in queue: " +
+                             std::string(menuName));
+        return false;
+    }
+    return true;
 }
 
 void UIController::OpenDialog(std::string_view menuName, bool instant) {
-    DropDestroyed(m_dialogStack);
+    DropDestroyed();
     UIMenu* menu = GetMenu(menuName);
-    if (menu == nullptr) {
-        platform::Log::Error("OpenDialog: no menu named " + std::string(menuName));
+    if (menu == nullptr || !CanOpen(menu, menuName)) {
         return;
     }
-    if (IsStackedOrQueued(menu)) {
-        platform::Log::Error("OpenDialog: dialog already open: " + std::string(menuName));
-        return;
+    if (UIMenu* top = TopDialog()) {
+        HideDialog(top, instant);
     }
-    PushAndShow(menu, instant);
+    m_dialogStack.emplace_back(menu);
+    ShowDialog(menu, instant);
 }
 
 void UIController::ReplaceDialog(std::string_view menuName, bool instant) {
-    DropDestroyed(m_dialogStack);
-    if (!m_dialogStack.empty()) {
-        HideDialog(m_dialogStack.back().Get(), instant);
+    DropDestroyed();
+    UIMenu* menu = GetMenu(menuName);
+    if (menu == nullptr || !CanOpen(menu, menuName)) {
+        return;
+    }
+    if (UIMenu* top = TopDialog()) {
         m_dialogStack.pop_back();
+        HideDialog(top, instant);
+    }
+    m_dialogStack.emplace_back(menu);
+    ShowDialog(menu, instant);
+}
+
+void UIController::QueueDialog(std::string_view menuName, bool instant) {
+    DropDestroyed();
+    UIMenu* menu = GetMenu(menuName);
+    if (menu == nullptr) {
+        return;
+    }
+    if (!m_dialogStack.empty()) {
+        m_dialogQueue.emplace_back(menu);
+        return;
     }
     OpenDialog(menuName, instant);
 }
 
-void UIController::QueueDialog(std::string_view menuName, bool instant) {
-    DropDestroyed(m_dialogStack);
-    UIMenu* menu = GetMenu(menuName);
-    if (menu == nullptr || IsStackedOrQueued(menu)) {
-        platform::Log::Error("QueueDialog failed: " + std::string(menuName));
-        return;
-    }
-    if (m_dialogStack.empty()) {
-        PushAndShow(menu, instant);
-        return;
-    }
-    m_dialogQueue.emplace_back(menu);
-}
-
 void UIController::CloseDialog(std::string_view menuName, bool instant) {
-    DropDestroyed(m_dialogStack);
-    DropDestroyed(m_dialogQueue);
+    DropDestroyed();
     UIMenu* menu = GetMenu(menuName);
-    if (menu != nullptr && !m_dialogStack.empty() && m_dialogStack.back().Get() == menu) {
+    if (menu == nullptr) {
+        return;
+    }
+    if (TopDialog() == menu) {
         CloseTopDialog(instant);
+        return;
+    }
+    if (IsStacked(menu)) {
+        platform::Log::Error("UIController error - trying to close menu not on top of stack: " +
+                             std::string(menuName));
         return;
     }
     const auto queued =
         std::find_if(m_dialogQueue.begin(), m_dialogQueue.end(),
                      [menu](const platform::Ref<UIMenu>& entry) { return entry.Get() == menu; });
-    if (menu != nullptr && queued != m_dialogQueue.end()) {
+    if (queued != m_dialogQueue.end()) {
         m_dialogQueue.erase(queued);
         return;
     }
-    platform::Log::Error("CloseDialog: dialog is not on top: " + std::string(menuName));
+    platform::Log::Error("UIController error - trying to close menu that's not in stack or queue: " +
+                         std::string(menuName));
 }
 
 void UIController::CloseTopDialog(bool instant) {
-    DropDestroyed(m_dialogStack);
-    if (m_dialogStack.empty()) {
+    DropDestroyed();
+    UIMenu* top = TopDialog();
+    if (top == nullptr) {
         return;
     }
-    HideDialog(m_dialogStack.back().Get(), instant);
+    if (!instant) {
+        AudioManager::SoundPlay(AudioType::ClickExit);
+    }
     m_dialogStack.pop_back();
-    if (!m_dialogStack.empty()) {
-        ShowDialog(m_dialogStack.back().Get(), instant);
-    } else if (!m_dialogQueue.empty()) {
-        UIMenu* next = m_dialogQueue.front().Get();
-        m_dialogQueue.erase(m_dialogQueue.begin());
-        PushAndShow(next, instant);
+    HideDialog(top, instant);
+    if (UIMenu* below = TopDialog()) {
+        ShowDialog(below, instant);
         return;
     }
-    SetDialogInUse();
+    if (m_dialogQueue.empty()) {
+        return;
+    }
+    UIMenu* next = m_dialogQueue.front().Get();
+    m_dialogQueue.erase(m_dialogQueue.begin());
+    m_dialogStack.emplace_back(next);
+    ShowDialog(next, instant);
 }
 
 bool UIController::IsTopDialog(const UIMenu* menu) const {
-    return menu != nullptr && !m_dialogStack.empty() && m_dialogStack.back().Get() == menu;
+    return menu != nullptr && TopDialog() == menu;
 }
 
 bool UIController::IsTopDialog(std::string_view menuName) const {
-    return !m_dialogStack.empty() && m_dialogStack.back() && m_dialogStack.back()->MenuName() == menuName;
+    const UIMenu* top = TopDialog();
+    return top != nullptr && top->MenuName() == menuName;
 }
 
 void UIController::ShowOverlay(std::string_view menuName, bool instant) {
@@ -181,27 +254,40 @@ void UIController::HideOverlay(std::string_view menuName, bool instant) {
 }
 
 void UIController::ShowDialog(UIMenu* menu, bool instant) {
-    if (menu != nullptr) {
-        menu->ShowUiElement(instant);
+    if (menu == nullptr) {
+        return;
     }
+    menu->ShowUiElement(instant);
+    SetDialogInUse(true);
+    UIBackground* background = UIBackground::Instance;
+    if (UsesBackground(*menu)) {
+        if (background != nullptr && !background->IsInUse()) {
+            background->Show(menu, instant);
+        }
+        return;
+    }
+    HideBackground(instant);
 }
 
 void UIController::HideDialog(UIMenu* menu, bool instant) {
-    if (menu != nullptr) {
-        menu->HideUiElement(instant);
+    if (menu == nullptr) {
+        return;
+    }
+    menu->HideUiElement(instant);
+    SetDialogInUse(false);
+    if (UsesBackground(*menu)) {
+        HideBackground(instant);
     }
 }
 
 void UIController::Reset() {
-    for (const auto& menu : m_dialogStack) {
-        if (menu && menu->IsInUse()) {
-            menu->HideUiElement(true);
-        }
-    }
     m_dialogStack.clear();
     m_dialogQueue.clear();
-    if (Game::Instance != nullptr) {
-        Game::Instance->SetIsDialogInUse(false);
+    SetDialogInUse(false);
+    for (const auto& menu : m_registered) {
+        if (menu && menu->UiElement()->Category() == UIMenu::CategoryDialog && menu->IsInUse()) {
+            menu->HideUiElement(true);
+        }
     }
 }
 
@@ -213,7 +299,7 @@ bool UIController::IsUIBusy() const {
     if (!tutorial && HUDManager::Instance != nullptr && !HUDManager::Instance->HudShowingAll()) {
         return true;
     }
-    if (HUDRoadPlacement::Instance != nullptr && HUDRoadPlacement::Instance->IsInUse()) {
+    if (RoadPlacement::Instance != nullptr && RoadPlacement::Instance->IsOpen()) {
         return true;
     }
     return UIShop::Instance != nullptr && UIShop::Instance->IsOnScreen();

@@ -16,6 +16,10 @@ platform::UIElement* UIMenu::UiElement() const {
     return element;
 }
 
+bool UIMenu::HasUiElement() const {
+    return m_uiElement.Get() != nullptr || GetComponent<platform::UIElement>() != nullptr;
+}
+
 const std::string& UIMenu::MenuName() const {
     return UiElement()->Name();
 }

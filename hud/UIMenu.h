@@ -19,6 +19,8 @@ public:
 
     // The element on the same object, added (named after the object, hidden) when the object has none.
     platform::UIElement* UiElement() const;
+    // Whether the object carries its own element (menus without one are not registered).
+    bool HasUiElement() const;
     // The element's name.
     const std::string& MenuName() const;
     // The element is visible.
