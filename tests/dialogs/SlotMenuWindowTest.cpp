@@ -1,13 +1,13 @@
 #include "dialogs/UITitleScreen.h"
-#include "hud/MenuScenario.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/DesktopBackend.h"
-#include "platform/sdl/PngImage.h"
-#include "platform/sdl/SystemLibraryLeaks.h"
-#include "platform/sdl/XvfbDisplay.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "services/CloudTime.h"
+#include "support/MenuScenario.h"
+#include "support/window/PngImage.h"
+#include "support/window/SystemLibraryLeaks.h"
+#include "support/window/XvfbDisplay.h"
 
 #include <cstdlib>
 #include <memory>

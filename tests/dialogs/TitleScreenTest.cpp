@@ -4,13 +4,13 @@
 #include "dialogs/Permission.h"
 #include "dialogs/PermissionDenied.h"
 #include "dialogs/UITitleScreen.h"
-#include "hud/MenuScenario.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "services/CloudTime.h"
+#include "support/MenuScenario.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "core/Game.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
-#include "hud/MenuScenario.h"
-#include "hud/ProbeMenu.h"
 #include "hud/UIController.h"
 #include "map/RoadPlacement.h"
 #include "platform/ui/UIElement.h"
 #include "progression/GoalManager.h"
+#include "support/MenuScenario.h"
+#include "support/ProbeMenu.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,6 @@
 #include "hud/DeactivateOnRun.h"
 #include "hud/HUDQualitySetting.h"
 #include "hud/LayoutGroupRefresher.h"
-#include "hud/MenuScenario.h"
 #include "hud/OrientationAnchors.h"
 #include "hud/OrientationController.h"
 #include "platform/render/ImageEffectSettings.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
+#include "support/MenuScenario.h"
 
 #include <vector>
 

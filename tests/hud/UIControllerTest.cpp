@@ -2,12 +2,12 @@
 
 #include "core/AudioManager.h"
 #include "core/Game.h"
-#include "hud/MenuScenario.h"
-#include "hud/ProbeMenu.h"
 #include "hud/UIBackground.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "support/MenuScenario.h"
+#include "support/ProbeMenu.h"
 
 #include <algorithm>
 #include <map>

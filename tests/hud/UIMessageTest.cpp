@@ -2,8 +2,6 @@
 
 #include "core/Game.h"
 #include "dialogs/DialogInactiveQuit.h"
-#include "hud/MenuScenario.h"
-#include "hud/ProbeMenu.h"
 #include "hud/UIButtonOpenMenu.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
 #include "platform/ui/Text.h"
+#include "support/MenuScenario.h"
+#include "support/ProbeMenu.h"
 
 #include <optional>
 #include <string>

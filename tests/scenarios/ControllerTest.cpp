@@ -1,4 +1,3 @@
-#include "ScenarioHarness.h"
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "dialogs/DialogInactiveQuit.h"
@@ -8,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/storage/JsonText.h"
 #include "platform/ui/Image.h"
+#include "support/Scenario.h"
 
 #include <cmath>
 #include <filesystem>

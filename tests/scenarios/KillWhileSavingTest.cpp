@@ -1,10 +1,10 @@
-#include "ScenarioHarness.h"
 #include "core/GameState.h"
 #include "map/Map.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Paths.h"
+#include "support/Scenario.h"
 
 #include <filesystem>
 
@@ -48,7 +48,7 @@ Map::Snapshot LargeMap() {
 }
 
 TEST(KillWhileSavingTest, ASlotFileKilledMidWriteAlwaysLoads) {
-    scenario::TempFolder folder;
+    test_support::TempFolder folder("scenario");
     const fs::path slotFile = folder.Path() / "Game1.json";
     int completedWrites = 0;
     for (int round = 0; round < 30; ++round) {

@@ -1,4 +1,3 @@
-#include "ScenarioHarness.h"
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/GameTime.h"
@@ -7,6 +6,7 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
 #include "support/SaveFiles.h"
+#include "support/Scenario.h"
 
 #include <filesystem>
 #include <fstream>
@@ -181,7 +181,7 @@ GameState::Snapshot FullyPopulatedRecord() {
 }
 
 TEST(SlotFileRoundTripTest, AFullyPopulatedRecordReadsBackUnchangedWithAnExactSaveTime) {
-    scenario::TempFolder folder;
+    test_support::TempFolder folder("scenario");
     const GameState::Snapshot original = FullyPopulatedRecord();
     const std::string text = platform::DumpJson(platform::ToJson(original));
     const fs::path path = folder.Path() / "Game1.json";

@@ -1,10 +1,10 @@
-#include "ScenarioHarness.h"
 #include "core/Game.h"
 #include "core/GameIntro.h"
 #include "dialogs/UITitleScreen.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/Time.h"
 #include "render/CameraController.h"
+#include "support/Scenario.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,3 @@
-#include "PlayScenario.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingData.h"
 #include "core/Game.h"
@@ -11,6 +10,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "progression/CardManager.h"
+#include "support/Scenario.h"
 #include "vehicles/Vehicle.h"
 
 #include <set>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using playtest::Scenario;
+using scenario::Scenario;
 
 // A new city whose first three levels need 0, 10 and 25 citizens; the rest are out of reach.
 class CityLevelsTest : public testing::Test {

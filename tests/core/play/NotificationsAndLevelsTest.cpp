@@ -1,4 +1,3 @@
-#include "PlayScenario.h"
 #include "core/Game.h"
 #include "core/GameIntro.h"
 #include "core/GameLevelManager.h"
@@ -8,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "render/CameraController.h"
+#include "support/Scenario.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using playtest::Scenario;
+using scenario::Scenario;
 
 struct Expected {
     int Id;

@@ -1,8 +1,8 @@
 #include "platform/device/NotificationsDesktop.h"
 
-#include "PlayScenario.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Paths.h"
+#include "support/TempFolder.h"
 
 #include <fstream>
 
@@ -26,8 +26,8 @@ std::vector<int> PendingIds(const platform::NotificationsDesktop& device) {
 }
 
 TEST(NotificationsDesktopTest, ScheduledNotificationsAreLoggedAndKeptInTheDataFolderUntilCancelled) {
-    playtest::TempFolder folder;
-    platform::Paths::SetPersistentDataPath(folder.String());
+    test_support::TempFolder folder("notifications");
+    platform::Paths::SetPersistentDataPath(folder.Path().string());
     platform::LogCapture log;
     platform::NotificationsDesktop device;
     device.Schedule(Notice(201, "Deliveries have arrived in Game 1!"));

@@ -1,4 +1,3 @@
-#include "PlayScenario.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingPlacement.h"
 #include "core/Game.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "render/CameraController.h"
+#include "support/Scenario.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ namespace {
 
 using platform::Vector2;
 using platform::Vector3;
-using playtest::Scenario;
+using scenario::Scenario;
 
 constexpr int kBuildingLayer = 8;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PngImage.h"
-#include "SystemLibraryLeaks.h"
-#include "XvfbDisplay.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/window/PngImage.h"
+#include "support/window/SystemLibraryLeaks.h"
+#include "support/window/XvfbDisplay.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "hud/ProbeMenu.h"
+#include "support/ProbeMenu.h"
 
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "ScenarioHarness.h"
+#include "support/Scenario.h"
 
 #include "app/SlotAutoEntry.h"
 #include "content/GameScenes.h"
@@ -14,27 +14,9 @@
 #include "services/CloudTime.h"
 #include "services/CloudTimeSntp.h"
 
-#include <atomic>
 #include <charconv>
-#include <random>
 
 namespace scenario {
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    std::random_device random;
-    const std::string name =
-        "citybuilder-scenario-" + std::to_string(random()) + "-" + std::to_string(counter++);
-    m_path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(m_path, error);
-}
 
 Scenario::Scenario() : Scenario(Options{}) {}
 
@@ -42,6 +24,8 @@ Scenario::Scenario(Options options)
     : m_clock(options.StartUtc), m_clockScope(m_clock),
       m_timeServers(
           [this](const platform::DatagramRequest& request) -> platform::Result<std::vector<std::uint8_t>> {
+              if (!m_online)
+                  return platform::Status::Error("offline");
               const auto reply = CloudTimeSntp::BuildReply(request.Payload, m_clock.UtcNow());
               return std::vector<std::uint8_t>(reply.begin(), reply.end());
           }),
@@ -52,7 +36,7 @@ Scenario::Scenario(Options options)
     if (options.DataDir) {
         m_dataDir = *options.DataDir;
     } else {
-        m_ownedFolder = std::make_unique<TempFolder>();
+        m_ownedFolder = std::make_unique<test_support::TempFolder>("scenario");
         m_dataDir = m_ownedFolder->Path();
     }
     platform::Paths::SetPersistentDataPath(m_dataDir.string());

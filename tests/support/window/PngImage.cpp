@@ -1,4 +1,4 @@
-#include "PngImage.h"
+#include "support/window/PngImage.h"
 
 #include <cmath>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "XvfbDisplay.h"
+#include "support/window/XvfbDisplay.h"
 
 #include <cstdlib>
 #include <string>

@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/MemoryPreferences.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,27 +20,12 @@
 
 class Game;
 
-namespace playtest {
-
-// A folder of its own under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string String() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+namespace scenario {
 
 // Starts the game's real scenes headless, as the program does, with a device clock that moves only with
 // the frames (1/60 s each) or when told to, scripted input, preferences in memory, a data folder of its
-// own, and time servers in the process that answer at once with the device's time (no network). One scenario
-// per test; runs that share a data folder model separate launches of the program.
+// own, and time servers in the process that answer at once with the device's time (no network) while online.
+// One scenario per test; runs that share a data folder model separate launches of the program.
 class Scenario {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -74,6 +60,8 @@ public:
     void RunFrames(int count);
     // On by default: every frame moves the device clock by its 1/60 s.
     void SetClockFollowsFrames(bool follows) { m_clockFollowsFrames = follows; }
+    // Offline, every time server request fails.
+    void SetOnline(bool online) { m_online = online; }
     // Runs one frame that starts by calling the function (as input handling would, inside the frame).
     void RunFrameCalling(const std::function<void()>& call);
     // Runs frames until the condition holds (checked before each frame); false after maxFrames.
@@ -95,7 +83,7 @@ public:
     void ClearLog() { m_log.Clear(); }
 
 private:
-    std::unique_ptr<TempFolder> m_ownedFolder;
+    std::unique_ptr<test_support::TempFolder> m_ownedFolder;
     std::filesystem::path m_dataDir;
     platform::ManualDeviceClock m_clock;
     platform::ScopedDeviceClock m_clockScope;
@@ -108,9 +96,10 @@ private:
     std::unique_ptr<platform::Engine> m_engine;
     platform::ScriptedInput* m_input = nullptr;
     bool m_clockFollowsFrames = true;
+    bool m_online = true;
 };
 
 // The frame number of a session log line ending "(frame N, local time = ...)"; -1 without one.
 int FrameOf(std::string_view message);
 
-} // namespace playtest
+} // namespace scenario

@@ -1,4 +1,4 @@
-#include "SystemLibraryLeaks.h"
+#include "support/window/SystemLibraryLeaks.h"
 
 #include <string_view>
 

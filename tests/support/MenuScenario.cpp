@@ -1,0 +1,43 @@
+#include "support/MenuScenario.h"
+
+#include "core/Game.h"
+#include "core/GameIntro.h"
+#include "core/GameState.h"
+#include "dialogs/UITitleScreen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "services/CloudTime.h"
+
+namespace menutest {
+
+bool MenuScenario::Boot() {
+    // The splash covers the title screen until its fade begins; waiting until it is gone is simplest.
+    return Scenario::Boot() && RunUntil([] { return platform::GameObject::Find("SplashImage") == nullptr; });
+}
+
+bool MenuScenario::EnterSlot(GameSlot slot) {
+    UITitleScreen* title = UITitleScreen::Instance;
+    if (title == nullptr || !RunUntil([] { return CloudTime::IsReady(); })) {
+        return false;
+    }
+    if (title->CurrentMode() != UITitleScreen::Mode::GameSelect) {
+        title->UICallback_TouchBackground();
+    }
+    title->UICallback_StartGame(static_cast<int>(slot));
+    return RunUntil([this, slot] {
+        if (Game::State.IsGameIntro() && GameIntro::Instance != nullptr &&
+            !GameIntro::Instance->IsSkipped()) {
+            GameIntro::Instance->UICallback_OnSkip();
+        }
+        return IsSettled() && Game::State.SaveSlot() == slot;
+    });
+}
+
+platform::Vector2 MenuScenario::ScreenCentre(const platform::Component& component) {
+    const auto* rect = component.GetComponent<platform::RectTransform>();
+    const platform::Rect screen = platform::UiGeometry::ScreenRect(*rect, nullptr);
+    return {screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
+}
+
+} // namespace menutest
