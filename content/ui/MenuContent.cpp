@@ -28,7 +28,6 @@ using namespace UiBuilder;
 
 namespace {
 
-constexpr Color kDark{0.12f, 0.16f, 0.24f, 1.0f};
 constexpr Color kMessageBlocker{0.0f, 0.0f, 0.0f, 0.3f};
 
 // Menus that are dialogs though their names do not start with "Dialog".
@@ -116,7 +115,7 @@ void CreateMessageBox(platform::Transform* canvas, const MenuSprites& sprites) {
                                Vector2(80.0f, 80.0f), Vector2(72.0f, 0.0f)),
                          nullptr, Color::White(), false);
     box->MessageText = AddText(Stretch("Message", panel, Vector2(0.2f, 0.3f), Vector2(0.95f, 0.78f)), "",
-                               kBodyFontSize + 2, TextAnchor::MiddleLeft, kDark);
+                               kBodyFontSize + 2, TextAnchor::MiddleLeft, kDarkText);
 
     platform::Text* buttonLabel = nullptr;
     box->Button = AddButton(
@@ -147,11 +146,11 @@ void CreatePermissionDenied(platform::Transform* canvas, const MenuSprites& spri
     platform::Transform* panel =
         Panel("Panel", dialog->GetTransform(), Vector2(620.0f, 330.0f), sprites)->GetTransform();
     AddText(Stretch("Title", panel, Vector2(0.05f, 0.76f), Vector2(0.95f, 0.95f)),
-            "Storage permission needed", kHeadingFontSize, TextAnchor::MiddleCenter, kDark, true);
+            "Storage permission needed", kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
     AddText(Stretch("Message", panel, Vector2(0.07f, 0.32f), Vector2(0.93f, 0.74f)),
             "Cities are saved as files on this device. Without the permission to write files no city can be "
             "started or deleted.",
-            kBodyFontSize, TextAnchor::MiddleCenter, kDark);
+            kBodyFontSize, TextAnchor::MiddleCenter, kDarkText);
     AddButton(Fixed("Button", panel, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(220.0f, 64.0f),
                     Vector2(0.0f, 20.0f)),
               sprites.Button, sprites.ButtonPressed, "OK", kButtonFontSize, [ref] {

@@ -22,7 +22,6 @@ using namespace UiBuilder;
 
 namespace {
 
-constexpr Color kDark{0.12f, 0.16f, 0.24f, 1.0f};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr float kCardGap = 0.02f;
 
@@ -64,10 +63,10 @@ SlotCard CreateSlotCard(platform::Transform* menu, int slot, const MenuSprites& 
     AnchorCard(card, slot - 1);
     platform::Transform* parent = card->GetTransform();
     AddText(Stretch("SlotTitle", parent, Vector2(0.05f, 0.8f), Vector2(0.95f, 0.97f)),
-            "City " + std::to_string(slot), kHeadingFontSize, TextAnchor::MiddleCenter, kDark, true);
+            "City " + std::to_string(slot), kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
     SlotCard result;
     result.Info = AddText(Stretch("Info", parent, Vector2(0.07f, 0.3f), Vector2(0.93f, 0.8f)), "New city",
-                          kBodyFontSize, TextAnchor::UpperLeft, kDark);
+                          kBodyFontSize, TextAnchor::UpperLeft, kDarkText);
     result.Info->SetSupportRichText(false);
     AddButton(Stretch("StartButton", parent, Vector2(0.06f, 0.05f), Vector2(0.6f, 0.27f)), sprites.Button,
               sprites.ButtonPressed, "Play", kButtonFontSize,
@@ -99,7 +98,7 @@ void CreateConnectPanel(UITitleScreen& screen, platform::Transform* root, const 
                                     sprites.ConnectIcon, Color(0.22f, 0.38f, 0.66f, 1.0f), false);
     AddText(Stretch("ConnectText", panel->GetTransform(), Vector2(0.22f, 0.1f), Vector2(0.96f, 0.9f)),
             "Connecting to the time server...\nTouch to go back.", kBodyFontSize + 2, TextAnchor::MiddleLeft,
-            kDark);
+            kDarkText);
     screen.m_connectRoot = panel->GetGameObject();
 }
 
@@ -137,7 +136,7 @@ void CreateExtras(UITitleScreen& screen, platform::Transform* root, const MenuSp
         }
     });
     AddText(Stretch("Label", toggleRect->GetTransform(), Vector2(0.22f, 0.0f), Vector2(1.0f, 1.0f)),
-            "Greybox", kBodyFontSize, TextAnchor::MiddleLeft, kDark);
+            "Greybox", kBodyFontSize, TextAnchor::MiddleLeft, kDarkText);
     screen.m_greyboxToggle = toggle;
     screen.m_versionNumber = AddText(Fixed("Version", root, Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f),
                                            Vector2(200.0f, 36.0f), Vector2(-12.0f, 8.0f)),

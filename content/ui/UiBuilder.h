@@ -24,6 +24,8 @@ constexpr int kBodyFontSize = 24;
 constexpr int kButtonFontSize = 28;
 constexpr int kHeadingFontSize = 32;
 constexpr int kTitleFontSize = 64;
+// The ink of text on light panels.
+constexpr platform::Color kDarkText{0.12f, 0.16f, 0.24f, 1.0f};
 
 // Fills the anchored area of the parent, inset by `inset` canvas units on every side.
 platform::RectTransform* Stretch(const std::string& name, platform::Transform* parent,
