@@ -1,6 +1,7 @@
 #include "hud/HUDPlacementMode.h"
 
 #include "hud/HUDManager.h"
+#include "hud/HUDPlacementBar.h"
 #include "hud/UIController.h"
 #include "map/Map.h"
 #include "platform/scene/SingletonGuard.h"
@@ -35,7 +36,18 @@ void HUDPlacementMode::Open(std::string_view footerText, std::string_view header
     }
     m_open = true;
     ShowUiElement(false);
+    SetBarText(kHeaderOverlay, m_headerText);
+    SetBarText(kFooterOverlay, m_footerText);
     SetOverlays(true, false);
+}
+
+void HUDPlacementMode::SetBarText(std::string_view barName, std::string_view text) {
+    if (UIController::Instance == nullptr) {
+        return;
+    }
+    if (auto* bar = dynamic_cast<HUDPlacementBar*>(UIController::Instance->GetMenu(barName))) {
+        bar->SetText(text);
+    }
 }
 
 void HUDPlacementMode::SetOverlays(bool shown, bool instant) {
@@ -116,6 +128,7 @@ void HUDPlacementMode::SetExpansionTarget(platform::Vector3 target, std::string_
 
 void HUDPlacementMode::UpdateFooterText(std::string_view text) {
     m_footerText = std::string(text);
+    SetBarText(kFooterOverlay, m_footerText);
 }
 
 void HUDPlacementMode::OnButtonConfirm() {

@@ -54,6 +54,7 @@ protected:
 private:
     static void Run(const Callback& callback);
     void SetOverlays(bool shown, bool instant);
+    static void SetBarText(std::string_view barName, std::string_view text);
 
     std::optional<TargetObject> m_target;
     Callback m_confirmCallback;
