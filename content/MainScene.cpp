@@ -18,7 +18,6 @@
 #include "core/GameSettings.h"
 #include "core/GameTime.h"
 #include "core/InternalSaveGames.h"
-#include "core/ResetSaveGame.h"
 #include "core/Scheduler.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
@@ -206,7 +205,6 @@ Ui CreateUi() {
     UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
     UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
     UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
-    UiManager<ResetSaveGame>("ResetSaveGame", ui.Canvas);
     ui.TitleScreen = MenuContent::CreateMenus(ui.Canvas);
     ui.LifeTimeText = UiText("LifeTimeText", ui.Canvas);
     ui.DebugText = UiText("DebugText", ui.Canvas);

@@ -8,7 +8,10 @@
 #include "hud/UIController.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
+#include "platform/ui/Text.h"
 #include "services/Analytics.h"
+
+#include <string>
 
 void ResetSaveGame::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "ResetSaveGame");
@@ -20,6 +23,8 @@ void ResetSaveGame::OnDestroy() {
 
 void ResetSaveGame::Show(int slot) {
     m_slot = slot;
+    if (platform::Text* question = m_questionText.Get())
+        question->SetText("Delete City " + std::to_string(slot) + "?");
     if (UIController::Instance != nullptr)
         UIController::Instance->OpenDialog(MenuName(), false);
 }

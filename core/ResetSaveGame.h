@@ -1,6 +1,11 @@
 #pragma once
 
 #include "hud/UIMenu.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class Text;
+}
 
 // The title screen's confirmation before a city slot is deleted. Confirming deletes the slot's file,
 // refreshes the slot summaries and cancels the device notifications when they belong to that slot.
@@ -8,6 +13,9 @@
 class ResetSaveGame : public UIMenu {
 public:
     static inline ResetSaveGame* Instance = nullptr;
+
+    // Names the slot being asked about.
+    platform::Ref<platform::Text> m_questionText;
 
     // Remembers the slot (1 to 3) and opens the dialog.
     void Show(int slot);

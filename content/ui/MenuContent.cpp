@@ -3,6 +3,7 @@
 #include "content/ui/MenuSprites.h"
 #include "content/ui/TitleScreenContent.h"
 #include "content/ui/UiBuilder.h"
+#include "core/ResetSaveGame.h"
 #include "dialogs/PermissionDenied.h"
 #include "hud/HUDPlacementBar.h"
 #include "hud/HUDPlacementMode.h"
@@ -195,6 +196,35 @@ void CreatePlacementBars(platform::Transform* canvas, const MenuSprites& sprites
               });
 }
 
+// The title screen's question before a city is deleted for good.
+void CreateResetSaveGame(platform::Transform* canvas, const MenuSprites& sprites) {
+    auto* dialog = MenuObject<ResetSaveGame>("ResetSaveGame", canvas);
+    dialog->m_useBackgroundOverlay = true;
+    const platform::Ref<ResetSaveGame> ref(dialog);
+    platform::Transform* panel =
+        Panel("Panel", dialog->GetTransform(), Vector2(620.0f, 330.0f), sprites)->GetTransform();
+    dialog->m_questionText =
+        AddText(Stretch("Title", panel, Vector2(0.05f, 0.76f), Vector2(0.95f, 0.95f)), "Delete City?",
+                kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
+    AddText(Stretch("Message", panel, Vector2(0.07f, 0.36f), Vector2(0.93f, 0.74f)),
+            "The city and everything in it will be gone for good.", kBodyFontSize, TextAnchor::MiddleCenter,
+            kDarkText);
+    AddButton(Fixed("Delete", panel, Vector2(0.5f, 0.0f), Vector2(1.0f, 0.0f), Vector2(220.0f, 64.0f),
+                    Vector2(-12.0f, 20.0f)),
+              sprites.DeleteButton, sprites.DeleteButtonPressed, "Delete", kButtonFontSize, [ref] {
+                  if (ref) {
+                      ref->OnDelete();
+                  }
+              });
+    AddButton(Fixed("Cancel", panel, Vector2(0.5f, 0.0f), Vector2(0.0f, 0.0f), Vector2(220.0f, 64.0f),
+                    Vector2(12.0f, 20.0f)),
+              sprites.Button, sprites.ButtonPressed, "Cancel", kButtonFontSize, [ref] {
+                  if (ref) {
+                      ref->OnCancel();
+                  }
+              });
+}
+
 void AddCanvasScaler(platform::Transform* canvas) {
     platform::GameObject* object = canvas->GetGameObject();
     if (object->GetComponent<platform::CanvasScaler>() != nullptr) {
@@ -233,6 +263,7 @@ UITitleScreen* MenuContent::CreateMenus(platform::Transform* canvas) {
     const MenuSprites sprites = MenuSprites::Get();
     CreateBackground(canvas);
     CreatePermissionDenied(canvas, sprites);
+    CreateResetSaveGame(canvas, sprites);
     UITitleScreen* titleScreen = TitleScreenContent::Create(canvas, sprites, kTitleScreenLayer);
     CreateMessageBox(canvas, sprites);
     CreatePlacementBars(canvas, sprites);

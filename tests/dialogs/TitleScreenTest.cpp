@@ -54,6 +54,12 @@ protected:
         m_scenario.RunFrames(4);
     }
 
+    static platform::Ref<platform::GameObject> DialogButton(std::string_view name) {
+        platform::Transform* button =
+            ResetSaveGame::Instance->GetTransform()->Find("Panel/" + std::string(name));
+        return platform::Ref<platform::GameObject>(button != nullptr ? button->GetGameObject() : nullptr);
+    }
+
     static platform::GameObject* StartButton(int slot) {
         platform::GameObject* card = platform::GameObject::Find("Slot" + std::to_string(slot));
         return card != nullptr ? card->GetTransform()->Find("StartButton")->GetGameObject() : nullptr;
@@ -164,9 +170,15 @@ TEST_F(TitleScreenTest, DeletingASlotThroughTheDialog) {
     Press(Title().m_deleteButton1);
     ASSERT_TRUE(UIController::Instance->IsTopDialog("ResetSaveGame"));
     EXPECT_EQ(ResetSaveGame::Instance->Slot(), 1);
+    EXPECT_EQ(ResetSaveGame::Instance->m_questionText->GetText(), "Delete City 1?");
 
-    ResetSaveGame::Instance->OnDelete();
-    m_scenario.RunFrames(1);
+    Press(DialogButton("Cancel"));
+    EXPECT_EQ(UIController::Instance->StackCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(GameState::GetGameFile(GameSlot::User1)));
+
+    Press(Title().m_deleteButton1);
+    ASSERT_TRUE(UIController::Instance->IsTopDialog("ResetSaveGame"));
+    Press(DialogButton("Delete"));
     EXPECT_FALSE(std::filesystem::exists(GameState::GetGameFile(GameSlot::User1)));
     EXPECT_EQ(Title().m_infoText1->GetText(), "New city");
     EXPECT_FALSE(Active(Title().m_deleteButton1));
