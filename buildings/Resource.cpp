@@ -42,11 +42,15 @@ void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePo
     m_levelPower = std::clamp(levelPower, 0, m_storagePower);
     m_levelFood = std::clamp(levelFood, 0, m_storageFood);
     m_levelRoads = std::clamp(levelRoads, 0, m_storageRoads);
+    ClearInfiniteSupplies();
+    m_supplyAndDemandInitialised = false;
+    Reset();
+}
+
+void Resource::ClearInfiniteSupplies() {
     InfinitePower = false;
     InfiniteFood = false;
     InfiniteRoads = false;
-    m_supplyAndDemandInitialised = false;
-    Reset();
 }
 
 void Resource::Reset() {

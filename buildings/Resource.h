@@ -76,6 +76,8 @@ public:
     bool InfiniteFood = false;
     bool InfiniteRoads = false;
 
+    // Ends the tutorial's and the intro's free supplies.
+    void ClearInfiniteSupplies();
     void Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
               int storageRoads);
     // Empties the allocation lists; stocks and storages stay.

@@ -95,9 +95,7 @@ void UITitleScreen::Show() {
         CommuteManager::Instance->EnableCommuteTimer(true);
     }
     if (Resource::Instance != nullptr) {
-        Resource::Instance->InfinitePower = false;
-        Resource::Instance->InfiniteFood = false;
-        Resource::Instance->InfiniteRoads = false;
+        Resource::Instance->ClearInfiniteSupplies();
     }
 }
 

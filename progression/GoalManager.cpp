@@ -82,9 +82,7 @@ void GoalManager::UIReset() {
         CommuteManager::Instance->EnableCommuteTimer(true);
     }
     if (Resource::Instance != nullptr) {
-        Resource::Instance->InfinitePower = false;
-        Resource::Instance->InfiniteFood = false;
-        Resource::Instance->InfiniteRoads = false;
+        Resource::Instance->ClearInfiniteSupplies();
     }
     if (SpawnerAutoDeliveries::Instance != nullptr) {
         SpawnerAutoDeliveries::Instance->SpawningEnabled = true;
