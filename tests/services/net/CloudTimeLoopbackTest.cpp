@@ -63,8 +63,9 @@ private:
             if (m_wrongOriginate) {
                 reply[31] ^= 0x5A;
             }
-            (void)m_socket.SendTo(reply, peer.Value().Address, peer.Value().Port);
+            // Counted before the reply leaves, so a client that has its answer always sees the count.
             ++m_requests;
+            (void)m_socket.SendTo(reply, peer.Value().Address, peer.Value().Port);
         }
     }
 
