@@ -1,8 +1,10 @@
 #include "core/Game.h"
 #include "core/GameIntro.h"
 #include "core/GameLevelManager.h"
+#include "core/GameTime.h"
 #include "core/Notifications.h"
 #include "core/ResetSaveGame.h"
+#include "hud/HUDAssistant.h"
 #include "platform/device/NotificationsRecorder.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -162,6 +164,61 @@ TEST(IntroTest, SkippingDuringTheFirstWaitCutsToTheNewCityOneFrameLater) {
     ASSERT_TRUE(scenario.RunUntil([&] { return scenario.IsSettled(); }));
     EXPECT_FALSE(Game::State.IsGameIntro());
     EXPECT_EQ(Game::State.SaveSlot(), GameSlot::User2);
+}
+
+// The intro of a new city in slot 2, running.
+class RunningIntroTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_scenario.Boot());
+        Scenario::TheGame().StartGame(GameSlot::User2, true, false);
+        ASSERT_TRUE(m_scenario.RunUntil([] { return GameIntro::Instance->IsRunning(); }));
+    }
+
+    static bool FakeSceneryShown() { return GameIntro::Instance->m_fakeScenery->ActiveSelf(); }
+
+    Scenario m_scenario;
+};
+
+TEST_F(RunningIntroTest, SkipWhileTheAdvisorIsOnScreenClearsItAtOnce) {
+    // A message with no time stays until it is cleared, so the first tip step waits on it.
+    HUDAssistant::Instance->QueueMessage("tip", HUDAssistant::Mode::Tip, -1.0f, false, true);
+    m_scenario.RunFrames(9 * 60);
+    ASSERT_TRUE(GameIntro::Instance->IsRunning());
+    ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen()) << "the sequence waits on the advisor";
+    ASSERT_TRUE(FakeSceneryShown());
+    GameIntro::Instance->UICallback_OnSkip();
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(HUDAssistant::Instance->IsOnScreen());
+    EXPECT_TRUE(FakeSceneryShown()) << "a skip passes over the city shots";
+    ASSERT_TRUE(m_scenario.RunUntil([&] { return m_scenario.IsSettled() && !Game::State.IsGameIntro(); }));
+    EXPECT_EQ(Game::State.SaveSlot(), GameSlot::User2);
+}
+
+TEST_F(RunningIntroTest, TriggerWhileRunningStartsTheSequenceAgain) {
+    ASSERT_TRUE(m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }))
+        << "the first city shot";
+    ASSERT_FALSE(FakeSceneryShown());
+    m_scenario.ClearLog();
+    GameIntro::Instance->Trigger();
+    EXPECT_TRUE(m_scenario.Log().Contains("Starting game intro"));
+    m_scenario.RunFrames(1);
+    EXPECT_TRUE(FakeSceneryShown()) << "back to the fake scenery of the first step";
+    EXPECT_EQ(CameraController::Instance->IntroState(), 0) << "the first second's wait";
+    m_scenario.RunFrames(61);
+    EXPECT_EQ(CameraController::Instance->IntroState(), -1) << "the top-down view after a second";
+    EXPECT_TRUE(GameIntro::Instance->IsRunning());
+}
+
+TEST(IntroResetTest, WithoutARunningSequenceNothingIsTouched) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    GameIntro::Instance->m_fakeScenery->SetActive(true);
+    GameTime::Instance->SetScreenBorder(GameTime::ScreenBorder::WhiteFrame);
+    GameIntro::Instance->Reset();
+    EXPECT_TRUE(GameIntro::Instance->m_fakeScenery->ActiveSelf());
+    EXPECT_EQ(GameTime::Instance->CurrentScreenBorder(), GameTime::ScreenBorder::WhiteFrame);
 }
 
 } // namespace
