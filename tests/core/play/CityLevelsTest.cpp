@@ -4,12 +4,14 @@
 #include "core/GameLevelManager.h"
 #include "dialogs/DialogGameFinished.h"
 #include "dialogs/DialogLevelUp.h"
+#include "dialogs/DialogPopulation.h"
 #include "hud/UIController.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "progression/CardManager.h"
+#include "progression/GoalManager.h"
 #include "support/Scenario.h"
 #include "vehicles/Vehicle.h"
 
@@ -178,6 +180,28 @@ TEST_F(CityLevelsTest, ALevelUpOpensItsDialogAndTheLastLevelFinishesTheGame) {
     m_scenario.RunFrames(2);
     EXPECT_TRUE(DialogGameFinished::Instance->IsInUse() ||
                 UIController::Instance->IsQueued(DialogGameFinished::Instance));
+}
+
+TEST_F(CityLevelsTest, ACitizenWithoutALevelUpShowsThePopulationDialogOnlyAfterTheTutorial) {
+    const auto populationDialogShown = [] {
+        return DialogPopulation::Instance->IsInUse() ||
+               UIController::Instance->IsQueued(DialogPopulation::Instance);
+    };
+    ASSERT_TRUE(GoalManager::Instance->IsTutorial()) << "a new city starts in the tutorial";
+    Scenario::TheGame().SetGameLvl(0);
+    SetPopulation(3);
+    m_levels->VehicleEnteredCity();
+    m_scenario.RunFrames(2);
+    EXPECT_FALSE(populationDialogShown());
+
+    GoalManager::Snapshot afterTutorial = GoalManager::Instance->TakeSnapshot();
+    afterTutorial.IsTutorial = false;
+    GoalManager::Instance->Restore(&afterTutorial);
+    ASSERT_FALSE(GoalManager::Instance->IsTutorial());
+    m_levels->VehicleEnteredCity();
+    m_scenario.RunFrames(2);
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 0);
+    EXPECT_TRUE(populationDialogShown());
 }
 
 TEST_F(CityLevelsTest, FireworksStopWhenTheSessionIsLeft) {
