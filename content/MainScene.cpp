@@ -10,6 +10,8 @@
 #include "content/roadtool/RoadToolContent.h"
 #include "content/scheduler/SchedulerContent.h"
 #include "content/ui/MenuContent.h"
+#include "content/ui/MenuSprites.h"
+#include "content/ui/UiBuilder.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -168,6 +170,19 @@ void CreateCameraAndEffects() {
     Manager<ParticlesManager>("ParticlesManager");
 }
 
+// Bottom right, clear of the advisor and the title; the intro shows it only while its sequence runs.
+platform::GameObject* CreateIntroSkipButton(platform::Transform* canvas) {
+    const MenuSprites sprites = MenuSprites::Get();
+    platform::RectTransform* rect = UiBuilder::Fixed(
+        "IntroSkipButton", canvas, platform::Vector2(1.0f, 0.0f), platform::Vector2(1.0f, 0.0f),
+        platform::Vector2(200.0f, 64.0f), platform::Vector2(-24.0f, 24.0f));
+    UiBuilder::AddButton(rect, sprites.Button, sprites.ButtonPressed, "Skip", UiBuilder::kButtonFontSize, [] {
+        if (GameIntro::Instance != nullptr)
+            GameIntro::Instance->UICallback_OnSkip();
+    });
+    return rect->GetGameObject();
+}
+
 struct Ui {
     platform::Transform* Canvas = nullptr;
     UITitleScreen* TitleScreen = nullptr;
@@ -210,7 +225,7 @@ Ui CreateUi() {
     ui.DebugText = UiText("DebugText", ui.Canvas);
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
     ui.DebugHUD->SetActive(false);
-    ui.SkipButton = UiNode("IntroSkipButton", ui.Canvas);
+    ui.SkipButton = CreateIntroSkipButton(ui.Canvas);
     Manager<UIInGameManager>("UIInGameManager");
     Manager<UIInGameManager3D>("UIInGameManager3D");
     return ui;

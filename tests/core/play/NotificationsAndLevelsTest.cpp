@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "render/CameraController.h"
+#include "support/MenuScenario.h"
 #include "support/Scenario.h"
 
 #include <filesystem>
@@ -193,6 +194,16 @@ TEST_F(RunningIntroTest, SkipWhileTheAdvisorIsOnScreenClearsItAtOnce) {
     EXPECT_TRUE(FakeSceneryShown()) << "a skip passes over the city shots";
     ASSERT_TRUE(m_scenario.RunUntil([&] { return m_scenario.IsSettled() && !Game::State.IsGameIntro(); }));
     EXPECT_EQ(Game::State.SaveSlot(), GameSlot::User2);
+}
+
+TEST_F(RunningIntroTest, TappingTheSkipButtonSkips) {
+    m_scenario.RunFrames(90);
+    ASSERT_TRUE(GameIntro::Instance->m_skipButton->ActiveSelf());
+    m_scenario.Script().Tap(
+        menutest::MenuScenario::ScreenCentre(*GameIntro::Instance->m_skipButton->GetTransform()));
+    m_scenario.RunFrames(4);
+    EXPECT_TRUE(GameIntro::Instance->IsSkipped());
+    EXPECT_FALSE(GameIntro::Instance->m_skipButton->ActiveSelf());
 }
 
 TEST_F(RunningIntroTest, TriggerWhileRunningStartsTheSequenceAgain) {
