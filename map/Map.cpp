@@ -81,6 +81,13 @@ WRPType CommuteRoleOf(const Building& building) {
     return building.m_buildingData != nullptr ? building.m_buildingData->m_WRPType : WRPType::None;
 }
 
+// [pos, pos + size) lies within [low, low + extent). Worked out in 64 bits: tiles come from save files and
+// touches, and a coordinate near the int limits must fail the test, not overflow it.
+bool IsSpanWithin(int pos, int size, int low, int extent) {
+    const int64_t start = pos;
+    return start >= low && start + size <= int64_t{low} + extent;
+}
+
 } // namespace
 
 void Map::Awake() {
@@ -240,8 +247,8 @@ bool Map::IsInFullGrid(int tilePosX, int tilePosY) const {
 }
 
 bool Map::IsInFullGrid(Vector2i tilePos, Vector2i tileSize) const {
-    return tilePos.x >= 0 && tilePos.y >= 0 && tilePos.x + tileSize.x <= m_fullGridSize.x &&
-           tilePos.y + tileSize.y <= m_fullGridSize.y;
+    return IsSpanWithin(tilePos.x, tileSize.x, 0, m_fullGridSize.x) &&
+           IsSpanWithin(tilePos.y, tileSize.y, 0, m_fullGridSize.y);
 }
 
 bool Map::IsInGameGrid(Vector2i tilePos) const {
@@ -250,8 +257,8 @@ bool Map::IsInGameGrid(Vector2i tilePos) const {
 
 bool Map::IsInGameGrid(Vector2i tilePos, Vector2i tileSize) const {
     const Vector2i low = m_gameGridBottomLeftTile;
-    return tilePos.x >= low.x && tilePos.x + tileSize.x <= low.x + m_gameGridSize.x && tilePos.y >= low.y &&
-           tilePos.y + tileSize.y <= low.y + m_gameGridSize.y;
+    return IsSpanWithin(tilePos.x, tileSize.x, low.x, m_gameGridSize.x) &&
+           IsSpanWithin(tilePos.y, tileSize.y, low.y, m_gameGridSize.y);
 }
 
 bool Map::IsInPlayGrid(int tilePosX, int tilePosY) const {
@@ -260,8 +267,8 @@ bool Map::IsInPlayGrid(int tilePosX, int tilePosY) const {
 
 bool Map::IsInPlayGrid(int tilePosX, int tilePosY, Vector2i tileSize) const {
     const Vector2i low = m_playGridBottomLeftTile;
-    return tilePosX >= low.x && tilePosX + tileSize.x <= low.x + m_playGridSize.x && tilePosY >= low.y &&
-           tilePosY + tileSize.y <= low.y + m_playGridSize.y;
+    return IsSpanWithin(tilePosX, tileSize.x, low.x, m_playGridSize.x) &&
+           IsSpanWithin(tilePosY, tileSize.y, low.y, m_playGridSize.y);
 }
 
 bool Map::IsOnHighway(Vector2i tilePos) const {

@@ -137,9 +137,13 @@ TEST_F(RoadSaveTest, BadRecordsAreLoggedAndSkippedAndTheRestIsRestored) {
         building(11, "House2", {2147483600, -2147483600}, 0),
     };
     snapshot.Roads = std::vector<Road::Snapshot>{
-        {-1, {60, 60}}, {int64_t{9'000'000'000'000'000'000}, {61, 60}},
-        {12, {62, 60}}, {12, {63, 60}},
-        {13, {10, 10}}, {14, {200, -5}},
+        {-1, {60, 60}},
+        {int64_t{9'000'000'000'000'000'000}, {61, 60}},
+        {12, {62, 60}},
+        {12, {63, 60}},
+        {13, {10, 10}},
+        {14, {200, -5}},
+        {15, {2147483647, 60}},
     };
     snapshot.Gizmos = std::vector<Gizmo::Snapshot>{
         {20, "Gizmo99", {62, 60}, 0},
@@ -161,6 +165,7 @@ TEST_F(RoadSaveTest, BadRecordsAreLoggedAndSkippedAndTheRestIsRestored) {
         "not spawning road [12] because spawn identifier 12 is already in use",
         "not spawning road [13] because it no longer fits at location (10, 10)",
         "not spawning road [14] because it no longer fits at location (200, -5)",
+        "not spawning road [15] because it no longer fits at location (2147483647, 60)",
         "bad EntityType: Gizmo99",
         "not spawning road prop [20-Gizmo99] because type is no longer valid",
         "not spawning road prop [21-House1] because type is no longer valid",
