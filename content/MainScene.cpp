@@ -54,6 +54,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/CardManager.h"
@@ -160,14 +161,34 @@ void CreateProgression() {
     levels->AddComponent<GameLevelManager>();
 }
 
-void CreateCameraAndEffects() {
+CameraController* CreateCameraAndEffects() {
     platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
     cameraObject->SetTag(platform::Camera::kMainCameraTag);
     cameraObject->AddComponent<platform::Camera>();
-    cameraObject->AddComponent<CameraController>();
+    auto* rig = cameraObject->AddComponent<CameraController>();
+    // The intro's three shots of the demonstration city: along its ring road, up the entrance road to the
+    // highway, and a wide turn over the whole town (world units; the ring spans x -7..8, z 7..14).
+    rig->m_introPan = {{
+        {20.0f, {-8.0f, 0.0f, 7.0f}, {8.0f, 0.0f, 7.0f}, 22.0f},
+        {150.0f, {0.5f, 0.0f, 15.0f}, {0.5f, 0.0f, 24.0f}, 18.0f},
+        {300.0f, {2.0f, 0.0f, 10.5f}, {-4.0f, 0.0f, 10.5f}, 32.0f},
+    }};
     Manager<GameMaterials>("GameMaterials");
     Manager<OutlineCamera>("OutlineCamera");
     Manager<ParticlesManager>("ParticlesManager");
+    return rig;
+}
+
+// The camera rig's black cover over everything on the UI canvas (the boot splash draws above it).
+void CreateScreenFade(CameraController& rig, platform::Transform* canvas) {
+    platform::GameObject* object = UiNode("ScreenFade", canvas);
+    auto* layer = object->AddComponent<platform::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortOrder(MenuContent::kScreenFadeLayer);
+    auto* image = object->AddComponent<platform::Image>();
+    image->SetColor(platform::Color::Black());
+    image->SetRaycastTarget(false);
+    rig.m_screenFadeImage = image;
 }
 
 // Bottom right, clear of the advisor and the title; the intro shows it only while its sequence runs.
@@ -249,8 +270,9 @@ void GameScenes::AssembleMainScene() {
     CreateDatabases();
     CreateWorldManagers();
     CreateProgression();
-    CreateCameraAndEffects();
+    CameraController* rig = CreateCameraAndEffects();
     const Ui ui = CreateUi();
+    CreateScreenFade(*rig, ui.Canvas);
     LightingContent::Install(*gameTime, ui.Canvas);
     CreateIntro(ui);
     game->m_titleScreen = ui.TitleScreen;

@@ -43,6 +43,12 @@ void ScreenFade::MakeImageOpaque() {
     }
 }
 
+void ScreenFade::Clear() {
+    Start(1.0f, 1.0f, 0.0f, 1.0f);
+    ReleaseUiCamera();
+    ApplyImageColor();
+}
+
 void ScreenFade::Step(float deltaTime) {
     if (m_fadeAmount == m_fadeTarget) {
         return;

@@ -24,6 +24,8 @@ public:
     void StartFadeOut(float startDelay, float duration);
     // Opaque black image without starting a fade.
     void MakeImageOpaque();
+    // Clear at once, with nothing pending.
+    void Clear();
     void Step(float deltaTime);
 
     float Amount() const { return m_fadeAmount; }

@@ -18,6 +18,8 @@ struct MenuContent {
     static constexpr int kBackgroundLayer = 10;
     static constexpr int kDialogLayer = 20;
     static constexpr int kMessageLayer = 30;
+    // The camera's screen fade covers every menu.
+    static constexpr int kScreenFadeLayer = 40;
 
     // Creates the menus of this layer under the canvas; returns the title screen.
     static UITitleScreen* CreateMenus(platform::Transform* canvas);

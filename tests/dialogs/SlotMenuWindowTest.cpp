@@ -3,6 +3,7 @@
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "render/CameraController.h"
 #include "services/CloudTime.h"
 #include "support/MenuScenario.h"
 #include "support/window/PngImage.h"
@@ -68,6 +69,8 @@ TEST_P(SlotMenuWindowTest, ThreeCardsWithLegibleText) {
     platform::testing::PinSystemLibraries();
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.RunUntil([] { return CloudTime::IsReady(); }));
+    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }))
+        << "the game's first fade-in";
     UITitleScreen::Instance->UICallback_TouchBackground();
     scenario.RunFrames(3);
     const std::string path = testing::TempDir() + "slot-menu-" + GetParam().Title + ".png";

@@ -221,6 +221,37 @@ TEST_F(RunningIntroTest, TriggerWhileRunningStartsTheSequenceAgain) {
     EXPECT_TRUE(GameIntro::Instance->IsRunning());
 }
 
+TEST_F(RunningIntroTest, EachCityShotLooksDownOnTheDemonstrationTown) {
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(m_scenario.RunUntil([&] { return CameraController::Instance->IntroState() == shot; }));
+        m_scenario.RunFrames(2 * 60);
+        const CameraController::CameraTransform& view = CameraController::Instance->GetCameraTransform();
+        // The town's ring road, entrance road and highway lie within these world bounds.
+        EXPECT_GT(view.lookPosition.x, -10.0f) << shot;
+        EXPECT_LT(view.lookPosition.x, 10.0f) << shot;
+        EXPECT_GT(view.lookPosition.z, 5.0f) << shot;
+        EXPECT_LT(view.lookPosition.z, 26.0f) << shot;
+        EXPECT_GT(view.lookDistance, 10.0f) << shot;
+        EXPECT_GT(view.pitch, 20.0f) << shot << " looks down";
+    }
+}
+
+TEST_F(RunningIntroTest, TheScreenFadesAndLeavingDuringAFadeOutLeavesTheTitleScreenClear) {
+    const auto coverAlpha = [] {
+        return CameraController::Instance->m_screenFadeImage->GetColor().a;
+    };
+    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f) << "the intro opens on black";
+    m_scenario.RunFrames(6 * 60);
+    EXPECT_FLOAT_EQ(coverAlpha(), 0.0f) << "faded in over 4 s after the first second";
+
+    ASSERT_TRUE(m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }));
+    m_scenario.RunFrames(5 * 60 + 30);
+    ASSERT_GT(coverAlpha(), 0.2f) << "halfway through the first shot's fade-out";
+    ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+    m_scenario.RunFrames(60);
+    EXPECT_FLOAT_EQ(coverAlpha(), 0.0f);
+}
+
 TEST(IntroResetTest, WithoutARunningSequenceNothingIsTouched) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
