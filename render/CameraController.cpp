@@ -118,9 +118,9 @@ void CameraController::Init(bool resetGame) {
     } else if (Game::State.IsTitleScreen()) {
         platform::Log::Info("camera initialised for title screen");
         m_mode = Mode::TitleScreen;
-        // Leaving the intro during one of its fades to black would otherwise keep the title screen black:
-        // nothing on the title screen fades in again. The first fade-in of the game is left to run.
-        if (m_fade.Target() == 0.0f)
+        // Leaving the intro while its screen is black or darkening would otherwise keep the title screen
+        // black: nothing on the title screen fades in again. The game's first fade-in is left to run.
+        if (!m_fade.IsFadingIn())
             m_fade.Clear();
         m_cameraTransform.lookPosition = m_titleScreenLookPos;
         m_cameraTransform.lookDistance = m_titleScreenLookDist;

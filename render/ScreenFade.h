@@ -26,6 +26,8 @@ public:
     void MakeImageOpaque();
     // Clear at once, with nothing pending.
     void Clear();
+    // A fade from black is waiting or under way.
+    bool IsFadingIn() const { return m_fadeTarget == 1.0f && m_fadeAmount < 1.0f; }
     void Step(float deltaTime);
 
     float Amount() const { return m_fadeAmount; }

@@ -14,6 +14,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -236,20 +239,40 @@ TEST_F(RunningIntroTest, EachCityShotLooksDownOnTheDemonstrationTown) {
     }
 }
 
-TEST_F(RunningIntroTest, TheScreenFadesAndLeavingDuringAFadeOutLeavesTheTitleScreenClear) {
-    const auto coverAlpha = [] {
-        return CameraController::Instance->m_screenFadeImage->GetColor().a;
-    };
-    EXPECT_FLOAT_EQ(coverAlpha(), 1.0f) << "the intro opens on black";
-    m_scenario.RunFrames(6 * 60);
-    EXPECT_FLOAT_EQ(coverAlpha(), 0.0f) << "faded in over 4 s after the first second";
+float FadeCoverAlpha() {
+    return CameraController::Instance->m_screenFadeImage->GetColor().a;
+}
 
-    ASSERT_TRUE(m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }));
-    m_scenario.RunFrames(5 * 60 + 30);
-    ASSERT_GT(coverAlpha(), 0.2f) << "halfway through the first shot's fade-out";
+TEST_F(RunningIntroTest, TheScreenOpensOnBlackAndFadesIn) {
+    EXPECT_FLOAT_EQ(FadeCoverAlpha(), 1.0f);
+    m_scenario.RunFrames(6 * 60);
+    EXPECT_FLOAT_EQ(FadeCoverAlpha(), 0.0f) << "faded in over 4 s after the first second";
+}
+
+TEST_F(RunningIntroTest, LeavingWhileTheScreenIsDarkLeavesTheTitleScreenClear) {
+    // Back on the title screen once the game's first fade-in is over, then into the intro again.
     ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
-    m_scenario.RunFrames(60);
-    EXPECT_FLOAT_EQ(coverAlpha(), 0.0f);
+    ASSERT_TRUE(m_scenario.RunUntil([] { return FadeCoverAlpha() == 0.0f; }));
+    const std::vector<std::pair<const char*, std::function<bool()>>> moments = {
+        {"in the first second, black before the first fade-in",
+         [] {
+             return true;
+         }},
+        {"halfway through the first shot's fade-out",
+         [this] {
+             return m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }) &&
+                    (m_scenario.RunFrames(5 * 60 + 30), true);
+         }},
+    };
+    for (const auto& [moment, advance] : moments) {
+        Scenario::TheGame().StartGame(GameSlot::User2, true, false);
+        ASSERT_TRUE(m_scenario.RunUntil([] { return GameIntro::Instance->IsRunning(); })) << moment;
+        ASSERT_TRUE(advance()) << moment;
+        ASSERT_GT(FadeCoverAlpha(), 0.2f) << moment;
+        ASSERT_TRUE(m_scenario.LeaveToTitleScreen()) << moment;
+        m_scenario.RunFrames(2);
+        EXPECT_FLOAT_EQ(FadeCoverAlpha(), 0.0f) << moment;
+    }
 }
 
 TEST(IntroResetTest, WithoutARunningSequenceNothingIsTouched) {
