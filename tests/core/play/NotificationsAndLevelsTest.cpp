@@ -14,9 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,25 +250,22 @@ TEST_F(RunningIntroTest, LeavingWhileTheScreenIsDarkLeavesTheTitleScreenClear) {
     // Back on the title screen once the game's first fade-in is over, then into the intro again.
     ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
     ASSERT_TRUE(m_scenario.RunUntil([] { return FadeCoverAlpha() == 0.0f; }));
-    const std::vector<std::pair<const char*, std::function<bool()>>> moments = {
-        {"in the first second, black before the first fade-in",
-         [] {
-             return true;
-         }},
-        {"halfway through the first shot's fade-out",
-         [this] {
-             return m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }) &&
-                    (m_scenario.RunFrames(5 * 60 + 30), true);
-         }},
+    struct Moment {
+        const char* Name;
+        bool InFirstShotFadeOut;
     };
-    for (const auto& [moment, advance] : moments) {
+    for (const Moment moment : {Moment{"in the first second, black before the first fade-in", false},
+                                Moment{"halfway through the first shot's fade-out", true}}) {
         Scenario::TheGame().StartGame(GameSlot::User2, true, false);
-        ASSERT_TRUE(m_scenario.RunUntil([] { return GameIntro::Instance->IsRunning(); })) << moment;
-        ASSERT_TRUE(advance()) << moment;
-        ASSERT_GT(FadeCoverAlpha(), 0.2f) << moment;
-        ASSERT_TRUE(m_scenario.LeaveToTitleScreen()) << moment;
+        ASSERT_TRUE(m_scenario.RunUntil([] { return GameIntro::Instance->IsRunning(); })) << moment.Name;
+        if (moment.InFirstShotFadeOut) {
+            ASSERT_TRUE(m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }));
+            m_scenario.RunFrames(5 * 60 + 30);
+        }
+        ASSERT_GT(FadeCoverAlpha(), 0.2f) << moment.Name;
+        ASSERT_TRUE(m_scenario.LeaveToTitleScreen()) << moment.Name;
         m_scenario.RunFrames(2);
-        EXPECT_FLOAT_EQ(FadeCoverAlpha(), 0.0f) << moment;
+        EXPECT_FLOAT_EQ(FadeCoverAlpha(), 0.0f) << moment.Name;
     }
 }
 
