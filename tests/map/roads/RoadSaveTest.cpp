@@ -137,12 +137,9 @@ TEST_F(RoadSaveTest, BadRecordsAreLoggedAndSkippedAndTheRestIsRestored) {
         building(11, "House2", {2147483600, -2147483600}, 0),
     };
     snapshot.Roads = std::vector<Road::Snapshot>{
-        {-1, {60, 60}},
-        {int64_t{9'000'000'000'000'000'000}, {61, 60}},
-        {12, {62, 60}},
-        {12, {63, 60}},
-        {13, {10, 10}},
-        {14, {200, -5}},
+        {-1, {60, 60}},         {int64_t{9'000'000'000'000'000'000}, {61, 60}},
+        {12, {62, 60}},         {12, {63, 60}},
+        {13, {10, 10}},         {14, {200, -5}},
         {15, {2147483647, 60}},
     };
     snapshot.Gizmos = std::vector<Gizmo::Snapshot>{
