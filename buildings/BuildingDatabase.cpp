@@ -1,6 +1,7 @@
 #include "buildings/BuildingDatabase.h"
 
 #include "core/Entity.h"
+#include "core/EntityRecords.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
@@ -32,30 +33,11 @@ BuildingData* BuildingDatabase::GetBuildingData(EntityType entityType) const {
 
 void BuildingDatabase::Init() {
     m_buildingData.Clear();
-    std::vector<BuildingData*> records = GetComponentsInChildren<BuildingData>();
-    std::sort(records.begin(), records.end(), [](const BuildingData* a, const BuildingData* b) {
-        return static_cast<int32_t>(a->m_entityType) < static_cast<int32_t>(b->m_entityType);
-    });
-    std::string summary;
-    for (BuildingData* record : records) {
-        const std::string& name = record->GetName();
-        if (!Entity::IsBuilding(record->m_entityType)) {
-            platform::Log::Error(
-                platform::Format("unexpected BUILDING EntityType in {0}: {1}", name, record->m_entityType));
-            continue;
-        }
-        if (BuildingData* const* first = m_buildingData.Find(record->m_entityType)) {
-            platform::Log::Error(platform::Format("duplicate entity type {0} ({1} and {2})",
-                                                  record->m_entityType, name, (*first)->GetName()));
-            continue;
-        }
+    const std::vector<BuildingData*> kept =
+        EntityRecords::KeepValid(GetComponentsInChildren<BuildingData>(), Entity::IsBuilding,
+                                 "unexpected BUILDING EntityType in {0}: {1}");
+    for (BuildingData* record : kept) {
         m_buildingData.Add(record->m_entityType, record);
-        summary += platform::Format(" [{0}:{1}]", static_cast<int32_t>(record->m_entityType), name);
     }
-    for (EntityType type : Entity::BuildingTypes) {
-        if (!m_buildingData.ContainsKey(type)) {
-            platform::Log::Error("missing BuildingData for " + platform::EnumToString(type));
-        }
-    }
-    platform::Log::Info(platform::Format("Building types ({0}): {1}", m_buildingData.Count(), summary));
+    EntityRecords::LogTable(kept, Entity::BuildingTypes, "BuildingData", "Building");
 }

@@ -1,6 +1,7 @@
 #include "vehicles/VehicleDatabase.h"
 
 #include "core/Entity.h"
+#include "core/EntityRecords.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
@@ -9,14 +10,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-namespace {
-
-bool ByEntityType(const VehicleData* a, const VehicleData* b) {
-    return static_cast<int32_t>(a->m_entityType) < static_cast<int32_t>(b->m_entityType);
-}
-
-} // namespace
 
 void VehicleDatabase::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "VehicleDatabase")) {
@@ -53,20 +46,11 @@ void VehicleDatabase::Init() {
         }
     }
     std::vector<VehicleData*> records = GetComponentsInChildren<VehicleData>(true);
-    std::sort(records.begin(), records.end(), ByEntityType);
     for (VehicleData* record : records) {
         record->Init();
-        if (!Entity::IsVehicle(record->m_entityType)) {
-            platform::Log::Error(platform::Format("unexpected VEHICLE EntityType in {0}: {1}",
-                                                  record->GetName(), record->m_entityType));
-            continue;
-        }
-        if (VehicleData* const* first = m_vehicleData.Find(record->m_entityType)) {
-            platform::Log::Error(platform::Format("duplicate entity type {0} ({1} and {2})",
-                                                  record->m_entityType, record->GetName(),
-                                                  (*first)->GetName()));
-            continue;
-        }
+    }
+    for (VehicleData* record : EntityRecords::KeepValid(std::move(records), Entity::IsVehicle,
+                                                        "unexpected VEHICLE EntityType in {0}: {1}")) {
         m_vehicleData.Add(record->m_entityType, record);
         ::CitizenData* citizen = record->GetCitizenData();
         CitizenRarityData* pool = citizen != nullptr ? citizen->GetCitizenRarityData() : nullptr;
