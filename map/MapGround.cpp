@@ -120,18 +120,10 @@ void Map::DrawGridOutlines() const {
     }
     const auto outline = [](Vector3 corner, Vector2i size, float unit, float height, platform::Color color,
                             float width) {
-        const float left = corner.x;
-        const float bottom = corner.z;
-        const float right = left + static_cast<float>(size.x) * unit;
-        const float top = bottom + static_cast<float>(size.y) * unit;
-        const Vector3 bottomLeft{left, height, bottom};
-        const Vector3 topLeft{left, height, top};
-        const Vector3 topRight{right, height, top};
-        const Vector3 bottomRight{right, height, bottom};
-        MapServices::DrawLine(bottomLeft, topLeft, color, width);
-        MapServices::DrawLine(topLeft, topRight, color, width);
-        MapServices::DrawLine(topRight, bottomRight, color, width);
-        MapServices::DrawLine(bottomRight, bottomLeft, color, width);
+        const Vector3 low{corner.x, height, corner.z};
+        const Vector3 high{corner.x + static_cast<float>(size.x) * unit, height,
+                           corner.z + static_cast<float>(size.y) * unit};
+        MapServices::DrawGroundRectangle(low, high, color, width);
     };
     outline(m_playGridBottomLeftPos, m_playGridSize, m_unitSize, 0.2f, platform::Color::Red(), 0.2f);
     outline(m_fullGridBottomLeftPos, m_fullGridSize, m_unitSize, 0.1f, platform::Color::White(), 0.1f);

@@ -62,9 +62,9 @@ int MapServices::NumQueuedCars() {
                                                        : 0;
 }
 
-void MapServices::DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color color,
-                           float width) {
-    DebugGraphics::DrawLine(start, end, color, width);
+void MapServices::DrawGroundRectangle(platform::Vector3 low, platform::Vector3 high, platform::Color color,
+                                      float width) {
+    DebugGraphics::DrawGroundRectangle(low, high, color, width);
 }
 
 void MapServices::InitGroundMaterial(platform::Renderer* renderer) {

@@ -32,8 +32,9 @@ struct MapServices {
     static void MarkSavePending();
     static WRPType GlobalCommuteTarget();
     static int NumQueuedCars();
-    // A flat line for the current frame only.
-    static void DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color color, float width);
+    // A level rectangle's outline for the current frame only, between its corners `low` and `high`.
+    static void DrawGroundRectangle(platform::Vector3 low, platform::Vector3 high, platform::Color color,
+                                    float width);
     static void InitGroundMaterial(platform::Renderer* renderer);
 
     // Looks of road models. Null renderers and meshes are ignored.

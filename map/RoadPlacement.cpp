@@ -425,15 +425,8 @@ void RoadPlacement::UpdateArrows() {
         root->SetLocalScale(scale);
     }
     const Vector3 c = root->Position();
-    const Color cyan{0.0f, 1.0f, 1.0f, 1.0f};
-    DebugGraphics::DrawLine({c.x - 0.5f, c.y, c.z - 0.5f}, {c.x - 0.5f, c.y, c.z + 0.5f}, cyan,
-                            kFrameLineWidth);
-    DebugGraphics::DrawLine({c.x - 0.5f, c.y, c.z + 0.5f}, {c.x + 0.5f, c.y, c.z + 0.5f}, cyan,
-                            kFrameLineWidth);
-    DebugGraphics::DrawLine({c.x + 0.5f, c.y, c.z + 0.5f}, {c.x + 0.5f, c.y, c.z - 0.5f}, cyan,
-                            kFrameLineWidth);
-    DebugGraphics::DrawLine({c.x + 0.5f, c.y, c.z - 0.5f}, {c.x - 0.5f, c.y, c.z - 0.5f}, cyan,
-                            kFrameLineWidth);
+    const Vector3 half{0.5f, 0.0f, 0.5f};
+    DebugGraphics::DrawGroundRectangle(c - half, c + half, Color{0.0f, 1.0f, 1.0f, 1.0f}, kFrameLineWidth);
 }
 
 // Drawing a section.

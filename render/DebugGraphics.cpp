@@ -19,3 +19,15 @@ void DebugGraphics::DrawLine(platform::Vector3 start, platform::Vector3 end, pla
     Lines();
     s_lines.push_back({start, end, col, width});
 }
+
+void DebugGraphics::DrawGroundRectangle(platform::Vector3 low, platform::Vector3 high, platform::Color col,
+                                        float width) {
+    const platform::Vector3 bottomLeft{low.x, low.y, low.z};
+    const platform::Vector3 topLeft{low.x, low.y, high.z};
+    const platform::Vector3 topRight{high.x, low.y, high.z};
+    const platform::Vector3 bottomRight{high.x, low.y, low.z};
+    DrawLine(bottomLeft, topLeft, col, width);
+    DrawLine(topLeft, topRight, col, width);
+    DrawLine(topRight, bottomRight, col, width);
+    DrawLine(bottomRight, bottomLeft, col, width);
+}

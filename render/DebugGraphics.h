@@ -17,6 +17,9 @@ public:
 
     // A line shorter than 0.0001 draws nothing.
     static void DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color col, float width);
+    // The outline of a level rectangle at the height of `low`, between its corners `low` and `high` (x, z).
+    static void DrawGroundRectangle(platform::Vector3 low, platform::Vector3 high, platform::Color col,
+                                    float width);
     // The lines drawn in the current frame.
     static const std::vector<Line>& Lines();
 
