@@ -24,6 +24,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using platform::Color;
 using platform::TextAnchor;
@@ -80,6 +81,22 @@ platform::RectTransform* Panel(const char* name, platform::Transform* parent, Ve
         Fixed(name, parent, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), size, Vector2(0.0f, 0.0f));
     AddImage(panel, sprites.Panel, Color::White(), true);
     return panel;
+}
+
+// A dialog over the shared background: its centred panel with a heading and a message above the buttons
+// (the message's lower edge at `messageBottom` of the panel's height). Returns the panel and the heading.
+std::pair<platform::Transform*, platform::Text*> DialogPanel(UIMenu& dialog, const MenuSprites& sprites,
+                                                             const std::string& title,
+                                                             const std::string& message,
+                                                             float messageBottom) {
+    dialog.m_useBackgroundOverlay = true;
+    platform::Transform* panel =
+        Panel("Panel", dialog.GetTransform(), Vector2(620.0f, 330.0f), sprites)->GetTransform();
+    platform::Text* heading = AddText(Stretch("Title", panel, Vector2(0.05f, 0.76f), Vector2(0.95f, 0.95f)),
+                                      title, kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
+    AddText(Stretch("Message", panel, Vector2(0.07f, messageBottom), Vector2(0.93f, 0.74f)), message,
+            kBodyFontSize, TextAnchor::MiddleCenter, kDarkText);
+    return {panel, heading};
 }
 
 void CreateBackground(platform::Transform* canvas) {
@@ -145,16 +162,13 @@ void CreateMessageBox(platform::Transform* canvas, const MenuSprites& sprites) {
 
 void CreatePermissionDenied(platform::Transform* canvas, const MenuSprites& sprites) {
     auto* dialog = MenuObject<PermissionDenied>("PermissionDenied", canvas);
-    dialog->m_useBackgroundOverlay = true;
     const platform::Ref<PermissionDenied> ref(dialog);
     platform::Transform* panel =
-        Panel("Panel", dialog->GetTransform(), Vector2(620.0f, 330.0f), sprites)->GetTransform();
-    AddText(Stretch("Title", panel, Vector2(0.05f, 0.76f), Vector2(0.95f, 0.95f)),
-            "Storage permission needed", kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
-    AddText(Stretch("Message", panel, Vector2(0.07f, 0.32f), Vector2(0.93f, 0.74f)),
-            "Cities are saved as files on this device. Without the permission to write files no city can be "
-            "started or deleted.",
-            kBodyFontSize, TextAnchor::MiddleCenter, kDarkText);
+        DialogPanel(*dialog, sprites, "Storage permission needed",
+                    "Cities are saved as files on this device. Without the permission to write files no city "
+                    "can be started or deleted.",
+                    0.32f)
+            .first;
     AddButton(Fixed("Button", panel, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(220.0f, 64.0f),
                     Vector2(0.0f, 20.0f)),
               sprites.Button, sprites.ButtonPressed, "OK", kButtonFontSize, [ref] {
@@ -199,16 +213,10 @@ void CreatePlacementBars(platform::Transform* canvas, const MenuSprites& sprites
 // The title screen's question before a city is deleted for good.
 void CreateResetSaveGame(platform::Transform* canvas, const MenuSprites& sprites) {
     auto* dialog = MenuObject<ResetSaveGame>("ResetSaveGame", canvas);
-    dialog->m_useBackgroundOverlay = true;
     const platform::Ref<ResetSaveGame> ref(dialog);
-    platform::Transform* panel =
-        Panel("Panel", dialog->GetTransform(), Vector2(620.0f, 330.0f), sprites)->GetTransform();
-    dialog->m_questionText =
-        AddText(Stretch("Title", panel, Vector2(0.05f, 0.76f), Vector2(0.95f, 0.95f)), "Delete City?",
-                kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
-    AddText(Stretch("Message", panel, Vector2(0.07f, 0.36f), Vector2(0.93f, 0.74f)),
-            "The city and everything in it will be gone for good.", kBodyFontSize, TextAnchor::MiddleCenter,
-            kDarkText);
+    const auto [panel, question] = DialogPanel(*dialog, sprites, "Delete City?",
+                                               "The city and everything in it will be gone for good.", 0.36f);
+    dialog->m_questionText = question;
     AddButton(Fixed("Delete", panel, Vector2(0.5f, 0.0f), Vector2(1.0f, 0.0f), Vector2(220.0f, 64.0f),
                     Vector2(-12.0f, 20.0f)),
               sprites.DeleteButton, sprites.DeleteButtonPressed, "Delete", kButtonFontSize, [ref] {
