@@ -5,7 +5,6 @@
 #include "core/GameState.h"
 #include "map/Gizmo.h"
 #include "map/Map.h"
-#include "platform/storage/Files.h"
 
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -18,12 +17,11 @@ namespace {
 // The props of slot 1's file.
 std::vector<Gizmo::Snapshot> SavedProps() {
     std::vector<Gizmo::Snapshot> props;
-    const auto text = platform::Files::ReadText(GameState::GetGameFile(GameSlot::User1));
-    if (!text.IsOk()) {
+    const nlohmann::ordered_json map = SavedMap();
+    if (!map.contains("Gizmos")) {
         return props;
     }
-    const auto json = nlohmann::ordered_json::parse(text.Value(), nullptr, false);
-    for (const auto& prop : json["Map"]["Gizmos"]) {
+    for (const auto& prop : map["Gizmos"]) {
         props.push_back({prop["SpawnId"].get<int64_t>(),
                          prop["EntityType"].get<std::string>(),
                          {prop["TilePos"]["x"].get<int>(), prop["TilePos"]["y"].get<int>()},

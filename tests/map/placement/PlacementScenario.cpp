@@ -1,9 +1,11 @@
 #include "PlacementScenario.h"
 
 #include "core/Game.h"
+#include "core/GameState.h"
 #include "map/Map.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Log.h"
+#include "platform/storage/Files.h"
 
 namespace placement_test {
 
@@ -38,6 +40,15 @@ void PlacementScenario::Stroke(const std::vector<Vector2i>& tiles, int framesPer
         }
     }
     Lift();
+}
+
+nlohmann::ordered_json SavedMap() {
+    const auto text = platform::Files::ReadText(GameState::GetGameFile(GameSlot::User1));
+    if (!text.IsOk()) {
+        return nullptr;
+    }
+    const auto json = nlohmann::ordered_json::parse(text.Value(), nullptr, false);
+    return json.is_object() && json.contains("Map") ? json["Map"] : nlohmann::ordered_json();
 }
 
 } // namespace placement_test

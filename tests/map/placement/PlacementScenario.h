@@ -3,6 +3,7 @@
 #include "core/Vector2i.h"
 #include "support/Scenario.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace placement_test {
@@ -26,5 +27,8 @@ private:
 
     int m_nextFinger = 100;
 };
+
+// The "Map" record of slot 1's file; null when the file cannot be read.
+nlohmann::ordered_json SavedMap();
 
 } // namespace placement_test

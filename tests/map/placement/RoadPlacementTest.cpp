@@ -9,7 +9,6 @@
 #include "map/AStarTile.h"
 #include "map/Map.h"
 #include "map/Road.h"
-#include "platform/storage/Files.h"
 #include "render/ParticlesManager.h"
 
 #include <algorithm>
@@ -44,13 +43,12 @@ Tiles Join(Tiles a, const Tiles& b) {
 
 // The road tiles of slot 1's file.
 Tiles SavedRoadTiles() {
-    const auto text = platform::Files::ReadText(GameState::GetGameFile(GameSlot::User1));
     Tiles tiles;
-    if (!text.IsOk()) {
+    const nlohmann::ordered_json map = SavedMap();
+    if (!map.contains("Roads")) {
         return tiles;
     }
-    const auto json = nlohmann::ordered_json::parse(text.Value(), nullptr, false);
-    for (const auto& road : json["Map"]["Roads"]) {
+    for (const auto& road : map["Roads"]) {
         tiles.push_back({road["TilePos"]["x"].get<int>(), road["TilePos"]["y"].get<int>()});
     }
     return tiles;
