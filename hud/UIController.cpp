@@ -143,26 +143,23 @@ bool UIController::CanOpen(const UIMenu* menu, std::string_view menuName) const 
 }
 
 void UIController::OpenDialog(std::string_view menuName, bool instant) {
-    DropDestroyed();
-    UIMenu* menu = GetMenu(menuName);
-    if (menu == nullptr || !CanOpen(menu, menuName)) {
-        return;
-    }
-    if (UIMenu* top = TopDialog()) {
-        HideDialog(top, instant);
-    }
-    m_dialogStack.emplace_back(menu);
-    ShowDialog(menu, instant);
+    PushDialog(menuName, false, instant);
 }
 
 void UIController::ReplaceDialog(std::string_view menuName, bool instant) {
+    PushDialog(menuName, true, instant);
+}
+
+void UIController::PushDialog(std::string_view menuName, bool replaceTop, bool instant) {
     DropDestroyed();
     UIMenu* menu = GetMenu(menuName);
     if (menu == nullptr || !CanOpen(menu, menuName)) {
         return;
     }
     if (UIMenu* top = TopDialog()) {
-        m_dialogStack.pop_back();
+        if (replaceTop) {
+            m_dialogStack.pop_back();
+        }
         HideDialog(top, instant);
     }
     m_dialogStack.emplace_back(menu);

@@ -62,6 +62,8 @@ private:
     bool IsStacked(const UIMenu* menu) const;
     // Logs and returns false when the menu is already stacked or queued.
     bool CanOpen(const UIMenu* menu, std::string_view menuName) const;
+    // Hides the top dialog (taking it off the stack when `replaceTop`) and shows the menu on top.
+    void PushDialog(std::string_view menuName, bool replaceTop, bool instant);
     void DropDestroyed();
 
     std::unordered_map<std::string, platform::Ref<UIMenu>> m_menus;
