@@ -7,6 +7,7 @@
 #include "core/WRPType.h"
 #include "core/WRPTypeDictionary.h"
 #include "map/AStar.h"
+#include "map/GateReach.h"
 #include "map/Gizmo.h"
 #include "map/Road.h"
 #include "platform/math/Color.h"
@@ -219,6 +220,9 @@ public:
     std::vector<Vector2i>& GeneratePathAlongRoad(Vector2i startTilePos, Vector2i endTilePos);
     std::vector<Vector2i>& GeneratePathToEntranceGate(Vector2i startTilePos);
     std::vector<Vector2i>& GeneratePathToCreateRoad(Vector2i startTilePos, Vector2i endTilePos);
+    // Whether a drive from the tile over finished roads reaches the entrance gate, as a path request to the
+    // gate would find; one flood of the network per call.
+    bool ReachesGate(Vector2i tilePos);
     // Road construction state of the A* grid.
     void ShowTileGrid() { m_AStar.StartRoadConstruction(); }
     void HideTileGrid() { m_AStar.FinishRoadConstruction(); }
@@ -293,6 +297,7 @@ private:
     std::unordered_set<int64_t> SpawnIdsInUse() const;
     static bool AcceptSpawnId(int64_t spawnId, const std::string& label, std::unordered_set<int64_t>& used);
     std::vector<Vector2i>& ConvertPathToTiles();
+    void ReportDrivableTilesWithoutRoad() const;
     int TileIndex(Vector2i tilePos) const { return tilePos.y * m_fullGridSize.x + tilePos.x; }
     platform::Transform* BuildingParent(EntityType entityType) const;
 
@@ -327,6 +332,7 @@ private:
     std::unordered_map<int64_t, platform::Ref<Gizmo>> m_gizmosBySpawnId;
 
     AStar m_AStar;
+    GateReach m_gateReach;
     bool m_requestRefreshRoads = false;
     int64_t m_nextSpawnId = 0;
     std::vector<TileAvailability> m_tileAvailibility;

@@ -61,6 +61,11 @@ std::vector<Vector2i>& Map::GeneratePathToCreateRoad(Vector2i startTilePos, Vect
     return ConvertPathToTiles();
 }
 
+bool Map::ReachesGate(Vector2i tilePos) {
+    m_gateReach.Compute(m_AStar, m_gateAStarTile);
+    return m_gateReach.ReachesGate(GetAStarTile(tilePos));
+}
+
 void Map::RefreshAllRoads() {
     platform::Log::Info("RefreshAllRoads " + std::to_string(platform::Time::FrameCount()));
     m_requestRefreshRoads = false;
@@ -97,16 +102,40 @@ void Map::RefreshAllRoads() {
     MapServices::MarkSavePending();
 }
 
+// One flood from the gate stands in for a path search per road; the flags come out as the searches would
+// leave them.
 void Map::RefreshRoadModelsAndConnections() {
     for (const platform::Ref<Road>& road : m_roadsInPlayGrid) {
         if (road != nullptr) {
             road->IsCityRoad = false;
         }
     }
+    m_gateReach.Compute(m_AStar, m_gateAStarTile);
+    ReportDrivableTilesWithoutRoad();
+    bool anyConnected = false;
     const RoadList roads = m_allRoads;
     for (const platform::Ref<Road>& road : roads) {
-        if (road != nullptr) {
-            road->RefreshRoad();
+        if (road == nullptr) {
+            continue;
+        }
+        const bool wasCityRoad = road->IsCityRoad;
+        road->RefreshRoad(m_gateReach);
+        anyConnected = anyConnected || (!wasCityRoad && road->IsCityRoad);
+    }
+    // Every path to the gate ends on the gate's tile, so a road there is connected once any road is.
+    if (anyConnected) {
+        if (Road* gateRoad = GetRoad(m_gateTilePos)) {
+            gateRoad->IsCityRoad = true;
+        }
+    }
+}
+
+void Map::ReportDrivableTilesWithoutRoad() const {
+    for (Vector2i cell : m_gateReach.ReachedCells()) {
+        const Vector2i tile = AStarPosToTilePos(cell);
+        if (!IsRoad(tile)) {
+            platform::Log::Error(
+                platform::Format("drivable tile {0} on the way to the gate holds no road", tile));
         }
     }
 }

@@ -1,12 +1,12 @@
 #include "map/Road.h"
 
+#include "map/GateReach.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
 #include "map/RoadDatabase.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
@@ -115,13 +115,20 @@ platform::Vector3 Road::WorldPos() const {
 }
 
 void Road::RefreshRoad() {
-    ChoosePiece();
+    RefreshPiece();
     if (!IsCityRoad) {
-        ExtendGateConnection();
+        IsCityRoad = m_map->ReachesGate(m_tilePos);
     }
 }
 
-void Road::ChoosePiece() {
+void Road::RefreshRoad(const GateReach& reach) {
+    RefreshPiece();
+    if (!IsCityRoad) {
+        IsCityRoad = reach.ReachesGate(m_map->GetAStarTile(m_tilePos));
+    }
+}
+
+void Road::RefreshPiece() {
     int mask = 0;
     mask |= m_map->IsRoad(m_tilePos + Vector2i{-1, 0}) ? 1 : 0;
     mask |= m_map->IsRoad(m_tilePos + Vector2i{1, 0}) ? 2 : 0;
@@ -137,21 +144,6 @@ void Road::ChoosePiece() {
     }
     if (mask != 0) {
         GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, choice.Rotation, 0.0f));
-    }
-}
-
-void Road::ExtendGateConnection() {
-    const std::vector<Vector2i>& path = m_map->GeneratePathToEntranceGate(m_tilePos);
-    if (path.empty()) {
-        return;
-    }
-    IsCityRoad = true;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (Road* road = m_map->GetRoad(path[i])) {
-            road->IsCityRoad = true;
-        } else {
-            platform::Log::Error(platform::Format("road={0} tilePath[{1}]={2}", m_tilePos, i, path[i]));
-        }
     }
 }
 

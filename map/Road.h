@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class GateReach;
 class Map;
 class RoadData;
 
@@ -42,9 +43,12 @@ public:
 
     void Init(EntityType entityType);
     void Despawn();
-    // Chooses the piece and rotation from the four neighbours and, unless already marked, asks for a path
-    // to the gate and marks every road on it as a city road.
+    // Chooses the piece and rotation from the four neighbours and, unless already marked, whether the road
+    // reaches the gate.
     void RefreshRoad();
+    // The same against a flood from the gate that the caller computed once for many roads.
+    void RefreshRoad(const GateReach& reach);
+    void RefreshPiece();
     Snapshot TakeSnapshot() const { return {m_spawnId, m_tilePos}; }
     void ApplyModelSettings() { m_model.ApplySettings(); }
 
@@ -78,8 +82,6 @@ protected:
     void Update() override;
 
 private:
-    void ChoosePiece();
-    void ExtendGateConnection();
     platform::Color CurrentTint() const;
 
     RoadModel m_model;
