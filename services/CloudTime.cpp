@@ -322,10 +322,11 @@ bool CloudTime::IsServerDropped(std::size_t index) const {
 }
 
 std::string CloudTime::CurrentSource() const {
-    if (!m_isCurrentlyChecking) {
-        return {};
+    // An empty fallback asks nobody: the server before it was the last one asked.
+    if (m_tryCount == 0 && !CloudTimeHTTPFallbackEndpoint.empty()) {
+        return CloudTimeHTTPFallbackEndpoint;
     }
-    return m_tryCount == 0 ? CloudTimeHTTPFallbackEndpoint : m_ntpServerAddress;
+    return m_ntpServerAddress;
 }
 
 std::int64_t CloudTime::SecondsUntilRetry() const {

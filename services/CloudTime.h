@@ -80,7 +80,8 @@ public:
     std::int64_t RetryCooldown() const { return m_retryCooldown; }
     // Host of the current or last SNTP attempt.
     const std::string& NtpServerAddress() const { return m_ntpServerAddress; }
-    // What the measurement in flight asks: an SNTP server or the fallback URL; empty when none is.
+    // What the current or last attempt asks or asked: an SNTP server or the fallback URL; empty before the
+    // first attempt.
     std::string CurrentSource() const;
     // Attempts that failed since the last success (or bootstrap).
     int FailedAttempts() const { return m_failedAttempts; }
