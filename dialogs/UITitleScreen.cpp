@@ -210,8 +210,10 @@ void UITitleScreen::UpdateConnecting() {
 
 void UITitleScreen::UpdateConnectText() {
     const CloudTime& clock = CloudTime::instance();
+    // Until an attempt of this wait is made, the server last asked may well have answered.
+    const bool named = clock.IsCurrentlyChecking() || clock.FailedAttempts() > 0;
     if (platform::Text* status = m_connectStatus.Get()) {
-        status->SetText(ConnectStatus(clock.CurrentSource(), clock.IsCurrentlyChecking()));
+        status->SetText(ConnectStatus(named ? clock.CurrentSource() : "", clock.IsCurrentlyChecking()));
     }
     if (platform::Text* details = m_connectDetails.Get()) {
         details->SetText(ConnectDetails(clock.FailedAttempts(), clock.SecondsUntilRetry()));

@@ -234,14 +234,14 @@ void CloudTime::StartFallback() {
     const platform::RoutineHandle handle = StartRoutine(LastResort());
     // A routine that could not start would leave the measurement in flight for ever.
     if (m_isCurrentlyChecking && !IsRoutineRunning(handle)) {
-        CheckTimeDidFail();
+        CheckTimeDidFail(false);
     }
 }
 
 platform::Routine CloudTime::LastResort() {
     if (CloudTimeHTTPFallbackEndpoint.empty()) {
         platform::Log::Info("[CloudTime] Last resort URL is empty.");
-        CheckTimeDidFail();
+        CheckTimeDidFail(false);
         co_return;
     }
     platform::HttpGetOptions options;
@@ -251,7 +251,7 @@ platform::Routine CloudTime::LastResort() {
     options.Security = platform::HttpSecurity::HttpsOrLoopbackHttp;
     if (platform::Status allowed = platform::CheckHttpUrl(options.Url, options.Security); !allowed) {
         platform::Log::Warning("[CloudTime] Last resort URL refused: " + allowed.Message());
-        CheckTimeDidFail();
+        CheckTimeDidFail(false);
         co_return;
     }
     m_cachedTime = DeviceUtcNow();
@@ -351,7 +351,7 @@ void CloudTime::CheckTimeDidSucceed(platform::DateTime networkTime) {
     m_fibonacciCooldownTwo = 1;
 }
 
-void CloudTime::CheckTimeDidFail() {
+void CloudTime::CheckTimeDidFail(bool askedSomebody) {
     const std::int64_t now = SystemUnixTimestamp();
     if (m_tryCount != 0) {
         m_retryCooldown = now + kServerRetrySeconds;
@@ -363,7 +363,9 @@ void CloudTime::CheckTimeDidFail() {
             m_fibonacciCooldownOne = std::exchange(m_fibonacciCooldownTwo, wait);
         }
     }
-    ++m_failedAttempts;
+    if (askedSomebody) {
+        ++m_failedAttempts;
+    }
     m_timeIsReady = false;
     m_isCurrentlyChecking = false;
     m_shouldRetry = true;

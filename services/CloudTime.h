@@ -117,7 +117,8 @@ private:
     std::string HandleKiss(const std::string& code);
     bool IsServerAvailable(std::size_t index) const;
     void CheckTimeDidSucceed(platform::DateTime networkTime);
-    void CheckTimeDidFail();
+    // A fallback that asks nobody (none set, or refused) ends the round without counting as an attempt.
+    void CheckTimeDidFail(bool askedSomebody = true);
     void UpdateSystemOffsetIfRequired();
     void Shuffle();
 

@@ -122,6 +122,12 @@ TEST_F(TitleScreenTest, OfflineTheConnectPanelSaysWhoIsAskedWhyAndHowOftenItFail
     Title().Show();
     TouchBackground();
     ExpectPanels(Mode::Connecting);
+    EXPECT_EQ(Title().m_connectStatus->GetText(), "Connecting to the time server...");
+    EXPECT_EQ(Title().m_connectDetails->GetText(),
+              "The game needs an internet connection to keep its cities' time honest.\n\nTouch to go back.");
+
+    ASSERT_TRUE(m_scenario.RunUntil([] { return CloudTime::instance().FailedAttempts() == 1; }));
+    m_scenario.RunFrames(1);
     EXPECT_EQ(Title().m_connectStatus->GetText(), "No answer from the time server time.scenario.test");
     const std::string first = Title().m_connectDetails->GetText();
     EXPECT_EQ(first.rfind("The game needs an internet connection to keep its cities' time honest.\n"

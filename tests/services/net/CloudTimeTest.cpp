@@ -129,7 +129,7 @@ TEST_F(CloudTimeTest, FallbackFailuresBackOffByFibonacciUntilASuccessResetsIt) {
     }
     EXPECT_EQ(waits, (std::vector<std::int64_t>{2, 3, 5, 8, 13, 21, 34, 55, 60, 60}))
         << "capped at a minute, so a network that comes back late is found soon";
-    EXPECT_EQ(Clock().FailedAttempts(), 20) << "the server and the fallback, ten times";
+    EXPECT_EQ(Clock().FailedAttempts(), 10) << "the server, ten times; the missing fallback asks nobody";
 
     SetAllServers(Server::Answers);
     MeasureAndApply();
