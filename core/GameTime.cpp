@@ -147,6 +147,15 @@ void GameTime::MeasureTimeAway(const Snapshot& data) {
     }
     m_latestSaveTimeUTC = saved->ToUniversalTime();
     const platform::DateTime now = CloudTime::UtcTime();
+    // A moment after now was taken from a clock that was wrong; kept, it would stop every later save
+    // moment (they never move back) and so all time away from counting again.
+    if (m_latestSaveTimeUTC > now) {
+        platform::Log::Warning(platform::Format("saved moment {0} is later than the trusted time {1}: taking "
+                                                "now, counting no time away",
+                                                m_latestSaveTimeUTC.ToIsoUtcText(), now.ToIsoUtcText()));
+        m_latestSaveTimeUTC = now;
+        return;
+    }
     if (!(now > m_latestSaveTimeUTC)) {
         return;
     }

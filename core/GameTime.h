@@ -70,7 +70,8 @@ public:
     Snapshot TakeSnapshot();
     // The clocks of a loaded session. On the title screen, in the intro or without a record the clocks
     // start at 0; in a city the real time since the saved moment is added to the age. A saved moment that
-    // cannot be decoded counts as none: no time away, with a warning.
+    // cannot be decoded counts as none, and one later than the trusted time now counts as now: no time
+    // away, with a warning.
     void Restore(const Snapshot* data);
     void Restore(const Snapshot& data) { Restore(&data); }
     void ResetForNewGame();

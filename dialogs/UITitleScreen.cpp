@@ -167,6 +167,7 @@ void UITitleScreen::EnterConnecting() {
     m_mode = Mode::Connecting;
     SetPanels(false, true, false);
     SetSelectExtras(false);
+    UpdateConnectText();
 }
 
 void UITitleScreen::EnterGameSelect() {
@@ -202,7 +203,40 @@ void UITitleScreen::UpdateConnecting() {
     m_isConnected = CloudTime::IsReady();
     if (m_isConnected) {
         EnterGameSelect();
+        return;
     }
+    UpdateConnectText();
+}
+
+void UITitleScreen::UpdateConnectText() {
+    const CloudTime& clock = CloudTime::instance();
+    // Until an attempt of this wait is made, the server last asked may well have answered.
+    const bool named = clock.IsCurrentlyChecking() || clock.FailedAttempts() > 0;
+    if (platform::Text* status = m_connectStatus.Get()) {
+        status->SetText(ConnectStatus(named ? clock.CurrentSource() : "", clock.IsCurrentlyChecking()));
+    }
+    if (platform::Text* details = m_connectDetails.Get()) {
+        details->SetText(ConnectDetails(clock.FailedAttempts(), clock.SecondsUntilRetry()));
+    }
+}
+
+std::string UITitleScreen::ConnectStatus(const std::string& source, bool asking) {
+    if (source.empty()) {
+        return "Connecting to the time server...";
+    }
+    return asking ? "Asking the time server " + source + "..." : "No answer from the time server " + source;
+}
+
+std::string UITitleScreen::ConnectDetails(int failedAttempts, std::int64_t secondsUntilRetry) {
+    std::string text = "The game needs an internet connection to keep its cities' time honest.";
+    if (failedAttempts > 0) {
+        text += "\n" + std::to_string(failedAttempts) +
+                (failedAttempts == 1 ? " attempt has failed; " : " attempts have failed; ");
+        text += secondsUntilRetry > 0 ? "the next starts in " + std::to_string(secondsUntilRetry) + " s."
+                                      : "the game keeps trying by itself.";
+    }
+    text += "\n\nTouch to go back.";
+    return text;
 }
 
 void UITitleScreen::UICallback_TouchBackground() {

@@ -8,6 +8,7 @@
 #include "platform/scene/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     platform::Ref<platform::GameObject> m_titleRoot;
     platform::Ref<platform::GameObject> m_connectRoot;
     platform::Ref<platform::Image> m_connectIcon;
+    platform::Ref<platform::Text> m_connectStatus;
+    platform::Ref<platform::Text> m_connectDetails;
     platform::Ref<platform::GameObject> m_menuRoot;
     platform::Ref<platform::GameObject> m_deleteButton1;
     platform::Ref<platform::GameObject> m_deleteButton2;
@@ -60,6 +63,11 @@ public:
                             platform::DateTime utcNow);
     // The summary of one slot: "New city" for none, else level, citizens, buildings, age and time away.
     static std::string InfoText(const std::optional<GameState::CityInfo>& info, platform::DateTime utcNow);
+    // The connect panel's heading: the time server being asked, or the one that did not answer.
+    static std::string ConnectStatus(const std::string& source, bool asking);
+    // Below it: why the game waits, how many attempts have failed since the last success and when the next
+    // starts, and the way back.
+    static std::string ConnectDetails(int failedAttempts, std::int64_t secondsUntilRetry);
 
     // A touch on the screen and a press on a slot's start button, as the player gives them.
     void OnTouchScreen() { UICallback_TouchBackground(); }
@@ -87,6 +95,7 @@ private:
     void SetPanels(bool title, bool connect, bool menu);
     void SetSelectExtras(bool shown);
     void UpdateConnecting();
+    void UpdateConnectText();
     void UpdateSummaries();
     platform::GameObject* DeleteButton(size_t index) const;
     platform::Text* InfoTextOf(size_t index) const;

@@ -12,6 +12,7 @@
 #include "services/CloudTimeFallback.h"
 #include "services/CloudTimeHandOff.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -25,6 +26,7 @@ struct CloudTimeSettings {
     std::vector<std::string> Servers = CloudTime::DefaultServerList();
     std::string FallbackEndpoint;
     CloudTime::AttemptRunner Runner;
+    std::chrono::milliseconds SocketTimeout = CloudTime::kSocketTimeout;
 };
 
 CloudTimeSettings& Settings() {
@@ -45,7 +47,7 @@ void RunInBackground(std::function<void()> job, const std::shared_ptr<CloudTimeH
         std::thread(std::move(job)).detach();
     } catch (const std::system_error& error) {
         handOff->Post(
-            SntpReply{SntpVerdict::Rejected, {}, std::string("cannot start a worker: ") + error.what()});
+            SntpReply{SntpVerdict::Rejected, {}, std::string("cannot start a worker: ") + error.what(), {}});
     }
 }
 
@@ -73,6 +75,11 @@ void CloudTime::ResetSettings() {
     SetServerList(DefaultServerList());
     SetHttpFallbackEndpoint({});
     SetAttemptRunner(nullptr);
+    SetSocketTimeout(kSocketTimeout);
+}
+
+void CloudTime::SetSocketTimeout(std::chrono::milliseconds timeout) {
+    Settings().SocketTimeout = timeout;
 }
 
 void CloudTime::SetAttemptRunner(AttemptRunner runner) {
@@ -107,7 +114,8 @@ void CloudTime::Bootstrap() {
 
 void CloudTime::BootstrapOnce() {
     Shuffle();
-    m_kissedServers.assign(CloudTimeNTPServerList.size(), false);
+    m_servers.assign(CloudTimeNTPServerList.size(), ServerStanding{});
+    m_failedAttempts = 0;
     m_ntpTimeOffset = platform::PlayerPrefs::GetInt(kOffsetPrefsKey, 0);
     m_systemTimeWhenBooted = BootReference();
     m_systemTimeOffset = 0;
@@ -186,7 +194,7 @@ void CloudTime::CheckCloudTime() {
 // carries over between measurements, so a later one continues below the server used last.
 void CloudTime::StartNextMeasurement() {
     const int count = static_cast<int>(CloudTimeNTPServerList.size());
-    m_kissedServers.resize(CloudTimeNTPServerList.size(), false);
+    m_servers.resize(CloudTimeNTPServerList.size());
     for (;;) {
         --m_tryCount;
         if (m_tryCount < 0) {
@@ -197,7 +205,7 @@ void CloudTime::StartNextMeasurement() {
             return;
         }
         const std::size_t index = static_cast<std::size_t>(m_tryCount - 1);
-        if (!m_kissedServers[index]) {
+        if (IsServerAvailable(index)) {
             UpdateNetworkTimeOffset(index);
             return;
         }
@@ -211,11 +219,11 @@ void CloudTime::UpdateNetworkTimeOffset(std::size_t serverIndex) {
     const auto server = CloudTimeSntp::SplitServer(m_ntpServerAddress);
     if (!server) {
         m_handOff->Post(
-            SntpReply{SntpVerdict::Rejected, {}, "not a HOST[:PORT] address: " + m_ntpServerAddress});
+            SntpReply{SntpVerdict::Rejected, {}, "not a HOST[:PORT] address: " + m_ntpServerAddress, {}});
         return;
     }
     const SntpAttempt attempt{server->first, server->second, CloudTimeSntp::RandomTransmitTimestamp(),
-                              m_cachedTime};
+                              m_cachedTime, Settings().SocketTimeout};
     platform::DatagramExchange* exchange = &platform::Network::Datagrams();
     RunInBackground(
         [handOff = m_handOff, exchange, attempt] { handOff->Post(CloudTimeSntp::Run(*exchange, attempt)); },
@@ -226,14 +234,14 @@ void CloudTime::StartFallback() {
     const platform::RoutineHandle handle = StartRoutine(LastResort());
     // A routine that could not start would leave the measurement in flight for ever.
     if (m_isCurrentlyChecking && !IsRoutineRunning(handle)) {
-        CheckTimeDidFail();
+        CheckTimeDidFail(false);
     }
 }
 
 platform::Routine CloudTime::LastResort() {
     if (CloudTimeHTTPFallbackEndpoint.empty()) {
         platform::Log::Info("[CloudTime] Last resort URL is empty.");
-        CheckTimeDidFail();
+        CheckTimeDidFail(false);
         co_return;
     }
     platform::HttpGetOptions options;
@@ -243,7 +251,7 @@ platform::Routine CloudTime::LastResort() {
     options.Security = platform::HttpSecurity::HttpsOrLoopbackHttp;
     if (platform::Status allowed = platform::CheckHttpUrl(options.Url, options.Security); !allowed) {
         platform::Log::Warning("[CloudTime] Last resort URL refused: " + allowed.Message());
-        CheckTimeDidFail();
+        CheckTimeDidFail(false);
         co_return;
     }
     m_cachedTime = DeviceUtcNow();
@@ -271,16 +279,61 @@ void CloudTime::CollectFinishedAttempt() {
     if (!reply || !m_isCurrentlyChecking) {
         return;
     }
-    if (reply->Verdict == SntpVerdict::KissOfDeath && m_attemptServer < m_kissedServers.size()) {
-        m_kissedServers[m_attemptServer] = true;
-        reply->Problem += "; not asking " + m_ntpServerAddress + " again";
+    if (reply->Verdict == SntpVerdict::KissOfDeath) {
+        reply->Problem += HandleKiss(reply->KissCode);
     }
     if (!reply->IsAccepted()) {
         platform::Log::Warning("[CloudTime] NtpImpl() failed: " + reply->Problem);
         CheckTimeDidFail();
         return;
     }
+    if (m_attemptServer < m_servers.size()) {
+        m_servers[m_attemptServer].NextRest = kFirstKissRestSeconds;
+    }
     CheckTimeDidSucceed(reply->NetworkTime);
+}
+
+// DENY and RSTR say we may not use the server at all; every other code, RATE above all, only asks us to
+// come back less often, so the server rests and is asked again afterwards.
+std::string CloudTime::HandleKiss(const std::string& code) {
+    if (m_attemptServer >= m_servers.size()) {
+        return {};
+    }
+    ServerStanding& server = m_servers[m_attemptServer];
+    if (code == "DENY" || code == "RSTR") {
+        server.Dropped = true;
+        return "; not asking " + m_ntpServerAddress + " again this run";
+    }
+    const std::int64_t rest = server.NextRest;
+    server.RestUntil = SystemUnixTimestamp() + rest;
+    server.NextRest = std::min(rest * 2, kMaxKissRestSeconds);
+    return "; asking " + m_ntpServerAddress + " again in " + std::to_string(rest) + " s at the earliest";
+}
+
+bool CloudTime::IsServerAvailable(std::size_t index) const {
+    if (index >= m_servers.size()) {
+        return true;
+    }
+    return !m_servers[index].Dropped && SystemUnixTimestamp() >= m_servers[index].RestUntil;
+}
+
+bool CloudTime::IsServerDropped(std::size_t index) const {
+    return index < m_servers.size() && m_servers[index].Dropped;
+}
+
+std::string CloudTime::CurrentSource() const {
+    // An empty fallback asks nobody: the server before it was the last one asked.
+    if (m_tryCount == 0 && !CloudTimeHTTPFallbackEndpoint.empty()) {
+        return CloudTimeHTTPFallbackEndpoint;
+    }
+    return m_ntpServerAddress;
+}
+
+std::int64_t CloudTime::SecondsUntilRetry() const {
+    if (m_isCurrentlyChecking) {
+        return 0;
+    }
+    return std::max<std::int64_t>(0, m_retryCooldown - SystemUnixTimestamp());
 }
 
 void CloudTime::CheckTimeDidSucceed(platform::DateTime networkTime) {
@@ -293,18 +346,25 @@ void CloudTime::CheckTimeDidSucceed(platform::DateTime networkTime) {
     m_isCurrentlyChecking = false;
     m_timeIsReady = true;
     m_ntpTimeOffsetThreaded = static_cast<int>(offset);
+    m_failedAttempts = 0;
     m_fibonacciCooldownOne = 1;
     m_fibonacciCooldownTwo = 1;
 }
 
-void CloudTime::CheckTimeDidFail() {
+void CloudTime::CheckTimeDidFail(bool askedSomebody) {
     const std::int64_t now = SystemUnixTimestamp();
     if (m_tryCount != 0) {
         m_retryCooldown = now + kServerRetrySeconds;
     } else {
-        m_retryCooldown = now + m_fibonacciCooldownOne + m_fibonacciCooldownTwo;
-        m_fibonacciCooldownOne =
-            std::exchange(m_fibonacciCooldownTwo, m_fibonacciCooldownOne + m_fibonacciCooldownTwo);
+        const std::int64_t wait = m_fibonacciCooldownOne + m_fibonacciCooldownTwo;
+        m_retryCooldown = now + std::min(wait, kMaxBackOffSeconds);
+        // Past the cap the terms stay put: they would only grow towards an overflow.
+        if (wait < kMaxBackOffSeconds) {
+            m_fibonacciCooldownOne = std::exchange(m_fibonacciCooldownTwo, wait);
+        }
+    }
+    if (askedSomebody) {
+        ++m_failedAttempts;
     }
     m_timeIsReady = false;
     m_isCurrentlyChecking = false;

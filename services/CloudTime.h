@@ -32,6 +32,13 @@ public:
     static constexpr std::chrono::milliseconds kFallbackTimeout{15000};
     // A device-clock change of more than this many seconds is compensated.
     static constexpr std::int64_t kDeviceClockTolerance = 2;
+    // The Fibonacci wait after a failed round stops growing here, so a network that comes back late is
+    // still found within about a minute.
+    static constexpr std::int64_t kMaxBackOffSeconds = 60;
+    // A server that asks us to slow down (any kiss code but DENY and RSTR) rests this long, doubled for
+    // each further kiss up to the maximum, then is asked again.
+    static constexpr std::int64_t kFirstKissRestSeconds = 16;
+    static constexpr std::int64_t kMaxKissRestSeconds = 256;
 
     // Raised on the main thread once per applied offset.
     static inline platform::Event<> CloudTimeHasUpdatedDelegate;
@@ -42,7 +49,9 @@ public:
     // a clock that has not booted yet takes them too. An empty fallback means none.
     static void SetServerList(std::vector<std::string> servers);
     static void SetHttpFallbackEndpoint(std::string url);
-    // Back to the default servers, no fallback and worker threads.
+    // How long an SNTP attempt waits each way; tests against a lying server shorten the wait.
+    static void SetSocketTimeout(std::chrono::milliseconds timeout);
+    // Back to the default servers, no fallback, worker threads and the default socket time-out.
     static void ResetSettings();
     // Tests run attempts inline or queue them; null restores the worker threads.
     static void SetAttemptRunner(AttemptRunner runner);
@@ -71,6 +80,15 @@ public:
     std::int64_t RetryCooldown() const { return m_retryCooldown; }
     // Host of the current or last SNTP attempt.
     const std::string& NtpServerAddress() const { return m_ntpServerAddress; }
+    // What the current or last attempt asks or asked: an SNTP server or the fallback URL; empty before the
+    // first attempt.
+    std::string CurrentSource() const;
+    // Attempts that failed since the last success (or bootstrap).
+    int FailedAttempts() const { return m_failedAttempts; }
+    // Whole seconds until the next attempt may start; 0 when it may now or one is in flight.
+    std::int64_t SecondsUntilRetry() const;
+    // Servers that sent DENY or RSTR: not asked again this run.
+    bool IsServerDropped(std::size_t index) const;
     // Applies a measured offset: logs it, stores and flushes it, re-takes the reference and drops the
     // device-clock compensation (the new offset was measured against the device clock as it is now).
     void SetNewNTPTime(int newNTPOffset);
@@ -95,8 +113,12 @@ private:
     void StartFallback();
     platform::Routine LastResort();
     void CollectFinishedAttempt();
+    // What a kiss-o'-death means for the server just asked, as a note for the log line.
+    std::string HandleKiss(const std::string& code);
+    bool IsServerAvailable(std::size_t index) const;
     void CheckTimeDidSucceed(platform::DateTime networkTime);
-    void CheckTimeDidFail();
+    // A fallback that asks nobody (none set, or refused) ends the round without counting as an attempt.
+    void CheckTimeDidFail(bool askedSomebody = true);
     void UpdateSystemOffsetIfRequired();
     void Shuffle();
 
@@ -116,8 +138,14 @@ private:
     std::int64_t m_retryCooldown = 0;
     std::int64_t m_fibonacciCooldownOne = 1;
     std::int64_t m_fibonacciCooldownTwo = 1;
-    // Servers that sent a kiss-o'-death: never asked again by this clock.
-    std::vector<bool> m_kissedServers;
+    // What the kiss-o'-death replies of one server, by list position, told us.
+    struct ServerStanding {
+        bool Dropped = false;
+        std::int64_t RestUntil = 0;
+        std::int64_t NextRest = kFirstKissRestSeconds;
+    };
+    std::vector<ServerStanding> m_servers;
+    int m_failedAttempts = 0;
     std::size_t m_attemptServer = 0;
     std::shared_ptr<CloudTimeHandOff> m_handOff;
 };

@@ -29,7 +29,7 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 }
 
 SntpReply Rejected(std::string problem) {
-    return SntpReply{SntpVerdict::Rejected, {}, std::move(problem)};
+    return SntpReply{SntpVerdict::Rejected, {}, std::move(problem), {}};
 }
 
 // The four ASCII letters a kiss-o'-death carries in its reference id.
@@ -99,8 +99,8 @@ SntpReply CloudTimeSntp::CheckReply(std::span<const std::uint8_t> reply, NtpTime
         return Rejected("reply does not answer our request (originate timestamp differs)");
     }
     if (stratum == 0) {
-        return SntpReply{
-            SntpVerdict::KissOfDeath, {}, "kiss-o'-death " + KissCode(reply) + " from the server"};
+        const std::string code = KissCode(reply);
+        return SntpReply{SntpVerdict::KissOfDeath, {}, "kiss-o'-death " + code + " from the server", code};
     }
     if (leap == kLeapUnsynchronised) {
         return Rejected("server clock not synchronised (leap indicator 3)");
@@ -124,7 +124,7 @@ SntpReply CloudTimeSntp::CheckReply(std::span<const std::uint8_t> reply, NtpTime
         return Rejected("reply time is " + std::to_string(offset) +
                         " s from the device clock, more than 50 years");
     }
-    return SntpReply{SntpVerdict::Accepted, *network, {}};
+    return SntpReply{SntpVerdict::Accepted, *network, {}, {}};
 }
 
 SntpReply CloudTimeSntp::Run(platform::DatagramExchange& exchange, const SntpAttempt& attempt) {
@@ -133,6 +133,11 @@ SntpReply CloudTimeSntp::Run(platform::DatagramExchange& exchange, const SntpAtt
     datagram.Host = attempt.Host;
     datagram.Port = attempt.Port;
     datagram.Payload.assign(request.begin(), request.end());
+    datagram.SendTimeout = attempt.Timeout;
+    datagram.ReceiveTimeout = attempt.Timeout;
+    datagram.IsAnswer = [&attempt](std::span<const std::uint8_t> reply) {
+        return CheckReply(reply, attempt.Transmit, attempt.DeviceUtc).Verdict != SntpVerdict::Rejected;
+    };
     platform::Result<std::vector<std::uint8_t>> reply = exchange.Exchange(datagram);
     if (!reply) {
         return Rejected(reply.Error());

@@ -4,6 +4,7 @@
 #include "platform/scene/DateTime.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,7 +24,7 @@ struct NtpTimestamp {
 enum class SntpVerdict {
     Accepted,
     Rejected,
-    // The server told us to go away (stratum 0): it is not asked again this run.
+    // The server's own answer with stratum 0: a kiss code (DENY, RSTR, RATE, ...) instead of a time.
     KissOfDeath,
 };
 
@@ -32,6 +33,8 @@ struct SntpReply {
     SntpVerdict Verdict = SntpVerdict::Rejected;
     platform::DateTime NetworkTime;
     std::string Problem;
+    // The four letters of a kiss-o'-death, unprintable ones as '?'.
+    std::string KissCode;
 
     bool IsAccepted() const { return Verdict == SntpVerdict::Accepted; }
 };
@@ -43,6 +46,8 @@ struct SntpAttempt {
     NtpTimestamp Transmit;
     // The device's UTC time when the attempt began: picks the NTP era and bounds the offset.
     platform::DateTime DeviceUtc;
+    // Each way: for the request to leave and for the answer, however many stray datagrams come first.
+    std::chrono::milliseconds Timeout{6000};
 };
 
 // The client side of SNTP (a 48-byte request, a checked reply) and, for local responders, the server side.
@@ -63,7 +68,8 @@ public:
     // Believes a reply only when it is a synchronised server's answer to this very request.
     static SntpReply CheckReply(std::span<const std::uint8_t> reply, NtpTimestamp sentTransmit,
                                 platform::DateTime deviceUtc);
-    // Sends the request and checks the answer. Blocking: runs on a worker thread.
+    // Sends the request and checks the answer; datagrams that are no believable answer to it are skipped
+    // until one is or the receive time-out ends. Blocking: runs on a worker thread.
     static SntpReply Run(platform::DatagramExchange& exchange, const SntpAttempt& attempt);
 
     // A stratum-2 server's answer to a request, with every timestamp at serverUtc.

@@ -90,15 +90,27 @@ void CreateTitlePanel(UITitleScreen& screen, platform::Transform* root, const Me
 }
 
 void CreateConnectPanel(UITitleScreen& screen, platform::Transform* root, const MenuSprites& sprites) {
-    platform::RectTransform* panel = Fixed("ConnectRoot", root, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                                           Vector2(600.0f, 200.0f), Vector2());
+    platform::RectTransform* panel = Stretch("ConnectRoot", root);
+    auto* anchors = panel->GetGameObject()->AddComponent<OrientationAnchors>();
+    anchors->rectTransform = panel;
+    anchors->landscapeAnchorMin = Vector2(0.14f, 0.28f);
+    anchors->landscapeAnchorMax = Vector2(0.86f, 0.72f);
+    anchors->portraitAnchorMin = Vector2(0.05f, 0.34f);
+    anchors->portraitAnchorMax = Vector2(0.95f, 0.66f);
+    anchors->UpdatePosition();
     AddImage(panel, sprites.Panel, Color::White(), false);
-    screen.m_connectIcon = AddImage(Fixed("ConnectIcon", panel->GetTransform(), Vector2(0.0f, 0.5f),
-                                          Vector2(0.5f, 0.5f), Vector2(72.0f, 72.0f), Vector2(70.0f, 0.0f)),
+    platform::Transform* parent = panel->GetTransform();
+    screen.m_connectIcon = AddImage(Fixed("ConnectIcon", parent, Vector2(0.0f, 0.5f), Vector2(0.5f, 0.5f),
+                                          Vector2(72.0f, 72.0f), Vector2(60.0f, 0.0f)),
                                     sprites.ConnectIcon, Color(0.22f, 0.38f, 0.66f, 1.0f), false);
-    AddText(Stretch("ConnectText", panel->GetTransform(), Vector2(0.22f, 0.1f), Vector2(0.96f, 0.9f)),
-            "Connecting to the time server...\nTouch to go back.", kBodyFontSize + 2, TextAnchor::MiddleLeft,
-            kDarkText);
+    screen.m_connectStatus = AddText(
+        Stretch("ConnectStatus", parent, Vector2(0.15f, 0.68f), Vector2(0.96f, 0.92f)),
+        UITitleScreen::ConnectStatus("", false), kBodyFontSize + 4, TextAnchor::MiddleLeft, kDarkText, true);
+    screen.m_connectDetails =
+        AddText(Stretch("ConnectDetails", parent, Vector2(0.15f, 0.08f), Vector2(0.96f, 0.64f)),
+                UITitleScreen::ConnectDetails(0, 0), kBodyFontSize, TextAnchor::UpperLeft, kDarkText);
+    screen.m_connectStatus->SetSupportRichText(false);
+    screen.m_connectDetails->SetSupportRichText(false);
     screen.m_connectRoot = panel->GetGameObject();
 }
 

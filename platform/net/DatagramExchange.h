@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// One request datagram to a named host and the first datagram that comes back.
+// One request datagram to a named host and the first datagram that comes back and is taken as the answer.
 struct DatagramRequest {
     std::string Host;
     std::uint16_t Port = 0;
@@ -21,6 +22,9 @@ struct DatagramRequest {
     std::chrono::milliseconds ReceiveTimeout{6000};
     // A longer reply is cut to this size.
     std::size_t MaxReplyBytes = 512;
+    // Whether a datagram is the answer; others are skipped and the wait goes on within ReceiveTimeout.
+    // A stray or forged datagram that arrives first then cannot spoil the exchange. Empty takes the first.
+    std::function<bool(std::span<const std::uint8_t>)> IsAnswer;
 };
 
 // Sends a datagram and waits for the answer. Blocking and safe to call from any thread: the network clock
@@ -31,7 +35,9 @@ public:
     virtual Result<std::vector<std::uint8_t>> Exchange(const DatagramRequest& request) = 0;
 };
 
-// The real thing: resolves the host to its first IPv4 address and talks over a connected UDP socket.
+// The real thing: resolves the host to its first IPv4 address and talks over a connected UDP socket. When
+// the time-out ends after skipped datagrams, the last of them is returned, so the caller can say what was
+// wrong with what came.
 class SystemDatagramExchange final : public DatagramExchange {
 public:
     Result<std::vector<std::uint8_t>> Exchange(const DatagramRequest& request) override;

@@ -117,6 +117,57 @@ TEST_F(TitleScreenTest, ClockNotReadyConnectsUntilItIsThenOffersTheSlots) {
     EXPECT_TRUE(Title().IsConnected());
 }
 
+TEST_F(TitleScreenTest, OfflineTheConnectPanelSaysWhoIsAskedWhyAndHowOftenItFailed) {
+    m_scenario.SetOnline(false);
+    Title().Show();
+    TouchBackground();
+    ExpectPanels(Mode::Connecting);
+    EXPECT_EQ(Title().m_connectStatus->GetText(), "Connecting to the time server...");
+    EXPECT_EQ(Title().m_connectDetails->GetText(),
+              "The game needs an internet connection to keep its cities' time honest.\n\nTouch to go back.");
+
+    ASSERT_TRUE(m_scenario.RunUntil([] { return CloudTime::instance().FailedAttempts() == 1; }));
+    m_scenario.RunFrames(1);
+    EXPECT_EQ(Title().m_connectStatus->GetText(), "No answer from the time server time.scenario.test");
+    const std::string first = Title().m_connectDetails->GetText();
+    EXPECT_EQ(first.rfind("The game needs an internet connection to keep its cities' time honest.\n"
+                          "1 attempt has failed; the next starts in ",
+                          0),
+              0u)
+        << first;
+
+    // Offline for ten minutes: the waits between rounds have grown to their cap.
+    for (int step = 0; step < 120; ++step) {
+        m_scenario.Clock().AdvanceSeconds(5.0);
+        m_scenario.RunFrames(1);
+    }
+    ExpectPanels(Mode::Connecting);
+    const std::string later = Title().m_connectDetails->GetText();
+    EXPECT_NE(later.find(" attempts have failed; "), std::string::npos) << later;
+    EXPECT_GT(CloudTime::instance().FailedAttempts(), 10);
+    EXPECT_TRUE(later.ends_with("\n\nTouch to go back.")) << later;
+
+    m_scenario.SetOnline(true);
+    EXPECT_TRUE(m_scenario.RunUntil([] { return UITitleScreen::Instance->CurrentMode() == Mode::GameSelect; },
+                                    70 * 60))
+        << "a network that comes back is found by itself within about a minute";
+}
+
+TEST(ConnectTextTest, TheHeadingNamesTheServerAndTheDetailsCountTheFailures) {
+    EXPECT_EQ(UITitleScreen::ConnectStatus("", false), "Connecting to the time server...");
+    EXPECT_EQ(UITitleScreen::ConnectStatus("0.pool.ntp.org", true),
+              "Asking the time server 0.pool.ntp.org...");
+    EXPECT_EQ(UITitleScreen::ConnectStatus("0.pool.ntp.org", false),
+              "No answer from the time server 0.pool.ntp.org");
+
+    const std::string why = "The game needs an internet connection to keep its cities' time honest.";
+    EXPECT_EQ(UITitleScreen::ConnectDetails(0, 0), why + "\n\nTouch to go back.");
+    EXPECT_EQ(UITitleScreen::ConnectDetails(1, 2),
+              why + "\n1 attempt has failed; the next starts in 2 s.\n\nTouch to go back.");
+    EXPECT_EQ(UITitleScreen::ConnectDetails(7, 0),
+              why + "\n7 attempts have failed; the game keeps trying by itself.\n\nTouch to go back.");
+}
+
 TEST_F(TitleScreenTest, TouchesMoveBetweenTheModes) {
     m_scenario.SetOnline(false);
     Title().Show();

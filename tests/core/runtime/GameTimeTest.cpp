@@ -165,17 +165,32 @@ TEST_F(GameTimeTest, RestoreAddsTheTimeAwayAndCompressesItForTheCatchUp) {
     }
 }
 
-TEST_F(GameTimeTest, SaveInTheFutureGivesNoTimeAwayAndKeepsTheLaterMoment) {
-    const DateTime future = m_clock.UtcNow().AddSeconds(5000.0);
-    LogCapture log;
+TEST_F(GameTimeTest, ASaveMomentInTheFutureCountsAsNowSoTimeAwayResumes) {
+    // A few minutes of clock trouble, and a server reply thirty years ahead.
+    for (const double ahead : {5000.0, 30.0 * 365.25 * 86400.0}) {
+        const DateTime future = m_clock.UtcNow().AddSeconds(ahead);
+        const DateTime now = m_clock.UtcNow();
+        LogCapture log;
 
-    m_time->Restore(SavedAt(future));
+        m_time->Restore(SavedAt(future));
 
-    EXPECT_EQ(m_time->SecsSinceLastPlayedCity(), 0.0);
-    EXPECT_EQ(m_time->AdjustedSecsSinceLastPlayedCity(), 0.0);
-    EXPECT_EQ(m_time->CityLifeTime(), 1000.0);
-    EXPECT_FALSE(log.ContainsPrefix("utc saved: ")) << "nothing is reported";
-    EXPECT_EQ(m_time->TakeSnapshot().SaveTimeUTC, future.ToBinary());
+        EXPECT_EQ(m_time->SecsSinceLastPlayedCity(), 0.0) << ahead;
+        EXPECT_EQ(m_time->CityLifeTime(), 1000.0) << ahead;
+        EXPECT_EQ(m_time->LatestSaveTimeUTC(), now) << ahead;
+        EXPECT_TRUE(log.Contains(
+            LogLevel::Warning, platform::Format("saved moment {0} is later than the trusted time {1}: taking "
+                                                "now, counting no time away",
+                                                future.ToIsoUtcText(), now.ToIsoUtcText())))
+            << ahead;
+        EXPECT_FALSE(log.ContainsPrefix("utc saved: ")) << ahead;
+        const GameTime::Snapshot saved = m_time->TakeSnapshot();
+        EXPECT_EQ(saved.SaveTimeUTC, now.ToBinary()) << ahead;
+
+        m_clock.AdvanceSeconds(3600.0);
+        m_time->Restore(saved);
+        EXPECT_NEAR(m_time->SecsSinceLastPlayedCity(), 3600.0, 1e-6)
+            << ahead << ": the next visit counts again";
+    }
 }
 
 TEST_F(GameTimeTest, UndecodableSaveTimeCountsAsNoSaveMoment) {

@@ -15,10 +15,12 @@ using namespace std::chrono_literals;
 using platform::Ipv4Address;
 using platform::UdpSocket;
 
-// Answers each datagram on 127.0.0.1 with its bytes reversed, `extra` bytes of 0xEE appended.
+// Answers each datagram on 127.0.0.1 with its bytes reversed, `extra` bytes of 0xEE appended; with more
+// copies, each further one carries one more of those bytes.
 class ReversingResponder {
 public:
-    explicit ReversingResponder(std::size_t extra = 0) : m_socket(UdpSocket::Open().Value()), m_extra(extra) {
+    explicit ReversingResponder(std::size_t extra = 0, std::size_t copies = 1)
+        : m_socket(UdpSocket::Open().Value()), m_extra(extra), m_copies(copies) {
         EXPECT_TRUE(m_socket.Bind(Ipv4Address::Loopback(), 0));
         EXPECT_TRUE(m_socket.SetTimeouts(100ms, 20ms));
         m_thread = std::thread([this] { Serve(); });
@@ -41,12 +43,16 @@ private:
                                             buffer.begin() + static_cast<long>(peer.Value().Size));
             std::reverse(reply.begin(), reply.end());
             reply.insert(reply.end(), m_extra, 0xEE);
-            (void)m_socket.SendTo(reply, peer.Value().Address, peer.Value().Port);
+            for (std::size_t copy = 0; copy < m_copies; ++copy) {
+                (void)m_socket.SendTo(reply, peer.Value().Address, peer.Value().Port);
+                reply.push_back(0xEE);
+            }
         }
     }
 
     UdpSocket m_socket;
     std::size_t m_extra;
+    std::size_t m_copies;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -79,6 +85,26 @@ TEST(DatagramExchangeTest, ALongerReplyIsCutToTheLimit) {
     const auto reply = exchange.Exchange(request);
     ASSERT_TRUE(reply) << reply.Error();
     EXPECT_EQ(reply.Value().size(), 48u);
+}
+
+TEST(DatagramExchangeTest, DatagramsThatAreNoAnswerAreSkippedUntilTheTimeOut) {
+    ReversingResponder responder(0, 3);
+    platform::SystemDatagramExchange exchange;
+    platform::DatagramRequest request = RequestTo("127.0.0.1", responder.Port());
+    request.IsAnswer = [](std::span<const std::uint8_t> reply) {
+        return reply.size() == 6;
+    };
+    const auto third = exchange.Exchange(request);
+    ASSERT_TRUE(third) << third.Error();
+    EXPECT_EQ(third.Value(), (std::vector<std::uint8_t>{4, 3, 2, 1, 0xEE, 0xEE}));
+
+    request.IsAnswer = [](std::span<const std::uint8_t>) {
+        return false;
+    };
+    request.ReceiveTimeout = 50ms;
+    const auto none = exchange.Exchange(request);
+    ASSERT_TRUE(none) << none.Error();
+    EXPECT_EQ(none.Value().size(), 6u) << "the last datagram skipped, for the caller to judge";
 }
 
 TEST(DatagramExchangeTest, SilenceRefusalAndBadNamesAreErrorsWithTheirReason) {

@@ -63,6 +63,11 @@ protected:
     void SetNetworkAhead(double seconds) { m_networkAhead = seconds; }
     void SetServer(const std::string& host, Server behaviour) { m_behaviour[host] = behaviour; }
     void SetAllServers(Server behaviour) { m_defaultBehaviour = behaviour; }
+    // The server answers with a kiss-o'-death carrying this code.
+    void SetKiss(const std::string& host, std::string code) {
+        m_behaviour[host] = Server::KissOfDeath;
+        m_kissCodes[host] = std::move(code);
+    }
     platform::DateTime NetworkNow() const { return m_clock.UtcNow().AddSeconds(m_networkAhead); }
 
     platform::Result<std::vector<std::uint8_t>> Answer(const platform::DatagramRequest& request) {
@@ -78,8 +83,9 @@ protected:
             reply[31] ^= 0x01;
         }
         if (behaviour == Server::KissOfDeath) {
+            const auto code = m_kissCodes.find(request.Host);
             reply[1] = 0;
-            std::copy_n("RATE", 4, reply.begin() + 12);
+            std::copy_n(code == m_kissCodes.end() ? "RATE" : code->second.c_str(), 4, reply.begin() + 12);
         }
         return reply;
     }
@@ -101,6 +107,7 @@ protected:
 private:
     std::vector<std::function<void()>> m_jobs;
     std::map<std::string, Server> m_behaviour;
+    std::map<std::string, std::string> m_kissCodes;
     Server m_defaultBehaviour = Server::Answers;
     double m_networkAhead = 0.0;
 };

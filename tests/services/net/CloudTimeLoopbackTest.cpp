@@ -31,13 +31,41 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+using Datagram = std::vector<std::uint8_t>;
+
+// What a server sends for its request number `request` (from 0), given the honest answer.
+using ReplyScript = std::function<std::vector<Datagram>(int request, const Datagram& honest)>;
+
+Datagram WithWrongOriginate(Datagram reply) {
+    reply[31] ^= 0x5A;
+    return reply;
+}
+
+Datagram AsKissOfDeath(Datagram reply, const char* code) {
+    reply[1] = 0;
+    std::copy_n(code, 4, reply.begin() + 12);
+    return reply;
+}
+
+ReplyScript Honest() {
+    return [](int, const Datagram& honest) {
+        return std::vector<Datagram>{honest};
+    };
+}
+
+ReplyScript WrongOriginate() {
+    return [](int, const Datagram& honest) {
+        return std::vector<Datagram>{WithWrongOriginate(honest)};
+    };
+}
+
 // An SNTP server on 127.0.0.1 with an ephemeral port: answers with the device clock's time plus an offset,
-// or, when told to lie, with an originate timestamp that does not match the request.
+// in the datagrams its script makes of the honest answer.
 class LoopbackSntpServer {
 public:
-    LoopbackSntpServer(double offsetSeconds, bool wrongOriginate)
+    LoopbackSntpServer(double offsetSeconds, ReplyScript script)
         : m_socket(platform::UdpSocket::Open().Value()), m_offsetSeconds(offsetSeconds),
-          m_wrongOriginate(wrongOriginate) {
+          m_script(std::move(script)) {
         EXPECT_TRUE(m_socket.Bind(platform::Ipv4Address::Loopback(), 0));
         EXPECT_TRUE(m_socket.SetTimeouts(100ms, 20ms));
         m_thread = std::thread([this] { Serve(); });
@@ -59,19 +87,20 @@ private:
             }
             const platform::DateTime now =
                 platform::DeviceClock::Current().UtcNow().AddSeconds(m_offsetSeconds);
-            auto reply = CloudTimeSntp::BuildReply(std::span(buffer.data(), peer.Value().Size), now);
-            if (m_wrongOriginate) {
-                reply[31] ^= 0x5A;
-            }
-            // Counted before the reply leaves, so a client that has its answer always sees the count.
+            const auto honest = CloudTimeSntp::BuildReply(std::span(buffer.data(), peer.Value().Size), now);
+            const std::vector<Datagram> replies =
+                m_script(m_requests.load(), Datagram(honest.begin(), honest.end()));
+            // Counted before the replies leave, so a client that has its answer always sees the count.
             ++m_requests;
-            (void)m_socket.SendTo(reply, peer.Value().Address, peer.Value().Port);
+            for (const Datagram& reply : replies) {
+                (void)m_socket.SendTo(reply, peer.Value().Address, peer.Value().Port);
+            }
         }
     }
 
     platform::UdpSocket m_socket;
     double m_offsetSeconds;
-    bool m_wrongOriginate;
+    ReplyScript m_script;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_requests{0};
     std::thread m_thread;
@@ -109,6 +138,21 @@ protected:
         });
     }
 
+    // A new run of the program with the same preferences.
+    void Restart() {
+        m_engine.reset();
+        m_log.Clear();
+        m_engine = std::make_unique<platform::Engine>();
+    }
+
+    // A second passes on the device while the clock is polled, as the connect panel does, until no
+    // attempt is in flight.
+    bool PollForASecond() {
+        m_clock.AdvanceSeconds(1);
+        return FramesUntil(
+            [] { return CloudTime::IsReady() || !CloudTime::instance().IsCurrentlyChecking(); });
+    }
+
     platform::ManualDeviceClock m_clock;
     platform::ScopedDeviceClock m_clockScope{m_clock};
     platform::MemoryPreferences m_prefs;
@@ -117,7 +161,7 @@ protected:
 };
 
 TEST_F(CloudTimeLoopbackTest, TheClockGetsReadyAgainstALoopbackTimeServer) {
-    LoopbackSntpServer server(1234, false);
+    LoopbackSntpServer server(1234, Honest());
     CloudTime::SetServerList({server.Address()});
     CloudTime::Bootstrap();
     ASSERT_TRUE(FramesUntil([] { return CloudTime::IsReady(); }));
@@ -127,8 +171,10 @@ TEST_F(CloudTimeLoopbackTest, TheClockGetsReadyAgainstALoopbackTimeServer) {
 }
 
 TEST_F(CloudTimeLoopbackTest, AServerThatDoesNotEchoTheRequestIsNeverBelieved) {
-    LoopbackSntpServer server(1234, true);
+    LoopbackSntpServer server(1234, WrongOriginate());
     CloudTime::SetServerList({server.Address()});
+    // The attempt waits its whole time-out for a believable answer.
+    CloudTime::SetSocketTimeout(300ms);
     CloudTime::Bootstrap();
     ASSERT_TRUE(FramesUntil([&] { return m_log.ContainsPrefix("[CloudTime] NtpImpl() failed: "); }));
     EXPECT_TRUE(m_log.Contains(
@@ -136,6 +182,59 @@ TEST_F(CloudTimeLoopbackTest, AServerThatDoesNotEchoTheRequestIsNeverBelieved) {
     EXPECT_EQ(server.RequestCount(), 1);
     EXPECT_FALSE(CloudTime::IsReady());
     EXPECT_FALSE(platform::PlayerPrefs::HasKey(CloudTime::kOffsetPrefsKey));
+}
+
+TEST_F(CloudTimeLoopbackTest, StrayDatagramsBeforeTheAnswerAreSkipped) {
+    LoopbackSntpServer server(1234, [](int, const Datagram& honest) {
+        return std::vector<Datagram>{Datagram(12, 0xEE), AsKissOfDeath(WithWrongOriginate(honest), "DENY"),
+                                     WithWrongOriginate(honest), honest};
+    });
+    CloudTime::SetServerList({server.Address()});
+    CloudTime::Bootstrap();
+    ASSERT_TRUE(FramesUntil([] { return CloudTime::IsReady(); }));
+    m_engine->RunFrame();
+    EXPECT_EQ(CloudTime::instance().NtpTimeOffset(), 1234);
+    EXPECT_EQ(server.RequestCount(), 1) << "one attempt read all four datagrams";
+    EXPECT_FALSE(m_log.ContainsPrefix("[CloudTime] NtpImpl() failed: "));
+    EXPECT_FALSE(CloudTime::instance().IsServerDropped(0)) << "a forged DENY is not believed";
+}
+
+TEST_F(CloudTimeLoopbackTest, ASoleServerThatDeniesIsDroppedButOneThatAsksToSlowDownIsAskedAgain) {
+    struct Case {
+        const char* Code;
+        bool AskedAgain;
+    };
+    const Case cases[] = {{"DENY", false}, {"RSTR", false}, {"RATE", true}, {"INIT", true}};
+    for (const Case& c : cases) {
+        Restart();
+        LoopbackSntpServer server(1234, [code = c.Code](int request, const Datagram& honest) {
+            return std::vector<Datagram>{request == 0 ? AsKissOfDeath(honest, code) : honest};
+        });
+        CloudTime::SetServerList({server.Address()});
+        CloudTime::Bootstrap();
+        ASSERT_TRUE(FramesUntil([&] {
+            return m_log.ContainsPrefix("[CloudTime] NtpImpl() failed: kiss-o'-death");
+        })) << c.Code;
+        int seconds = 0;
+        for (; seconds < 120 && !CloudTime::IsReady(); ++seconds) {
+            ASSERT_TRUE(PollForASecond()) << c.Code;
+        }
+        const std::string kissLine =
+            std::string("[CloudTime] NtpImpl() failed: kiss-o'-death ") + c.Code + " from the server; ";
+        if (c.AskedAgain) {
+            EXPECT_TRUE(CloudTime::IsReady()) << c.Code;
+            EXPECT_EQ(server.RequestCount(), 2) << c.Code;
+            EXPECT_GE(seconds, 16) << c.Code << ": asked again only after its rest";
+            EXPECT_TRUE(
+                m_log.Contains(kissLine + "asking " + server.Address() + " again in 16 s at the earliest"))
+                << c.Code;
+        } else {
+            EXPECT_FALSE(CloudTime::IsReady()) << c.Code;
+            EXPECT_EQ(server.RequestCount(), 1) << c.Code << ": never asked again";
+            EXPECT_TRUE(m_log.Contains(kissLine + "not asking " + server.Address() + " again this run"))
+                << c.Code;
+        }
+    }
 }
 
 TEST_F(CloudTimeLoopbackTest, WithoutAnAnsweringServerTheLoopbackFallbackGivesTheTime) {
@@ -234,7 +333,7 @@ TEST_F(CitybuilderTimeServerTest, TheProgramTakesItsOffsetFromTheTimeServerGiven
         GTEST_SKIP() << "build the citybuilder program first: " << Program();
     }
     // Half a second more, so the reply's millisecond truncation and the trip cannot change the whole seconds.
-    LoopbackSntpServer server(4321.5, false);
+    LoopbackSntpServer server(4321.5, Honest());
     EXPECT_TRUE(RunUntilLogged(server.Address(), "[CloudTime] new time offset: 4321")) << LogText();
     EXPECT_NE(PreferencesText().find("4321"), std::string::npos) << PreferencesText();
 }
@@ -244,7 +343,7 @@ TEST_F(CitybuilderTimeServerTest,
     if (!std::filesystem::exists(Program())) {
         GTEST_SKIP() << "build the citybuilder program first: " << Program();
     }
-    LoopbackSntpServer server(4321, true);
+    LoopbackSntpServer server(4321, WrongOriginate());
     EXPECT_TRUE(RunUntilLogged(server.Address(), "originate timestamp differs")) << LogText();
     EXPECT_GE(server.RequestCount(), 1);
     EXPECT_EQ(LogText().find("[CloudTime] new time offset: "), std::string::npos);

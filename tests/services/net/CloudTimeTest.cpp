@@ -26,6 +26,27 @@ protected:
         m_clock.AdvanceSeconds(3);
         Frame();
     }
+
+    // Failed attempts and their retries until the fallback has failed too.
+    void Round() {
+        do {
+            FailAndRetry();
+        } while (Clock().TryCount() != 0);
+    }
+
+    // Real time passes until the back-off is over (if it is not yet).
+    void AwaitRetry() {
+        const std::int64_t left = Clock().RetryCooldown() - m_clock.UtcNow().ToUnixSeconds();
+        m_clock.AdvanceSeconds(static_cast<double>(std::max<std::int64_t>(left, 0)));
+    }
+
+    // The next round, started as the connect panel does, by polling once the back-off is over.
+    void NextRound() {
+        m_asked.clear();
+        AwaitRetry();
+        EXPECT_FALSE(CloudTime::IsReady());
+        Round();
+    }
 };
 
 TEST_F(CloudTimeTest, BeforeBootstrapNothingIsMeasuredAndTheStoredOffsetApplies) {
@@ -99,18 +120,21 @@ TEST_F(CloudTimeTest, FallbackFailuresBackOffByFibonacciUntilASuccessResetsIt) {
     SetAllServers(Server::Offline);
     CloudTime::Bootstrap();
     std::vector<std::int64_t> waits;
-    for (int cycle = 0; cycle < 4; ++cycle) {
+    for (int cycle = 0; cycle < 10; ++cycle) {
         FailAndRetry();
         ASSERT_EQ(Clock().TryCount(), 0);
         waits.push_back(Clock().RetryCooldown() - m_clock.UtcNow().ToUnixSeconds());
         m_clock.SetUtcNow(DateTime::FromUnixSeconds(Clock().RetryCooldown()));
         EXPECT_FALSE(CloudTime::IsReady());
     }
-    EXPECT_EQ(waits, (std::vector<std::int64_t>{2, 3, 5, 8}));
+    EXPECT_EQ(waits, (std::vector<std::int64_t>{2, 3, 5, 8, 13, 21, 34, 55, 60, 60}))
+        << "capped at a minute, so a network that comes back late is found soon";
+    EXPECT_EQ(Clock().FailedAttempts(), 10) << "the server, ten times; the missing fallback asks nobody";
 
     SetAllServers(Server::Answers);
     MeasureAndApply();
     EXPECT_TRUE(CloudTime::IsReady());
+    EXPECT_EQ(Clock().FailedAttempts(), 0);
     CloudTime::Reset();
     EXPECT_EQ(Clock().TryCount(), 0) << "after the first server the next measurement is the fallback";
     EXPECT_EQ(Clock().RetryCooldown() - m_clock.UtcNow().ToUnixSeconds(), 2);
@@ -207,21 +231,39 @@ TEST_F(CloudTimeTest, AReplyThatIsNotBelievedIsAFailedAttemptAndNothingIsStored)
     }
 }
 
-TEST_F(CloudTimeTest, AKissOfDeathServerIsNotAskedAgainThisRun) {
+TEST_F(CloudTimeTest, ADeniedServerIsLeftOutForTheRunARateLimitedOneRestsThenIsAskedAgain) {
     SetAllServers(Server::Offline);
     CloudTime::Bootstrap();
     const std::vector<std::string> shuffled = Clock().CloudTimeNTPServerList;
-    SetServer(shuffled[3], Server::KissOfDeath);
-    for (int i = 0; i < 4; ++i) {
-        FailAndRetry();
-    }
+    SetKiss(shuffled[3], "DENY");
+    SetKiss(shuffled[2], "RATE");
+    Round();
+    EXPECT_EQ(m_asked, (std::vector<std::string>{shuffled[3], shuffled[2], shuffled[1], shuffled[0]}));
     EXPECT_TRUE(
-        m_log.Contains("[CloudTime] NtpImpl() failed: kiss-o'-death RATE from the server; not asking " +
-                       shuffled[3] + " again"));
-    m_clock.AdvanceSeconds(3);
+        m_log.Contains("[CloudTime] NtpImpl() failed: kiss-o'-death DENY from the server; not asking " +
+                       shuffled[3] + " again this run"));
+    EXPECT_TRUE(m_log.Contains("[CloudTime] NtpImpl() failed: kiss-o'-death RATE from the server; asking " +
+                               shuffled[2] + " again in 16 s at the earliest"));
+    EXPECT_TRUE(Clock().IsServerDropped(3));
+    EXPECT_FALSE(Clock().IsServerDropped(2));
+
+    NextRound();
+    EXPECT_EQ(m_asked, (std::vector<std::string>{shuffled[1], shuffled[0]})) << "the RATE server rests";
+
+    m_clock.AdvanceSeconds(16);
+    NextRound();
+    EXPECT_EQ(m_asked, (std::vector<std::string>{shuffled[2], shuffled[1], shuffled[0]}));
+    EXPECT_TRUE(m_log.Contains("[CloudTime] NtpImpl() failed: kiss-o'-death RATE from the server; asking " +
+                               shuffled[2] + " again in 32 s at the earliest"))
+        << "each further kiss doubles the rest";
+
+    SetServer(shuffled[2], Server::Answers);
+    m_clock.AdvanceSeconds(32);
+    m_asked.clear();
     EXPECT_FALSE(CloudTime::IsReady());
-    EXPECT_EQ(Clock().NtpServerAddress(), shuffled[2]);
-    EXPECT_EQ(Clock().TryCount(), 3);
+    FinishAttempts();
+    EXPECT_TRUE(CloudTime::IsReady()) << "the rested server's answer is taken";
+    EXPECT_EQ(m_asked, std::vector<std::string>{shuffled[2]});
 }
 
 TEST_F(CloudTimeTest, DeviceClockChangesOfMoreThanTwoSecondsAreCompensated) {
