@@ -7,6 +7,7 @@
 #include "dialogs/UIShop.h"
 #include "dialogs/UITitleScreen.h"
 #include "hud/HUDManager.h"
+#include "hud/UIController.h"
 #include "hud/UIMessage.h"
 #include "map/RoadPlacement.h"
 #include "platform/input/Input.h"
@@ -267,6 +268,9 @@ void Game::MessageBoxResult() {
 }
 
 void Game::OnBackButton() {
+    // Whatever is open takes the back key first, so leaving is offered only with nothing in the way.
+    if (UIController::Instance != nullptr && UIController::Instance->HandleBackKey())
+        return;
     UIMessage* messageBox = UIMessage::Instance;
     if (messageBox == nullptr)
         return;
