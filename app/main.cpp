@@ -108,13 +108,17 @@ int RunFrames(platform::Engine& engine, AppBackend& backend, const Options& opti
     }
     RunLimits limits(options);
     RealTimePacer pacer;
+    const bool framesTakeNoTime = !backend.EngineOptions().RealTimeClock;
     const auto started = std::chrono::steady_clock::now();
     int exitCode = 0;
+    bool ending = false;
     engine.AddFrameHook(platform::FramePhase::SampleInput, [&] {
         if (g_stopRequested || !backend.PumpEvents())
             quit.Request();
     });
     engine.AddFrameHook(platform::FramePhase::EndOfFrame, [&] {
+        if (ending)
+            return;
         const bool entered = slotEntry && slotEntry->HasEntered();
         const double realSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -126,10 +130,11 @@ int RunFrames(platform::Engine& engine, AppBackend& backend, const Options& opti
             exitCode = 1;
             [[fallthrough]];
         case RunLimits::Verdict::Quit:
+            ending = true;
             quit.Request();
             return;
         }
-        if (options.Headless && limits.IsWaitingForEntry())
+        if (framesTakeNoTime && limits.IsWaitingForEntry())
             pacer.Wait();
     });
     engine.Run();
