@@ -236,14 +236,18 @@ bool UIController::HandleBackKey() {
         return true;
     }
     DropDestroyed();
-    UIMenu* top = TopDialog();
-    if (top == nullptr) {
-        return false;
+    if (UIMenu* top = TopDialog()) {
+        if (!top->IsBusy()) {
+            top->OnBackKey();
+        }
+        return true;
     }
-    if (!top->IsBusy()) {
-        top->OnBackKey();
+    // The shop lives outside the stack; its back control leaves a tab first, then closes it.
+    if (UIShop::Instance != nullptr && UIShop::Instance->IsInUse()) {
+        UIShop::Instance->OnBackButton();
+        return true;
     }
-    return true;
+    return false;
 }
 
 bool UIController::IsTopDialog(const UIMenu* menu) const {

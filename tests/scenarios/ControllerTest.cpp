@@ -2,6 +2,7 @@
 #include "core/GameState.h"
 #include "core/ResetSaveGame.h"
 #include "dialogs/DialogInactiveQuit.h"
+#include "dialogs/UIShop.h"
 #include "dialogs/UITitleScreen.h"
 #include "hud/UIController.h"
 #include "hud/UIMessage.h"
@@ -192,6 +193,22 @@ TEST(GameControllerTest, BackClosesTheLeaveCityBoxAndOnlyThenAsksAgain) {
     PressBack(scenario);
     EXPECT_TRUE(message.IsInUse());
     EXPECT_EQ(message.Title(), "Leave City");
+}
+
+TEST(GameControllerTest, BackClosesTheShopBeforeItAsksToLeave) {
+    Scenario scenario;
+    WriteCityAfterTutorial(scenario.DataDir() / "Game1.json");
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrameCalling([] { UIShop::Show(ShopType::Normal, false); });
+    ASSERT_TRUE(UIShop::Instance->IsInUse());
+
+    PressBack(scenario);
+    EXPECT_FALSE(UIShop::Instance->IsInUse());
+    EXPECT_FALSE(UIMessage::Instance->IsInUse());
+
+    PressBack(scenario);
+    EXPECT_EQ(UIMessage::Instance->Title(), "Leave City");
 }
 
 TEST(GameControllerTest, BackCancelsTheDeleteDialogWithoutAskingToQuit) {
