@@ -9,8 +9,10 @@
 #include "support/window/XvfbDisplay.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,13 +130,41 @@ TEST(ProgramTest, FlagsThatCannotWorkAreRefusedBeforeTheGameStarts) {
     }
 }
 
+// Sets an environment variable for the programs started while it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
 TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheWindowedRunWithOneLine) {
+    // The window's system libraries keep memory for the process's life and are unloaded before the leak
+    // check can name them (the in-process window tests pin them); the sanitizer build checks the rest.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    ScopedEnvironment noLeakCheck(
+        "ASAN_OPTIONS", (std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0").c_str());
     platform::testing::XvfbDisplay display;
     if (!display.Available())
         GTEST_SKIP() << display.Problem();
     DataFolder folder;
     const std::string shot = (folder.Path() / "missing" / "shot.png").string();
-    Program run({"--frames", "5", "--data-dir", folder.Path().string(), "--screenshot", shot});
+    Program run({"--frames", "5", "--data-dir", folder.Path().string(), "--screenshot", shot, "--time-server",
+                 TimeServer().Address()});
     EXPECT_EQ(run.Finish(), 1) << run.Output();
     EXPECT_EQ(CountLines(run.Output(), "screenshot"), 1) << run.Output();
     EXPECT_EQ(CountLines(run.Output(), "cannot write the screenshot " + shot), 1) << run.Output();
