@@ -242,11 +242,6 @@ bool UIController::HandleBackKey() {
         }
         return true;
     }
-    // The shop lives outside the stack; its back control leaves a tab first, then closes it.
-    if (UIShop::Instance != nullptr && UIShop::Instance->IsInUse()) {
-        UIShop::Instance->OnBackButton();
-        return true;
-    }
     return false;
 }
 

@@ -31,8 +31,7 @@ public:
     void CloseDialog(std::string_view menuName, bool instant);
     void CloseTopDialog(bool instant);
     // The back key on what is open, topmost first: the message box is cancelled, else the top dialog
-    // handles it (a busy one ignores it), else the shop's back control. False when nothing is open, so
-    // the key may offer to leave.
+    // handles it (a busy one ignores it). False when neither is open.
     bool HandleBackKey();
     bool IsTopDialog(const UIMenu* menu) const;
     bool IsTopDialog(std::string_view menuName) const;

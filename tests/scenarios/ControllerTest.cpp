@@ -111,6 +111,14 @@ TEST_P(InactivityTest, TheDialogOpensAfterTheLimitWithoutInputAndATouchClosesIt)
     scenario.RunFrames(1);
     EXPECT_FALSE(DialogInactiveQuit::Instance->IsInUse());
     EXPECT_FLOAT_EQ(Scenario::TheGame().InactiveTimer(), 0.0f);
+
+    scenario.RunFrames(framesToLimit + 5);
+    ASSERT_TRUE(DialogInactiveQuit::Instance->IsInUse());
+    scenario.Script().PressKey(platform::Key::Escape);
+    scenario.RunFrames(2);
+    EXPECT_FALSE(DialogInactiveQuit::Instance->IsInUse()) << "the back key answers the countdown too";
+    EXPECT_FALSE(UIMessage::Instance->IsInUse()) << "without asking to leave the city";
+    EXPECT_FALSE(Game::State.IsTitleScreen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, InactivityTest,
