@@ -20,7 +20,7 @@ public:
     // Once per frame, before the frame runs: false when the user closed the program.
     virtual bool PumpEvents() { return true; }
     virtual void Stop() {}
-    // A PNG of the last frame; false when the backend cannot take one.
+    // A PNG of the last frame; false (with a logged reason) when it cannot be written.
     virtual bool WriteScreenshot(const std::string& path) {
         (void)path;
         return false;

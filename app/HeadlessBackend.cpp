@@ -1,4 +1,5 @@
 #include "app/AppBackend.h"
+#include "platform/scene/Log.h"
 
 namespace {
 
@@ -9,6 +10,10 @@ public:
     bool Start(platform::Engine& engine) override {
         (void)engine;
         return true;
+    }
+    bool WriteScreenshot(const std::string& path) override {
+        platform::Log::Error("cannot write the screenshot " + path + ": a headless run draws nothing");
+        return false;
     }
 };
 

@@ -13,6 +13,8 @@ struct Options {
     std::optional<std::string> DataDir;
     std::optional<uint32_t> Seed;
     std::optional<int> Slot;
+    // Real seconds a --slot run waits for the city to be entered before it fails.
+    double SlotTimeout = 60.0;
     std::optional<std::string> Screenshot;
     std::vector<std::string> TimeServers;
 };

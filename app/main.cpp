@@ -1,5 +1,7 @@
 #include "app/AppBackend.h"
+#include "app/LogFile.h"
 #include "app/Options.h"
+#include "app/RunLimits.h"
 #include "app/SlotAutoEntry.h"
 #include "content/GameScenes.h"
 #include "core/Game.h"
@@ -9,17 +11,20 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/FilePreferences.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/CloudTime.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,29 +34,6 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 void OnStopSignal(int) {
     g_stopRequested = 1;
 }
-
-// Mirrors every log line into DIR/citybuilder.log for the session.
-class LogFile {
-public:
-    explicit LogFile(const std::string& path) : m_stream(path, std::ios::app) {
-        if (!m_stream) {
-            platform::Log::Warning("cannot open the log file " + path);
-            return;
-        }
-        m_token = platform::Log::AddSink([this](const platform::LogEntry& entry) {
-            m_stream << platform::Log::LevelName(entry.Level) << entry.Message << '\n';
-            m_stream.flush();
-        });
-    }
-    ~LogFile() {
-        if (m_token)
-            platform::Log::RemoveSink(m_token);
-    }
-
-private:
-    std::ofstream m_stream;
-    int m_token = 0;
-};
 
 // Ends the run the way a player does: through the controller's quit, which writes the city first.
 class QuitPath {
@@ -82,28 +64,81 @@ std::unique_ptr<AppBackend> ChooseBackend(const Options& options) {
     return MakeHeadlessBackend();
 }
 
-void AddSlotAutoEntry(int slot) {
+platform::Ref<SlotAutoEntry> AddSlotAutoEntry(int slot) {
     platform::GameObject* object = platform::GameObject::Create("SlotAutoEntry");
     platform::DontDestroyOnLoad(object);
-    object->AddComponent<SlotAutoEntry>()->m_slot = static_cast<GameSlot>(slot);
+    SlotAutoEntry* entry = object->AddComponent<SlotAutoEntry>();
+    entry->m_slot = static_cast<GameSlot>(slot);
+    return platform::Ref<SlotAutoEntry>(entry);
 }
 
-void RunFrames(platform::Engine& engine, AppBackend& backend, const Options& options) {
-    QuitPath quit(engine);
-    if (options.Frames && *options.Frames == 0) {
-        quit.Request();
-        return;
+// Headless frames take no time of their own; while a city entry waits for the network clock they are
+// held to real time, so the clock's time-outs and the entry's time-out mean real seconds.
+class RealTimePacer {
+public:
+    void Wait() {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_nextFrame > now)
+            std::this_thread::sleep_for(m_nextFrame - now);
+        m_nextFrame = std::max(now, m_nextFrame) + std::chrono::microseconds(16667);
     }
-    int64_t framesRun = 0;
+
+private:
+    std::chrono::steady_clock::time_point m_nextFrame;
+};
+
+void ReportSlotTimeout(int slot, double timeout) {
+    std::string reason = "the title screen did not let a player in";
+    if (!CloudTime::IsReady())
+        reason = "no time server answered, and entering a city needs trusted network time (check the "
+                 "internet connection, or point --time-server at a server you can reach)";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", timeout);
+    platform::Log::Error("--slot " + std::to_string(slot) + ": the city was not entered within " + seconds +
+                         " s: " + reason);
+}
+
+// Runs frames until the run ends; the exit code: 0, or 1 when a --slot entry timed out.
+int RunFrames(platform::Engine& engine, AppBackend& backend, const Options& options,
+              const platform::Ref<SlotAutoEntry>& slotEntry) {
+    QuitPath quit(engine);
+    if (!options.Slot && options.Frames && *options.Frames == 0) {
+        quit.Request();
+        return 0;
+    }
+    RunLimits limits(options);
+    RealTimePacer pacer;
+    const bool framesTakeNoTime = !backend.EngineOptions().RealTimeClock;
+    const auto started = std::chrono::steady_clock::now();
+    int exitCode = 0;
+    bool ending = false;
     engine.AddFrameHook(platform::FramePhase::SampleInput, [&] {
         if (g_stopRequested || !backend.PumpEvents())
             quit.Request();
     });
     engine.AddFrameHook(platform::FramePhase::EndOfFrame, [&] {
-        if (options.Frames && ++framesRun >= *options.Frames)
+        if (ending)
+            return;
+        const bool entered = slotEntry && slotEntry->HasEntered();
+        const double realSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        switch (limits.AfterFrame(entered, realSeconds)) {
+        case RunLimits::Verdict::Continue:
+            break;
+        case RunLimits::Verdict::TimedOut:
+            ReportSlotTimeout(*options.Slot, limits.Timeout());
+            exitCode = 1;
+            [[fallthrough]];
+        case RunLimits::Verdict::Quit:
+            ending = true;
             quit.Request();
+            return;
+        }
+        if (framesTakeNoTime && limits.IsWaitingForEntry())
+            pacer.Wait();
     });
     engine.Run();
+    return exitCode;
 }
 
 int Run(const Options& options) {
@@ -134,13 +169,14 @@ int Run(const Options& options) {
             if (!options.TimeServers.empty())
                 CloudTime::SetServerList(options.TimeServers);
             GameScenes::Register();
+            platform::Ref<SlotAutoEntry> slotEntry;
             if (options.Slot)
-                AddSlotAutoEntry(*options.Slot);
+                slotEntry = AddSlotAutoEntry(*options.Slot);
             platform::SceneManager::LoadScene(GameScenes::kBootScene);
-            RunFrames(engine, *backend, options);
+            exitCode = RunFrames(engine, *backend, options, slotEntry);
+            // The backend's own line says why the picture could not be written.
             if (options.Screenshot && !backend->WriteScreenshot(*options.Screenshot))
-                platform::Log::Warning(std::string("the ") + backend->Name() +
-                                       " backend takes no screenshots: " + *options.Screenshot);
+                exitCode = 1;
         } else {
             platform::Log::Error(std::string("cannot start the ") + backend->Name() + " backend");
             exitCode = 1;

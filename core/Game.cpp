@@ -7,6 +7,7 @@
 #include "dialogs/UIShop.h"
 #include "dialogs/UITitleScreen.h"
 #include "hud/HUDManager.h"
+#include "hud/UIController.h"
 #include "hud/UIMessage.h"
 #include "map/RoadPlacement.h"
 #include "platform/input/Input.h"
@@ -30,6 +31,23 @@ namespace {
 std::optional<bool> g_testFeaturesOverride;
 
 constexpr int kDefaultSkipMinutesPerGem = 10;
+
+// The back key on whatever is open, as its cancel control would: the message box and the dialog stack,
+// then the inactivity countdown and the shop, which live outside the stack. False when nothing is open.
+bool CloseForBackKey() {
+    if (UIController::Instance != nullptr && UIController::Instance->HandleBackKey())
+        return true;
+    if (DialogInactiveQuit* inactivity = DialogInactiveQuit::Instance;
+        inactivity != nullptr && inactivity->IsInUse()) {
+        inactivity->Close();
+        return true;
+    }
+    if (UIShop::Instance != nullptr && UIShop::Instance->IsInUse()) {
+        UIShop::Instance->OnBackButton();
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -267,6 +285,9 @@ void Game::MessageBoxResult() {
 }
 
 void Game::OnBackButton() {
+    // Whatever is open takes the back key first, so leaving is offered only with nothing in the way.
+    if (CloseForBackKey())
+        return;
     UIMessage* messageBox = UIMessage::Instance;
     if (messageBox == nullptr)
         return;

@@ -21,6 +21,7 @@ public:
     void Show(int slot);
     void OnDelete();
     void OnCancel();
+    void OnBackKey() override { OnCancel(); }
     int Slot() const { return m_slot; }
 
 protected:

@@ -6,6 +6,7 @@
 #include "hud/HUDManager.h"
 #include "hud/UIBackground.h"
 #include "hud/UIMenu.h"
+#include "hud/UIMessage.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -227,6 +228,21 @@ void UIController::CloseTopDialog(bool instant) {
     m_dialogQueue.erase(m_dialogQueue.begin());
     m_dialogStack.emplace_back(next);
     ShowDialog(next, instant);
+}
+
+bool UIController::HandleBackKey() {
+    if (UIMessage* messageBox = UIMessage::Instance; messageBox != nullptr && messageBox->IsInUse()) {
+        messageBox->UICallback_Cancel();
+        return true;
+    }
+    DropDestroyed();
+    if (UIMenu* top = TopDialog()) {
+        if (!top->IsBusy()) {
+            top->OnBackKey();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool UIController::IsTopDialog(const UIMenu* menu) const {

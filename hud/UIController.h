@@ -30,6 +30,9 @@ public:
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.
     void CloseDialog(std::string_view menuName, bool instant);
     void CloseTopDialog(bool instant);
+    // The back key on what is open, topmost first: the message box is cancelled, else the top dialog
+    // handles it (a busy one ignores it). False when neither is open.
+    bool HandleBackKey();
     bool IsTopDialog(const UIMenu* menu) const;
     bool IsTopDialog(std::string_view menuName) const;
     // Outside the stack: no stack, queue, background or dialog flag is touched.

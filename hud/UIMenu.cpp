@@ -1,5 +1,6 @@
 #include "hud/UIMenu.h"
 
+#include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
 
 platform::UIElement* UIMenu::UiElement() const {
@@ -41,4 +42,10 @@ void UIMenu::ShowUiElement(bool instant) {
 void UIMenu::HideUiElement(bool instant) {
     UiElement()->Hide(instant);
     OnHideUiElement();
+}
+
+void UIMenu::OnBackKey() {
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->CloseDialog(MenuName(), false);
+    }
 }

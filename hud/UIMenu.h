@@ -31,6 +31,8 @@ public:
     void HideUiElement(bool instant);
 
     virtual bool IsBusy() const { return false; }
+    // The back key while this dialog is on top: what its cancel control does. By default it closes.
+    virtual void OnBackKey();
 
 protected:
     virtual void OnShowUiElement() {}

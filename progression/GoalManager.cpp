@@ -2,6 +2,7 @@
 
 #include "buildings/Resource.h"
 #include "core/Game.h"
+#include "core/GameTime.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
@@ -77,6 +78,10 @@ void GoalManager::UIReset() {
     }
     if (Game::Instance != nullptr) {
         Game::Instance->SetShopType(ShopType::Normal);
+    }
+    // Every load leaves the simulated clock standing; a city's day only runs once its game starts here.
+    if (GameTime::Instance != nullptr) {
+        GameTime::Instance->EnableSimulationTimer(true);
     }
     if (CommuteManager::Instance != nullptr) {
         CommuteManager::Instance->EnableCommuteTimer(true);

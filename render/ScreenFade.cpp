@@ -32,8 +32,7 @@ void ScreenFade::StartFadeOut(float startDelay, float duration) {
 void ScreenFade::Start(float amount, float target, float startDelay, float duration) {
     m_fadeAmount = amount;
     m_fadeTarget = target;
-    // A zero duration gives an infinite rate: the fade completes in its first moving step.
-    m_fadeRate = 1.0f / duration;
+    m_fadeRate = duration > 0.0f ? 1.0f / duration : kInstant;
     m_fadeDelay = startDelay;
 }
 
@@ -57,9 +56,14 @@ void ScreenFade::Step(float deltaTime) {
         m_fadeDelay = platform::Mathf::Max(0.0f, m_fadeDelay - deltaTime);
     } else {
         ReleaseUiCamera();
-        m_fadeAmount = platform::Mathf::MoveTowards(m_fadeAmount, m_fadeTarget, m_fadeRate * deltaTime);
+        m_fadeAmount = platform::Mathf::MoveTowards(m_fadeAmount, m_fadeTarget, FadeStep(deltaTime));
     }
     ApplyImageColor();
+}
+
+float ScreenFade::FadeStep(float deltaTime) const {
+    // Not rate x time: a fade without duration must complete even in a frame that took no time.
+    return m_fadeRate == kInstant ? 1.0f : m_fadeRate * deltaTime;
 }
 
 bool ScreenFade::IsUiCameraHeld() const {

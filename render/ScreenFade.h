@@ -18,7 +18,7 @@ public:
     // Black now, clearing over 1 s after 1 s; holds the scene's UI camera, if there is one, to the fade
     // layer.
     void Setup(platform::Graphic* image);
-    // Black at the next step, then clear over duration after startDelay.
+    // Black at the next step, then clear over duration after startDelay (at once for a duration <= 0).
     void StartFadeIn(float startDelay, float duration);
     // Clear at the next step, then black over duration after startDelay, and it stays black.
     void StartFadeOut(float startDelay, float duration);
@@ -36,7 +36,11 @@ public:
     bool IsUiCameraHeld() const;
 
 private:
+    // The rate of a fade with no duration (or a negative one): it completes in its first moving step.
+    static constexpr float kInstant = -1.0f;
+
     void Start(float amount, float target, float startDelay, float duration);
+    float FadeStep(float deltaTime) const;
     void ReleaseUiCamera();
     void ApplyImageColor();
 

@@ -6,7 +6,9 @@
 #include "platform/storage/Paths.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace platform {
 
@@ -38,10 +40,28 @@ void ReportWriteFailure(const std::string& path) {
     Log::Warning("cannot write the analytics event log " + path);
 }
 
+void RotateWhenFull(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size < AnalyticsEventLog::kRotateBytes) {
+        return;
+    }
+    std::filesystem::rename(path, AnalyticsEventLog::PreviousFilePath(), error);
+    static std::string lastFailedPath;
+    if (error && lastFailedPath != path) {
+        lastFailedPath = path;
+        Log::Warning("cannot rotate the analytics event log " + path + ": " + error.message());
+    }
+}
+
 } // namespace
 
 std::string AnalyticsEventLog::FilePath() {
     return Paths::Combine(Paths::PersistentDataPath(), kFileName);
+}
+
+std::string AnalyticsEventLog::PreviousFilePath() {
+    return Paths::Combine(Paths::PersistentDataPath(), kPreviousFileName);
 }
 
 void AnalyticsEventLog::Append(std::string_view service, std::string_view eventName,
@@ -56,6 +76,7 @@ void AnalyticsEventLog::Append(std::string_view service, std::string_view eventN
     line["time"] = TimeText(DeviceClock::Current().UtcNow());
 
     const std::string path = FilePath();
+    RotateWhenFull(path);
     std::ofstream stream(path, std::ios::app | std::ios::binary);
     stream << DumpJson(line, false) << '\n';
     stream.flush();

@@ -1,13 +1,19 @@
 #include "support/Program.h"
 
+#include "platform/net/Ipv4Address.h"
+#include "platform/net/UdpSocket.h"
 #include "platform/storage/JsonText.h"
 #include "support/LoopbackTimeServer.h"
 #include "support/SaveFiles.h"
 #include "support/TempFolder.h"
+#include "support/window/XvfbDisplay.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,15 @@ double CityLifeTime(const fs::path& slotFile) {
     return json ? (*json)["GameTime"]["CityLifeTime"].get<double>() : -1.0;
 }
 
+// Lines of the output that contain the text.
+int CountLines(const std::string& output, std::string_view text) {
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
 TEST(ProgramTest, ASlotRunWritesItsCityAndTheNextRunLoadsItOlder) {
     DataFolder folder;
     Program first(SlotRun(folder, 600));
@@ -62,6 +77,7 @@ TEST(ProgramTest, ASlotRunWritesItsCityAndTheNextRunLoadsItOlder) {
     EXPECT_EQ(keys[8], "Map");
     EXPECT_EQ(keys.back(), "WelcomeBack");
     EXPECT_NE(ReadBytes(folder.Path() / "citybuilder.log").find("saved user savegame"), std::string::npos);
+    EXPECT_EQ(CountLines(first.Output(), "entered User1 from the command line"), 1);
     const double firstLifeTime = CityLifeTime(folder.SlotFile());
 
     Program second(SlotRun(folder, 300));
@@ -72,6 +88,86 @@ TEST(ProgramTest, ASlotRunWritesItsCityAndTheNextRunLoadsItOlder) {
     EXPECT_GE(CityLifeTime(folder.SlotFile()), firstLifeTime + gap) << second.Output();
     EXPECT_LE(CityLifeTime(folder.SlotFile()), firstLifeTime + gap + 5.0 + 2.0)
         << "at most 300 frames and the gap";
+    EXPECT_NE(ReadBytes(folder.Path() / "citybuilder.previous.log").find("saved user savegame"),
+              std::string::npos)
+        << "the first run's log is kept beside the second's";
+}
+
+TEST(ProgramTest, ASlotEntryThatNeverGetsTrustedTimeFailsAfterItsTimeOut) {
+    DataFolder folder;
+    auto silent = platform::UdpSocket::Open();
+    ASSERT_TRUE(silent && silent.Value().Bind(platform::Ipv4Address::Loopback(), 0));
+    Program run({"--headless", "--data-dir", folder.Path().string(), "--slot", "2", "--frames", "60",
+                 "--slot-timeout", "0.5", "--time-server",
+                 "127.0.0.1:" + std::to_string(silent.Value().LocalPort())});
+    EXPECT_EQ(run.Finish(), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), "--slot 2: the city was not entered within 0.5 s: no time server "
+                                       "answered, and entering a city needs trusted network time"),
+              1)
+        << run.Output();
+    EXPECT_FALSE(fs::exists(folder.Path() / "Game2.json"));
+}
+
+TEST(ProgramTest, FlagsThatCannotWorkAreRefusedBeforeTheGameStarts) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Line;
+    } cases[] = {
+        {{"--headless", "--screenshot", "shot.png"},
+         "citybuilder: --screenshot needs a window: a --headless run draws nothing to take a picture of"},
+        {{"--headless", "--time-server", "time.example:99999"}, "citybuilder: --time-server needs HOST"},
+        {{"--headless", "--time-server", "bad host"}, "citybuilder: --time-server needs HOST"},
+    };
+    for (const auto& c : cases) {
+        DataFolder folder;
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"--data-dir", folder.Path().string()});
+        Program run(args);
+        EXPECT_EQ(run.Finish(), 2) << c.Line;
+        EXPECT_EQ(run.Output().rfind(c.Line, 0), 0u) << run.Output();
+        EXPECT_EQ(CountLines(run.Output(), ""), 1) << run.Output();
+        EXPECT_TRUE(fs::is_empty(folder.Path())) << "nothing ran: " << c.Line;
+    }
+}
+
+// Sets an environment variable for the programs started while it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheWindowedRunWithOneLine) {
+    // The window's system libraries keep memory for the process's life and are unloaded before the leak
+    // check can name them (the in-process window tests pin them); the sanitizer build checks the rest.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    ScopedEnvironment noLeakCheck(
+        "ASAN_OPTIONS", (std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0").c_str());
+    platform::testing::XvfbDisplay display;
+    if (!display.Available())
+        GTEST_SKIP() << display.Problem();
+    DataFolder folder;
+    const std::string shot = (folder.Path() / "missing" / "shot.png").string();
+    Program run({"--frames", "5", "--data-dir", folder.Path().string(), "--screenshot", shot, "--time-server",
+                 TimeServer().Address()});
+    EXPECT_EQ(run.Finish(), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), "screenshot"), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), "cannot write the screenshot " + shot), 1) << run.Output();
 }
 
 struct Damage {

@@ -80,6 +80,20 @@ TEST_F(ScreenFadeTest, FadesJumpToTheirStartAndRunAfterTheDelay) {
     }
 }
 
+TEST_F(ScreenFadeTest, AFadeWithoutDurationCompletesEvenInAFrameThatTookNoTime) {
+    for (const float duration : {0.0f, -1.0f}) {
+        SCOPED_TRACE(duration);
+        m_fade.StartFadeIn(0.0f, duration);
+        m_fade.Step(0.0f);
+        EXPECT_EQ(m_fade.Amount(), 1.0f);
+        EXPECT_EQ(ImageAlpha(), 0.0f);
+        m_fade.StartFadeOut(0.0f, duration);
+        m_fade.Step(0.0f);
+        EXPECT_EQ(m_fade.Amount(), 0.0f);
+        EXPECT_EQ(ImageAlpha(), 1.0f);
+    }
+}
+
 TEST_F(ScreenFadeTest, ANewFadeReplacesARunningOne) {
     m_fade.StartFadeIn(0.0f, 1.0f);
     m_fade.Step(kStep);

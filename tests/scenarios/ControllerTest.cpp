@@ -1,7 +1,10 @@
 #include "core/Game.h"
 #include "core/GameState.h"
+#include "core/ResetSaveGame.h"
 #include "dialogs/DialogInactiveQuit.h"
+#include "dialogs/UIShop.h"
 #include "dialogs/UITitleScreen.h"
+#include "hud/UIController.h"
 #include "hud/UIMessage.h"
 #include "platform/input/Key.h"
 #include "platform/scene/GameObject.h"
@@ -108,6 +111,14 @@ TEST_P(InactivityTest, TheDialogOpensAfterTheLimitWithoutInputAndATouchClosesIt)
     scenario.RunFrames(1);
     EXPECT_FALSE(DialogInactiveQuit::Instance->IsInUse());
     EXPECT_FLOAT_EQ(Scenario::TheGame().InactiveTimer(), 0.0f);
+
+    scenario.RunFrames(framesToLimit + 5);
+    ASSERT_TRUE(DialogInactiveQuit::Instance->IsInUse());
+    scenario.Script().PressKey(platform::Key::Escape);
+    scenario.RunFrames(2);
+    EXPECT_FALSE(DialogInactiveQuit::Instance->IsInUse()) << "the back key answers the countdown too";
+    EXPECT_FALSE(UIMessage::Instance->IsInUse()) << "without asking to leave the city";
+    EXPECT_FALSE(Game::State.IsTitleScreen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, InactivityTest,
@@ -163,6 +174,71 @@ TEST(GameControllerTest, BackInACityAsksToLeaveAndConfirmingSavesAndReturnsToThe
     EXPECT_TRUE(Game::State.IsTitleScreen());
     EXPECT_TRUE(UITitleScreen::Instance->IsShown());
     EXPECT_FALSE(scenario.Engine().HasQuit());
+}
+
+void PressBack(Scenario& scenario) {
+    scenario.Script().PressKey(platform::Key::Escape);
+    scenario.RunFrames(2);
+}
+
+TEST(GameControllerTest, BackClosesTheLeaveCityBoxAndOnlyThenAsksAgain) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    UIMessage& message = *UIMessage::Instance;
+    PressBack(scenario);
+    ASSERT_TRUE(message.IsInUse());
+    ASSERT_EQ(message.Title(), "Leave City");
+    scenario.ClearLog();
+
+    PressBack(scenario);
+    EXPECT_FALSE(message.IsInUse()) << "the back key cancels the box";
+    scenario.RunFrames(30);
+    EXPECT_FALSE(Game::State.IsTitleScreen());
+    EXPECT_EQ(Game::State.SaveSlot(), GameSlot::User1);
+    EXPECT_EQ(scenario.CountMessagesStartingWith("saved user savegame"), 0);
+
+    PressBack(scenario);
+    EXPECT_TRUE(message.IsInUse());
+    EXPECT_EQ(message.Title(), "Leave City");
+}
+
+TEST(GameControllerTest, BackClosesTheShopBeforeItAsksToLeave) {
+    Scenario scenario;
+    WriteCityAfterTutorial(scenario.DataDir() / "Game1.json");
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrameCalling([] { UIShop::Show(ShopType::Normal, false); });
+    ASSERT_TRUE(UIShop::Instance->IsInUse());
+
+    PressBack(scenario);
+    EXPECT_FALSE(UIShop::Instance->IsInUse());
+    EXPECT_FALSE(UIMessage::Instance->IsInUse());
+
+    PressBack(scenario);
+    EXPECT_EQ(UIMessage::Instance->Title(), "Leave City");
+}
+
+TEST(GameControllerTest, BackCancelsTheDeleteDialogWithoutAskingToQuit) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    ASSERT_TRUE(scenario.LeaveToTitleScreen());
+    const fs::path slotFile = scenario.SlotFile(GameSlot::User1);
+    ASSERT_TRUE(fs::exists(slotFile));
+    scenario.RunFrameCalling([] { ResetSaveGame::Instance->Show(1); });
+    scenario.RunFrames(2);
+    ASSERT_TRUE(UIController::Instance->IsTopDialog("ResetSaveGame"));
+
+    PressBack(scenario);
+    EXPECT_EQ(UIController::Instance->StackCount(), 0);
+    EXPECT_FALSE(UIMessage::Instance->IsInUse()) << "no Quit Game box over the dialog";
+    EXPECT_EQ(ResetSaveGame::Instance->Slot(), -1) << "cancelled as its Cancel button does";
+    EXPECT_TRUE(fs::exists(slotFile));
+
+    PressBack(scenario);
+    EXPECT_TRUE(UIMessage::Instance->IsInUse());
+    EXPECT_EQ(UIMessage::Instance->Title(), "Quit Game");
 }
 
 } // namespace

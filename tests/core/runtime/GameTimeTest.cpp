@@ -2,7 +2,6 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/TimeString.h"
 #include "core/Utils.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/scene/DateTime.h"
@@ -117,7 +116,7 @@ TEST_F(GameTimeTest, LifeTimeTextShowsTheWholeSecondsOfTheCityAge) {
 
     m_engine.RunFrame();
 
-    EXPECT_EQ(text->GetText(), TimeString::Clock(90061, ClockType::XDays_HHMMSS));
+    EXPECT_EQ(text->GetText(), "1 day 01:01:01");
 }
 
 TEST_F(GameTimeTest, DebugSkipIsAddedInTwoHourSlices) {
@@ -140,8 +139,13 @@ TEST_F(GameTimeTest, DebugSkipIsAddedInTwoHourSlices) {
 TEST_F(GameTimeTest, RestoreAddsTheTimeAwayAndCompressesItForTheCatchUp) {
     struct Case {
         double Away, Adjusted;
+        const char* AwayText;
+        const char* AdjustedText;
     };
-    const Case cases[] = {{60.0, 60.0}, {130.0, 129.987}, {3600.0, 185.111}, {86400.0, 259.626}};
+    const Case cases[] = {{60.0, 60.0, "00:01:00", "00:01:00"},
+                          {130.0, 129.987, "00:02:10", "00:02:09"},
+                          {3600.0, 185.111, "01:00:00", "00:03:05"},
+                          {86400.0, 259.626, "1 day 00:00:00", "00:04:19"}};
     for (const Case& c : cases) {
         const DateTime saved = m_clock.UtcNow().AddSeconds(-c.Away);
         LogCapture log;
@@ -157,10 +161,7 @@ TEST_F(GameTimeTest, RestoreAddsTheTimeAwayAndCompressesItForTheCatchUp) {
         const std::string expected = platform::Format(
             "utc saved: {0}\nutc now: {1}\ntime since last played city: {2}\nadjusted time since last played "
             "city: {3} (for production/consumption)\n",
-            saved.ToIsoUtcText(), m_clock.UtcNow().ToIsoUtcText(),
-            TimeString::Clock(static_cast<int64_t>(c.Away), ClockType::XDaysIfNonZero_HHMMSS),
-            TimeString::Clock(static_cast<int64_t>(GameTime::AdjustTimeAway(c.Away)),
-                              ClockType::XDaysIfNonZero_HHMMSS));
+            saved.ToIsoUtcText(), m_clock.UtcNow().ToIsoUtcText(), c.AwayText, c.AdjustedText);
         EXPECT_TRUE(log.Contains(LogLevel::Info, expected)) << expected;
     }
 }

@@ -70,8 +70,9 @@ TEST(AnalyticsProgramTest, ASlotRunRecordsItsGameStartAndThenItsGameOverWithEach
               (std::vector<std::string>{"game_version", "game_play_time", "game_level", "events_per_hour",
                                         "reward_delivery", "auto_delivery", "citizens_queued",
                                         "citizens_needing", "population", "disconnected"}));
-    EXPECT_GT(over["game_play_time"].get<int>(), 0);
-    EXPECT_LT(over["game_play_time"].get<int>(), 10);
+    // 600 frames of 1/60 s from the moment the city was entered, and the few frames of its load.
+    EXPECT_GE(over["game_play_time"].get<int>(), 10);
+    EXPECT_LT(over["game_play_time"].get<int>(), 11);
 }
 
 } // namespace
