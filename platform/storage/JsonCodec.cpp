@@ -30,7 +30,7 @@ double FiniteForWriting(double value, double largest) {
 
 bool ReadFloatingPoint(const Json& in, double& value, JsonReadContext& context) {
     const double raw = in.get<double>();
-    // The parser reads a number beyond double range as infinity.
+    // The parser refuses numbers beyond double range; a value built in code may still hold one.
     if (!std::isfinite(raw))
         return context.Fail("number beyond the range of a double");
     value = raw;
