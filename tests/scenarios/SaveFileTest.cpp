@@ -6,11 +6,13 @@
 #include "dialogs/DialogWelcomeBack.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "progression/Currency.h"
 #include "support/SaveFiles.h"
 #include "support/Scenario.h"
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -317,6 +319,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedValue{"CitizensNearIntMin", "WelcomeBack", "CitizensWaiting", -2147483647,
                                  "saved WelcomeBack.CitizensWaiting -2147483647 is negative: using 0"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SavedAmountTest, AmountsAtTheIntLimitSaturateInsteadOfWrappingToNothing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Scenario scenario;
+    platform::Json record = *platform::ParseJson(RecordText(11, 2));
+    record["Currency"] = {{"Coins", kMax}, {"Gems", kMax - 1}, {"ExpansionCards", kMax}};
+    WriteBytes(scenario.DataDir() / "Game1.json", platform::DumpJson(record));
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+
+    Currency& currency = *Currency::Instance;
+    EXPECT_EQ(currency.AddCoins(100), kMax);
+    EXPECT_EQ(currency.AddGems(2), kMax);
+    currency.Add(1, CurrencyType::ExpansionCards);
+    EXPECT_EQ(currency.TakeSnapshot().ExpansionCards, kMax);
+    EXPECT_EQ(currency.TakeSnapshot().Coins, kMax);
+}
 
 TEST_F(SaveFileTest, ASavedCityLoadsBackWithItsLevelAndTheSummaryOfItsSlot) {
     WriteBytes(m_scenario.DataDir() / "Game3.json", RecordText(11, 2));
