@@ -299,8 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Ages as a damaged slot file may hold them.
         SummaryCase{"AHugeAgeSaturates", City(1, 0, 0, 1e308), 0.0,
                     "Level 1, 0 citizens, 0 buildings\nCity age: 999 days 01:46:40"},
-        SummaryCase{"AnAgeBeyondInt64Saturates", City(1, 0, 0, 9223372036854775808.0), 60.0,
-                    "Level 1, 0 citizens, 0 buildings\nCity age: 999 days 01:46:40\nLast played: 0 days 00:01:00"},
+        SummaryCase{
+            "AnAgeBeyondInt64Saturates", City(1, 0, 0, 9223372036854775808.0), 60.0,
+            "Level 1, 0 citizens, 0 buildings\nCity age: 999 days 01:46:40\nLast played: 0 days 00:01:00"},
         SummaryCase{"ANegativeAgeCountsAsNone", City(1, 0, 0, -1e308), 0.0,
                     "Level 1, 0 citizens, 0 buildings\nCity age: 0 days 00:00:00"}),
     [](const auto& info) { return std::string(info.param.Title); });
