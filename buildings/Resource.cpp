@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -105,7 +106,9 @@ void Resource::ConsumeResourcesAtGameLoad() {
         return;
     }
     const auto consume = [this, away](int& level, int storage, float rate) {
-        const int lost = std::min(static_cast<int>(away * rate), level * m_maxPercentDecayBetweenGames / 100);
+        // In 64 bits: a saved level may be near INT_MAX.
+        const auto cap = static_cast<int>(int64_t{level} * m_maxPercentDecayBetweenGames / 100);
+        const int lost = std::min(static_cast<int>(away * rate), cap);
         level = std::clamp(level - lost, 0, storage);
         return lost;
     };

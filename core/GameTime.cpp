@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -35,7 +36,17 @@ std::string LocalSaveTimeText(const platform::DateTime& local) {
 }
 
 std::string ClockText(double seconds, ClockType type) {
-    return TimeString::Clock(static_cast<int64_t>(seconds), type);
+    return TimeString::Clock(TimeString::WholeSeconds(seconds), type);
+}
+
+double SavedSeconds(double seconds, std::string_view field) {
+    if (seconds >= 0.0 && seconds <= GameTime::kMaxSavedSeconds) {
+        return seconds;
+    }
+    const double clamped = seconds > 0.0 ? GameTime::kMaxSavedSeconds : 0.0;
+    platform::Log::Warning(
+        platform::Format("saved {0} {1} is out of range: using {2}", field, seconds, clamped));
+    return clamped;
 }
 
 } // namespace
@@ -133,7 +144,8 @@ void GameTime::Restore(const Snapshot* data) {
         return;
     }
     MeasureTimeAway(*data);
-    Reset(data->CityLifeTime + m_secsSinceLastPlayedCity, data->CityPlayTime);
+    Reset(SavedSeconds(data->CityLifeTime, "CityLifeTime") + m_secsSinceLastPlayedCity,
+          SavedSeconds(data->CityPlayTime, "CityPlayTime"));
 }
 
 void GameTime::MeasureTimeAway(const Snapshot& data) {

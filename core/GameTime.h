@@ -45,6 +45,8 @@ public:
     static constexpr double kCompressionExponent = 0.1064453;
     // A debug skip is added in slices of at most this many seconds per frame.
     static constexpr int kMaxLifeTimeSkipPerFrame = 7200;
+    // A saved city age or play time beyond this (about 3,000 years) is damage and is clamped on restore.
+    static constexpr double kMaxSavedSeconds = 1e11;
 
     static inline GameTime* Instance = nullptr;
 
@@ -71,7 +73,7 @@ public:
     // The clocks of a loaded session. On the title screen, in the intro or without a record the clocks
     // start at 0; in a city the real time since the saved moment is added to the age. A saved moment that
     // cannot be decoded counts as none, and one later than the trusted time now counts as now: no time
-    // away, with a warning.
+    // away, with a warning. Saved times outside [0, kMaxSavedSeconds] are clamped, with a warning.
     void Restore(const Snapshot* data);
     void Restore(const Snapshot& data) { Restore(&data); }
     void ResetForNewGame();

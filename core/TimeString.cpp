@@ -2,6 +2,7 @@
 
 #include "platform/text/Format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -149,6 +150,14 @@ std::string TimeString::Timer(float time, bool alt) {
         return platform::Format("{0}:{1:00}", (s / 60) % 60, s % 60);
     }
     return platform::Format("{0} min {1} sec", (s / 60) % 60, s % 60);
+}
+
+int64_t TimeString::WholeSeconds(double seconds) {
+    constexpr double kLargest = 1e18;
+    if (!(seconds > 0.0)) {
+        return 0;
+    }
+    return static_cast<int64_t>(std::min(seconds, kLargest));
 }
 
 std::string TimeString::Clock(int64_t totalSeconds, ClockType type) {

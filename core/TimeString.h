@@ -12,6 +12,9 @@ struct TimeString {
     static std::string Timer(float time, bool alt);
     // Clock text of whole seconds, written digit by digit into one shared buffer (main thread only).
     static std::string Clock(int64_t totalSeconds, ClockType type);
+    // Seconds truncated for Clock: negatives and NaN as 0, saturating long before int64 ends, since the
+    // times may come from a file.
+    static int64_t WholeSeconds(double seconds);
     // Seconds and hundredths, with minutes from one minute on.
     static std::string FormatA(float time);
     // Minutes, seconds and hundredths.

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "hud/UIController.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "progression/GoalManager.h"
@@ -10,11 +11,22 @@
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
 
+#include <string_view>
+
 namespace {
 
 int CitizensWaitingNow() {
     return SpawnerCitizenVehicles::Instance != nullptr ? SpawnerCitizenVehicles::Instance->NumQueuedCars()
                                                        : 0;
+}
+
+// A saved count is never negative; a damaged one counts from 0 so no arrival is hidden.
+int SavedCount(int count, std::string_view field) {
+    if (count >= 0) {
+        return count;
+    }
+    platform::Log::Warning(platform::Format("saved WelcomeBack.{0} {1} is negative: using 0", field, count));
+    return 0;
 }
 
 } // namespace
@@ -43,6 +55,9 @@ void DialogWelcomeBack::CheckUpdates() {
     if (Game::State.IsTitleScreen() || Game::State.IsGameIntro() || tutorial) {
         return;
     }
+    // The baselines are public fields that a restore may fill straight from the file.
+    m_lastTrucks = SavedCount(m_lastTrucks, "LastTrucks");
+    m_lastCitizens = SavedCount(m_lastCitizens, "CitizensWaiting");
     const int newTrucks = GetTrucksWaiting() - m_lastTrucks;
     if (newTrucks > 0) {
         m_lines.push_back(platform::Format("{0} delivery trucks arrived", newTrucks));
@@ -68,8 +83,8 @@ void DialogWelcomeBack::Restore(const Snapshot* data) {
     if (data == nullptr) {
         return;
     }
-    m_lastTrucks = data->LastTrucks;
-    m_lastCitizens = data->CitizensWaiting;
+    m_lastTrucks = SavedCount(data->LastTrucks, "LastTrucks");
+    m_lastCitizens = SavedCount(data->CitizensWaiting, "CitizensWaiting");
 }
 
 void DialogWelcomeBack::ResetForNewGame() {

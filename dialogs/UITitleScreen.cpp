@@ -327,10 +327,12 @@ std::string UITitleScreen::InfoText(const std::optional<GameState::CityInfo>& in
     AppendCount(text, info->numCitizens, " citizen");
     AppendCount(text, info->numBuildings, " building");
     text += "\nCity age: ";
-    text += TimeString::Clock(static_cast<int64_t>(info->cityAgeAtSaveTime + away), ClockType::XDays_HHMMSS);
+    // The age comes from the slot file as it is: any number may stand there.
+    text +=
+        TimeString::Clock(TimeString::WholeSeconds(info->cityAgeAtSaveTime + away), ClockType::XDays_HHMMSS);
     if (away > 0.0) {
         text += "\nLast played: ";
-        text += TimeString::Clock(static_cast<int64_t>(away), ClockType::XDays_HHMMSS);
+        text += TimeString::Clock(TimeString::WholeSeconds(away), ClockType::XDays_HHMMSS);
     }
     return text;
 }

@@ -7,6 +7,8 @@
 #include "services/Analytics.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -20,6 +22,12 @@ void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, bool anim
     }
     HUDResourcesGained::Instance->Deploy(type, amount, worldPos, nullptr, std::vector<platform::SpritePtr>{},
                                          animate);
+}
+
+// Saved amounts may be anything up to INT_MAX: sums saturate instead of wrapping to a loss.
+int SaturatingAdd(int amount, int change) {
+    return static_cast<int>(std::clamp(int64_t{amount} + change, int64_t{std::numeric_limits<int>::min()},
+                                       int64_t{std::numeric_limits<int>::max()}));
 }
 
 int InFlight(CurrencyType type) {
@@ -57,30 +65,30 @@ void Currency::SetExpansionCards(int amount, bool instant) {
 }
 
 int Currency::AddCoins(int amount) {
-    SetCoins(m_coins + amount, false);
+    SetCoins(SaturatingAdd(m_coins, amount), false);
     return m_coins;
 }
 
 int Currency::AddGems(int amount) {
-    SetGems(m_gems + amount, false);
+    SetGems(SaturatingAdd(m_gems, amount), false);
     return m_gems;
 }
 
 int Currency::AddExpansionCards(int amount) {
-    SetExpansionCards(m_expansionCards + amount, false);
+    SetExpansionCards(SaturatingAdd(m_expansionCards, amount), false);
     return m_expansionCards;
 }
 
 void Currency::Add(int amount, CurrencyType currencyType) {
     switch (currencyType) {
     case CurrencyType::Coins:
-        SetCoins(m_coins + amount, false);
+        SetCoins(SaturatingAdd(m_coins, amount), false);
         break;
     case CurrencyType::Gems:
-        SetGems(m_gems + amount, false);
+        SetGems(SaturatingAdd(m_gems, amount), false);
         break;
     case CurrencyType::ExpansionCards:
-        SetExpansionCards(m_expansionCards + amount, false);
+        SetExpansionCards(SaturatingAdd(m_expansionCards, amount), false);
         break;
     default:
         break;
@@ -137,8 +145,8 @@ void Currency::ResetForNewGame() {
 }
 
 Currency::Snapshot Currency::TakeSnapshot() const {
-    return Snapshot{m_coins + InFlight(CurrencyType::Coins), m_gems + InFlight(CurrencyType::Gems),
-                    m_expansionCards};
+    return Snapshot{SaturatingAdd(m_coins, InFlight(CurrencyType::Coins)),
+                    SaturatingAdd(m_gems, InFlight(CurrencyType::Gems)), m_expansionCards};
 }
 
 void Currency::Restore(const Snapshot* data) {

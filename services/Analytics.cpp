@@ -158,7 +158,9 @@ void Analytics::GameOver() {
         return;
     }
     m_gameStartLvl = -1;
-    const int games = platform::PlayerPrefs::GetInt(PrefsGlobalGameCount) + 1;
+    // The stored count may be anything a hand-edited file holds; it saturates instead of wrapping.
+    const int games =
+        ClampToInt(static_cast<double>(platform::PlayerPrefs::GetInt(PrefsGlobalGameCount)) + 1);
     const int session = SessionPlayTimeSecs();
     const int total =
         games == 1

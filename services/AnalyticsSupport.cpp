@@ -13,7 +13,9 @@ std::vector<std::string> AnalyticsSupport::GetValidAnalyticsServiceIDS() {
 platform::AnalyticsParameters AnalyticsSupport::ToServiceParameters(const AnalyticsEventData& eventData) {
     platform::AnalyticsParameters parameters;
     parameters.reserve(eventData.Size());
-    for (const auto& [name, value] : eventData) {
+    for (const auto& entry : eventData) {
+        // Not a structured binding: clang before 16 cannot capture one in a lambda.
+        const auto& name = entry.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -23,7 +25,7 @@ platform::AnalyticsParameters AnalyticsSupport::ToServiceParameters(const Analyt
                     parameters.emplace_back(name, v);
                 }
             },
-            value);
+            entry.second);
     }
     return parameters;
 }

@@ -3,18 +3,18 @@
 #include "platform/scene/DeviceClock.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonText.h"
 #include "platform/storage/Paths.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 namespace platform {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::optional<MemoryPreferences::Value> ValueFromJson(const Json& json) {
     if (json.is_number_unsigned()) {
@@ -32,7 +32,12 @@ std::optional<MemoryPreferences::Value> ValueFromJson(const Json& json) {
         return static_cast<int>(value);
     }
     if (json.is_number_float()) {
-        return static_cast<float>(json.get<double>());
+        // IEEE conversion: beyond float range (or read as infinite) the value turns infinite.
+        const auto value = static_cast<float>(json.get<double>());
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return value;
     }
     if (json.is_string()) {
         return json.get<std::string>();
@@ -46,7 +51,8 @@ Json ValueToJson(const MemoryPreferences::Value& value) {
     }
     if (const float* real = std::get_if<float>(&value)) {
         // Written as a double so it reads back to the same float and keeps its decimal point.
-        return static_cast<double>(*real);
+        return detail::FiniteForWriting(static_cast<double>(*real),
+                                        static_cast<double>(std::numeric_limits<float>::max()));
     }
     return std::get<std::string>(value);
 }
@@ -97,13 +103,14 @@ void FilePreferences::Load() {
         Log::Warning("cannot read preferences, starting empty: " + text.Error());
         return;
     }
-    const Json document = Json::parse(text.Value(), nullptr, false);
-    if (!document.is_object()) {
-        Reject();
+    std::string reason;
+    const std::optional<Json> document = ParseJsonObject(text.Value(), &reason);
+    if (!document) {
+        Reject(reason);
         return;
     }
     Values values;
-    for (const auto& [key, json] : document.items()) {
+    for (const auto& [key, json] : document->items()) {
         if (std::optional<Value> value = ValueFromJson(json)) {
             values.emplace(key, std::move(*value));
         } else {
@@ -113,14 +120,15 @@ void FilePreferences::Load() {
     ReplaceAll(std::move(values));
 }
 
-void FilePreferences::Reject() {
+void FilePreferences::Reject(const std::string& reason) {
     Result<std::filesystem::path> moved = Files::MoveAside(m_file, DeviceClock::Current().UtcNow());
     if (!moved) {
-        Log::Warning("preferences file is not a JSON object, starting empty (" + moved.Error() + ")");
+        Log::Warning("preferences file is not a JSON object, starting empty (" + moved.Error() +
+                     "): " + reason);
         return;
     }
     Log::Warning("preferences file is not a JSON object, moved aside to " + moved.Value().string() +
-                 "; starting empty");
+                 "; starting empty: " + reason);
 }
 
 std::filesystem::path FilePreferences::FolderOrCurrent() const {

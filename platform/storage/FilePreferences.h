@@ -3,6 +3,7 @@
 #include "platform/storage/MemoryPreferences.h"
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -24,7 +25,7 @@ public:
 
 private:
     void Load();
-    void Reject();
+    void Reject(const std::string& reason);
     std::filesystem::path FolderOrCurrent() const;
 
     std::filesystem::path m_file;

@@ -1,5 +1,7 @@
 #include "platform/storage/JsonCodec.h"
 
+#include "platform/scene/Log.h"
+
 #include <fmt/format.h>
 
 namespace platform::detail {
@@ -16,6 +18,36 @@ double ShortestFloatAsDouble(float value) {
     if (error != std::errc() || parsedEnd != end || static_cast<float>(result) != value)
         return static_cast<double>(value);
     return result;
+}
+
+double FiniteForWriting(double value, double largest) {
+    if (std::isfinite(value))
+        return value;
+    const double written = std::isnan(value) ? 0.0 : std::copysign(largest, value);
+    Log::Warning(fmt::format("non-finite number {} written as {}", value, written));
+    return written;
+}
+
+bool ReadFloatingPoint(const Json& in, double& value, JsonReadContext& context) {
+    const double raw = in.get<double>();
+    // The parser refuses numbers beyond double range; a value built in code may still hold one.
+    if (!std::isfinite(raw))
+        return context.Fail("number beyond the range of a double");
+    value = raw;
+    return true;
+}
+
+bool ReadFloatingPoint(const Json& in, float& value, JsonReadContext& context) {
+    double raw = 0;
+    if (!ReadFloatingPoint(in, raw, context))
+        return false;
+    // IEEE conversion: a double beyond float range becomes infinity (one that rounds to the largest float,
+    // as the largest float's shortest text does, stays finite).
+    const auto narrowed = static_cast<float>(raw);
+    if (!std::isfinite(narrowed))
+        return context.Fail("number " + in.dump() + " beyond the range of a float");
+    value = narrowed;
+    return true;
 }
 
 std::string_view JsonKindName(const Json& value) {

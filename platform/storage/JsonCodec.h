@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,7 +32,9 @@
 //
 // Reading is lenient where data may be old and strict where it is wrong: null keeps the current value
 // (std::optional becomes empty), an unknown enum name logs a warning and keeps the current value, a value
-// of the wrong kind fails the whole conversion with the path in the reason.
+// of the wrong kind or out of its type's range (an integer, a float beyond float range, a number that read
+// as infinite) fails the whole conversion with the path in the reason. Numbers are never written as
+// non-finite.
 
 namespace platform {
 
@@ -110,6 +113,12 @@ concept NlohmannConvertible = requires(Json& out, const Json& in, const T& value
 
 // The double nearest to the shortest decimal text of the float, so 0.1f is written as 0.1.
 double ShortestFloatAsDouble(float value);
+// A number the JSON text can hold: NaN becomes 0 and an infinity the largest finite value of its sign,
+// with a warning, since a non-finite number would be written as null and lost on the next read.
+double FiniteForWriting(double value, double largest);
+// False (with the reason) when `in` does not fit the floating-point type.
+bool ReadFloatingPoint(const Json& in, float& value, JsonReadContext& context);
+bool ReadFloatingPoint(const Json& in, double& value, JsonReadContext& context);
 std::string_view JsonKindName(const Json& value);
 bool FailKind(const Json& in, std::string_view expected, JsonReadContext& context);
 
@@ -288,10 +297,8 @@ bool ReadLenientEntry(const Json& in, T& value) {
         JsonReadContext quiet;
         return in.is_number() && ReadInteger(in, value, quiet);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!in.is_number())
-            return false;
-        value = static_cast<T>(in.get<double>());
-        return true;
+        JsonReadContext quiet;
+        return in.is_number() && ReadFloatingPoint(in, value, quiet);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.is_string())
             return false;
@@ -318,7 +325,10 @@ void WriteJsonValue(Json& out, const T& value) {
     } else if constexpr (std::is_same_v<T, bool>) {
         out = value;
     } else if constexpr (std::is_same_v<T, float>) {
-        out = detail::ShortestFloatAsDouble(value);
+        out = detail::ShortestFloatAsDouble(static_cast<float>(
+            detail::FiniteForWriting(value, static_cast<double>(std::numeric_limits<float>::max()))));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = detail::FiniteForWriting(static_cast<double>(value), std::numeric_limits<double>::max());
     } else if constexpr (std::is_arithmetic_v<T>) {
         out = value;
     } else if constexpr (std::is_enum_v<T>) {
@@ -383,8 +393,7 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!in.is_number())
                 return detail::FailKind(in, "a number", context);
-            value = static_cast<T>(in.get<double>());
-            return true;
+            return detail::ReadFloatingPoint(in, value, context);
         } else if constexpr (std::is_integral_v<T>) {
             return detail::ReadInteger(in, value, context);
         } else if constexpr (std::is_enum_v<T>) {

@@ -9,15 +9,22 @@
 // JSON text in and out. Nothing here throws: failures come back as std::nullopt with the reason.
 namespace platform {
 
+// The deepest nesting of arrays and objects read or written. Far beyond any file the game writes, and low
+// enough that copying, writing and converting a value (all recursive) never runs out of stack.
+inline constexpr int kMaxJsonDepth = 256;
+
 // The text without a leading UTF-8 byte-order mark.
 std::string_view SkipByteOrderMark(std::string_view text);
 
-// Parses any JSON value (a leading byte-order mark is skipped).
+// Parses any JSON value (a leading byte-order mark is skipped). Text nested deeper than kMaxJsonDepth is
+// refused before it is parsed.
 std::optional<Json> ParseJson(std::string_view text, std::string* reason = nullptr);
 // Parses text that must hold a JSON object.
 std::optional<Json> ParseJsonObject(std::string_view text, std::string* reason = nullptr);
 
-// Pretty-printed with a 4-space indent, or on one line; invalid UTF-8 in strings becomes U+FFFD.
+// Pretty-printed with a 4-space indent, or on one line; invalid UTF-8 in strings becomes U+FFFD. Parts
+// nested deeper than kMaxJsonDepth are written as null (with an error logged), so whatever is written can
+// be read back.
 std::string DumpJson(const Json& json, bool pretty = true);
 
 template <class T>

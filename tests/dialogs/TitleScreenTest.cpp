@@ -346,7 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
             "AwayAddsToTheAge", City(3, 12, 7, 86400.0), 3600.5,
             "Level 3, 12 citizens, 7 buildings\nCity age: 1 day 01:00:00\nLast played: 0 days 01:00:00"},
         SummaryCase{"SavedInTheFuture", City(2, 4, 1, 100.0), -500.0,
-                    "Level 2, 4 citizens, 1 building\nCity age: 0 days 00:01:40"}),
+                    "Level 2, 4 citizens, 1 building\nCity age: 0 days 00:01:40"},
+        // Ages as a damaged slot file may hold them.
+        SummaryCase{"AHugeAgeSaturates", City(1, 0, 0, 1e308), 0.0,
+                    "Level 1, 0 citizens, 0 buildings\nCity age: 999 days 01:46:40"},
+        SummaryCase{
+            "AnAgeBeyondInt64Saturates", City(1, 0, 0, 9223372036854775808.0), 60.0,
+            "Level 1, 0 citizens, 0 buildings\nCity age: 999 days 01:46:40\nLast played: 0 days 00:01:00"},
+        SummaryCase{"ANegativeAgeCountsAsNone", City(1, 0, 0, -1e308), 0.0,
+                    "Level 1, 0 citizens, 0 buildings\nCity age: 0 days 00:00:00"}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 } // namespace

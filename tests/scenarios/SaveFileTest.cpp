@@ -3,13 +3,16 @@
 #include "core/GameTime.h"
 #include "core/Utils.h"
 #include "dialogs/DialogGameFinished.h"
+#include "dialogs/DialogWelcomeBack.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "progression/Currency.h"
 #include "support/SaveFiles.h"
 #include "support/Scenario.h"
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,8 +260,82 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"WrongKind", "{\"Version\": 11, \"GameLevel\": \"three\"}", platform::LogLevel::Error,
                 "failed to load user savegame (deserialise): "},
         BadFile{"InvalidTutorial", TutorialRecordWithWrongGoalCount(), platform::LogLevel::Error,
-                "failed to load user savegame (invalid): "}),
+                "failed to load user savegame (invalid): "},
+        BadFile{"DeeplyNested",
+                "{\"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"Version\": 11}",
+                platform::LogLevel::Error, "failed to load user savegame (no version): "},
+        BadFile{"LevelBeyondInt", "{\"Version\": 11, \"GameLevel\": 2147483648}", platform::LogLevel::Error,
+                "failed to load user savegame (deserialise): "},
+        BadFile{"LevelAsAFraction", "{\"Version\": 11, \"GameLevel\": 2.5}", platform::LogLevel::Error,
+                "failed to load user savegame (deserialise): "},
+        BadFile{"FloatBeyondRange",
+                "{\"Version\": 11, \"SpawnerCitizenVehicles\": {\"EnRouteTimeSpan\": 1e39}}",
+                platform::LogLevel::Error, "failed to load user savegame (deserialise): "}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+struct DamagedValue {
+    const char* Name;
+    const char* Record;
+    const char* Field;
+    platform::Json Value;
+    const char* Warning;
+};
+
+class DamagedSlotValueTest : public testing::TestWithParam<DamagedValue> {};
+
+// Values in range for their type but not for their meaning: the city loads with them clamped.
+TEST_P(DamagedSlotValueTest, IsClampedWithAWarningAndTheCityLoads) {
+    const DamagedValue& damaged = GetParam();
+    Scenario scenario;
+    platform::Json record = *platform::ParseJson(RecordText(11, 2));
+    record[damaged.Record][damaged.Field] = damaged.Value;
+    WriteBytes(scenario.DataDir() / "Game1.json", platform::DumpJson(record));
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrames(3);
+
+    EXPECT_TRUE(scenario.Log().Contains(platform::LogLevel::Warning, damaged.Warning));
+    EXPECT_TRUE(scenario.Log().ContainsPrefix("loaded user savegame: "));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 2);
+    EXPECT_LE(GameTime::Instance->CityLifeTime(), GameTime::kMaxSavedSeconds + 1.0);
+    EXPECT_GE(GameTime::Instance->CityPlayTime(), 0.0);
+    EXPECT_GE(DialogWelcomeBack::Instance->m_lastTrucks, 0);
+    EXPECT_GE(DialogWelcomeBack::Instance->m_lastCitizens, 0);
+    EXPECT_TRUE(DialogWelcomeBack::Instance->Lines().empty()) << "nothing arrived while away";
+    EXPECT_TRUE(RejectedFiles(scenario.DataDir(), "Game1.json").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSlotValueTest,
+    testing::Values(DamagedValue{"HugeAge", "GameTime", "CityLifeTime", 1e308,
+                                 "saved CityLifeTime 1E+308 is out of range: using 100000000000"},
+                    DamagedValue{
+                        "AgeBeyondInt64", "GameTime", "CityLifeTime", 9223372036854775808u,
+                        "saved CityLifeTime 9.223372036854776E+18 is out of range: using 100000000000"},
+                    DamagedValue{"NegativePlayTime", "GameTime", "CityPlayTime", -1e308,
+                                 "saved CityPlayTime -1E+308 is out of range: using 0"},
+                    DamagedValue{"TrucksNearIntMin", "WelcomeBack", "LastTrucks", -2147483647 - 1,
+                                 "saved WelcomeBack.LastTrucks -2147483648 is negative: using 0"},
+                    DamagedValue{"CitizensNearIntMin", "WelcomeBack", "CitizensWaiting", -2147483647,
+                                 "saved WelcomeBack.CitizensWaiting -2147483647 is negative: using 0"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SavedAmountTest, AmountsAtTheIntLimitSaturateInsteadOfWrappingToNothing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Scenario scenario;
+    platform::Json record = *platform::ParseJson(RecordText(11, 2));
+    record["Currency"] = {{"Coins", kMax}, {"Gems", kMax - 1}, {"ExpansionCards", kMax}};
+    WriteBytes(scenario.DataDir() / "Game1.json", platform::DumpJson(record));
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+
+    Currency& currency = *Currency::Instance;
+    EXPECT_EQ(currency.AddCoins(100), kMax);
+    EXPECT_EQ(currency.AddGems(2), kMax);
+    currency.Add(1, CurrencyType::ExpansionCards);
+    EXPECT_EQ(currency.TakeSnapshot().ExpansionCards, kMax);
+    EXPECT_EQ(currency.TakeSnapshot().Coins, kMax);
+}
 
 TEST_F(SaveFileTest, ASavedCityLoadsBackWithItsLevelAndTheSummaryOfItsSlot) {
     WriteBytes(m_scenario.DataDir() / "Game3.json", RecordText(11, 2));

@@ -5,6 +5,8 @@
 #include "support/TempFolder.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,40 @@ TEST(NotificationsDesktopTest, ScheduledNotificationsAreLoggedAndKeptInTheDataFo
     std::ofstream(platform::NotificationsDesktop::FilePath()) << "not json";
     EXPECT_TRUE(device.Pending().empty());
     EXPECT_TRUE(log.ContainsPrefix("ignoring "));
+    platform::Paths::SetPersistentDataPath("");
+}
+
+TEST(NotificationsDesktopTest, AHostileFileIsIgnoredWithItsReasonAndReplacedByTheNextSchedule) {
+    struct Case {
+        std::string Text;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"[{\"Id\": 201, \"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}]",
+         "nested deeper than 256 levels"},
+        {"[{\"Id\": 2147483648}]", "[0].Id: integer 2147483648 out of range"},
+        {"[{\"Id\": 201, \"DelayMilliseconds\": 1e308}]",
+         "[0].DelayMilliseconds: integer 1e+308 out of range"},
+        {"[{\"Id\": 201, \"BackgroundColor\": [0, 0, -2147483649, 255]}]",
+         "[0].BackgroundColor[2]: integer -2147483649 out of range"},
+        {"[{\"Id\": 201.5}]", "[0].Id: expected an integer"},
+    };
+    test_support::TempFolder folder("notifications");
+    platform::Paths::SetPersistentDataPath(folder.Path().string());
+    platform::NotificationsDesktop device;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        std::ofstream(platform::NotificationsDesktop::FilePath(), std::ios::trunc) << c.Text;
+        platform::LogCapture log;
+        EXPECT_TRUE(device.Pending().empty());
+        const std::string ignoring = "ignoring " + platform::NotificationsDesktop::FilePath().string() + ": ";
+        ASSERT_TRUE(log.ContainsPrefix(ignoring));
+        EXPECT_NE(log.Messages(platform::LogLevel::Warning).front().find(c.Reason), std::string::npos)
+            << log.Messages(platform::LogLevel::Warning).front();
+
+        device.Schedule(Notice(202, "Come and see how your city is going!"));
+        EXPECT_EQ(PendingIds(device), (std::vector<int>{202})) << "the next schedule writes a sound file";
+    }
     platform::Paths::SetPersistentDataPath("");
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,13 @@ TEST(JsonRecordTest, EnumsReadFromNamesOrNumbers) {
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "unknown Kind name \"Castle\" (at Type)"));
 }
 
+// `prefix`, then `depth` arrays around a 1, then `suffix`.
+std::string Nested(int depth, std::string_view prefix = "", std::string_view suffix = "") {
+    const auto count = static_cast<std::size_t>(depth);
+    return std::string(prefix) + std::string(count, '[') + "1" + std::string(count, ']') +
+           std::string(suffix);
+}
+
 TEST(JsonRecordTest, TryParseRejectsWhatIsNoRecord) {
     struct Case {
         std::string Text;
@@ -203,6 +211,14 @@ TEST(JsonRecordTest, TryParseRejectsWhatIsNoRecord) {
         {"{\"Name\": 5}", "Name: expected a string"},
         {"{\"History\": {}}", "History: expected an array"},
         {"{\"Cards\": {\"House\": \"x\"}}", "Cards.House: expected an integer"},
+        {"{\"Version\": -2147483649}", "Version: integer -2147483649 out of range"},
+        {"{\"Version\": 1e308}", "Version: integer 1e+308 out of range"},
+        {"{\"SaveTime\": 9223372036854775808}", "SaveTime: integer 9223372036854775808 out of range"},
+        {"{\"SaveTime\": 9.3e18}", "SaveTime: integer 9.3e+18 out of range"},
+        {"{\"Ratio\": 3.5e38}", "Ratio: number 3.5e+38 beyond the range of a float"},
+        {"{\"Entities\": [{\"Rotation\": -1e39}]}", "Entities[0].Rotation: number -1e+39 beyond the range"},
+        {"{\"Age\": 1e400}", "number overflow"},
+        {Nested(257, "{\"Age\": ", "}"), "nested deeper than 256 levels at byte 263"},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -245,6 +261,49 @@ TEST(JsonRecordTest, FloatsAndDoublesReadBackBitExact) {
     EXPECT_EQ(platform::ToJsonText(Numbers{0.3f, 2.0}, false), "{\"Single\":0.3,\"Double\":2.0}");
 }
 
+TEST(JsonRecordTest, NestingIsLimitedOnReadAndOnWrite) {
+    std::string reason;
+    EXPECT_TRUE(platform::ParseJson(Nested(256), &reason).has_value()) << reason;
+    EXPECT_TRUE(platform::ParseJson("[\"" + std::string(1000, '[') + "\\\"{\"]").has_value())
+        << "brackets in strings do not nest";
+    for (const int depth : {257, 100000}) {
+        EXPECT_FALSE(platform::ParseJson(Nested(depth), &reason).has_value());
+        EXPECT_EQ(reason, "nested deeper than 256 levels at byte 256");
+    }
+
+    // Built in code, a value may be nested deeper than any file; writing keeps it readable.
+    platform::Json deep = 1;
+    for (int level = 0; level < 100000; ++level) {
+        platform::Json wrapper = platform::Json::array();
+        wrapper.push_back(std::move(deep));
+        deep = std::move(wrapper);
+    }
+    platform::LogCapture log;
+    const std::string text = platform::DumpJson(deep, false);
+    EXPECT_EQ(text, std::string(256, '[') + "null" + std::string(256, ']'));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Error,
+                     "JSON value nested deeper than 256 levels: its deeper parts are written as null"));
+    EXPECT_TRUE(platform::ParseJson(text).has_value());
+    EXPECT_EQ(platform::DumpJson(*platform::ParseJson(Nested(256)), false), Nested(256));
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u);
+}
+
+TEST(JsonRecordTest, NonFiniteNumbersAreWrittenAsFiniteOnes) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    platform::LogCapture log;
+    EXPECT_EQ(platform::ToJsonText(Numbers{kInfinity, -std::numeric_limits<double>::infinity()}, false),
+              "{\"Single\":3.4028235e+38,\"Double\":-1.7976931348623157e+308}");
+    EXPECT_EQ(platform::ToJsonText(Numbers{-kInfinity, std::numeric_limits<double>::quiet_NaN()}, false),
+              "{\"Single\":-3.4028235e+38,\"Double\":0.0}");
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Warning, "non-finite number inf written as 3.4028234663852886e+38"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "non-finite number nan written as 0"));
+    const auto back = platform::FromJsonText<Numbers>(platform::ToJsonText(Numbers{kInfinity, 0}));
+    ASSERT_TRUE(back.has_value()) << "what is written reads back";
+    EXPECT_EQ(back->Single, std::numeric_limits<float>::max());
+}
+
 struct Config {
     std::optional<platform::JsonLenientDictionary<std::string>> sd;
     std::optional<platform::JsonLenientDictionary<int>> id;
@@ -257,7 +316,7 @@ TEST(JsonRecordTest, LenientDictionariesSkipValuesOfTheWrongKind) {
     const auto config = platform::FromJsonText<Config>(
         "{\"sd\": {\"a\": \"x\", \"b\": 5, \"c\": null},"
         " \"id\": {\"a\": 1, \"b\": \"2\", \"c\": 3.0, \"d\": 3.5, \"e\": 4000000000, \"f\": true},"
-        " \"fd\": {\"a\": 1, \"b\": 0.1, \"c\": \"0.5\"}}");
+        " \"fd\": {\"a\": 1, \"b\": 0.1, \"c\": \"0.5\", \"d\": 1e39}}");
     ASSERT_TRUE(config.has_value());
     ASSERT_TRUE(config->sd.has_value());
     EXPECT_EQ(*config->sd, (platform::JsonLenientDictionary<std::string>{{"a", "x"}}));

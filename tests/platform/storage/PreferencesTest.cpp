@@ -111,15 +111,25 @@ TEST_F(FilePreferencesTest, WritesOnlyWhenChangedAndAtDestruction) {
 }
 
 TEST_F(FilePreferencesTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
-    const char* corrupt[] = {"{\"MusicVolume\": 100", "[1, 2]", "", "\"text\"", "\xEF\xBB\xBF garbage"};
-    for (const char* content : corrupt) {
-        SCOPED_TRACE(content);
+    const std::string deep =
+        "{\"MusicVolume\": 100, \"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::pair<std::string, std::string> corrupt[] = {
+        {"{\"MusicVolume\": 100", "syntax error"},
+        {"[1, 2]", "not a JSON object: an array"},
+        {"", "empty text"},
+        {"\"text\"", "not a JSON object: a string"},
+        {"\xEF\xBB\xBF garbage", "syntax error"},
+        {deep, "nested deeper than 256 levels at byte 284"}};
+    for (const auto& [content, reason] : corrupt) {
+        SCOPED_TRACE(content.substr(0, 40));
         ASSERT_TRUE(Files::AtomicReplace(File(), content));
         LogCapture log;
         {
             FilePreferences prefs(File());
             EXPECT_TRUE(prefs.All().empty());
             EXPECT_TRUE(log.ContainsPrefix("preferences file is not a JSON object, moved aside to "));
+            EXPECT_NE(log.Messages().back().find("; starting empty: "), std::string::npos);
+            EXPECT_NE(log.Messages().back().find(reason), std::string::npos) << log.Messages().back();
             EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
             prefs.SetInt("SoundVolume", 0);
         }
@@ -133,14 +143,19 @@ TEST_F(FilePreferencesTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(FilePreferencesTest, UnsupportedEntriesAreSkippedOthersKept) {
-    ASSERT_TRUE(Files::WriteText(
-        File(), R"({"Flag": true, "List": [1], "Huge": 99999999999, "Null": null, "Kept": 5, "Name": "x"})"));
+    ASSERT_TRUE(Files::WriteText(File(), R"({"Flag": true, "List": [1], "Huge": 99999999999, "Null": null,
+        "Low": -2147483649, "Zoom": 3.5e38, "Kept": 5, "Name": "x", "Max": 2147483647, "Min": -2147483648})"));
     LogCapture log;
     FilePreferences prefs(File());
-    EXPECT_EQ(prefs.All().size(), 2u);
+    EXPECT_EQ(prefs.All().size(), 4u);
     EXPECT_EQ(prefs.GetInt("Kept"), 5);
     EXPECT_EQ(prefs.GetString("Name"), "x");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 4u);
+    EXPECT_EQ(prefs.GetInt("Max"), 2147483647);
+    EXPECT_EQ(prefs.GetInt("Min"), -2147483648);
+    EXPECT_FALSE(prefs.HasKey("Zoom")) << "beyond float range";
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "preferences: ignored the value of \"Zoom\" in " + File().string()));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 6u);
     EXPECT_TRUE(Files::Exists(File())) << "a readable file is not rejected";
 }
 

@@ -276,6 +276,17 @@ TEST_F(AnalyticsBookkeepingTest, TwoGamesAddUpTheirTimeCountTheGamesAndMeasureTh
     EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalGameCount), 2);
 }
 
+TEST_F(AnalyticsBookkeepingTest, StoredTotalsAtTheirLimitSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    platform::PlayerPrefs::SetInt(Analytics::PrefsGlobalGameCount, kMax);
+    platform::PlayerPrefs::SetInt(Analytics::PrefsGlobalPlayTime, kMax);
+    m_analytics->GameStart();
+    Play(3);
+    m_analytics->GameOver();
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalGameCount), kMax);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalPlayTime), kMax);
+}
+
 TEST_F(AnalyticsBookkeepingTest, GameOverSendsTheSessionValuesInOrder) {
     m_analytics->GameStart();
     Play(4);
