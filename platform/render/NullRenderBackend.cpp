@@ -46,7 +46,15 @@ void NullRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> i
     if (record == nullptr) {
         return;
     }
+    m_totalDraws += items.size();
+    if (!m_recordDraws) {
+        for (const DrawItem& item : items) {
+            ++record->DrawCounts[static_cast<int>(item.Origin)];
+        }
+        return;
+    }
     for (const DrawItem& item : items) {
+        ++record->DrawCounts[static_cast<int>(item.Origin)];
         DrawRecord& draw = record->Draws.emplace_back();
         draw.Source = item.Source;
         draw.MaterialUsed = item.MaterialUsed;
@@ -58,7 +66,6 @@ void NullRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> i
         draw.Queue = item.Queue;
         draw.LocalToWorld = item.LocalToWorld;
     }
-    m_totalDraws += items.size();
 }
 
 void NullRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) {
@@ -112,7 +119,7 @@ int NullRenderBackend::DrawCount(const Camera* camera) const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
         if (record.Source == camera) {
-            count += static_cast<int>(record.Draws.size());
+            count += record.DrawCounts[0] + record.DrawCounts[1] + record.DrawCounts[2];
         }
     }
     return count;
@@ -121,11 +128,8 @@ int NullRenderBackend::DrawCount(const Camera* camera) const {
 int NullRenderBackend::DrawCount(const Camera* camera, DrawSource origin) const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
-        if (record.Source != camera) {
-            continue;
-        }
-        for (const DrawRecord& draw : record.Draws) {
-            count += draw.Origin == origin ? 1 : 0;
+        if (record.Source == camera) {
+            count += record.DrawCounts[static_cast<int>(origin)];
         }
     }
     return count;
@@ -134,7 +138,7 @@ int NullRenderBackend::DrawCount(const Camera* camera, DrawSource origin) const 
 int NullRenderBackend::DrawCount() const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
-        count += static_cast<int>(record.Draws.size());
+        count += record.DrawCounts[0] + record.DrawCounts[1] + record.DrawCounts[2];
     }
     return count;
 }
