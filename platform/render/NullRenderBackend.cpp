@@ -47,14 +47,11 @@ void NullRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> i
         return;
     }
     m_totalDraws += items.size();
+    record->DrawTotal += static_cast<int>(items.size());
     if (!m_recordDraws) {
-        for (const DrawItem& item : items) {
-            ++record->DrawCounts[static_cast<int>(item.Origin)];
-        }
         return;
     }
     for (const DrawItem& item : items) {
-        ++record->DrawCounts[static_cast<int>(item.Origin)];
         DrawRecord& draw = record->Draws.emplace_back();
         draw.Source = item.Source;
         draw.MaterialUsed = item.MaterialUsed;
@@ -119,7 +116,7 @@ int NullRenderBackend::DrawCount(const Camera* camera) const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
         if (record.Source == camera) {
-            count += record.DrawCounts[0] + record.DrawCounts[1] + record.DrawCounts[2];
+            count += record.DrawTotal;
         }
     }
     return count;
@@ -128,8 +125,11 @@ int NullRenderBackend::DrawCount(const Camera* camera) const {
 int NullRenderBackend::DrawCount(const Camera* camera, DrawSource origin) const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
-        if (record.Source == camera) {
-            count += record.DrawCounts[static_cast<int>(origin)];
+        if (record.Source != camera) {
+            continue;
+        }
+        for (const DrawRecord& draw : record.Draws) {
+            count += draw.Origin == origin ? 1 : 0;
         }
     }
     return count;
@@ -138,7 +138,7 @@ int NullRenderBackend::DrawCount(const Camera* camera, DrawSource origin) const 
 int NullRenderBackend::DrawCount() const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
-        count += record.DrawCounts[0] + record.DrawCounts[1] + record.DrawCounts[2];
+        count += record.DrawTotal;
     }
     return count;
 }

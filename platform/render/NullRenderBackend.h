@@ -27,9 +27,9 @@ struct CameraRecord {
     // 0 for the screen.
     std::uint64_t TargetId = 0;
     Rect PixelRect;
-    // Filled only while the backend records draws; the counts always are.
+    // Filled only while the backend records draws; the total always is.
     std::vector<DrawRecord> Draws;
-    int DrawCounts[3] = {};
+    int DrawTotal = 0;
     int Clears = 0;
 };
 
@@ -77,6 +77,7 @@ public:
     std::uint64_t TotalDraws() const { return m_totalDraws; }
     // Draws by that camera in the last presented frame, command buffers included.
     int DrawCount(const Camera* camera) const;
+    // Needs the draws recorded.
     int DrawCount(const Camera* camera, DrawSource origin) const;
     // Every camera's draws in the last presented frame.
     int DrawCount() const;
