@@ -91,19 +91,41 @@ void CameraDrawCache::Rebuild(const CameraView& view, std::span<Renderer* const>
     m_cullingMask = view.CullingMask;
     m_planes = BoundsUtility::PlanesFromMatrix(view.Projection * view.View);
     m_built = true;
-    m_opaque.clear();
-    m_transparent.clear();
+    // Sorting small keys and copying each item once is several times faster than sorting the items.
+    m_opaqueKeys.clear();
+    m_transparentKeys.clear();
     for (const Renderer* renderer : renderers) {
-        if (Passes(renderer->m_listedItems, renderer->m_listedBounds)) {
-            Add(renderer->m_listedItems, renderer->m_listedBounds);
+        const std::vector<DrawItem>& items = renderer->m_listedItems;
+        if (!Passes(items, renderer->m_listedBounds)) {
+            continue;
+        }
+        const float distance = Distance(renderer->m_listedBounds);
+        for (const DrawItem& item : items) {
+            const bool transparent = draw_order::IsTransparent(item);
+            // Transparent items sort far to near: the negated distance keeps one comparison for both.
+            (transparent ? m_transparentKeys : m_opaqueKeys)
+                .push_back({item.Queue, transparent ? -distance : distance, item.Order, item.SubMesh, &item});
         }
     }
-    m_opaque.swap(m_addOpaque);
-    m_transparent.swap(m_addTransparent);
-    m_addOpaque.clear();
-    m_addTransparent.clear();
-    std::sort(m_opaque.begin(), m_opaque.end(), draw_order::Opaque);
-    std::sort(m_transparent.begin(), m_transparent.end(), draw_order::Transparent);
+    Gather(m_opaqueKeys, m_opaque, 1.0f);
+    Gather(m_transparentKeys, m_transparent, -1.0f);
+}
+
+void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign) {
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.Queue != b.Queue) {
+            return a.Queue < b.Queue;
+        }
+        if (a.Distance != b.Distance) {
+            return a.Distance < b.Distance;
+        }
+        return a.Order != b.Order ? a.Order < b.Order : a.SubMesh < b.SubMesh;
+    });
+    out.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        out[i] = *keys[i].Item;
+        out[i].SortDistance = keys[i].Distance * sign;
+    }
 }
 
 void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds) {

@@ -43,6 +43,15 @@ public:
     int LastFrame = 0;
 
 private:
+    struct SortKey {
+        int Queue;
+        float Distance;
+        std::uint64_t Order;
+        int SubMesh;
+        const DrawItem* Item;
+    };
+
+    static void Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign);
     bool Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const;
     float Distance(const Bounds& bounds) const;
     void Add(const std::vector<DrawItem>& items, const Bounds& bounds);
@@ -64,6 +73,8 @@ private:
     std::vector<DrawItem> m_addOpaque;
     std::vector<DrawItem> m_addTransparent;
     std::vector<std::pair<std::uint64_t, std::size_t>> m_groups;
+    std::vector<SortKey> m_opaqueKeys;
+    std::vector<SortKey> m_transparentKeys;
 };
 
 } // namespace platform
