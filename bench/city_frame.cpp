@@ -24,6 +24,7 @@
 #include "services/CloudTimeSntp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,9 +52,13 @@ public:
                   std::vector<std::uint8_t>(reply.begin(), reply.end()));
           }),
           m_timeServersScope(m_timeServers), m_httpScope(m_http) {
-        platform::Log::SetConsoleEnabled(getenv("BENCH_LOG") != nullptr);
-        m_dataDir =
-            std::filesystem::temp_directory_path() / ("bench_city_frame_" + std::to_string(::getpid()));
+        platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
+        // BENCH_CITY_DIR keeps the filled city's slot there, to look at it in the window.
+        const char* keep = std::getenv("BENCH_CITY_DIR");
+        m_keepDataDir = keep != nullptr;
+        m_dataDir = m_keepDataDir ? std::filesystem::path(keep)
+                                  : std::filesystem::temp_directory_path() /
+                                        ("bench_city_frame_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dataDir);
         CloudTime::ResetSettings();
         CloudTime::SetServerList({"time.bench.test"});
@@ -70,6 +75,9 @@ public:
         m_ready = EnterCity() && Fill();
         // Let the restored city settle: road refreshes, fades and the first saves.
         m_engine->RunFrames(300);
+        if (m_ready && m_keepDataDir) {
+            Game::State.ProcessSave(true);
+        }
     }
 
     ~FilledCity() {
@@ -78,8 +86,10 @@ public:
         platform::Paths::SetPersistentDataPath("");
         Utils::SetStartUpSeed(std::nullopt);
         CloudTime::ResetSettings();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
+        if (!m_keepDataDir) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_dataDir, ignored);
+        }
         platform::Log::SetConsoleEnabled(true);
     }
 
@@ -156,6 +166,7 @@ private:
     platform::ScopedHttpClient m_httpScope;
     platform::MemoryPreferences m_preferences;
     std::filesystem::path m_dataDir;
+    bool m_keepDataDir = false;
     std::unique_ptr<platform::Engine> m_engine;
     bool m_ready = false;
     int m_roads = 0;
