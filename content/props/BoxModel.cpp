@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "render/GameMaterials.h"
@@ -18,4 +19,9 @@ platform::GameObject* BoxModel::AddBox(platform::Transform* parent, const char* 
     auto* renderer = object->AddComponent<platform::MeshRenderer>();
     GameMaterials::InitRendererMaterialGeneralPurpose(*renderer);
     return object;
+}
+
+platform::GameObject* BoxModel::Merge(platform::GameObject* part) {
+    platform::MeshMerge::MergeTree(*part);
+    return part;
 }

@@ -14,4 +14,7 @@ struct BoxModel {
     static platform::GameObject* Root(const char* name);
     static platform::GameObject* AddBox(platform::Transform* parent, const char* name, platform::Vector3 size,
                                         platform::Color32 color, platform::Vector3 center);
+    // Folds the boxes under the part into one mesh on it (they share one material): a model, or a piece
+    // of one that moves or switches on its own, draws once instead of once per box.
+    static platform::GameObject* Merge(platform::GameObject* part);
 };

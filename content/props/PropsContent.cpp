@@ -31,7 +31,7 @@ GameObject* StreetLamp() {
     BoxModel::AddBox(root->GetTransform(), "Arm", {0.25f, 0.04f, 0.04f}, kMetal, {-0.1f, 0.8f, 0.0f});
     BoxModel::AddBox(root->GetTransform(), "Light", {0.1f, 0.05f, 0.08f}, {255, 236, 140, 255},
                      {-0.2f, 0.77f, 0.0f});
-    return root;
+    return BoxModel::Merge(root);
 }
 
 GameObject* Tree() {
@@ -42,7 +42,7 @@ GameObject* Tree() {
                      {0.0f, 0.48f, 0.0f});
     BoxModel::AddBox(root->GetTransform(), "Top", {0.18f, 0.14f, 0.18f}, {84, 172, 70, 255},
                      {0.0f, 0.68f, 0.0f});
-    return root;
+    return BoxModel::Merge(root);
 }
 
 GameObject* Bench() {
@@ -51,7 +51,7 @@ GameObject* Bench() {
     BoxModel::AddBox(root->GetTransform(), "Back", {0.32f, 0.1f, 0.02f}, kWood, {0.0f, 0.17f, 0.05f});
     BoxModel::AddBox(root->GetTransform(), "LegLeft", {0.03f, 0.1f, 0.1f}, kMetal, {-0.14f, 0.05f, 0.0f});
     BoxModel::AddBox(root->GetTransform(), "LegRight", {0.03f, 0.1f, 0.1f}, kMetal, {0.14f, 0.05f, 0.0f});
-    return root;
+    return BoxModel::Merge(root);
 }
 
 GameObject* Bin() {
@@ -60,7 +60,7 @@ GameObject* Bin() {
                      {0.0f, 0.09f, 0.0f});
     BoxModel::AddBox(root->GetTransform(), "Lid", {0.14f, 0.03f, 0.14f}, {36, 96, 58, 255},
                      {0.0f, 0.195f, 0.0f});
-    return root;
+    return BoxModel::Merge(root);
 }
 
 GameObject* Sign() {
@@ -70,7 +70,7 @@ GameObject* Sign() {
                      {0.0f, 0.5f, 0.0f});
     BoxModel::AddBox(root->GetTransform(), "Band", {0.14f, 0.04f, 0.022f}, {250, 250, 250, 255},
                      {0.0f, 0.5f, 0.0f});
-    return root;
+    return BoxModel::Merge(root);
 }
 
 GameObject* Hydrant() {
@@ -81,7 +81,7 @@ GameObject* Hydrant() {
                      {0.0f, 0.18f, 0.0f});
     BoxModel::AddBox(root->GetTransform(), "Nozzles", {0.14f, 0.03f, 0.03f}, {214, 44, 36, 255},
                      {0.0f, 0.1f, 0.0f});
-    return root;
+    return BoxModel::Merge(root);
 }
 
 struct PropRow {
@@ -115,7 +115,8 @@ GameObject* Barrier(const char* name, platform::Transform* parent, bool open) {
     BoxModel::AddBox(barrier->GetTransform(), "Arm", armSize, {230, 60, 50, 255}, armCenter);
     BoxModel::AddBox(barrier->GetTransform(), "Post", {0.1f, 0.35f, 0.1f}, {240, 240, 240, 255},
                      {-0.42f, 0.175f, 0.0f});
-    return barrier;
+    // Each barrier switches on its own, so each is a part of its own.
+    return BoxModel::Merge(barrier);
 }
 
 void CreateBoomGate() {

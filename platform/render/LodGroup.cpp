@@ -21,6 +21,7 @@ void LodGroup::ReleaseRenderers() {
             if (renderer != nullptr && renderer->GetLodGroup() == this) {
                 renderer->m_lodGroup.Reset();
                 renderer->m_lodMask = 0;
+                renderer->MarkDrawStateChanged();
             }
         }
     }
@@ -40,6 +41,7 @@ void LodGroup::SetLods(std::vector<Lod> lods) {
             if (renderer->GetLodGroup() != this) {
                 renderer->m_lodGroup = this;
                 renderer->m_lodMask = 0;
+                renderer->MarkDrawStateChanged();
             }
             renderer->m_lodMask |= 1u << level;
         }

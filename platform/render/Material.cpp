@@ -17,6 +17,20 @@ Material::Material(std::shared_ptr<Shader> shader, std::string name)
     assert(m_shader != nullptr && "a material needs a shader");
 }
 
+void Material::SetShader(std::shared_ptr<Shader> shader) {
+    if (shader != m_shader) {
+        m_shader = std::move(shader);
+        Shader::NoteQueueEdit();
+    }
+}
+
+void Material::SetRenderQueue(int queue) {
+    if (queue != m_renderQueue) {
+        m_renderQueue = queue;
+        Shader::NoteQueueEdit();
+    }
+}
+
 int Material::RenderQueue() const {
     if (m_renderQueue >= 0) {
         return m_renderQueue;

@@ -24,14 +24,14 @@ public:
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::shared_ptr<Shader>& GetShader() const { return m_shader; }
-    void SetShader(std::shared_ptr<Shader> shader) { m_shader = std::move(shader); }
+    void SetShader(std::shared_ptr<Shader> shader);
 
     // The shader's queue until one is set; SetRenderQueue(-1) returns to it.
     int RenderQueue() const;
-    void SetRenderQueue(int queue) { m_renderQueue = queue; }
+    void SetRenderQueue(int queue);
     bool IsTransparent() const { return RenderQueue() > kRenderQueueLastOpaque; }
     void SetTransparent(bool transparent) {
-        m_renderQueue = transparent ? kRenderQueueTransparent : kRenderQueueGeometry;
+        SetRenderQueue(transparent ? kRenderQueueTransparent : kRenderQueueGeometry);
     }
 
     void SetColor(PropertyId id, Color value) { m_properties.SetColor(id, value); }

@@ -32,6 +32,10 @@ public:
 
     std::uint64_t Id() const { return m_id; }
     std::uint64_t Version() const { return m_version; }
+    // Marks the mesh as one whose edits cached draw lists must notice; WatchedEdits counts such edits,
+    // process-wide.
+    void Watch() const { m_watched = true; }
+    static std::uint64_t WatchedEdits() { return s_watchedEdits; }
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
@@ -72,10 +76,19 @@ public:
 private:
     bool CheckAttributeSize(size_t size, const char* what) const;
     bool TrianglesFit(int vertexCount) const;
-    void Touch() { ++m_version; }
+    void Touch() {
+        ++m_version;
+        if (m_watched) {
+            ++s_watchedEdits;
+        }
+    }
+
+    static inline std::uint64_t s_watchedEdits = 0;
 
     std::uint64_t m_id = 0;
     std::uint64_t m_version = 1;
+    // Drawn through a cached draw list, which has to hear of edits.
+    mutable bool m_watched = false;
     std::string m_name;
     std::vector<Vector3> m_vertices;
     std::vector<Vector3> m_normals;

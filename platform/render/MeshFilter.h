@@ -12,9 +12,15 @@ class Mesh;
 class MeshFilter : public Copyable<MeshFilter> {
 public:
     const std::shared_ptr<Mesh>& SharedMesh() const { return m_mesh; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+
+protected:
+    void OnEffectiveStateChanged() override;
 
 private:
+    // The renderer caches what it draws from this filter.
+    void NotifyRenderer() const;
+
     std::shared_ptr<Mesh> m_mesh;
 };
 

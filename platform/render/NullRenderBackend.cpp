@@ -46,6 +46,11 @@ void NullRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> i
     if (record == nullptr) {
         return;
     }
+    m_totalDraws += items.size();
+    record->DrawTotal += static_cast<int>(items.size());
+    if (!m_recordDraws) {
+        return;
+    }
     for (const DrawItem& item : items) {
         DrawRecord& draw = record->Draws.emplace_back();
         draw.Source = item.Source;
@@ -58,7 +63,6 @@ void NullRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> i
         draw.Queue = item.Queue;
         draw.LocalToWorld = item.LocalToWorld;
     }
-    m_totalDraws += items.size();
 }
 
 void NullRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) {
@@ -112,7 +116,7 @@ int NullRenderBackend::DrawCount(const Camera* camera) const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
         if (record.Source == camera) {
-            count += static_cast<int>(record.Draws.size());
+            count += record.DrawTotal;
         }
     }
     return count;
@@ -134,7 +138,7 @@ int NullRenderBackend::DrawCount(const Camera* camera, DrawSource origin) const 
 int NullRenderBackend::DrawCount() const {
     int count = 0;
     for (const CameraRecord& record : m_last.Cameras) {
-        count += static_cast<int>(record.Draws.size());
+        count += record.DrawTotal;
     }
     return count;
 }

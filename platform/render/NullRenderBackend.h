@@ -27,7 +27,9 @@ struct CameraRecord {
     // 0 for the screen.
     std::uint64_t TargetId = 0;
     Rect PixelRect;
+    // Filled only while the backend records draws; the total always is.
     std::vector<DrawRecord> Draws;
+    int DrawTotal = 0;
     int Clears = 0;
 };
 
@@ -50,9 +52,14 @@ struct FrameRecord {
     std::vector<BlitRecord> Blits;
 };
 
-// The headless backend: draws nothing and remembers everything, so tests can assert what a frame drew.
+// The headless backend: draws nothing and counts the draws of each camera; while recording it also keeps
+// a record of every draw, so tests can assert what a frame drew.
 class NullRenderBackend final : public RenderBackend {
 public:
+    // Off by default: a headless game would copy every draw of every frame.
+    void SetRecordDraws(bool record) { m_recordDraws = record; }
+    bool RecordsDraws() const { return m_recordDraws; }
+
     void BeginFrame(const FrameInfo& frame) override;
     void BeginCamera(const CameraView& view) override;
     void Draw(const CameraView& view, std::span<const DrawItem> items) override;
@@ -70,10 +77,12 @@ public:
     std::uint64_t TotalDraws() const { return m_totalDraws; }
     // Draws by that camera in the last presented frame, command buffers included.
     int DrawCount(const Camera* camera) const;
+    // Needs the draws recorded.
     int DrawCount(const Camera* camera, DrawSource origin) const;
     // Every camera's draws in the last presented frame.
     int DrawCount() const;
-    // Whether the renderer was drawn in the last presented frame (by that camera, or by any).
+    // Whether the renderer was drawn in the last presented frame (by that camera, or by any); needs the
+    // draws recorded.
     bool WasDrawn(const Renderer* renderer, const Camera* camera = nullptr) const;
     // Cameras in the order they rendered in the last presented frame.
     std::vector<const Camera*> CameraOrder() const;
@@ -86,6 +95,7 @@ private:
     FrameRecord m_frame;
     FrameRecord m_last;
     int m_presented = 0;
+    bool m_recordDraws = false;
     std::uint64_t m_totalDraws = 0;
     int m_created[2] = {};
     int m_destroyed[2] = {};

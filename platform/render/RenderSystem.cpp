@@ -2,11 +2,13 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/CommandBuffer.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/render/Light.h"
 #include "platform/render/LodGroup.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/PostEffect.h"
 #include "platform/render/RenderSettings.h"
@@ -32,6 +34,19 @@ bool IsLive(const Component& component) {
     return component.IsAlive() && component.IsActiveAndEnabled();
 }
 
+// Mesh renderers draw the same items whatever the camera; LOD groups choose per camera.
+bool IsKept(const Renderer& renderer) {
+    return renderer.Kind() == RendererKind::Mesh && renderer.GetLodGroup() == nullptr;
+}
+
+// Merges a kept sorted list with this frame's sorted other draws.
+void MergeSorted(const std::vector<DrawItem>& kept, const std::vector<DrawItem>& others,
+                 std::vector<DrawItem>& out, bool (*less)(const DrawItem&, const DrawItem&)) {
+    out.clear();
+    out.reserve(kept.size() + others.size());
+    std::merge(kept.begin(), kept.end(), others.begin(), others.end(), std::back_inserter(out), less);
+}
+
 } // namespace
 
 RenderSystem::RenderSystem(Engine& engine)
@@ -53,6 +68,9 @@ RenderSystem::~RenderSystem() {
     m_engine.RemoveFrameHook(m_hookToken);
     for (Renderer* renderer : m_renderers) {
         renderer->m_system = nullptr;
+        renderer->m_dirtySlot = Renderer::kNoSlot;
+        renderer->m_dynamicSlot = Renderer::kNoSlot;
+        renderer->m_listedItems.clear();
     }
     for (Camera* camera : m_cameras) {
         camera->m_system = nullptr;
@@ -112,6 +130,106 @@ void RenderSystem::Register(Renderer* renderer) {
     renderer->m_system = this;
     renderer->m_systemIndex = m_renderers.size();
     m_renderers.push_back(renderer);
+    MarkChanged(renderer);
+}
+
+void RenderSystem::MarkChanged(Renderer* renderer) {
+    if (renderer->m_dirtySlot != Renderer::kNoSlot) {
+        return;
+    }
+    renderer->m_dirtySlot = m_dirty.size();
+    m_dirty.push_back(renderer);
+}
+
+bool RenderSystem::IsListed(const Renderer& renderer) const {
+    if (renderer.m_listedItems.empty()) {
+        return false;
+    }
+    return std::any_of(m_caches.begin(), m_caches.end(),
+                       [&](const auto& entry) { return entry.second->Contains(renderer); });
+}
+
+void RenderSystem::AddDynamic(Renderer& renderer) {
+    if (renderer.m_dynamicSlot == Renderer::kNoSlot) {
+        renderer.m_dynamicSlot = m_dynamic.size();
+        m_dynamic.push_back(&renderer);
+    }
+}
+
+void RenderSystem::RemoveDynamic(Renderer& renderer) {
+    const std::size_t slot = renderer.m_dynamicSlot;
+    if (slot == Renderer::kNoSlot) {
+        return;
+    }
+    m_dynamic[slot] = m_dynamic.back();
+    m_dynamic[slot]->m_dynamicSlot = slot;
+    m_dynamic.pop_back();
+    renderer.m_dynamicSlot = Renderer::kNoSlot;
+    renderer.m_visible = false;
+    renderer.m_visibleThisFrame = false;
+}
+
+void RenderSystem::NoticeSharedEdits() {
+    // Queues and meshes are shared by many renderers and edited rarely: an edit sends every kept renderer
+    // (or those whose mesh it was) back through Refresh rather than every renderer watching its materials.
+    const bool queues = Shader::QueueEdits() != m_seenQueueEdits;
+    const bool meshes = Mesh::WatchedEdits() != m_seenMeshEdits;
+    if (!queues && !meshes) {
+        return;
+    }
+    m_seenQueueEdits = Shader::QueueEdits();
+    m_seenMeshEdits = Mesh::WatchedEdits();
+    for (Renderer* renderer : m_renderers) {
+        if (renderer->m_dynamicSlot != Renderer::kNoSlot) {
+            continue;
+        }
+        if (queues || renderer->GeometryVersion() != renderer->m_listedGeometry) {
+            MarkChanged(renderer);
+        }
+    }
+}
+
+void RenderSystem::ProcessChanges() {
+    NoticeSharedEdits();
+    // Indexed: refreshing never marks renderers, but stay safe against it.
+    for (std::size_t i = 0; i < m_dirty.size(); ++i) {
+        if (Renderer* renderer = m_dirty[i]) {
+            renderer->m_dirtySlot = Renderer::kNoSlot;
+            Refresh(*renderer);
+        }
+    }
+    m_dirty.clear();
+}
+
+void RenderSystem::Refresh(Renderer& renderer) {
+    DrawListChange change;
+    change.RendererId = renderer.Id();
+    change.Before = std::move(renderer.m_listedItems);
+    change.BeforeBounds = renderer.m_listedBounds;
+    renderer.m_listedItems.clear();
+    if (!renderer.IsAlive() || renderer.GetGameObject() == nullptr) {
+        RemoveDynamic(renderer);
+    } else if (!IsKept(renderer)) {
+        AddDynamic(renderer);
+    } else {
+        RemoveDynamic(renderer);
+        renderer.Observe(renderer.GetTransform());
+        if (const Mesh* mesh = static_cast<const MeshRenderer&>(renderer).GetMesh()) {
+            mesh->Watch();
+        }
+        renderer.m_listedGeometry = renderer.GeometryVersion();
+        Bounds bounds;
+        if (IsLive(renderer) && renderer.GetWorldBounds(bounds)) {
+            renderer.CollectDrawItems(CameraView(), renderer.m_listedItems);
+            renderer.m_listedBounds = bounds;
+        }
+    }
+    if (change.Before.empty() && renderer.m_listedItems.empty()) {
+        return;
+    }
+    change.After = renderer.m_listedItems;
+    change.AfterBounds = renderer.m_listedBounds;
+    m_changes.push_back(std::move(change));
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
@@ -121,6 +239,18 @@ void RenderSystem::Unregister(Renderer* renderer) {
     m_renderers[index] = m_renderers.back();
     m_renderers[index]->m_systemIndex = index;
     m_renderers.pop_back();
+    if (renderer->m_dirtySlot != Renderer::kNoSlot) {
+        m_dirty[renderer->m_dirtySlot] = nullptr;
+        renderer->m_dirtySlot = Renderer::kNoSlot;
+    }
+    RemoveDynamic(*renderer);
+    if (!renderer->m_listedItems.empty()) {
+        DrawListChange& change = m_changes.emplace_back();
+        change.RendererId = renderer->Id();
+        change.Before = std::move(renderer->m_listedItems);
+        change.BeforeBounds = renderer->m_listedBounds;
+        renderer->m_listedItems.clear();
+    }
     renderer->m_system = nullptr;
 }
 
@@ -131,6 +261,7 @@ void RenderSystem::Register(Camera* camera) {
 
 void RenderSystem::Unregister(Camera* camera) {
     std::erase(m_cameras, camera);
+    std::erase_if(m_caches, [&](const auto& entry) { return entry.first == camera; });
     camera->m_system = nullptr;
 }
 
@@ -182,6 +313,7 @@ void RenderSystem::Render() {
     // Draws queued while this frame renders (from camera hooks) belong to the next one.
     m_immediateThisFrame.swap(m_immediate);
     m_immediate.clear();
+    ProcessChanges();
     PrepareRenderers();
 
     const std::vector<Light*> lights = ActiveLights();
@@ -219,13 +351,15 @@ void RenderSystem::Render() {
         m_screenshotPath.clear();
     }
     m_immediateThisFrame.clear();
+    RetireCaches();
     m_rendering = false;
 }
 
 void RenderSystem::PrepareRenderers() {
-    // Indexed: a trail's preparation never adds renderers, but stay safe against it.
-    for (std::size_t i = 0; i < m_renderers.size(); ++i) {
-        Renderer* renderer = m_renderers[i];
+    // Kept renderers (mesh renderers) prepare nothing. Indexed: a trail's preparation never adds
+    // renderers, but stay safe against it.
+    for (std::size_t i = 0; i < m_dynamic.size(); ++i) {
+        Renderer* renderer = m_dynamic[i];
         if (renderer->IsAlive()) {
             renderer->PrepareFrame();
         }
@@ -266,14 +400,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
 
     Cull(camera, view);
-    SortAndSplit();
 
     m_backend->BeginCamera(view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardOpaque), view);
-    m_backend->Draw(view, m_opaque);
+    m_backend->Draw(view, m_drawOpaque);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::AfterForwardOpaque), view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardAlpha), view);
-    m_backend->Draw(view, m_transparent);
+    m_backend->Draw(view, m_drawTransparent);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::AfterForwardAlpha), view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeImageEffects), view);
     if (!m_effects.empty()) {
@@ -304,12 +437,46 @@ bool RenderSystem::PassesLod(const Renderer& renderer, const Camera& camera) {
     return it->second >= 0 && it->second < 32 && (renderer.m_lodMask & (1u << it->second)) != 0;
 }
 
+CameraDrawCache& RenderSystem::CacheFor(const Camera& camera) {
+    for (auto& [owner, cache] : m_caches) {
+        if (owner == &camera) {
+            return *cache;
+        }
+    }
+    return *m_caches.emplace_back(&camera, std::make_unique<CameraDrawCache>()).second;
+}
+
+void RenderSystem::UpdateCache(const Camera& camera, const CameraView& view) {
+    CameraDrawCache& cache = CacheFor(camera);
+    if (cache.Matches(view)) {
+        cache.Apply(std::span(m_changes).subspan(cache.AppliedChanges));
+    } else {
+        cache.Rebuild(view, m_renderers);
+    }
+    cache.AppliedChanges = m_changes.size();
+    cache.LastFrame = m_frameIndex;
+    SortAndSplit(cache);
+}
+
 void RenderSystem::Cull(Camera& camera, const CameraView& view) {
+    // Changes made since the last cull (also by this frame's camera hooks) reach this camera's lists.
+    ProcessChanges();
     m_items.clear();
     m_lodChoice.clear();
     const FrustumPlanes planes = BoundsUtility::PlanesFromMatrix(view.Projection * view.View);
+    CullDynamic(camera, planes, view);
+    CullImmediate(view, planes);
+    UpdateCache(camera, view);
+}
+
+void RenderSystem::CullDynamic(Camera& camera, const FrustumPlanes& planes, const CameraView& view) {
     const LayerMask mask(camera.CullingMask());
-    for (Renderer* renderer : m_renderers) {
+    for (std::size_t i = 0; i < m_dynamic.size(); ++i) {
+        Renderer* renderer = m_dynamic[i];
+        if (IsKept(*renderer)) {
+            // Left its LOD group: drawn from the kept lists from the next cull on.
+            MarkChanged(renderer);
+        }
         if (!IsLive(*renderer) || !mask.Contains(renderer->Layer()) || !PassesLod(*renderer, camera)) {
             continue;
         }
@@ -328,7 +495,6 @@ void RenderSystem::Cull(Camera& camera, const CameraView& view) {
             m_items[i].SortDistance = distance;
         }
     }
-    CullImmediate(view, planes);
 }
 
 void RenderSystem::CullImmediate(const CameraView& view, const FrustumPlanes& planes) {
@@ -360,39 +526,24 @@ void RenderSystem::CullImmediate(const CameraView& view, const FrustumPlanes& pl
     }
 }
 
-void RenderSystem::SortAndSplit() {
-    m_opaque.clear();
+void RenderSystem::SortAndSplit(const CameraDrawCache& cache) {
+    if (m_items.empty()) {
+        m_drawOpaque = cache.Opaque();
+        m_drawTransparent = cache.Transparent();
+        return;
+    }
+    m_scratch.clear();
     m_transparent.clear();
     for (const DrawItem& item : m_items) {
-        (item.Queue > kRenderQueueLastOpaque ? m_transparent : m_opaque).push_back(item);
+        (draw_order::IsTransparent(item) ? m_transparent : m_scratch).push_back(item);
     }
-    const auto originRank = [](const DrawItem& item) {
-        return item.Origin == DrawSource::Scene ? 0 : 1;
-    };
-    std::sort(m_opaque.begin(), m_opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
-        if (a.Queue != b.Queue) {
-            return a.Queue < b.Queue;
-        }
-        if (a.SortDistance != b.SortDistance) {
-            return a.SortDistance < b.SortDistance;
-        }
-        if (originRank(a) != originRank(b)) {
-            return originRank(a) < originRank(b);
-        }
-        return a.Order != b.Order ? a.Order < b.Order : a.SubMesh < b.SubMesh;
-    });
-    std::sort(m_transparent.begin(), m_transparent.end(), [&](const DrawItem& a, const DrawItem& b) {
-        if (a.Queue != b.Queue) {
-            return a.Queue < b.Queue;
-        }
-        if (a.SortDistance != b.SortDistance) {
-            return a.SortDistance > b.SortDistance;
-        }
-        if (originRank(a) != originRank(b)) {
-            return originRank(a) < originRank(b);
-        }
-        return a.Order != b.Order ? a.Order < b.Order : a.SubMesh < b.SubMesh;
-    });
+    std::sort(m_scratch.begin(), m_scratch.end(), draw_order::Opaque);
+    std::sort(m_transparent.begin(), m_transparent.end(), draw_order::Transparent);
+    MergeSorted(cache.Opaque(), m_scratch, m_opaque, draw_order::Opaque);
+    m_scratch.swap(m_transparent);
+    MergeSorted(cache.Transparent(), m_scratch, m_transparent, draw_order::Transparent);
+    m_drawOpaque = m_opaque;
+    m_drawTransparent = m_transparent;
 }
 
 void RenderSystem::RunCommandBuffers(const Camera& camera, int when, const CameraView& view) {
@@ -504,8 +655,21 @@ void RenderSystem::ReleaseTemporaries() {
     }
 }
 
+void RenderSystem::RetireCaches() {
+    // A camera that did not render this frame starts over when it renders again.
+    std::erase_if(m_caches, [&](const auto& entry) { return entry.second->LastFrame != m_frameIndex; });
+    std::size_t applied = m_changes.size();
+    for (const auto& entry : m_caches) {
+        applied = std::min(applied, entry.second->AppliedChanges);
+    }
+    m_changes.erase(m_changes.begin(), m_changes.begin() + static_cast<std::ptrdiff_t>(applied));
+    for (auto& entry : m_caches) {
+        entry.second->AppliedChanges -= applied;
+    }
+}
+
 void RenderSystem::CommitVisibility() {
-    for (Renderer* renderer : m_renderers) {
+    for (Renderer* renderer : m_dynamic) {
         renderer->m_visible = renderer->m_visibleThisFrame;
         renderer->m_visibleThisFrame = false;
     }

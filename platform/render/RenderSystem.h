@@ -3,12 +3,15 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/BoundsUtility.h"
+#include "platform/render/CameraDrawCache.h"
 #include "platform/render/DrawItem.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/scene/Event.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +33,9 @@ class RenderTexture;
 // the backend (the null backend until one is set), and runs in the engine's Render phase: cameras by depth,
 // each culling the renderers whose layer is in its mask, that are enabled, selected by their LOD group and
 // inside its frustum; it runs the camera's hooks, command buffers and image effects around the draws and
-// hands sorted lists to the backend.
+// hands sorted lists to the backend. Mesh renderers outside LOD groups are culled and sorted once per
+// camera and kept in lists that later frames update only where something changed (see CameraDrawCache);
+// the other renderers and immediate draws are culled every frame and merged in.
 class RenderSystem {
 public:
     explicit RenderSystem(Engine& engine);
@@ -82,6 +87,10 @@ public:
     void Unregister(Camera* camera);
     void Register(Light* light);
     void Unregister(Light* light);
+    // The renderer's draws may differ from what the lists hold; looked at again before the next cull.
+    void MarkChanged(Renderer* renderer);
+    // In a camera's kept lists, i.e. drawn in the frame those lists were last drawn in.
+    bool IsListed(const Renderer& renderer) const;
 
 private:
     struct ImmediateDraw {
@@ -101,12 +110,21 @@ private:
     };
 
     void PrepareRenderers();
+    void NoticeSharedEdits();
+    void ProcessChanges();
+    void Refresh(Renderer& renderer);
+    void AddDynamic(Renderer& renderer);
+    void RemoveDynamic(Renderer& renderer);
+    CameraDrawCache& CacheFor(const Camera& camera);
+    void UpdateCache(const Camera& camera, const CameraView& view);
+    void CullDynamic(Camera& camera, const FrustumPlanes& planes, const CameraView& view);
+    void RetireCaches();
     void RenderCamera(Camera& camera);
     CameraView MakeView(const Camera& camera, RenderTexture* target) const;
     void Cull(Camera& camera, const CameraView& view);
     void CullImmediate(const CameraView& view, const FrustumPlanes& planes);
     bool PassesLod(const Renderer& renderer, const Camera& camera);
-    void SortAndSplit();
+    void SortAndSplit(const CameraDrawCache& cache);
     void RunCommandBuffers(const Camera& camera, int when, const CameraView& view);
     void CollectPostEffects(const Camera& camera);
     void RunPostEffects(RenderTexture& source, RenderTexture* finalTarget);
@@ -121,6 +139,14 @@ private:
     EventSubscription m_resourceDestroyed;
 
     std::vector<Renderer*> m_renderers;
+    // Renderers to look at again (null where one went away), and those culled every frame.
+    std::vector<Renderer*> m_dirty;
+    std::vector<Renderer*> m_dynamic;
+    // What changed in the kept lists, until every camera's cache has taken it in.
+    std::vector<DrawListChange> m_changes;
+    std::vector<std::pair<const Camera*, std::unique_ptr<CameraDrawCache>>> m_caches;
+    std::uint64_t m_seenMeshEdits = 0;
+    std::uint64_t m_seenQueueEdits = 0;
     std::vector<Camera*> m_cameras;
     std::vector<Light*> m_lights;
 
@@ -136,6 +162,9 @@ private:
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_transparent;
     std::vector<DrawItem> m_scratch;
+    // What the current camera draws: the kept lists, or those merged with this frame's other draws.
+    std::span<const DrawItem> m_drawOpaque;
+    std::span<const DrawItem> m_drawTransparent;
     std::unordered_map<const LodGroup*, int> m_lodChoice;
     std::vector<PostEffect*> m_effects;
     std::vector<TemporaryTexture> m_temporaries;

@@ -13,7 +13,7 @@ Renderer::Renderer() {
 }
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_materials(other.m_materials), m_block(other.m_block),
+    : Component(other), TransformObserver(other), m_materials(other.m_materials), m_block(other.m_block),
       m_sharedBlock(other.m_sharedBlock), m_shadowCasting(other.m_shadowCasting),
       m_receiveShadows(other.m_receiveShadows) {
     RenderSystem::Get().Register(this);
@@ -25,11 +25,32 @@ Renderer::~Renderer() {
     }
 }
 
+void Renderer::MarkDrawStateChanged() {
+    if (m_system != nullptr) {
+        m_system->MarkChanged(this);
+    }
+}
+
+bool Renderer::IsVisible() const {
+    return m_visible || (m_system != nullptr && m_system->IsListed(*this));
+}
+
+void Renderer::SetShadowCasting(ShadowCastingMode mode) {
+    m_shadowCasting = mode;
+    MarkDrawStateChanged();
+}
+
+void Renderer::SetReceiveShadows(bool receive) {
+    m_receiveShadows = receive;
+    MarkDrawStateChanged();
+}
+
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
     return m_materials.empty() ? nullptr : m_materials.front();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    MarkDrawStateChanged();
     if (m_materials.empty()) {
         m_materials.push_back(std::move(material));
         return;
@@ -39,18 +60,21 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     m_materials = std::move(materials);
+    MarkDrawStateChanged();
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     m_block = block;
     m_sharedBlock.reset();
     ++m_blockSetCount;
+    MarkDrawStateChanged();
 }
 
 void Renderer::SetSharedPropertyBlock(SharedPropertyBlock block) {
     m_block.Clear();
     m_sharedBlock = std::move(block);
     ++m_blockSetCount;
+    MarkDrawStateChanged();
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {

@@ -4,6 +4,7 @@
 #include "platform/render/DrawItem.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/TransformObserver.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ enum class RendererKind { Mesh, Line, Trail, Text, Custom };
 // Base of everything drawn from the scene. The object's layer decides which cameras draw it; the frontend
 // asks each renderer for its draw items per camera. Materials are shared; per-renderer values go in a
 // property block, either a private copy (SetPropertyBlock) or a handle shared with other renderers.
-class Renderer : public Component {
+class Renderer : public Component, public TransformObserver {
 public:
     ~Renderer() override;
 
@@ -35,9 +36,9 @@ public:
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     ShadowCastingMode ShadowCasting() const { return m_shadowCasting; }
-    void SetShadowCasting(ShadowCastingMode mode) { m_shadowCasting = mode; }
+    void SetShadowCasting(ShadowCastingMode mode);
     bool ReceiveShadows() const { return m_receiveShadows; }
-    void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
+    void SetReceiveShadows(bool receive);
 
     // Copies the block: later edits of the caller's block show only after the next call. An empty block
     // clears it. Drops any shared block.
@@ -55,7 +56,11 @@ public:
 
     // Drawn by an enabled camera whose culling mask holds the layer, inside its frustum (and selected by its
     // LOD group), in the last rendered frame.
-    bool IsVisible() const { return m_visible; }
+    bool IsVisible() const;
+
+    // What it draws may have changed in a way the frontend cannot see (the object's mesh, its LOD group):
+    // the cached draw lists pick it up at the next render.
+    void MarkDrawStateChanged();
 
     // World-space box around what this renderer draws; false when it draws nothing.
     bool GetWorldBounds(Bounds& out) const;
@@ -84,16 +89,30 @@ protected:
     // Changes whenever the geometry (and so its bounds) may have changed.
     virtual std::uint64_t GeometryVersion() const = 0;
 
+    void OnEffectiveStateChanged() override { MarkDrawStateChanged(); }
+    void OnTransformChanged() override { MarkDrawStateChanged(); }
+
     // Fills in material, properties, layer, shadows and queue from this renderer.
     void AddDrawItem(std::vector<DrawItem>& out, const Mesh* mesh, int subMesh, const Material* material,
                      const Matrix4x4& localToWorld) const;
 
 private:
+    friend class CameraDrawCache;
     friend class LodGroup;
     friend class RenderSystem;
 
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
     RenderSystem* m_system = nullptr;
     std::size_t m_systemIndex = 0;
+    // Slots in the frontend's lists of renderers to look at again and of renderers culled every frame.
+    std::size_t m_dirtySlot = kNoSlot;
+    std::size_t m_dynamicSlot = kNoSlot;
+    // What the cached draw lists hold for it (sort distance left at zero), the world box they were culled
+    // with and the geometry version they were made from.
+    std::vector<DrawItem> m_listedItems;
+    Bounds m_listedBounds;
+    std::uint64_t m_listedGeometry = 0;
     std::vector<std::shared_ptr<Material>> m_materials;
     MaterialPropertyBlock m_block;
     SharedPropertyBlock m_sharedBlock;

@@ -5,6 +5,7 @@
 #include "platform/render/PropertyId.h"
 #include "platform/render/PropertySheet.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,16 @@ public:
 
     const std::string& Name() const { return m_name; }
     int RenderQueue() const { return m_renderQueue; }
-    void SetRenderQueue(int queue) { m_renderQueue = queue; }
+    void SetRenderQueue(int queue) {
+        if (queue != m_renderQueue) {
+            m_renderQueue = queue;
+            ++s_queueEdits;
+        }
+    }
+    // Counts changes of any shader's or material's queue, process-wide: draw lists cached by queue notice
+    // them without watching every material.
+    static std::uint64_t QueueEdits() { return s_queueEdits; }
+    static void NoteQueueEdit() { ++s_queueEdits; }
 
     static int PropertyToID(std::string_view name) { return PropertyId::ToId(name); }
 
@@ -51,6 +61,8 @@ public:
 
 private:
     static PropertySheet& MutableGlobals();
+
+    static inline std::uint64_t s_queueEdits = 0;
 
     std::string m_name;
     int m_renderQueue = kRenderQueueGeometry;

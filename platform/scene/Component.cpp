@@ -29,6 +29,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     m_enabled = enabled;
+    OnEffectiveStateChanged();
     if (m_gameObject != nullptr) {
         m_gameObject->OwningWorld().Refresh(*this);
     }

@@ -158,6 +158,10 @@ public:
     virtual void OnTransformParentChanged() {}
     // A child was added to or removed from this transform.
     virtual void OnTransformChildrenChanged() {}
+    // Whether it counts as active and enabled may have changed (enabled flag, destruction, the object's
+    // activity in the hierarchy), or the object's layer did. Runs before the life-cycle callbacks that
+    // follow, for caches of that state.
+    virtual void OnEffectiveStateChanged() {}
 
 protected:
     Component() = default;

@@ -95,7 +95,13 @@ void GameObject::SetLayer(int layer) {
         Log::Error("layer of '" + m_name + "' must be in 0..31, not " + std::to_string(layer));
         return;
     }
+    if (m_layer == layer) {
+        return;
+    }
     m_layer = layer;
+    for (const auto& component : m_components) {
+        component->OnEffectiveStateChanged();
+    }
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

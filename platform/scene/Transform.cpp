@@ -23,7 +23,11 @@ float SafeDivide(float value, float by) {
 
 Transform::Transform() : m_worldDirty(true), m_inverseDirty(true) {}
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    for (TransformObserver* observer : m_observers) {
+        observer->m_observed = nullptr;
+    }
+}
 
 void Transform::MarkWorldDirty() {
     if (m_worldDirty && m_inverseDirty && m_dirtyEpoch == g_observationEpoch) {
@@ -34,6 +38,9 @@ void Transform::MarkWorldDirty() {
     m_hasChanged = true;
     m_dirtyEpoch = g_observationEpoch;
     ++m_version;
+    for (TransformObserver* observer : m_observers) {
+        observer->OnTransformChanged();
+    }
     for (Transform* child : m_children) {
         child->MarkWorldDirty();
     }

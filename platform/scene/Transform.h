@@ -4,6 +4,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/TransformObserver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +101,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class TransformObserver;
     friend class detail::World;
 
     void MarkWorldDirty();
@@ -109,6 +111,7 @@ private:
 
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    std::vector<TransformObserver*> m_observers;
     Vector3 m_localPosition = Vector3::Zero();
     Quaternion m_localRotation = Quaternion::Identity();
     Vector3 m_localScale = Vector3::One();

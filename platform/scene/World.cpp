@@ -260,6 +260,11 @@ void World::RecomputeActive(GameObject& object) {
         }
     }
     for (GameObject* node : changed) {
+        for (const auto& component : node->m_components) {
+            component->OnEffectiveStateChanged();
+        }
+    }
+    for (GameObject* node : changed) {
         for (Component* component : SnapshotComponents(*node)) {
             Refresh(*component);
         }
@@ -359,6 +364,7 @@ void World::MarkDestroying(Component& component) {
         return;
     }
     component.Object::MarkDestroying();
+    component.OnEffectiveStateChanged();
     Silence(component);
 }
 

@@ -110,8 +110,8 @@ TEST(FrameTest, DrawCountsPerCameraAndOrder) {
     MeshRenderer* farGlass = rendertest::MakeBox("farGlass", {0, 0, 15}, 0, glass);
     rendertest::MakeBox("otherLayer", {0, 0, 8}, 3);
 
-    engine.RunFrames(3);
     platform::NullRenderBackend& backend = rendertest::Backend();
+    engine.RunFrames(3);
     EXPECT_EQ(backend.PresentedFrames(), 3);
     EXPECT_EQ(backend.CameraOrder(), (std::vector<const Camera*>{early, late}));
     EXPECT_EQ(backend.DrawCount(early), 4);

@@ -19,13 +19,6 @@
 
 namespace rendertest {
 
-inline platform::Camera* MakeCamera(const std::string& name, platform::Vector3 position,
-                                    platform::Quaternion rotation = platform::Quaternion::Identity()) {
-    platform::GameObject* object = platform::GameObject::Create(name);
-    object->GetTransform()->SetPositionAndRotation(position, rotation);
-    return object->AddComponent<platform::Camera>();
-}
-
 inline std::shared_ptr<platform::Material> OpaqueMaterial(const std::string& name = "Opaque") {
     return platform::Material::Create(platform::Shader::Find("Test/Opaque"), name);
 }
@@ -49,8 +42,20 @@ inline platform::MeshRenderer* MakeBox(const std::string& name, platform::Vector
     return renderer;
 }
 
+// The engine's null backend, recording every draw from here on.
 inline platform::NullRenderBackend& Backend() {
-    return *platform::RenderSystem::Get().NullBackend();
+    platform::NullRenderBackend& backend = *platform::RenderSystem::Get().NullBackend();
+    backend.SetRecordDraws(true);
+    return backend;
+}
+
+// Scenes with a camera made here record their draws from the first frame.
+inline platform::Camera* MakeCamera(const std::string& name, platform::Vector3 position,
+                                    platform::Quaternion rotation = platform::Quaternion::Identity()) {
+    Backend();
+    platform::GameObject* object = platform::GameObject::Create(name);
+    object->GetTransform()->SetPositionAndRotation(position, rotation);
+    return object->AddComponent<platform::Camera>();
 }
 
 } // namespace rendertest

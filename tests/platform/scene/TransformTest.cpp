@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,3 +260,39 @@ TEST(TransformTest, ParentChangeReachesComponentsAndActivity) {
 }
 
 } // namespace
+
+namespace {
+
+class CountingObserver : public platform::TransformObserver {
+public:
+    void OnTransformChanged() override { ++Calls; }
+    int Calls = 0;
+};
+
+} // namespace
+
+TEST(TransformObserverTest, ToldOfOwnAndAncestorMovesUntilEitherSideGoes) {
+    Engine engine;
+    Transform* root = GameObject::Create("Root")->GetTransform();
+    Transform* leaf = GameObject::Create("Leaf", root)->GetTransform();
+    auto observer = std::make_unique<CountingObserver>();
+    observer->Observe(leaf);
+    (void)leaf->ChangeVersion();
+
+    root->SetPosition({1, 0, 0});
+    EXPECT_EQ(observer->Calls, 1) << "an ancestor's move";
+    (void)leaf->Position();
+    leaf->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(observer->Calls, 2) << "its own change";
+
+    auto second = std::make_unique<CountingObserver>();
+    second->Observe(leaf);
+    observer.reset();
+    (void)leaf->Position();
+    root->SetPosition({2, 0, 0});
+    EXPECT_EQ(second->Calls, 1) << "a destroyed observer is no longer told";
+
+    platform::DestroyImmediate(leaf->GetGameObject());
+    engine.RunFrame();
+    EXPECT_EQ(second->Observed(), nullptr) << "a destroyed transform lets its observers go";
+}

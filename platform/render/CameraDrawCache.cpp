@@ -1,0 +1,188 @@
+#include "platform/render/CameraDrawCache.h"
+
+#include "platform/render/DrawOrder.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/LayerMask.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool SameExactly(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameDraw(const DrawItem& a, const DrawItem& b) {
+    return a.Order == b.Order && a.SubMesh == b.SubMesh && a.Origin == b.Origin && a.Queue == b.Queue &&
+           a.SortDistance == b.SortDistance;
+}
+
+void TakeOut(std::vector<DrawItem>& list, std::vector<std::size_t>& positions) {
+    if (positions.empty()) {
+        return;
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::size_t write = positions.front();
+    std::size_t next = 0;
+    for (std::size_t read = positions.front(); read < list.size(); ++read) {
+        if (next < positions.size() && positions[next] == read) {
+            ++next;
+            continue;
+        }
+        list[write++] = list[read];
+    }
+    list.resize(write);
+    positions.clear();
+}
+
+// Merges the sorted additions into the sorted list from the back, moving each element once.
+template <typename Less>
+void MergeIn(std::vector<DrawItem>& list, std::vector<DrawItem>& added, Less less) {
+    if (added.empty()) {
+        return;
+    }
+    std::sort(added.begin(), added.end(), less);
+    std::size_t i = list.size();
+    std::size_t j = added.size();
+    list.resize(i + j);
+    std::size_t k = list.size();
+    while (j > 0) {
+        if (i > 0 && less(added[j - 1], list[i - 1])) {
+            list[--k] = list[--i];
+        } else {
+            list[--k] = added[--j];
+        }
+    }
+    added.clear();
+}
+
+} // namespace
+
+bool CameraDrawCache::Matches(const CameraView& view) const {
+    return m_built && view.View == m_view && view.Projection == m_projection &&
+           SameExactly(view.Position, m_position) && view.CullingMask == m_cullingMask;
+}
+
+bool CameraDrawCache::Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const {
+    return !items.empty() && LayerMask(m_cullingMask).Contains(items.front().Layer) &&
+           BoundsUtility::TestPlanesAabb(m_planes, bounds);
+}
+
+float CameraDrawCache::Distance(const Bounds& bounds) const {
+    return (bounds.center - m_position).SqrMagnitude();
+}
+
+void CameraDrawCache::Add(const std::vector<DrawItem>& items, const Bounds& bounds) {
+    const float distance = Distance(bounds);
+    for (const DrawItem& item : items) {
+        DrawItem& added =
+            (draw_order::IsTransparent(item) ? m_addTransparent : m_addOpaque).emplace_back(item);
+        added.SortDistance = distance;
+    }
+}
+
+void CameraDrawCache::Rebuild(const CameraView& view, std::span<Renderer* const> renderers) {
+    m_view = view.View;
+    m_projection = view.Projection;
+    m_position = view.Position;
+    m_cullingMask = view.CullingMask;
+    m_planes = BoundsUtility::PlanesFromMatrix(view.Projection * view.View);
+    m_built = true;
+    // Sorting small keys and copying each item once is several times faster than sorting the items.
+    m_opaqueKeys.clear();
+    m_transparentKeys.clear();
+    for (const Renderer* renderer : renderers) {
+        const std::vector<DrawItem>& items = renderer->m_listedItems;
+        if (!Passes(items, renderer->m_listedBounds)) {
+            continue;
+        }
+        const float distance = Distance(renderer->m_listedBounds);
+        for (const DrawItem& item : items) {
+            const bool transparent = draw_order::IsTransparent(item);
+            // Transparent items sort far to near: the negated distance keeps one comparison for both.
+            (transparent ? m_transparentKeys : m_opaqueKeys)
+                .push_back({item.Queue, transparent ? -distance : distance, item.Order, item.SubMesh, &item});
+        }
+    }
+    Gather(m_opaqueKeys, m_opaque, 1.0f);
+    Gather(m_transparentKeys, m_transparent, -1.0f);
+}
+
+void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign) {
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.Queue != b.Queue) {
+            return a.Queue < b.Queue;
+        }
+        if (a.Distance != b.Distance) {
+            return a.Distance < b.Distance;
+        }
+        return a.Order != b.Order ? a.Order < b.Order : a.SubMesh < b.SubMesh;
+    });
+    out.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        out[i] = *keys[i].Item;
+        out[i].SortDistance = keys[i].Distance * sign;
+    }
+}
+
+void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds) {
+    const float distance = Distance(bounds);
+    for (DrawItem key : items) {
+        key.SortDistance = distance;
+        const bool transparent = draw_order::IsTransparent(key);
+        const std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
+        const auto it = transparent ? std::lower_bound(list.begin(), list.end(), key, draw_order::Transparent)
+                                    : std::lower_bound(list.begin(), list.end(), key, draw_order::Opaque);
+        if (it != list.end() && SameDraw(*it, key)) {
+            (transparent ? m_removeTransparent : m_removeOpaque)
+                .push_back(static_cast<std::size_t>(it - list.begin()));
+        }
+    }
+}
+
+void CameraDrawCache::Apply(std::span<const DrawListChange> changes) {
+    if (changes.empty()) {
+        return;
+    }
+    // A renderer changed several times counts once: what it had before the first change goes out, what
+    // it has after the last comes in.
+    m_groups.clear();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        m_groups.emplace_back(changes[i].RendererId, i);
+    }
+    std::sort(m_groups.begin(), m_groups.end());
+    for (std::size_t first = 0; first < m_groups.size();) {
+        std::size_t last = first;
+        while (last + 1 < m_groups.size() && m_groups[last + 1].first == m_groups[first].first) {
+            ++last;
+        }
+        const DrawListChange& before = changes[m_groups[first].second];
+        const DrawListChange& after = changes[m_groups[last].second];
+        MarkRemoved(before.Before, before.BeforeBounds);
+        if (Passes(after.After, after.AfterBounds)) {
+            Add(after.After, after.AfterBounds);
+        }
+        first = last + 1;
+    }
+    CommitEdits();
+}
+
+void CameraDrawCache::CommitEdits() {
+    TakeOut(m_opaque, m_removeOpaque);
+    TakeOut(m_transparent, m_removeTransparent);
+    MergeIn(m_opaque, m_addOpaque, draw_order::Opaque);
+    MergeIn(m_transparent, m_addTransparent, draw_order::Transparent);
+}
+
+bool CameraDrawCache::Contains(const Renderer& renderer) const {
+    const auto drawnBy = [&](const DrawItem& item) {
+        return item.Source == &renderer;
+    };
+    return std::any_of(m_opaque.begin(), m_opaque.end(), drawnBy) ||
+           std::any_of(m_transparent.begin(), m_transparent.end(), drawnBy);
+}
+
+} // namespace platform

@@ -1,0 +1,282 @@
+#include "RenderTestScene.h"
+#include "platform/render/BoundsUtility.h"
+#include "platform/render/DrawOrder.h"
+#include "platform/scene/LayerMask.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Camera;
+using platform::DrawItem;
+using platform::GameObject;
+using platform::Material;
+using platform::Mesh;
+using platform::MeshRenderer;
+using platform::Vector3;
+
+constexpr int kMaskedLayer = 5;
+
+// A box mesh whose second half of triangles is a second sub-mesh, so one renderer draws twice.
+std::shared_ptr<Mesh> TwoPartBox(Vector3 size) {
+    std::shared_ptr<Mesh> mesh = platform::MeshBuilder::Box(size);
+    const std::vector<int> all = mesh->Triangles(0);
+    const auto half = static_cast<std::ptrdiff_t>(all.size() / 2);
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(std::vector<int>(all.begin(), all.begin() + half), 0);
+    mesh->SetTriangles(std::vector<int>(all.begin() + half, all.end()), 1);
+    return mesh;
+}
+
+struct DrawKey {
+    const platform::Renderer* Source;
+    int SubMesh;
+    const Material* MaterialUsed;
+    platform::Matrix4x4 LocalToWorld;
+
+    bool operator==(const DrawKey& other) const {
+        return Source == other.Source && SubMesh == other.SubMesh && MaterialUsed == other.MaterialUsed &&
+               LocalToWorld == other.LocalToWorld;
+    }
+};
+
+// What a camera draws, culled and sorted from scratch over every mesh renderer of the scene.
+std::vector<DrawKey> FreshDraws(const Camera& camera,
+                                const std::vector<platform::Ref<MeshRenderer>>& renderers) {
+    const Vector3 eye = camera.GetTransform()->Position();
+    const platform::FrustumPlanes planes =
+        platform::BoundsUtility::PlanesFromMatrix(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+    const platform::LayerMask mask(camera.CullingMask());
+    std::vector<DrawItem> items;
+    for (const auto& ref : renderers) {
+        MeshRenderer* renderer = ref.Get();
+        platform::Bounds bounds;
+        if (renderer == nullptr || !renderer->IsAlive() || !renderer->IsActiveAndEnabled() ||
+            !mask.Contains(renderer->Layer()) || !renderer->GetWorldBounds(bounds) ||
+            !platform::BoundsUtility::TestPlanesAabb(planes, bounds)) {
+            continue;
+        }
+        const std::size_t first = items.size();
+        renderer->CollectDrawItems(platform::CameraView(), items);
+        for (std::size_t i = first; i < items.size(); ++i) {
+            items[i].SortDistance = (bounds.center - eye).SqrMagnitude();
+        }
+    }
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    for (const DrawItem& item : items) {
+        (platform::draw_order::IsTransparent(item) ? transparent : opaque).push_back(item);
+    }
+    std::sort(opaque.begin(), opaque.end(), platform::draw_order::Opaque);
+    std::sort(transparent.begin(), transparent.end(), platform::draw_order::Transparent);
+    std::vector<DrawKey> keys;
+    for (const auto* list : {&opaque, &transparent}) {
+        for (const DrawItem& item : *list) {
+            keys.push_back({item.Source, item.SubMesh, item.MaterialUsed, item.LocalToWorld});
+        }
+    }
+    return keys;
+}
+
+std::vector<DrawKey> DrawnBy(const Camera& camera) {
+    std::vector<DrawKey> keys;
+    for (const platform::CameraRecord& record : rendertest::Backend().LastFrame().Cameras) {
+        if (record.Source == &camera) {
+            for (const platform::DrawRecord& draw : record.Draws) {
+                keys.push_back({draw.Source, draw.SubMesh, draw.MaterialUsed, draw.LocalToWorld});
+            }
+        }
+    }
+    return keys;
+}
+
+// A random scene edited between frames the ways a city is (props built and demolished, vehicles moving,
+// buildings switching parts, tints and fades changing materials) while two cameras look on, one of them
+// sometimes moving: every frame, each camera draws exactly what a fresh cull and sort gives.
+class DrawListCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_cameras.push_back(rendertest::MakeCamera("main", {0, 8, -30}));
+        m_cameras.back()->SetFarClipPlane(60.0f);
+        m_cameras.push_back(
+            rendertest::MakeCamera("side", {25, 5, 0}, platform::Quaternion::Euler({0, -90, 0})));
+        m_cameras.back()->SetDepth(1.0f);
+        m_cameras.back()->SetCullingMask(~platform::LayerMask::Bit(kMaskedLayer));
+        m_materials = {rendertest::OpaqueMaterial("a"), rendertest::OpaqueMaterial("b"),
+                       rendertest::TransparentMaterial("glass"), rendertest::TransparentMaterial("smoke")};
+        m_meshes = {platform::MeshBuilder::Box({1, 1, 1}), platform::MeshBuilder::Box({2, 0.5f, 1}),
+                    TwoPartBox({1, 2, 1})};
+        for (int i = 0; i < 4; ++i) {
+            m_parents.push_back(GameObject::Create("group" + std::to_string(i)));
+            m_parents.back()->GetTransform()->SetPosition(RandomPoint());
+        }
+        for (int i = 0; i < 150; ++i) {
+            AddBox();
+        }
+    }
+
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    float Range(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
+    Vector3 RandomPoint() { return {Range(-25, 25), Range(-5, 5), Range(-20, 40)}; }
+    std::shared_ptr<Material> AnyMaterial() { return m_materials[static_cast<std::size_t>(Pick(4))]; }
+
+    MeshRenderer* AnyRenderer() {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (MeshRenderer* renderer =
+                    m_renderers[static_cast<std::size_t>(Pick(static_cast<int>(m_renderers.size())))].Get()) {
+                return renderer;
+            }
+        }
+        return nullptr;
+    }
+
+    void AddBox() {
+        platform::Transform* parent =
+            Pick(3) == 0 ? m_parents[static_cast<std::size_t>(Pick(4))]->GetTransform() : nullptr;
+        GameObject* object = GameObject::Create("box", parent);
+        object->GetTransform()->SetLocalPosition(RandomPoint());
+        object->SetLayer(Pick(4) == 0 ? kMaskedLayer : 0);
+        object->AddComponent<platform::MeshFilter>()->SetSharedMesh(
+            m_meshes[static_cast<std::size_t>(Pick(3))]);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterials({AnyMaterial(), AnyMaterial()});
+        m_renderers.emplace_back(renderer);
+    }
+
+    void Edit() {
+        MeshRenderer* renderer = AnyRenderer();
+        if (renderer == nullptr) {
+            return;
+        }
+        switch (Pick(12)) {
+        case 0:
+            renderer->GetTransform()->SetPosition(RandomPoint());
+            break;
+        case 1:
+            renderer->GetTransform()->Translate({0, 0, Range(-0.5f, 0.5f)});
+            break;
+        case 2:
+            renderer->SetEnabled(!renderer->IsEnabled());
+            break;
+        case 3:
+            renderer->GetGameObject()->SetActive(!renderer->GetGameObject()->ActiveSelf());
+            break;
+        case 4:
+            renderer->SetSharedMaterials({AnyMaterial(), AnyMaterial()});
+            break;
+        case 5:
+            renderer->SetSharedMaterial(AnyMaterial());
+            break;
+        case 6:
+            renderer->GetGameObject()->SetLayer(renderer->Layer() == 0 ? kMaskedLayer : 0);
+            break;
+        case 7:
+            renderer->GetComponent<platform::MeshFilter>()->SetSharedMesh(
+                m_meshes[static_cast<std::size_t>(Pick(3))]);
+            break;
+        case 8:
+            platform::Destroy(renderer->GetGameObject());
+            break;
+        case 9:
+            AddBox();
+            break;
+        case 10: {
+            GameObject* parent = m_parents[static_cast<std::size_t>(Pick(4))];
+            if (Pick(2) == 0) {
+                parent->SetActive(!parent->ActiveSelf());
+            } else {
+                parent->GetTransform()->Translate(RandomPoint() * 0.1f);
+            }
+            break;
+        }
+        default:
+            renderer->GetTransform()->SetParent(Pick(2) == 0 ? nullptr : m_parents[0]->GetTransform());
+            break;
+        }
+    }
+
+    // Edits shared by many renderers: a mesh's geometry, a material's queue.
+    void EditShared() {
+        if (Pick(2) == 0) {
+            Mesh& mesh = *m_meshes[static_cast<std::size_t>(Pick(2))];
+            std::vector<Vector3> vertices = mesh.Vertices();
+            const float scale = Range(0.8f, 1.25f);
+            for (Vector3& vertex : vertices) {
+                vertex = vertex * scale;
+            }
+            mesh.SetVertices(std::move(vertices));
+            mesh.RecalculateBounds();
+        } else {
+            const int queues[] = {-1, 2000, 2450, 3000};
+            AnyMaterial()->SetRenderQueue(queues[Pick(4)]);
+        }
+    }
+
+    void ExpectFreshOrder(int frame) {
+        for (const Camera* camera : m_cameras) {
+            const std::vector<DrawKey> expected = FreshDraws(*camera, m_renderers);
+            ASSERT_EQ(DrawnBy(*camera), expected) << camera->GetName() << " at frame " << frame;
+        }
+    }
+
+    platform::Engine m_engine;
+    std::mt19937 m_random{20240601u};
+    std::vector<Camera*> m_cameras;
+    std::vector<std::shared_ptr<Material>> m_materials;
+    std::vector<std::shared_ptr<Mesh>> m_meshes;
+    std::vector<GameObject*> m_parents;
+    std::vector<platform::Ref<MeshRenderer>> m_renderers;
+};
+
+TEST_F(DrawListCacheTest, EditedSceneDrawsAsAFreshCullAndSort) {
+    for (int frame = 0; frame < 300; ++frame) {
+        const int edits = frame % 10 == 0 ? 40 : Pick(6);
+        for (int i = 0; i < edits; ++i) {
+            Edit();
+        }
+        if (frame % 7 == 0) {
+            EditShared();
+        }
+        if (frame % 25 == 0) {
+            m_cameras[0]->GetTransform()->Translate({Range(-2, 2), 0, Range(-2, 2)});
+        }
+        m_engine.RunFrame();
+        ExpectFreshOrder(frame);
+    }
+}
+
+TEST_F(DrawListCacheTest, CameraBackAfterAFrameOffStartsOver) {
+    m_engine.RunFrame();
+    m_cameras[1]->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) {
+        Edit();
+    }
+    m_engine.RunFrame();
+    EXPECT_TRUE(DrawnBy(*m_cameras[1]).empty());
+    m_cameras[1]->SetEnabled(true);
+    m_engine.RunFrame();
+    ExpectFreshOrder(2);
+}
+
+TEST_F(DrawListCacheTest, VisibilityFollowsTheKeptLists) {
+    m_engine.RunFrame();
+    int visible = 0;
+    for (const auto& ref : m_renderers) {
+        const bool drawn = rendertest::Backend().WasDrawn(ref.Get());
+        EXPECT_EQ(ref->IsVisible(), drawn);
+        visible += drawn ? 1 : 0;
+    }
+    EXPECT_GT(visible, 10) << "the scene is mostly in view";
+    MeshRenderer* renderer = AnyRenderer();
+    renderer->GetTransform()->SetPosition({0, 0, -100});
+    m_engine.RunFrame();
+    EXPECT_FALSE(renderer->IsVisible()) << "moved behind both cameras";
+}
+
+} // namespace
