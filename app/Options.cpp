@@ -83,6 +83,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             options.Headless = true;
             continue;
         }
+        if (arg == "--frame-timings") {
+            options.FrameTimings = true;
+            continue;
+        }
         std::string name = arg;
         std::optional<std::string> value;
         if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
@@ -113,6 +117,7 @@ std::string OptionsHelpText() {
            "  --seed N                 seed the random generator\n"
            "  --slot N                 enter city slot N (1-3) as soon as the title screen lets a player in\n"
            "  --screenshot FILE        write a PNG of the last frame\n"
+           "  --frame-timings          log what each pass of the window's frame costs, on quitting\n"
            "  --time-server HOST[:PORT]  a network time server (repeatable; replaces the built-in list)\n"
            "  --help                   show this text\n";
 }

@@ -104,7 +104,7 @@ struct GlRenderBackend::Programs {
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
-                                                         std::function<void()> present) {
+                                                         std::function<void()> present, bool frameTimings) {
     auto programs = std::make_unique<Programs>();
     programs->Surface =
         GlProgram::Build("surface", GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment, gles);
@@ -115,8 +115,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     if (!programs->Surface || !programs->Sprite || !programs->Composite) {
         return nullptr;
     }
-    return std::unique_ptr<GlRenderBackend>(
+    std::unique_ptr<GlRenderBackend> backend(
         new GlRenderBackend(engine, std::move(present), std::move(programs)));
+    if (frameTimings) {
+        backend->m_timings = std::make_unique<GlFrameTimings>();
+    }
+    return backend;
 }
 
 GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
@@ -132,7 +136,16 @@ GlRenderBackend::~GlRenderBackend() {
     m_screen.Release();
 }
 
+void GlRenderBackend::SwitchPass(GlPass pass) {
+    if (m_timings) {
+        m_timings->Switch(pass);
+    }
+}
+
 void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
+    if (m_timings) {
+        m_timings->BeginFrame();
+    }
     m_atlas->BeginFrame();
     m_camerasBegun.clear();
     m_globals = frame.Globals != nullptr ? *frame.Globals : PropertySheet();
@@ -181,6 +194,7 @@ void GlRenderBackend::BindTarget(RenderTexture* target) {
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& view) {
+    SwitchPass(GlPass::World);
     m_camera = view.Source;
     // A camera with image effects begins twice: particles belong to its first picture, before the effects.
     m_particlesPending =
@@ -213,6 +227,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
 
 void GlRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) {
     (void)view;
+    SwitchPass(GlPass::World);
     GLbitfield bits = 0;
     if (clearDepth) {
         bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -233,6 +248,7 @@ void GlRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool 
 
 void GlRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> items) {
     (void)view;
+    SwitchPass(GlPass::World);
     for (const DrawItem& item : items) {
         if (item.Geometry == nullptr) {
             DrawText(item);
@@ -366,6 +382,7 @@ void GlRenderBackend::EndCamera(const CameraView& view) {
     DrawPendingParticles();
     const RenderTexture* ownTarget = view.Source != nullptr ? view.Source->TargetTexture().get() : nullptr;
     if (view.Effects != nullptr && view.Effects->AnyActive() && view.Target == ownTarget) {
+        SwitchPass(GlPass::Effects);
         m_effects->Apply(*view.Effects, m_framebuffer, m_box);
     }
 }
@@ -448,6 +465,7 @@ void GlRenderBackend::Blit(const BlitRequest& request) {
         // The image effects take the camera's picture now: it must be complete.
         DrawPendingParticles();
     }
+    SwitchPass(GlPass::Effects);
     const GLuint source = m_textures.Sample(request.Source);
     if (request.Destination != nullptr) {
         GlRenderTarget* target = m_textures.Target(*request.Destination);
@@ -475,11 +493,13 @@ void GlRenderBackend::RestoreCameraTarget() {
 }
 
 void GlRenderBackend::DrawUi(const UiDrawList& list) {
+    SwitchPass(GlPass::Ui);
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
     m_ui->Draw(list, m_screen.Width, m_screen.Height);
 }
 
 void GlRenderBackend::Present() {
+    SwitchPass(GlPass::Present);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_screen.Width, m_screen.Height, 0, 0, m_screen.Width, m_screen.Height,
@@ -487,6 +507,9 @@ void GlRenderBackend::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_present) {
         m_present();
+    }
+    if (m_timings) {
+        m_timings->EndFrame();
     }
     ++m_presentedFrames;
     ReportGlErrors();

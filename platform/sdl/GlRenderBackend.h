@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/PropertySheet.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlImageEffects.h"
 #include "platform/sdl/GlResources.h"
 
@@ -34,9 +35,11 @@ struct SurfaceValues;
 // too. GPU objects belong to this object: destroy it while its GL context is still current.
 class GlRenderBackend final : public RenderBackend {
 public:
-    // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. Null
-    // (logged) when the programs cannot be built.
-    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, std::function<void()> present);
+    // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. With
+    // `frameTimings` every frame measures its passes (and waits for the GPU between them). Null (logged) when
+    // the programs cannot be built.
+    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, std::function<void()> present,
+                                                   bool frameTimings = false);
     ~GlRenderBackend() override;
 
     void BeginFrame(const FrameInfo& frame) override;
@@ -54,6 +57,10 @@ public:
     // The screen picture as RGBA rows from bottom to top; empty before the first frame.
     std::vector<std::uint8_t> ReadScreen(int& width, int& height);
     int PresentedFrames() const { return m_presentedFrames; }
+    // Null unless created with frame timings.
+    const GlFrameTimings* Timings() const { return m_timings.get(); }
+    int ScreenWidth() const { return m_screen.Width; }
+    int ScreenHeight() const { return m_screen.Height; }
 
 private:
     struct PointLight {
@@ -76,6 +83,7 @@ private:
     void UseSpriteProgram(bool alphaFromRed);
     void RestoreCameraTarget();
     void ReportGlErrors();
+    void SwitchPass(GlPass pass);
 
     Engine& m_engine;
     std::function<void()> m_present;
@@ -84,6 +92,7 @@ private:
     std::unique_ptr<GlGlyphAtlas> m_atlas;
     std::unique_ptr<GlUiRenderer> m_ui;
     std::unique_ptr<GlImageEffects> m_effects;
+    std::unique_ptr<GlFrameTimings> m_timings;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     GlRenderTarget m_screen;
