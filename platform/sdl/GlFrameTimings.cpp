@@ -2,6 +2,8 @@
 
 #include "platform/text/Format.h"
 
+#include <ctime>
+
 #include <epoxy/gl.h>
 
 namespace platform::sdl {
@@ -13,21 +15,29 @@ constexpr std::array<const char*, GlFrameTimings::kPassCount> kPassNames = {"wor
 
 } // namespace
 
+GlFrameTimings::Mark GlFrameTimings::Now() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return {std::chrono::steady_clock::now(), static_cast<double>(cpu.tv_sec) + cpu.tv_nsec * 1e-9};
+}
+
 void GlFrameTimings::BeginFrame() {
     glFinish();
-    m_mark = Clock::now();
+    m_mark = Now();
     if (m_frames == 0) {
-        m_firstFrame = m_mark;
+        m_firstFrame = m_mark.Wall;
     } else {
-        m_lastFrame = m_mark;
+        m_lastFrame = m_mark.Wall;
         m_intervals = m_frames;
     }
     m_current = GlPass::World;
     m_inFrame = true;
 }
 
-void GlFrameTimings::Charge(Clock::time_point now) {
-    m_seconds[static_cast<size_t>(m_current)] += std::chrono::duration<double>(now - m_mark).count();
+void GlFrameTimings::Charge(const Mark& now) {
+    const auto pass = static_cast<size_t>(m_current);
+    m_seconds[pass] += std::chrono::duration<double>(now.Wall - m_mark.Wall).count();
+    m_cpuSeconds[pass] += now.Cpu - m_mark.Cpu;
     m_mark = now;
 }
 
@@ -36,7 +46,7 @@ void GlFrameTimings::Switch(GlPass pass) {
         return;
     }
     glFinish();
-    Charge(Clock::now());
+    Charge(Now());
     m_current = pass;
 }
 
@@ -45,13 +55,17 @@ void GlFrameTimings::EndFrame() {
         return;
     }
     glFinish();
-    Charge(Clock::now());
+    Charge(Now());
     m_inFrame = false;
     ++m_frames;
 }
 
 double GlFrameTimings::PassMilliseconds(GlPass pass) const {
     return m_frames == 0 ? 0.0 : m_seconds[static_cast<size_t>(pass)] * 1000.0 / m_frames;
+}
+
+double GlFrameTimings::PassCpuMilliseconds(GlPass pass) const {
+    return m_frames == 0 ? 0.0 : m_cpuSeconds[static_cast<size_t>(pass)] * 1000.0 / m_frames;
 }
 
 double GlFrameTimings::IntervalMilliseconds() const {
@@ -62,19 +76,24 @@ double GlFrameTimings::IntervalMilliseconds() const {
 }
 
 std::string GlFrameTimings::Report(int width, int height) const {
-    double render = 0.0;
+    double wall = 0.0;
+    double cpu = 0.0;
     for (int pass = 0; pass < kPassCount; ++pass) {
-        render += PassMilliseconds(static_cast<GlPass>(pass));
+        wall += PassMilliseconds(static_cast<GlPass>(pass));
+        cpu += PassCpuMilliseconds(static_cast<GlPass>(pass));
     }
-    std::string line = Format("frame timings over {0} frames at {1} x {2}: render {3:f2} ms a frame (",
-                              m_frames, width, height, render);
+    std::string line = Format("frame timings over {0} frames at {1} x {2}, a frame's render {3:f2} ms "
+                              "({4:f2} ms of processor time):",
+                              m_frames, width, height, wall, cpu);
     for (int pass = 0; pass < kPassCount; ++pass) {
         const double ms = PassMilliseconds(static_cast<GlPass>(pass));
-        line += Format("{0}{1} {2:f2} ms {3:f0} %", pass == 0 ? "" : ", ",
-                       kPassNames[static_cast<size_t>(pass)], ms, render > 0.0 ? ms * 100.0 / render : 0.0);
+        const double cpuMs = PassCpuMilliseconds(static_cast<GlPass>(pass));
+        line += Format("{0} {1} {2:f2} ms {3:f0} % ({4:f2} ms cpu {5:f0} %)", pass == 0 ? "" : ",",
+                       kPassNames[static_cast<size_t>(pass)], ms, wall > 0.0 ? ms * 100.0 / wall : 0.0, cpuMs,
+                       cpu > 0.0 ? cpuMs * 100.0 / cpu : 0.0);
     }
     const double interval = IntervalMilliseconds();
-    line += Format("); a frame every {0:f2} ms ({1:f1} per second)", interval,
+    line += Format("; a frame every {0:f2} ms ({1:f1} per second)", interval,
                    interval > 0.0 ? 1000.0 / interval : 0.0);
     return line;
 }

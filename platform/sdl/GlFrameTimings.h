@@ -9,14 +9,15 @@ namespace platform::sdl {
 // The renderer's passes, in the order a frame runs them.
 enum class GlPass {
     World,   // clears and the cameras' draw lists, particles and world text
-    Effects, // image effects and blits: bloom, vignette, frame, post-effect copies
+    Effects, // image effects and blits: bloom, vignette, frame, edge smoothing, post-effect copies
     Ui,      // the UI draw list
     Present, // the copy to the window and the buffer swap
 };
 
-// Wall-clock cost of each pass of the GL frame. Each switch of pass waits for the GPU (glFinish) so the time
-// of a pass is its real cost, not the moment its commands were queued: that stalls the pipeline, so this
-// runs only when asked for (the program's --frame-timings).
+// Cost of each pass of the GL frame, in wall-clock time and in processor time of the whole process (a
+// software renderer's threads included, so the cores a pass keeps busy show even on a loaded machine). Each
+// switch of pass waits for the GPU (glFinish), so a pass is charged its real cost rather than the moment its
+// commands were queued: that stalls the pipeline, so this runs only when asked for (--frame-timings).
 class GlFrameTimings {
 public:
     static constexpr int kPassCount = 4;
@@ -27,23 +28,29 @@ public:
     void EndFrame();
 
     int Frames() const { return m_frames; }
-    // Average milliseconds a frame spent in the pass.
+    // Averages a frame, in milliseconds.
     double PassMilliseconds(GlPass pass) const;
-    // Average milliseconds from one frame's start to the next, the whole frame (game update included).
+    double PassCpuMilliseconds(GlPass pass) const;
+    // From one frame's start to the next: the whole frame, game update included.
     double IntervalMilliseconds() const;
-    // One line: each pass's average cost and share of the render time, and the frame rate.
+    // Each pass's average cost and share of the render time, and the frame rate.
     std::string Report(int width, int height) const;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    struct Mark {
+        std::chrono::steady_clock::time_point Wall;
+        double Cpu = 0.0;
+    };
 
-    void Charge(Clock::time_point now);
+    static Mark Now();
+    void Charge(const Mark& now);
 
     std::array<double, kPassCount> m_seconds{};
+    std::array<double, kPassCount> m_cpuSeconds{};
     GlPass m_current = GlPass::World;
-    Clock::time_point m_mark;
-    Clock::time_point m_firstFrame;
-    Clock::time_point m_lastFrame;
+    Mark m_mark;
+    std::chrono::steady_clock::time_point m_firstFrame;
+    std::chrono::steady_clock::time_point m_lastFrame;
     bool m_inFrame = false;
     int m_frames = 0;
     int m_intervals = 0;

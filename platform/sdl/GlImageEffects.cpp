@@ -24,8 +24,9 @@ void BlitColor(GLuint from, PixelBox source, const GlRenderTarget& to, GLenum fi
 
 GlImageEffects::~GlImageEffects() {
     m_picture.Release();
-    m_half.Release();
-    m_blurred.Release();
+    for (GlRenderTarget& level : m_bloom) {
+        level.Release();
+    }
 }
 
 void GlImageEffects::DrawFullViewport() {
@@ -51,20 +52,42 @@ void GlImageEffects::Copy(GLuint texture, Color tint) {
     m_batch.Flush();
 }
 
-void GlImageEffects::Apply(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box) {
+// The sixteenth-size picture; 0 when a level cannot be allocated.
+GLuint GlImageEffects::Blur(const PictureSource& source) {
+    GLuint readFrom = source.Framebuffer;
+    PixelBox from = source.Box;
+    GLuint result = 0;
+    for (GlRenderTarget& level : m_bloom) {
+        if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
+            result = 0;
+            break;
+        }
+        BlitColor(readFrom, from, level, GL_LINEAR);
+        readFrom = level.Framebuffer;
+        from = {0, 0, level.Width, level.Height};
+        result = level.ColorTexture;
+    }
+    return result;
+}
+
+void GlImageEffects::ApplyInPlace(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box) {
     if (box.Width <= 0 || box.Height <= 0 || !m_picture.Ensure(box.Width, box.Height, false)) {
         return;
     }
     BlitColor(framebuffer, box, m_picture, GL_NEAREST);
-    const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
-    GLuint glow = m_picture.ColorTexture;
-    // Two linear downsamples and the linear upsample when compositing make a cheap wide blur.
-    if (bloom && m_half.Ensure(std::max(box.Width / 4, 1), std::max(box.Height / 4, 1), false) &&
-        m_blurred.Ensure(std::max(box.Width / 16, 1), std::max(box.Height / 16, 1), false)) {
-        BlitColor(m_picture.Framebuffer, {0, 0, m_picture.Width, m_picture.Height}, m_half, GL_LINEAR);
-        BlitColor(m_half.Framebuffer, {0, 0, m_half.Width, m_half.Height}, m_blurred, GL_LINEAR);
-        glow = m_blurred.ColorTexture;
+    Apply(
+        settings,
+        {m_picture.Framebuffer, m_picture.ColorTexture, box.Width, box.Height, {0, 0, box.Width, box.Height}},
+        framebuffer, box);
+}
+
+void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSource& source,
+                           GLuint framebuffer, PixelBox box) {
+    if (box.Width <= 0 || box.Height <= 0 || source.TextureWidth <= 0 || source.TextureHeight <= 0) {
+        return;
     }
+    const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
+    const GLuint glow = bloom ? Blur(source) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(box.X, box.Y, box.Width, box.Height);
     glDisable(GL_DEPTH_TEST);
@@ -73,16 +96,27 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, GLuint framebuff
     m_composite.Use();
     m_composite.Set("uSource", 0);
     m_composite.Set("uBloom", 1);
-    m_composite.Set("uBloomIntensity", bloom ? settings.BloomIntensity : 0.0f);
+    const float textureWidth = static_cast<float>(source.TextureWidth);
+    const float textureHeight = static_cast<float>(source.TextureHeight);
+    m_composite.Set("uSourceOrigin", Vector2(static_cast<float>(source.Box.X) / textureWidth,
+                                             static_cast<float>(source.Box.Y) / textureHeight));
+    m_composite.Set("uSourceSize", Vector2(static_cast<float>(source.Box.Width) / textureWidth,
+                                           static_cast<float>(source.Box.Height) / textureHeight));
+    m_composite.Set("uTexel", Vector2(1.0f / textureWidth, 1.0f / textureHeight));
+    m_composite.Set("uBloomIntensity", glow != 0 ? settings.BloomIntensity : 0.0f);
+    if (glow != 0) {
+        const GlRenderTarget& last = m_bloom.back();
+        m_composite.Set("uBloomTexel", Vector2(1.0f / static_cast<float>(last.Width),
+                                               1.0f / static_cast<float>(last.Height)));
+    }
     m_composite.Set("uVignette", settings.VignetteEnabled ? 1.0f : 0.0f);
     m_composite.Set("uFrame", settings.FrameEnabled ? 1.0f : 0.0f);
-    const float frame = kFrameShare * static_cast<float>(std::min(box.Width, box.Height));
-    m_composite.Set("uFrameWidth",
-                    Vector2(frame / static_cast<float>(box.Width), frame / static_cast<float>(box.Height)));
+    m_composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
+    m_composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glow);
+    glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_picture.ColorTexture);
+    glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
 }
 

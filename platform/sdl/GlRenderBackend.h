@@ -7,6 +7,7 @@
 #include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlImageEffects.h"
 #include "platform/sdl/GlResources.h"
+#include "platform/sdl/SurfaceValues.h"
 
 #include <array>
 #include <cstdint>
@@ -28,11 +29,12 @@ class GlGlyphAtlas;
 class GlProgram;
 class GlSpriteBatch;
 class GlUiRenderer;
-struct SurfaceValues;
 
 // The OpenGL renderer of the desktop backend. Every frame draws into an off-screen picture of the screen's
 // size, which Present copies to the window; screenshots read that picture, so they work after the last frame
-// too. GPU objects belong to this object: destroy it while its GL context is still current.
+// too. A screen camera with image effects draws into a second picture that shares the first one's depth, and
+// its effects composite that straight onto the screen picture: no copy of the frame. GPU objects belong to
+// this object: destroy it while its GL context is still current.
 class GlRenderBackend final : public RenderBackend {
 public:
     // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. With
@@ -73,10 +75,14 @@ private:
     GlRenderBackend(Engine& engine, std::function<void()> present, std::unique_ptr<Programs> programs);
 
     void BindTarget(RenderTexture* target);
+    void FlushScreenClear();
+    bool EnsureScene();
     void UseSurfaceProgram();
     void DrawMesh(const DrawItem& item);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
+    void ApplyMeshState(bool transparent, bool cullBackFaces);
+    void SetSurfaceValues(const SurfaceValues& values);
     void DrawText(const DrawItem& item);
     void DrawPendingParticles();
     void DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values);
@@ -96,6 +102,23 @@ private:
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     GlRenderTarget m_screen;
+    // The picture of a screen camera with image effects; its depth is the screen's.
+    GlRenderTarget m_scene;
+    GLuint m_sceneDepth = 0;
+    GLuint m_sceneDepthFramebuffer = 0;
+    // The screen is cleared by the first thing that draws on it, unless a camera's own clear covers it.
+    bool m_screenClearPending = false;
+    // The camera being drawn renders into m_scene.
+    bool m_toScene = false;
+    // The mesh state and values of the last mesh draw, so runs of similar draws set only what changes.
+    struct MeshState {
+        bool Valid = false;
+        bool Transparent = false;
+        bool CullBackFaces = false;
+        bool ValuesValid = false;
+        SurfaceValues Values;
+    };
+    MeshState m_meshState;
     GLuint m_particleTexture = 0;
 
     PropertySheet m_globals;

@@ -33,6 +33,8 @@ using platform::testing::PngImage;
 constexpr Color kSky{0.45f, 0.65f, 0.9f, 1.0f};
 constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+// The white frame is an off-white mount, as nothing in the game's art is pure white.
+constexpr Color kFramePaper{0.96f, 0.95f, 0.92f, 1.0f};
 
 // Copies the camera's picture through a material that halves the blue channel.
 class TintedCopy : public Copyable<TintedCopy, PostEffect> {
@@ -129,7 +131,7 @@ TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
     const Color tintedSky(kSky.r, kSky.g, kSky.b * 0.5f, 1.0f);
     EXPECT_TRUE(Near(png.At(400, 560), tintedSky, kTolerance))
         << "the post effect's tinted copy reached the screen";
-    EXPECT_TRUE(Near(png.At(1, 300), Color::White(), kTolerance)) << "the white frame";
+    EXPECT_TRUE(Near(png.At(1, 300), kFramePaper, kTolerance)) << "the white frame";
     EXPECT_TRUE(Near(png.At(ScreenOf(*camera, {-1.5f, 3.5f, 1.0f})), Color::Red(), kTolerance)) << "the line";
     EXPECT_TRUE(Near(png.At(ScreenOf(*camera, {-4.0f, 1.0f, 1.0f})), Color::Green(), 0.1f))
         << "the particles' overlapping quads";
