@@ -5,6 +5,7 @@
 #include "platform/sdl/GlSpriteBatch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::sdl {
 
@@ -12,6 +13,18 @@ namespace {
 
 // Width of the white frame as a share of the shorter side.
 constexpr float kFrameShare = 0.04f;
+// A glow this faint (a luma of 8-bit channels in weights summing to 1000, about 1/255) is invisible.
+constexpr int kGlowThreshold = 1000;
+
+// The part of the source texture that holds the picture, in texture coordinates.
+void SetSourceBox(GlProgram& program, const PictureSource& source) {
+    const float width = static_cast<float>(source.TextureWidth);
+    const float height = static_cast<float>(source.TextureHeight);
+    program.Set("uSourceOrigin",
+                Vector2(static_cast<float>(source.Box.X) / width, static_cast<float>(source.Box.Y) / height));
+    program.Set("uSourceSize", Vector2(static_cast<float>(source.Box.Width) / width,
+                                       static_cast<float>(source.Box.Height) / height));
+}
 
 void BlitColor(GLuint from, PixelBox source, const GlRenderTarget& to, GLenum filter) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -23,6 +36,9 @@ void BlitColor(GLuint from, PixelBox source, const GlRenderTarget& to, GLenum fi
 } // namespace
 
 GlImageEffects::~GlImageEffects() {
+    if (m_probe != 0) {
+        glDeleteBuffers(1, &m_probe);
+    }
     m_picture.Release();
     for (GlRenderTarget& level : m_bloom) {
         level.Release();
@@ -54,20 +70,67 @@ void GlImageEffects::Copy(GLuint texture, Color tint) {
 
 // The sixteenth-size picture; 0 when a level cannot be allocated.
 GLuint GlImageEffects::Blur(const PictureSource& source) {
-    GLuint readFrom = source.Framebuffer;
-    PixelBox from = source.Box;
-    GLuint result = 0;
-    for (GlRenderTarget& level : m_bloom) {
-        if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
-            result = 0;
-            break;
-        }
-        BlitColor(readFrom, from, level, GL_LINEAR);
-        readFrom = level.Framebuffer;
-        from = {0, 0, level.Width, level.Height};
-        result = level.ColorTexture;
+    GlRenderTarget& bright = m_bloom.front();
+    if (!bright.Ensure(std::max(source.Box.Width / 2, 1), std::max(source.Box.Height / 2, 1), false)) {
+        return 0;
     }
-    return result;
+    glBindFramebuffer(GL_FRAMEBUFFER, bright.Framebuffer);
+    glViewport(0, 0, bright.Width, bright.Height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_bright.Use();
+    m_bright.Set("uSource", 0);
+    SetSourceBox(m_bright, source);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.Texture);
+    DrawFullViewport();
+    for (size_t i = 1; i < m_bloom.size(); ++i) {
+        const GlRenderTarget& from = m_bloom[i - 1];
+        GlRenderTarget& level = m_bloom[i];
+        if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
+            return 0;
+        }
+        BlitColor(from.Framebuffer, {0, 0, from.Width, from.Height}, level, GL_LINEAR);
+    }
+    return m_bloom.back().ColorTexture;
+}
+
+void GlImageEffects::StartProbe() {
+    const GlRenderTarget& level = m_bloom.back();
+    const auto size = static_cast<GLsizeiptr>(level.Width) * level.Height * 4;
+    if (m_probe == 0) {
+        glGenBuffers(1, &m_probe);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, m_probe);
+    if (size != m_probeSize) {
+        glBufferData(GL_PIXEL_PACK_BUFFER, size, nullptr, GL_STREAM_READ);
+        m_probeSize = size;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, level.Framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, level.Width, level.Height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    m_probePending = true;
+}
+
+void GlImageEffects::ReadProbe() {
+    if (!m_probePending) {
+        return;
+    }
+    m_probePending = false;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, m_probe);
+    const auto* pixels = static_cast<const std::uint8_t*>(
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, m_probeSize, GL_MAP_READ_BIT));
+    if (pixels != nullptr) {
+        m_anythingGlows = false;
+        for (GLsizeiptr i = 0; i + 3 < m_probeSize && !m_anythingGlows; i += 4) {
+            const int luma = 299 * pixels[i] + 587 * pixels[i + 1] + 114 * pixels[i + 2];
+            m_anythingGlows = luma > kGlowThreshold;
+        }
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }
 
 void GlImageEffects::ApplyInPlace(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box) {
@@ -87,7 +150,21 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
         return;
     }
     const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
-    const GLuint glow = bloom ? Blur(source) : 0;
+    GLuint glow = 0;
+    if (bloom) {
+        // Last frame's probe: a light switched on shows its glow a few frames late at most.
+        ReadProbe();
+        if (m_anythingGlows || ++m_darkFrames >= kDarkProbeInterval) {
+            m_darkFrames = 0;
+            glow = Blur(source);
+            if (glow != 0) {
+                StartProbe();
+            }
+        }
+    } else {
+        m_probePending = false;
+        m_anythingGlows = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(box.X, box.Y, box.Width, box.Height);
     glDisable(GL_DEPTH_TEST);
@@ -96,19 +173,10 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     m_composite.Use();
     m_composite.Set("uSource", 0);
     m_composite.Set("uBloom", 1);
-    const float textureWidth = static_cast<float>(source.TextureWidth);
-    const float textureHeight = static_cast<float>(source.TextureHeight);
-    m_composite.Set("uSourceOrigin", Vector2(static_cast<float>(source.Box.X) / textureWidth,
-                                             static_cast<float>(source.Box.Y) / textureHeight));
-    m_composite.Set("uSourceSize", Vector2(static_cast<float>(source.Box.Width) / textureWidth,
-                                           static_cast<float>(source.Box.Height) / textureHeight));
-    m_composite.Set("uTexel", Vector2(1.0f / textureWidth, 1.0f / textureHeight));
+    SetSourceBox(m_composite, source);
+    m_composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
+                                      1.0f / static_cast<float>(source.TextureHeight)));
     m_composite.Set("uBloomIntensity", glow != 0 ? settings.BloomIntensity : 0.0f);
-    if (glow != 0) {
-        const GlRenderTarget& last = m_bloom.back();
-        m_composite.Set("uBloomTexel", Vector2(1.0f / static_cast<float>(last.Width),
-                                               1.0f / static_cast<float>(last.Height)));
-    }
     m_composite.Set("uVignette", settings.VignetteEnabled ? 1.0f : 0.0f);
     m_composite.Set("uFrame", settings.FrameEnabled ? 1.0f : 0.0f);
     m_composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));

@@ -37,8 +37,8 @@ struct PictureSource {
 // downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass.
 class GlImageEffects {
 public:
-    GlImageEffects(GlProgram& composite, GlProgram& sprite, GlSpriteBatch& batch)
-        : m_composite(composite), m_sprite(sprite), m_batch(batch) {}
+    GlImageEffects(GlProgram& composite, GlProgram& bright, GlProgram& sprite, GlSpriteBatch& batch)
+        : m_composite(composite), m_bright(bright), m_sprite(sprite), m_batch(batch) {}
     ~GlImageEffects();
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
@@ -54,17 +54,29 @@ public:
 
 private:
     static constexpr int kBloomLevels = 4;
+    // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
+    static constexpr int kDarkProbeInterval = 8;
 
     GLuint Blur(const PictureSource& source);
+    void StartProbe();
+    void ReadProbe();
     void DrawFullViewport();
 
     GlProgram& m_composite;
+    GlProgram& m_bright;
     GlProgram& m_sprite;
     GlSpriteBatch& m_batch;
     GlRenderTarget m_picture;
-    // Halves of the picture down to a sixteenth: each linear 2:1 blit averages 2 x 2 pixels, so the chain is
-    // a box filter without the gaps a single 16:1 blit leaves.
+    // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
+    // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.
     std::array<GlRenderTarget, kBloomLevels> m_bloom;
+    // The smallest level read back without waiting (a pixel buffer), checked a frame later: when it is black,
+    // nothing glows and the bloom would add nothing anywhere, so it is left out.
+    GLuint m_probe = 0;
+    GLsizeiptr m_probeSize = 0;
+    bool m_probePending = false;
+    bool m_anythingGlows = true;
+    int m_darkFrames = 0;
 };
 
 } // namespace platform::sdl

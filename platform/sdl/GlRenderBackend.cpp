@@ -101,6 +101,7 @@ struct GlRenderBackend::Programs {
     std::unique_ptr<GlProgram> Surface;
     std::unique_ptr<GlProgram> Sprite;
     std::unique_ptr<GlProgram> Composite;
+    std::unique_ptr<GlProgram> Bright;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
@@ -112,7 +113,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
         GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
     programs->Composite = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
                                            GlShaderSources::kCompositeFragment, gles);
-    if (!programs->Surface || !programs->Sprite || !programs->Composite) {
+    programs->Bright =
+        GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
+    if (!programs->Surface || !programs->Sprite || !programs->Composite || !programs->Bright) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -128,7 +131,8 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
-      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Sprite, *m_batch)),
+      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Bright,
+                                                 *m_programs->Sprite, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
 GlRenderBackend::~GlRenderBackend() {

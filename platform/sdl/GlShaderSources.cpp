@@ -164,9 +164,7 @@ vec3 Smoothed(vec2 uv) {
 void main() {
     vec3 color = Smoothed(uSourceOrigin + vUv * uSourceSize);
     if (uBloomIntensity > 0.0) {
-        vec3 blurred = texture(uBloom, vUv).rgb;
-        // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
-        color += blurred * smoothstep(0.6, 0.95, Luma(blurred)) * uBloomIntensity;
+        color += texture(uBloom, vUv).rgb * uBloomIntensity;
     }
     float fromCentre = distance(vUv, vec2(0.5)) * 1.4142;
     color *= mix(1.0, 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre), uVignette);
@@ -181,6 +179,21 @@ void main() {
         color = mix(color, vec3(0.96, 0.95, 0.92), paper);
     }
     fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const GlShaderSources::kBrightFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uSourceOrigin;
+uniform vec2 uSourceSize;
+out vec4 fragColor;
+void main() {
+    // At half size each pixel centre lies between four source pixels: the linear tap is their mean.
+    vec3 color = texture(uSource, uSourceOrigin + vUv * uSourceSize).rgb;
+    // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
+    float luma = dot(color, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(color * smoothstep(0.6, 0.95, luma), 1.0);
 }
 )";
 

@@ -16,6 +16,8 @@ struct GlShaderSources {
     // frame.
     static const char* const kCompositeVertex;
     static const char* const kCompositeFragment;
+    // The first, half-size step of the bloom's blur: only what is bright enough to glow.
+    static const char* const kBrightFragment;
 };
 
 } // namespace platform::sdl

@@ -139,6 +139,31 @@ TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
         << "the 3D text's glyphs";
 }
 
+TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {
+    Camera* camera = MakeCamera(kBackdrop);
+    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
+    settings->BloomEnabled = true;
+    settings->BloomIntensity = 1.0f;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
+    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
+    lamp->SetWidth(2.0f, 2.0f);
+    lamp->SetColors(Color::White(), Color::White());
+    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    lamp->GetGameObject()->SetActive(false);
+    // Just past the lamp's upper edge, on the backdrop.
+    const Vector2 beside = ScreenOf(*camera, {0.0f, 4.0f, 1.0f}) + Vector2(0.0f, 6.0f);
+
+    const PngImage dark = RenderAndCapture(20, "desktop_bloom_dark.png");
+    ASSERT_FALSE(dark.Empty());
+    EXPECT_TRUE(Near(dark.At(beside), kBackdrop, kTolerance)) << "nothing bright: no glow";
+
+    lamp->GetGameObject()->SetActive(true);
+    const PngImage lit = RenderAndCapture(12, "desktop_bloom_lit.png");
+    ASSERT_FALSE(lit.Empty());
+    const Color glow = lit.At(beside);
+    EXPECT_GT(glow.r, kBackdrop.r + 0.05f) << "the lamp glows onto the backdrop beside it";
+}
+
 TEST_F(DesktopDrawPathsTest, RenderTexturesMasksGroupsSpritesAndWorldCanvases) {
     Camera* camera = MakeCamera(kBackdrop);
     auto target = RenderTexture::Create(64, 64, 16);
