@@ -28,5 +28,5 @@ public:
 };
 
 std::unique_ptr<AppBackend> MakeHeadlessBackend();
-// Null while the program is built without the desktop backend.
-std::unique_ptr<AppBackend> MakeDesktopBackend();
+// Null while the program is built without the desktop backend. `frameTimings`: log each render pass's cost.
+std::unique_ptr<AppBackend> MakeDesktopBackend(bool frameTimings = false);

@@ -9,6 +9,8 @@ namespace {
 // program's own quit path (PumpEvents turns false), so the city is saved as on any other quit.
 class DesktopAppBackend : public AppBackend {
 public:
+    explicit DesktopAppBackend(bool frameTimings) : m_frameTimings(frameTimings) {}
+
     const char* Name() const override { return "desktop"; }
 
     platform::EngineOptions EngineOptions() const override {
@@ -18,6 +20,7 @@ public:
     bool Start(platform::Engine& engine) override {
         platform::sdl::DesktopOptions options;
         options.QuitOnClose = false;
+        options.FrameTimings = m_frameTimings;
         m_desktop = platform::sdl::DesktopBackend::Create(options);
         if (!m_desktop)
             return false;
@@ -33,11 +36,12 @@ public:
     }
 
 private:
+    bool m_frameTimings;
     std::unique_ptr<platform::sdl::DesktopBackend> m_desktop;
 };
 
 } // namespace
 
-std::unique_ptr<AppBackend> MakeDesktopBackend() {
-    return std::make_unique<DesktopAppBackend>();
+std::unique_ptr<AppBackend> MakeDesktopBackend(bool frameTimings) {
+    return std::make_unique<DesktopAppBackend>(frameTimings);
 }

@@ -120,6 +120,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             options.Headless = true;
             continue;
         }
+        if (arg == "--frame-timings") {
+            options.FrameTimings = true;
+            continue;
+        }
         std::string name = arg;
         std::optional<std::string> value;
         if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
@@ -155,6 +159,7 @@ std::string OptionsHelpText() {
            "  --slot N                 enter city slot N (1-3) as soon as the title screen lets a player in\n"
            "  --slot-timeout S         give up on --slot after S real seconds with exit code 1 (default 60)\n"
            "  --screenshot FILE        write a PNG of the last frame (needs a window, not --headless)\n"
+           "  --frame-timings          log what each pass of the window's frame costs, on quitting\n"
            "  --time-server HOST[:PORT]  a network time server (repeatable; replaces the built-in list)\n"
            "  --help                   show this text\n"
            "\n"

@@ -9,6 +9,7 @@
 struct Options {
     bool Headless = false;
     bool ShowHelp = false;
+    bool FrameTimings = false;
     std::optional<int64_t> Frames;
     std::optional<std::string> DataDir;
     std::optional<uint32_t> Seed;

@@ -58,7 +58,7 @@ private:
 std::unique_ptr<AppBackend> ChooseBackend(const Options& options) {
     if (options.Headless)
         return MakeHeadlessBackend();
-    if (auto desktop = MakeDesktopBackend())
+    if (auto desktop = MakeDesktopBackend(options.FrameTimings))
         return desktop;
     platform::Log::Warning("no window yet: running headless");
     return MakeHeadlessBackend();

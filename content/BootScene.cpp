@@ -1,4 +1,6 @@
 #include "content/GameScenes.h"
+#include "content/SplashTitle.h"
+#include "content/ui/UiBuilder.h"
 #include "core/Boot.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -19,6 +21,18 @@ platform::Image* MakeSplashImage(platform::Transform* canvas) {
     return image;
 }
 
+// The game's name across the middle of the splash, fading with it.
+void AddSplashTitle(platform::Transform* canvas, platform::Image* splash) {
+    platform::Text* title =
+        UiBuilder::AddText(UiBuilder::Stretch("SplashTitle", canvas, platform::Vector2(0.05f, 0.4f),
+                                              platform::Vector2(0.95f, 0.6f)),
+                           "City Builder", UiBuilder::kTitleFontSize, platform::TextAnchor::MiddleCenter,
+                           UiBuilder::kDarkText, true);
+    auto* follower = title->GetGameObject()->AddComponent<SplashTitle>();
+    follower->SetSplash(splash);
+    follower->SetTitle(title);
+}
+
 } // namespace
 
 void GameScenes::AssembleBootScene() {
@@ -26,6 +40,7 @@ void GameScenes::AssembleBootScene() {
     auto* canvas = canvasObject->AddComponent<platform::Canvas>();
     canvas->SetSortOrder(1000);
     platform::Image* splash = MakeSplashImage(canvasObject->GetTransform());
+    AddSplashTitle(canvasObject->GetTransform(), splash);
 
     auto* boot = platform::GameObject::Create("Boot")->AddComponent<Boot>();
     boot->SetCanvasObject(canvasObject);

@@ -35,7 +35,8 @@ MenuSprites MenuSprites::Get() {
     sprites.Panel = Rounded("menu_panel", Color(0.97f, 0.97f, 0.99f, 1.0f), Color(0.22f, 0.32f, 0.5f, 1.0f));
     sprites.TitleBar =
         Rounded("menu_titlebar", Color(0.22f, 0.38f, 0.66f, 1.0f), Color(0.14f, 0.25f, 0.46f, 1.0f));
-    sprites.Card = Rounded("menu_card", Color(0.92f, 0.95f, 1.0f, 0.97f), Color(0.33f, 0.5f, 0.82f, 1.0f));
+    // Opaque: the city behind a card would show through its text.
+    sprites.Card = Rounded("menu_card", Color(0.92f, 0.95f, 1.0f, 1.0f), Color(0.33f, 0.5f, 0.82f, 1.0f));
     sprites.Button =
         Rounded("menu_button", Color(0.26f, 0.66f, 0.36f, 1.0f), Color(0.14f, 0.42f, 0.22f, 1.0f));
     sprites.ButtonPressed =

@@ -24,6 +24,7 @@ namespace {
 
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr float kCardGap = 0.02f;
+constexpr int kInfoFontSize = kBodyFontSize - 4;
 
 using TitleCall = std::function<void(UITitleScreen&)>;
 
@@ -65,9 +66,12 @@ SlotCard CreateSlotCard(platform::Transform* menu, int slot, const MenuSprites& 
     AddText(Stretch("SlotTitle", parent, Vector2(0.05f, 0.8f), Vector2(0.95f, 0.97f)),
             "City " + std::to_string(slot), kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
     SlotCard result;
-    result.Info = AddText(Stretch("Info", parent, Vector2(0.07f, 0.3f), Vector2(0.93f, 0.8f)), "New city",
-                          kBodyFontSize, TextAnchor::UpperLeft, kDarkText);
+    // A size below the body text's, over the card's whole width: a summary line ("Level 3, 12 citizens,
+    // 7 buildings") and a time line stay one line each on a landscape card.
+    result.Info = AddText(Stretch("Info", parent, Vector2(0.05f, 0.3f), Vector2(0.95f, 0.8f)), "New city",
+                          kInfoFontSize, TextAnchor::UpperLeft, kDarkText);
     result.Info->SetSupportRichText(false);
+    result.Info->SetLineSpacing(1.15f);
     AddButton(Stretch("StartButton", parent, Vector2(0.06f, 0.05f), Vector2(0.6f, 0.27f)), sprites.Button,
               sprites.ButtonPressed, "Play", kButtonFontSize,
               Call(ref, [slot](UITitleScreen& screen) { screen.OnSlotSelected(slot); }));

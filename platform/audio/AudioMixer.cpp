@@ -27,6 +27,10 @@ VoiceId AudioMixer::Play(const VoiceStart& start) {
     if (!start.Clip || start.Clip->Samples() == 0) {
         return 0;
     }
+    if (!Discarding()) {
+        // Made here, before the mixing thread can reach the clip.
+        start.Clip->Prepare();
+    }
     std::lock_guard lock(m_mutex);
     auto free = std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.Id == 0; });
     if (free == m_voices.end()) {
@@ -157,6 +161,32 @@ bool AudioMixer::Paused() const {
     return m_paused;
 }
 
+void AudioMixer::SetDiscarding(bool discarding) {
+    std::vector<std::shared_ptr<const AudioClip>> playing;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_discarding && !discarding) {
+            for (const Voice& v : m_voices) {
+                if (v.Id != 0 && !v.Finished) {
+                    playing.push_back(v.Clip);
+                }
+            }
+        }
+        // Heard again only once the clips are made, so the mixing thread never makes one.
+        m_discarding = true;
+    }
+    for (const auto& clip : playing) {
+        clip->Prepare();
+    }
+    std::lock_guard lock(m_mutex);
+    m_discarding = discarding;
+}
+
+bool AudioMixer::Discarding() const {
+    std::lock_guard lock(m_mutex);
+    return m_discarding;
+}
+
 int AudioMixer::AddFilter(AudioFilter filter) {
     std::lock_guard lock(m_mutex);
     int token = m_nextFilter++;
@@ -174,9 +204,14 @@ void AudioMixer::Render(float* out, int frames) {
     std::lock_guard lock(m_mutex);
     if (!m_paused) {
         for (Voice& v : m_voices) {
-            if (v.Id != 0 && !v.Finished && !v.Paused) {
-                MixVoice(v, out, frames, static_cast<double>(v.Clip->Frequency()) / m_sampleRate,
-                         m_masterVolume);
+            if (v.Id == 0 || v.Finished || v.Paused) {
+                continue;
+            }
+            const double rateRatio = static_cast<double>(v.Clip->Frequency()) / m_sampleRate;
+            if (m_discarding) {
+                AdvanceVoice(v, frames, rateRatio);
+            } else {
+                MixVoice(v, out, frames, rateRatio, m_masterVolume);
             }
         }
     }
@@ -187,6 +222,20 @@ void AudioMixer::Render(float* out, int frames) {
     std::span<float> buffer(out, static_cast<size_t>(frames) * kChannels);
     for (FilterEntry& f : m_filters) {
         f.Filter(buffer, kChannels, dspTime);
+    }
+}
+
+// Where MixVoice would leave the voice, without reading its clip.
+void AudioMixer::AdvanceVoice(Voice& voice, int frames, double rateRatio) {
+    const double length = static_cast<double>(voice.Clip->Samples());
+    voice.Position += std::max(0.0f, voice.Pitch) * rateRatio * frames;
+    if (voice.Position < length) {
+        return;
+    }
+    if (voice.Loop) {
+        voice.Position = std::fmod(voice.Position, length);
+    } else {
+        voice.Finished = true;
     }
 }
 

@@ -71,6 +71,12 @@ public:
     int AddFilter(AudioFilter filter);
     void RemoveFilter(int token);
 
+    // A backend nobody hears (the null mixer) sets this: voices then advance, end and loop as they would
+    // when heard, but no clip is read, so lazy clips are never made. Back to heard, the clips of the voices
+    // already playing are made here, on the calling thread, not on the mixing thread.
+    void SetDiscarding(bool discarding);
+    bool Discarding() const;
+
     // Mixing thread. `out` holds frames * kChannels samples.
     void Render(float* out, int frames);
     double DspTime() const { return m_dspTime.load(std::memory_order_acquire); }
@@ -97,6 +103,7 @@ private:
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     void MixVoice(Voice& voice, float* out, int frames, double rateRatio, float master);
+    static void AdvanceVoice(Voice& voice, int frames, double rateRatio);
 
     mutable std::mutex m_mutex;
     std::vector<Voice> m_voices;
@@ -106,6 +113,7 @@ private:
     int m_nextFilter = 1;
     float m_masterVolume = 1.0f;
     bool m_paused = false;
+    bool m_discarding = false;
     std::atomic<double> m_dspTime{0.0};
     std::atomic<int64_t> m_renderedFrames{0};
 };

@@ -18,6 +18,8 @@ public:
     virtual void Advance(double deltaSeconds) = 0;
     virtual int SampleRate() const = 0;
     virtual int BufferFrames() const = 0;
+    // False when the sound goes nowhere: the mixer then reads no clip (AudioMixer::SetDiscarding).
+    virtual bool Heard() const { return true; }
 };
 
 } // namespace platform

@@ -42,10 +42,13 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioMixerBackend> backend) {
         m_backend->Close();
     }
     m_mixer.SetSampleRate(backend->SampleRate());
+    // Before the device opens: a heard backend needs the playing clips made before its thread mixes them.
+    m_mixer.SetDiscarding(!backend->Heard());
     if (!backend->Open(m_mixer)) {
         Log::Warning("audio device unavailable, playing silently");
         backend = std::make_unique<NullAudioMixer>();
         m_mixer.SetSampleRate(backend->SampleRate());
+        m_mixer.SetDiscarding(!backend->Heard());
         backend->Open(m_mixer);
     }
     m_backend = std::move(backend);

@@ -27,6 +27,13 @@ void NullAudioMixer::Close() {
     m_mixer = nullptr;
 }
 
+void NullAudioMixer::SetListening(bool listening) {
+    m_listening = listening;
+    if (m_mixer != nullptr) {
+        m_mixer->SetDiscarding(!listening);
+    }
+}
+
 void NullAudioMixer::Advance(double deltaSeconds) {
     if (m_mixer == nullptr || deltaSeconds <= 0.0) {
         return;

@@ -82,8 +82,8 @@ bool DesktopBackend::Install(Engine& engine) {
     Uninstall();
     RenderSystem* existing = engine.Services().Get<RenderSystem>();
     RenderSystem& render = existing != nullptr ? *existing : engine.Services().Emplace<RenderSystem>(engine);
-    std::unique_ptr<GlRenderBackend> renderer =
-        GlRenderBackend::Create(engine, m_window->IsGles(), [window = m_window.get()] { window->Swap(); });
+    std::unique_ptr<GlRenderBackend> renderer = GlRenderBackend::Create(
+        engine, m_window->IsGles(), [window = m_window.get()] { window->Swap(); }, m_options.FrameTimings);
     if (renderer == nullptr) {
         Log::Error("cannot start the OpenGL renderer");
         return false;
@@ -119,6 +119,7 @@ void DesktopBackend::Uninstall() {
     }
     m_afterCameras.Reset();
     KeepLastPicture();
+    LogFrameTimings();
     if (RenderSystem* render = engine.Services().Get<RenderSystem>();
         render != nullptr && m_renderer != nullptr && &render->Backend() == m_renderer) {
         render->SetBackend(std::make_unique<NullRenderBackend>());
@@ -151,9 +152,17 @@ void DesktopBackend::KeepLastPicture() {
     }
 }
 
+void DesktopBackend::LogFrameTimings() {
+    const GlFrameTimings* timings = m_renderer != nullptr ? m_renderer->Timings() : nullptr;
+    if (timings != nullptr && timings->Frames() > 0) {
+        Log::Info(timings->Report(m_renderer->ScreenWidth(), m_renderer->ScreenHeight()));
+    }
+}
+
 void DesktopBackend::Detach() {
     // The engine is going away and takes its backends with it; the renderer is still alive here.
     KeepLastPicture();
+    LogFrameTimings();
     m_afterCameras.Reset();
     m_engine = nullptr;
     m_renderer = nullptr;

@@ -32,6 +32,9 @@ struct DesktopOptions {
     // Closing the window requests the engine's quit. Turn off when the caller runs its own quit path on
     // PumpEvents() returning false.
     bool QuitOnClose = true;
+    // Measure each pass of every GL frame and log the averages when the backend is uninstalled. Slows the
+    // frame a little: the passes wait for each other.
+    bool FrameTimings = false;
 };
 
 // The desktop backend: an SDL window with an OpenGL renderer for the world and the UI, the window's
@@ -86,6 +89,7 @@ private:
     void UpdateScreen();
     void CloseRequestedByUser();
     void KeepLastPicture();
+    void LogFrameTimings();
     void Detach();
 
     DesktopOptions m_options;

@@ -5,6 +5,7 @@
 #include "platform/sdl/GlSpriteBatch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::sdl {
 
@@ -12,6 +13,18 @@ namespace {
 
 // Width of the white frame as a share of the shorter side.
 constexpr float kFrameShare = 0.04f;
+// A glow this faint (a luma of 8-bit channels in weights summing to 1000, about 1/255) is invisible.
+constexpr int kGlowThreshold = 1000;
+
+// The part of the source texture that holds the picture, in texture coordinates.
+void SetSourceBox(GlProgram& program, const PictureSource& source) {
+    const float width = static_cast<float>(source.TextureWidth);
+    const float height = static_cast<float>(source.TextureHeight);
+    program.Set("uSourceOrigin",
+                Vector2(static_cast<float>(source.Box.X) / width, static_cast<float>(source.Box.Y) / height));
+    program.Set("uSourceSize", Vector2(static_cast<float>(source.Box.Width) / width,
+                                       static_cast<float>(source.Box.Height) / height));
+}
 
 void BlitColor(GLuint from, PixelBox source, const GlRenderTarget& to, GLenum filter) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -23,9 +36,13 @@ void BlitColor(GLuint from, PixelBox source, const GlRenderTarget& to, GLenum fi
 } // namespace
 
 GlImageEffects::~GlImageEffects() {
+    if (m_probe != 0) {
+        glDeleteBuffers(1, &m_probe);
+    }
     m_picture.Release();
-    m_half.Release();
-    m_blurred.Release();
+    for (GlRenderTarget& level : m_bloom) {
+        level.Release();
+    }
 }
 
 void GlImageEffects::DrawFullViewport() {
@@ -51,19 +68,102 @@ void GlImageEffects::Copy(GLuint texture, Color tint) {
     m_batch.Flush();
 }
 
-void GlImageEffects::Apply(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box) {
+// The sixteenth-size picture; 0 when a level cannot be allocated.
+GLuint GlImageEffects::Blur(const PictureSource& source) {
+    GlRenderTarget& bright = m_bloom.front();
+    if (!bright.Ensure(std::max(source.Box.Width / 2, 1), std::max(source.Box.Height / 2, 1), false)) {
+        return 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, bright.Framebuffer);
+    glViewport(0, 0, bright.Width, bright.Height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_bright.Use();
+    m_bright.Set("uSource", 0);
+    SetSourceBox(m_bright, source);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.Texture);
+    DrawFullViewport();
+    for (size_t i = 1; i < m_bloom.size(); ++i) {
+        const GlRenderTarget& from = m_bloom[i - 1];
+        GlRenderTarget& level = m_bloom[i];
+        if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
+            return 0;
+        }
+        BlitColor(from.Framebuffer, {0, 0, from.Width, from.Height}, level, GL_LINEAR);
+    }
+    return m_bloom.back().ColorTexture;
+}
+
+void GlImageEffects::StartProbe() {
+    const GlRenderTarget& level = m_bloom.back();
+    const auto size = static_cast<GLsizeiptr>(level.Width) * level.Height * 4;
+    if (m_probe == 0) {
+        glGenBuffers(1, &m_probe);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, m_probe);
+    if (size != m_probeSize) {
+        glBufferData(GL_PIXEL_PACK_BUFFER, size, nullptr, GL_STREAM_READ);
+        m_probeSize = size;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, level.Framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, level.Width, level.Height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    m_probePending = true;
+}
+
+void GlImageEffects::ReadProbe() {
+    if (!m_probePending) {
+        return;
+    }
+    m_probePending = false;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, m_probe);
+    const auto* pixels = static_cast<const std::uint8_t*>(
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, m_probeSize, GL_MAP_READ_BIT));
+    if (pixels != nullptr) {
+        m_anythingGlows = false;
+        for (GLsizeiptr i = 0; i + 3 < m_probeSize && !m_anythingGlows; i += 4) {
+            const int luma = 299 * pixels[i] + 587 * pixels[i + 1] + 114 * pixels[i + 2];
+            m_anythingGlows = luma > kGlowThreshold;
+        }
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
+void GlImageEffects::ApplyInPlace(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box) {
     if (box.Width <= 0 || box.Height <= 0 || !m_picture.Ensure(box.Width, box.Height, false)) {
         return;
     }
     BlitColor(framebuffer, box, m_picture, GL_NEAREST);
+    Apply(
+        settings,
+        {m_picture.Framebuffer, m_picture.ColorTexture, box.Width, box.Height, {0, 0, box.Width, box.Height}},
+        framebuffer, box);
+}
+
+void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSource& source,
+                           GLuint framebuffer, PixelBox box) {
+    if (box.Width <= 0 || box.Height <= 0 || source.TextureWidth <= 0 || source.TextureHeight <= 0) {
+        return;
+    }
     const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
-    GLuint glow = m_picture.ColorTexture;
-    // Two linear downsamples and the linear upsample when compositing make a cheap wide blur.
-    if (bloom && m_half.Ensure(std::max(box.Width / 4, 1), std::max(box.Height / 4, 1), false) &&
-        m_blurred.Ensure(std::max(box.Width / 16, 1), std::max(box.Height / 16, 1), false)) {
-        BlitColor(m_picture.Framebuffer, {0, 0, m_picture.Width, m_picture.Height}, m_half, GL_LINEAR);
-        BlitColor(m_half.Framebuffer, {0, 0, m_half.Width, m_half.Height}, m_blurred, GL_LINEAR);
-        glow = m_blurred.ColorTexture;
+    GLuint glow = 0;
+    if (bloom) {
+        // Last frame's probe: a light switched on shows its glow a few frames late at most.
+        ReadProbe();
+        if (m_anythingGlows || ++m_darkFrames >= kDarkProbeInterval) {
+            m_darkFrames = 0;
+            glow = Blur(source);
+            if (glow != 0) {
+                StartProbe();
+            }
+        }
+    } else {
+        m_probePending = false;
+        m_anythingGlows = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(box.X, box.Y, box.Width, box.Height);
@@ -73,16 +173,18 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, GLuint framebuff
     m_composite.Use();
     m_composite.Set("uSource", 0);
     m_composite.Set("uBloom", 1);
-    m_composite.Set("uBloomIntensity", bloom ? settings.BloomIntensity : 0.0f);
+    SetSourceBox(m_composite, source);
+    m_composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
+                                      1.0f / static_cast<float>(source.TextureHeight)));
+    m_composite.Set("uBloomIntensity", glow != 0 ? settings.BloomIntensity : 0.0f);
     m_composite.Set("uVignette", settings.VignetteEnabled ? 1.0f : 0.0f);
     m_composite.Set("uFrame", settings.FrameEnabled ? 1.0f : 0.0f);
-    const float frame = kFrameShare * static_cast<float>(std::min(box.Width, box.Height));
-    m_composite.Set("uFrameWidth",
-                    Vector2(frame / static_cast<float>(box.Width), frame / static_cast<float>(box.Height)));
+    m_composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
+    m_composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glow);
+    glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_picture.ColorTexture);
+    glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
 }
 

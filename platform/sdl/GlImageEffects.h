@@ -3,6 +3,8 @@
 #include "platform/math/Color.h"
 #include "platform/sdl/GlResources.h"
 
+#include <array>
+
 #include <epoxy/gl.h>
 
 namespace platform {
@@ -22,30 +24,59 @@ struct PixelBox {
     int Height = 0;
 };
 
+// A colour texture (with a framebuffer to read it through) and the part of it that holds a picture.
+struct PictureSource {
+    GLuint Framebuffer = 0;
+    GLuint Texture = 0;
+    int TextureWidth = 0;
+    int TextureHeight = 0;
+    PixelBox Box;
+};
+
 // Full-screen passes: plain and tinted copies, and the camera's built-in effects (bloom from a blurred
-// downsample, vignette, white frame) composited over its picture.
+// downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass.
 class GlImageEffects {
 public:
-    GlImageEffects(GlProgram& composite, GlProgram& sprite, GlSpriteBatch& batch)
-        : m_composite(composite), m_sprite(sprite), m_batch(batch) {}
+    GlImageEffects(GlProgram& composite, GlProgram& bright, GlProgram& sprite, GlSpriteBatch& batch)
+        : m_composite(composite), m_bright(bright), m_sprite(sprite), m_batch(batch) {}
     ~GlImageEffects();
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
 
-    // Rewrites `box` of `framebuffer` with the effects applied. Leaves that framebuffer bound.
-    void Apply(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box);
+    // Composites `source` with the effects into `box` of `framebuffer`, which must be another framebuffer
+    // than the source's. Leaves that framebuffer bound.
+    void Apply(const ImageEffectSettings& settings, const PictureSource& source, GLuint framebuffer,
+               PixelBox box);
+    // The same in place: `box` of `framebuffer` is copied aside first.
+    void ApplyInPlace(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box);
     // Draws the texture over the current viewport, tinted, without blending or depth.
     void Copy(GLuint texture, Color tint);
 
 private:
+    static constexpr int kBloomLevels = 4;
+    // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
+    static constexpr int kDarkProbeInterval = 8;
+
+    GLuint Blur(const PictureSource& source);
+    void StartProbe();
+    void ReadProbe();
     void DrawFullViewport();
 
     GlProgram& m_composite;
+    GlProgram& m_bright;
     GlProgram& m_sprite;
     GlSpriteBatch& m_batch;
     GlRenderTarget m_picture;
-    GlRenderTarget m_half;
-    GlRenderTarget m_blurred;
+    // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
+    // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.
+    std::array<GlRenderTarget, kBloomLevels> m_bloom;
+    // The smallest level read back without waiting (a pixel buffer), checked a frame later: when it is black,
+    // nothing glows and the bloom would add nothing anywhere, so it is left out.
+    GLuint m_probe = 0;
+    GLsizeiptr m_probeSize = 0;
+    bool m_probePending = false;
+    bool m_anythingGlows = true;
+    int m_darkFrames = 0;
 };
 
 } // namespace platform::sdl

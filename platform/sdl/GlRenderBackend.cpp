@@ -101,10 +101,11 @@ struct GlRenderBackend::Programs {
     std::unique_ptr<GlProgram> Surface;
     std::unique_ptr<GlProgram> Sprite;
     std::unique_ptr<GlProgram> Composite;
+    std::unique_ptr<GlProgram> Bright;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
-                                                         std::function<void()> present) {
+                                                         std::function<void()> present, bool frameTimings) {
     auto programs = std::make_unique<Programs>();
     programs->Surface =
         GlProgram::Build("surface", GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment, gles);
@@ -112,11 +113,17 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
         GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
     programs->Composite = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
                                            GlShaderSources::kCompositeFragment, gles);
-    if (!programs->Surface || !programs->Sprite || !programs->Composite) {
+    programs->Bright =
+        GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
+    if (!programs->Surface || !programs->Sprite || !programs->Composite || !programs->Bright) {
         return nullptr;
     }
-    return std::unique_ptr<GlRenderBackend>(
+    std::unique_ptr<GlRenderBackend> backend(
         new GlRenderBackend(engine, std::move(present), std::move(programs)));
+    if (frameTimings) {
+        backend->m_timings = std::make_unique<GlFrameTimings>();
+    }
+    return backend;
 }
 
 GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
@@ -124,15 +131,26 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
-      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Sprite, *m_batch)),
+      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Bright,
+                                                 *m_programs->Sprite, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
 GlRenderBackend::~GlRenderBackend() {
     glDeleteTextures(1, &m_particleTexture);
+    m_scene.Release();
     m_screen.Release();
 }
 
+void GlRenderBackend::SwitchPass(GlPass pass) {
+    if (m_timings) {
+        m_timings->Switch(pass);
+    }
+}
+
 void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
+    if (m_timings) {
+        m_timings->BeginFrame();
+    }
     m_atlas->BeginFrame();
     m_camerasBegun.clear();
     m_globals = frame.Globals != nullptr ? *frame.Globals : PropertySheet();
@@ -154,21 +172,48 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
     const int width = std::max(frame.ScreenWidth, 1);
     const int height = std::max(frame.ScreenHeight, 1);
     m_screen.Ensure(width, height, true);
+    m_screenClearPending = true;
+    m_meshState = {};
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // Front faces are wound clockwise in this engine's meshes.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 }
 
+void GlRenderBackend::FlushScreenClear() {
+    if (!m_screenClearPending) {
+        return;
+    }
+    m_screenClearPending = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
+    glViewport(0, 0, m_screen.Width, m_screen.Height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_meshState.Valid = false;
+}
+
+bool GlRenderBackend::EnsureScene() {
+    if (!m_scene.Ensure(m_screen.Width, m_screen.Height, false)) {
+        return false;
+    }
+    if (m_sceneDepthFramebuffer != m_scene.Framebuffer || m_sceneDepth != m_screen.DepthStencil) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scene.Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m_screen.DepthStencil);
+        m_sceneDepthFramebuffer = m_scene.Framebuffer;
+        m_sceneDepth = m_screen.DepthStencil;
+    }
+    return true;
+}
+
 void GlRenderBackend::BindTarget(RenderTexture* target) {
     int width = m_screen.Width;
     int height = m_screen.Height;
-    m_framebuffer = m_screen.Framebuffer;
+    m_framebuffer = m_toScene ? m_scene.Framebuffer : m_screen.Framebuffer;
     if (target != nullptr) {
         if (GlRenderTarget* texture = m_textures.Target(*target)) {
             m_framebuffer = texture->Framebuffer;
@@ -181,6 +226,7 @@ void GlRenderBackend::BindTarget(RenderTexture* target) {
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& view) {
+    SwitchPass(GlPass::World);
     m_camera = view.Source;
     // A camera with image effects begins twice: particles belong to its first picture, before the effects.
     m_particlesPending =
@@ -190,6 +236,21 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
     }
     m_cullingMask = view.CullingMask;
     m_target = view.Target;
+    const RenderTexture* ownTarget = view.Source != nullptr ? view.Source->TargetTexture().get() : nullptr;
+    const bool clearsColor =
+        view.ClearFlags == CameraClearFlags::Skybox || view.ClearFlags == CameraClearFlags::SolidColor;
+    // A camera that keeps what is under it (no colour clear) composites in place, as it needs that picture.
+    m_toScene = view.Target == nullptr && ownTarget == nullptr && clearsColor && view.Effects != nullptr &&
+                view.Effects->AnyActive() && EnsureScene();
+    if (view.Target == nullptr) {
+        const PixelBox box = ToBox(view.PixelRect, m_screen.Width, m_screen.Height);
+        const bool coversScreen =
+            box.X == 0 && box.Y == 0 && box.Width == m_screen.Width && box.Height == m_screen.Height;
+        if (clearsColor && coversScreen) {
+            m_screenClearPending = false;
+        }
+        FlushScreenClear();
+    }
     BindTarget(view.Target);
     m_box = ToBox(view.PixelRect, m_box.Width, m_box.Height);
     glViewport(m_box.X, m_box.Y, m_box.Width, m_box.Height);
@@ -213,6 +274,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
 
 void GlRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) {
     (void)view;
+    SwitchPass(GlPass::World);
     GLbitfield bits = 0;
     if (clearDepth) {
         bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -229,10 +291,12 @@ void GlRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool 
     glScissor(m_box.X, m_box.Y, m_box.Width, m_box.Height);
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
+    m_meshState.Valid = false;
 }
 
 void GlRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> items) {
     (void)view;
+    SwitchPass(GlPass::World);
     for (const DrawItem& item : items) {
         if (item.Geometry == nullptr) {
             DrawText(item);
@@ -289,12 +353,39 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
     if (range.Count == 0) {
         return;
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    ApplyMeshState(transparent, cullBackFaces);
+    UseSurfaceProgram();
+    GlProgram& program = *m_programs->Surface;
+    program.Set("uModel", localToWorld);
+    program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+    if (!m_meshState.ValuesValid || !(m_meshState.Values == values)) {
+        SetSurfaceValues(values);
+    }
+    glBindVertexArray(uploaded->VertexArray);
+    glDrawElements(
+        GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::ApplyMeshState(bool transparent, bool cullBackFaces) {
+    if (m_meshState.Valid && m_meshState.Transparent == transparent &&
+        m_meshState.CullBackFaces == cullBackFaces) {
+        return;
+    }
+    if (!m_meshState.Valid) {
+        // Another pass used the context since the last mesh: its program and values are gone too.
+        m_meshState.ValuesValid = false;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    m_meshState.Valid = true;
+    m_meshState.Transparent = transparent;
+    m_meshState.CullBackFaces = cullBackFaces;
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     if (transparent) {
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
@@ -303,10 +394,10 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
     } else {
         glDisable(GL_CULL_FACE);
     }
-    UseSurfaceProgram();
+}
+
+void GlRenderBackend::SetSurfaceValues(const SurfaceValues& values) {
     GlProgram& program = *m_programs->Surface;
-    program.Set("uModel", localToWorld);
-    program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
     program.Set("uMainColor", values.MainColor);
     program.Set("uTint", values.Tint);
     program.Set("uLandscapeTint", values.LandscapeTint);
@@ -324,14 +415,12 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
     program.Set("uUseTexture", values.MainTexture != nullptr ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.Sample(values.MainTexture));
-    glBindVertexArray(uploaded->VertexArray);
-    glDrawElements(
-        GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
+    m_meshState.Values = values;
+    m_meshState.ValuesValid = true;
 }
 
 void GlRenderBackend::UseSpriteProgram(bool alphaFromRed) {
+    m_meshState.Valid = false;
     GlProgram& program = *m_programs->Sprite;
     program.Use();
     program.Set("uMatrix", m_viewProjection);
@@ -364,9 +453,22 @@ void GlRenderBackend::DrawText(const DrawItem& item) {
 
 void GlRenderBackend::EndCamera(const CameraView& view) {
     DrawPendingParticles();
+    m_meshState.Valid = false;
+    if (m_toScene) {
+        SwitchPass(GlPass::Effects);
+        m_toScene = false;
+        const ImageEffectSettings inactive;
+        const ImageEffectSettings& settings = view.Effects != nullptr ? *view.Effects : inactive;
+        m_effects->Apply(settings,
+                         {m_scene.Framebuffer, m_scene.ColorTexture, m_scene.Width, m_scene.Height, m_box},
+                         m_screen.Framebuffer, m_box);
+        m_framebuffer = m_screen.Framebuffer;
+        return;
+    }
     const RenderTexture* ownTarget = view.Source != nullptr ? view.Source->TargetTexture().get() : nullptr;
     if (view.Effects != nullptr && view.Effects->AnyActive() && view.Target == ownTarget) {
-        m_effects->Apply(*view.Effects, m_framebuffer, m_box);
+        SwitchPass(GlPass::Effects);
+        m_effects->ApplyInPlace(*view.Effects, m_framebuffer, m_box);
     }
 }
 
@@ -448,6 +550,8 @@ void GlRenderBackend::Blit(const BlitRequest& request) {
         // The image effects take the camera's picture now: it must be complete.
         DrawPendingParticles();
     }
+    SwitchPass(GlPass::Effects);
+    m_meshState.Valid = false;
     const GLuint source = m_textures.Sample(request.Source);
     if (request.Destination != nullptr) {
         GlRenderTarget* target = m_textures.Target(*request.Destination);
@@ -457,7 +561,9 @@ void GlRenderBackend::Blit(const BlitRequest& request) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer);
         glViewport(0, 0, target->Width, target->Height);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
+        FlushScreenClear();
+        // While a camera draws into its effects picture, "the screen" is that picture.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_toScene ? m_scene.Framebuffer : m_screen.Framebuffer);
         const Rect pixels = m_camera != nullptr ? m_camera->PixelRect()
                                                 : Rect(0.0f, 0.0f, static_cast<float>(m_screen.Width),
                                                        static_cast<float>(m_screen.Height));
@@ -475,11 +581,16 @@ void GlRenderBackend::RestoreCameraTarget() {
 }
 
 void GlRenderBackend::DrawUi(const UiDrawList& list) {
+    SwitchPass(GlPass::Ui);
+    FlushScreenClear();
+    m_meshState.Valid = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
     m_ui->Draw(list, m_screen.Width, m_screen.Height);
 }
 
 void GlRenderBackend::Present() {
+    SwitchPass(GlPass::Present);
+    FlushScreenClear();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_screen.Width, m_screen.Height, 0, 0, m_screen.Width, m_screen.Height,
@@ -487,6 +598,9 @@ void GlRenderBackend::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_present) {
         m_present();
+    }
+    if (m_timings) {
+        m_timings->EndFrame();
     }
     ++m_presentedFrames;
     ReportGlErrors();

@@ -4,8 +4,10 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/PropertySheet.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlImageEffects.h"
 #include "platform/sdl/GlResources.h"
+#include "platform/sdl/SurfaceValues.h"
 
 #include <array>
 #include <cstdint>
@@ -27,16 +29,19 @@ class GlGlyphAtlas;
 class GlProgram;
 class GlSpriteBatch;
 class GlUiRenderer;
-struct SurfaceValues;
 
 // The OpenGL renderer of the desktop backend. Every frame draws into an off-screen picture of the screen's
 // size, which Present copies to the window; screenshots read that picture, so they work after the last frame
-// too. GPU objects belong to this object: destroy it while its GL context is still current.
+// too. A screen camera with image effects draws into a second picture that shares the first one's depth, and
+// its effects composite that straight onto the screen picture: no copy of the frame. GPU objects belong to
+// this object: destroy it while its GL context is still current.
 class GlRenderBackend final : public RenderBackend {
 public:
-    // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. Null
-    // (logged) when the programs cannot be built.
-    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, std::function<void()> present);
+    // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. With
+    // `frameTimings` every frame measures its passes (and waits for the GPU between them). Null (logged) when
+    // the programs cannot be built.
+    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, std::function<void()> present,
+                                                   bool frameTimings = false);
     ~GlRenderBackend() override;
 
     void BeginFrame(const FrameInfo& frame) override;
@@ -54,6 +59,10 @@ public:
     // The screen picture as RGBA rows from bottom to top; empty before the first frame.
     std::vector<std::uint8_t> ReadScreen(int& width, int& height);
     int PresentedFrames() const { return m_presentedFrames; }
+    // Null unless created with frame timings.
+    const GlFrameTimings* Timings() const { return m_timings.get(); }
+    int ScreenWidth() const { return m_screen.Width; }
+    int ScreenHeight() const { return m_screen.Height; }
 
 private:
     struct PointLight {
@@ -66,16 +75,21 @@ private:
     GlRenderBackend(Engine& engine, std::function<void()> present, std::unique_ptr<Programs> programs);
 
     void BindTarget(RenderTexture* target);
+    void FlushScreenClear();
+    bool EnsureScene();
     void UseSurfaceProgram();
     void DrawMesh(const DrawItem& item);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
+    void ApplyMeshState(bool transparent, bool cullBackFaces);
+    void SetSurfaceValues(const SurfaceValues& values);
     void DrawText(const DrawItem& item);
     void DrawPendingParticles();
     void DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values);
     void UseSpriteProgram(bool alphaFromRed);
     void RestoreCameraTarget();
     void ReportGlErrors();
+    void SwitchPass(GlPass pass);
 
     Engine& m_engine;
     std::function<void()> m_present;
@@ -84,9 +98,27 @@ private:
     std::unique_ptr<GlGlyphAtlas> m_atlas;
     std::unique_ptr<GlUiRenderer> m_ui;
     std::unique_ptr<GlImageEffects> m_effects;
+    std::unique_ptr<GlFrameTimings> m_timings;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     GlRenderTarget m_screen;
+    // The picture of a screen camera with image effects; its depth is the screen's.
+    GlRenderTarget m_scene;
+    GLuint m_sceneDepth = 0;
+    GLuint m_sceneDepthFramebuffer = 0;
+    // The screen is cleared by the first thing that draws on it, unless a camera's own clear covers it.
+    bool m_screenClearPending = false;
+    // The camera being drawn renders into m_scene.
+    bool m_toScene = false;
+    // The mesh state and values of the last mesh draw, so runs of similar draws set only what changes.
+    struct MeshState {
+        bool Valid = false;
+        bool Transparent = false;
+        bool CullBackFaces = false;
+        bool ValuesValid = false;
+        SurfaceValues Values;
+    };
+    MeshState m_meshState;
     GLuint m_particleTexture = 0;
 
     PropertySheet m_globals;

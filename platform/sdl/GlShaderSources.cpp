@@ -10,16 +10,41 @@ in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uUseKeys;
+uniform vec3 uKey1;
+uniform vec3 uKey2;
+uniform vec3 uIllum1;
+uniform vec3 uIllum2;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+out vec3 vLightFront;
+out vec3 vLightBack;
+out vec4 vIllum;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vNormal = n;
     vColor = aColor;
     vUv = aUv;
+    // Faces are flat, so the sun and the ambient light are the same all over one: light them per vertex,
+    // for either side, and leave the pixels only the choice.
+    float facing = dot(n, -uSunDirection);
+    vLightFront = uAmbient + uSunColor * max(facing, 0.0);
+    vLightBack = uAmbient + uSunColor * max(-facing, 0.0);
+    vIllum = vec4(0.0);
+    if (uUseKeys > 0.5) {
+        if (distance(aColor.rgb, uKey1) < 0.02) {
+            vIllum = vec4(uIllum1, 1.0);
+        } else if (distance(aColor.rgb, uKey2) < 0.02) {
+            vIllum = vec4(uIllum2, 1.0);
+        }
+    }
     gl_Position = uViewProjection * world;
 }
 )";
@@ -29,22 +54,17 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in vec4 vIllum;
 uniform vec4 uMainColor;
 uniform vec4 uTint;
 uniform vec4 uLandscapeTint;
 uniform float uAlpha;
 uniform float uEnableSun;
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPositions[4];
 uniform vec3 uPointColors[4];
-uniform float uUseKeys;
-uniform vec3 uKey1;
-uniform vec3 uKey2;
-uniform vec3 uIllum1;
-uniform vec3 uIllum2;
 uniform float uUseTexture;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -53,28 +73,21 @@ void main() {
     if (uUseTexture > 0.5) {
         base *= texture(uTexture, vUv);
     }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) {
-        n = -n;
-    }
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) {
-            break;
+    vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
+    if (uPointCount > 0) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) {
+                break;
+            }
+            vec3 toLight = uPointPositions[i].xyz - vWorld;
+            float distance = length(toLight);
+            float falloff = clamp(1.0 - distance / uPointPositions[i].w, 0.0, 1.0);
+            light += uPointColors[i] * falloff * falloff * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
         }
-        vec3 toLight = uPointPositions[i].xyz - vWorld;
-        float distance = length(toLight);
-        float falloff = clamp(1.0 - distance / uPointPositions[i].w, 0.0, 1.0);
-        light += uPointColors[i] * falloff * falloff * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
     }
     vec3 rgb = mix(base.rgb, base.rgb * light, uEnableSun);
-    if (uUseKeys > 0.5) {
-        if (distance(vColor.rgb, uKey1) < 0.02) {
-            rgb = uIllum1;
-        } else if (distance(vColor.rgb, uKey2) < 0.02) {
-            rgb = uIllum2;
-        }
-    }
+    rgb = mix(rgb, vIllum.rgb, vIllum.a);
     rgb = mix(rgb, uTint.rgb, uTint.a);
     rgb = mix(rgb, uLandscapeTint.rgb, uLandscapeTint.a);
     fragColor = vec4(rgb, base.a * uAlpha);
@@ -122,21 +135,65 @@ const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
+uniform vec2 uSourceOrigin;
+uniform vec2 uSourceSize;
+uniform vec2 uTexel;
 uniform float uBloomIntensity;
 uniform float uVignette;
 uniform float uFrame;
-uniform vec2 uFrameWidth;
+uniform vec2 uBoxSize;
+uniform float uFrameWidth;
 out vec4 fragColor;
+float Luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+vec3 Fetch(vec2 uv) {
+    return texture(uSource, uv).rgb;
+}
+// Softens stair-stepped edges for three fetches: two bilinear taps half a pixel off each side average the
+// 2 x 2 blocks around the pixel; where they differ in brightness (an edge runs through), the pixel takes
+// their mean, in proportion to the step. Flat areas and gentle gradients keep the pixel as it is.
+vec3 Smoothed(vec2 uv) {
+    vec3 centre = Fetch(uv);
+    vec3 above = Fetch(uv + 0.5 * uTexel);
+    vec3 below = Fetch(uv - 0.5 * uTexel);
+    float step = abs(Luma(above) - Luma(below)) + abs(Luma(above) + Luma(below) - 2.0 * Luma(centre));
+    float edge = smoothstep(0.04, 0.2, step);
+    return mix(centre, 0.25 * (above + below) + 0.5 * centre, edge);
+}
 void main() {
-    vec3 color = texture(uSource, vUv).rgb;
-    vec3 glow = max(texture(uBloom, vUv).rgb - vec3(0.55), vec3(0.0));
-    color += glow * uBloomIntensity * 2.0;
+    vec3 color = Smoothed(uSourceOrigin + vUv * uSourceSize);
+    if (uBloomIntensity > 0.0) {
+        color += texture(uBloom, vUv).rgb * uBloomIntensity;
+    }
     float fromCentre = distance(vUv, vec2(0.5)) * 1.4142;
     color *= mix(1.0, 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre), uVignette);
-    vec2 edge = min(vUv, vec2(1.0) - vUv) / max(uFrameWidth, vec2(1e-4));
-    float inside = smoothstep(0.7, 1.0, min(edge.x, edge.y));
-    color = mix(color, mix(vec3(1.0), color, inside), uFrame);
+    if (uFrame > 0.0) {
+        // A photo mount: an off-white border with rounded inner corners, a crisp edge and a faint shadow
+        // cast onto the picture. Signed distance in pixels from the picture's rounded rectangle.
+        float radius = uFrameWidth * 0.6;
+        vec2 q = abs(vUv * uBoxSize - uBoxSize * 0.5) - (uBoxSize * 0.5 - vec2(uFrameWidth + radius));
+        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+        float paper = clamp(d + 0.5, 0.0, 1.0);
+        color *= 1.0 - 0.22 * (1.0 - smoothstep(0.0, 7.0, -d)) * (1.0 - paper);
+        color = mix(color, vec3(0.96, 0.95, 0.92), paper);
+    }
     fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const GlShaderSources::kBrightFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uSourceOrigin;
+uniform vec2 uSourceSize;
+out vec4 fragColor;
+void main() {
+    // At half size each pixel centre lies between four source pixels: the linear tap is their mean.
+    vec3 color = texture(uSource, uSourceOrigin + vUv * uSourceSize).rgb;
+    // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
+    float luma = dot(color, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(color * smoothstep(0.6, 0.95, luma), 1.0);
 }
 )";
 

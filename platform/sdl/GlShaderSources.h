@@ -12,9 +12,12 @@ struct GlShaderSources {
     // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
-    // The built-in image effects over a camera's picture: bloom, vignette and the white frame.
+    // The built-in image effects over a camera's picture: edge smoothing, bloom, vignette and the white
+    // frame.
     static const char* const kCompositeVertex;
     static const char* const kCompositeFragment;
+    // The first, half-size step of the bloom's blur: only what is bright enough to glow.
+    static const char* const kBrightFragment;
 };
 
 } // namespace platform::sdl

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::sdl {
@@ -24,6 +25,12 @@ const Font& FontForRun(const Text* text, FontStyle style) {
         return Font::Default(style);
     }
     return text->GetFont();
+}
+
+// Fully transparent graphics (the fade cover at rest, touch areas) would blend a whole rectangle for nothing.
+bool Invisible(const UiDrawItem& item) {
+    return std::all_of(item.Mesh.Vertices.begin(), item.Mesh.Vertices.end(),
+                       [](const UiVertex& vertex) { return vertex.Tint.a <= 0.0f; });
 }
 
 float HorizontalScale(const Matrix4x4& matrix) {
@@ -91,10 +98,10 @@ void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    if (!item.Mesh.Empty()) {
+    if (!item.Mesh.Empty() && !Invisible(item)) {
         DrawMesh(item);
     }
-    if (item.TextLines) {
+    if (item.TextLines && item.Alpha > 0.0f) {
         DrawText(item, screenSpace);
     }
 }

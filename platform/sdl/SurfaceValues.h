@@ -37,6 +37,7 @@ struct SurfaceValues {
 
     static SurfaceValues Resolve(const Material* material, const PropertySheet* block,
                                  const PropertySheet* globals);
+    bool operator==(const SurfaceValues& other) const = default;
 };
 
 } // namespace platform::sdl

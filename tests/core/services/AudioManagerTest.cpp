@@ -218,6 +218,35 @@ TEST_F(AudioManagerTest, ASecondManagerRefusesToStart) {
     EXPECT_EQ(AudioManager::Instance, m_manager);
 }
 
+// Kept first in this file: the clip library is one per process and the next test makes its clips.
+TEST(AudioContentTest, ClipsAreMadeOnlyWhenHeardAndAtTheirDeclaredLengths) {
+    platform::Engine engine;
+    AudioManager* manager = nullptr;
+    {
+        platform::ConstructionScope scope;
+        manager = platform::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+        AudioContent::Install(*manager);
+    }
+    manager->AudioSourceBGM->Play();
+    engine.RunFrames(30);
+    EXPECT_TRUE(manager->AudioSourceBGM->IsPlaying());
+
+    std::vector<AudioClipPtr> clips = AudioContent::IndexedClips();
+    clips.push_back(AudioContent::MusicLoop());
+    for (const AudioPair& pair : AudioContent::SoundsByKind()) {
+        clips.insert(clips.end(), pair.m_clips.begin(), pair.m_clips.end());
+    }
+    for (const AudioClipPtr& clip : clips) {
+        EXPECT_FALSE(clip->IsPrepared()) << clip->Name() << " was made though the null mixer hears nothing";
+    }
+    for (const AudioClipPtr& clip : clips) {
+        platform::LogCapture log;
+        clip->Prepare();
+        EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0u)
+            << clip->Name() << ": the declared length is wrong";
+    }
+}
+
 TEST(AudioContentTest, EveryKindResolvesToAShortAudibleClip) {
     platform::Engine engine;
     AudioManager* manager = nullptr;

@@ -91,6 +91,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEachEndsOnItsOwn) {
 
 TEST_F(AudioSourceTest, VolumeOneShotScaleAndMasterVolumeMultiply) {
     auto& backend = static_cast<NullAudioMixer&>(AudioSystem::Get().Backend());
+    backend.SetListening(true);
     AudioSource* source = Source();
     source->SetVolume(0.5f);
     source->PlayOneShot(Constant(1.0f, 0.8f), 0.5f);
@@ -103,6 +104,56 @@ TEST_F(AudioSourceTest, VolumeOneShotScaleAndMasterVolumeMultiply) {
     source->SetMute(true);
     m_engine.RunFrame();
     EXPECT_EQ(backend.LastBuffer()[0], 0.0f);
+}
+
+// A lazy clip of two headless frames whose synthesis counts its runs.
+std::shared_ptr<AudioClip> CountedLazy(int& made, float value = 0.25f) {
+    return AudioClip::CreateLazy("lazy", 1600, 1, 48000, [&made, value] {
+        ++made;
+        return std::vector<float>(1600, value);
+    });
+}
+
+TEST_F(AudioSourceTest, LazyClipsAreMadeOnlyWhenHeardAndThenOnce) {
+    auto& backend = static_cast<NullAudioMixer&>(AudioSystem::Get().Backend());
+    AudioSource* source = Source();
+    int made = 0;
+    const auto clip = CountedLazy(made);
+
+    source->PlayOneShot(clip);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(FramesUntilSilent(*source), 2) << "a clip nobody hears still ends on time";
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(clip->IsPrepared());
+
+    backend.SetListening(true);
+    source->PlayOneShot(clip);
+    EXPECT_EQ(made, 1) << "made when it starts to be heard, on the playing thread";
+    m_engine.RunFrame();
+    EXPECT_NEAR(backend.LastBuffer()[0], 0.25f, 1e-5f);
+    source->PlayOneShot(clip);
+    m_engine.RunFrame();
+    EXPECT_EQ(made, 1);
+
+    int madeLater = 0;
+    const auto playing = CountedLazy(madeLater);
+    backend.SetListening(false);
+    source->PlayOneShot(playing);
+    backend.SetListening(true);
+    EXPECT_EQ(madeLater, 1) << "a voice already playing is made before the mixer reads it";
+}
+
+TEST(AudioClipTest, ALazyClipKeepsItsDeclaredLength) {
+    for (const size_t made : {1000u, 2000u}) {
+        SCOPED_TRACE(made);
+        const auto clip = AudioClip::CreateLazy("fitted", 1600, 1, 48000,
+                                                [made] { return std::vector<float>(made, 0.5f); });
+        EXPECT_EQ(clip->Samples(), 1600);
+        LogCapture log;
+        EXPECT_EQ(clip->Data().size(), 1600u);
+        EXPECT_TRUE(log.ContainsPrefix("audio clip fitted was made with"));
+        EXPECT_EQ(clip->Sample(1599, 0), made > 1600 ? 0.5f : 0.0f) << "padded with silence or cut";
+    }
 }
 
 TEST_F(AudioSourceTest, PauseHoldsThePositionAndDisableStops) {

@@ -33,6 +33,8 @@ using platform::testing::PngImage;
 constexpr Color kSky{0.45f, 0.65f, 0.9f, 1.0f};
 constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+// The white frame is an off-white mount, as nothing in the game's art is pure white.
+constexpr Color kFramePaper{0.96f, 0.95f, 0.92f, 1.0f};
 
 // Copies the camera's picture through a material that halves the blue channel.
 class TintedCopy : public Copyable<TintedCopy, PostEffect> {
@@ -129,12 +131,37 @@ TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
     const Color tintedSky(kSky.r, kSky.g, kSky.b * 0.5f, 1.0f);
     EXPECT_TRUE(Near(png.At(400, 560), tintedSky, kTolerance))
         << "the post effect's tinted copy reached the screen";
-    EXPECT_TRUE(Near(png.At(1, 300), Color::White(), kTolerance)) << "the white frame";
+    EXPECT_TRUE(Near(png.At(1, 300), kFramePaper, kTolerance)) << "the white frame";
     EXPECT_TRUE(Near(png.At(ScreenOf(*camera, {-1.5f, 3.5f, 1.0f})), Color::Red(), kTolerance)) << "the line";
     EXPECT_TRUE(Near(png.At(ScreenOf(*camera, {-4.0f, 1.0f, 1.0f})), Color::Green(), 0.1f))
         << "the particles' overlapping quads";
     EXPECT_GT(CountNear(png, ScreenOf(*camera, {0.0f, 0.5f, 1.0f}), 40, Color::Black(), 0.15f), 150)
         << "the 3D text's glyphs";
+}
+
+TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {
+    Camera* camera = MakeCamera(kBackdrop);
+    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
+    settings->BloomEnabled = true;
+    settings->BloomIntensity = 1.0f;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
+    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
+    lamp->SetWidth(2.0f, 2.0f);
+    lamp->SetColors(Color::White(), Color::White());
+    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    lamp->GetGameObject()->SetActive(false);
+    // Just past the lamp's upper edge, on the backdrop.
+    const Vector2 beside = ScreenOf(*camera, {0.0f, 4.0f, 1.0f}) + Vector2(0.0f, 6.0f);
+
+    const PngImage dark = RenderAndCapture(20, "desktop_bloom_dark.png");
+    ASSERT_FALSE(dark.Empty());
+    EXPECT_TRUE(Near(dark.At(beside), kBackdrop, kTolerance)) << "nothing bright: no glow";
+
+    lamp->GetGameObject()->SetActive(true);
+    const PngImage lit = RenderAndCapture(12, "desktop_bloom_lit.png");
+    ASSERT_FALSE(lit.Empty());
+    const Color glow = lit.At(beside);
+    EXPECT_GT(glow.r, kBackdrop.r + 0.05f) << "the lamp glows onto the backdrop beside it";
 }
 
 TEST_F(DesktopDrawPathsTest, RenderTexturesMasksGroupsSpritesAndWorldCanvases) {
