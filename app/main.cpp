@@ -106,6 +106,14 @@ void RunFrames(platform::Engine& engine, AppBackend& backend, const Options& opt
     engine.Run();
 }
 
+// A city whose last write failed is not on disk: the run did not do what it was asked to.
+int ExitCodeOfTheLastSave() {
+    if (!Game::State.HasFailedWrite())
+        return 0;
+    platform::Log::Error("the city could not be saved: exiting with status 1");
+    return 1;
+}
+
 int Run(const Options& options) {
     if (options.DataDir)
         platform::Paths::SetPersistentDataPath(*options.DataDir);
@@ -138,6 +146,7 @@ int Run(const Options& options) {
                 AddSlotAutoEntry(*options.Slot);
             platform::SceneManager::LoadScene(GameScenes::kBootScene);
             RunFrames(engine, *backend, options);
+            exitCode = ExitCodeOfTheLastSave();
             if (options.Screenshot && !backend->WriteScreenshot(*options.Screenshot))
                 platform::Log::Warning(std::string("the ") + backend->Name() +
                                        " backend takes no screenshots: " + *options.Screenshot);
