@@ -206,6 +206,8 @@ bool GameState::MoveRejectedFileAside() {
 }
 
 bool GameState::Load() {
+    // Only this load may use them; a session that loads no slot file must not hold other cities.
+    std::vector<KeptRecord> kept = std::exchange(m_keptRecords, {});
     if (m_isTitleScreen || m_isGameIntro) {
         platform::Log::Info(m_isTitleScreen ? "LOAD REQUEST: Title Screen" : "LOAD REQUEST: New Game Intro");
         auto data =
@@ -218,7 +220,7 @@ bool GameState::Load() {
     platform::Log::Info("LOAD REQUEST: GameSlot " + std::string(platform::EnumToString(m_loadSlot)));
     const std::string path = GetGameFile(m_loadSlot);
     if (!path.empty() && Utils::FileExists(path)) {
-        if (std::shared_ptr<const Snapshot> data = ReadSlotFile(path)) {
+        if (std::shared_ptr<const Snapshot> data = ReadSlotFile(path, kept)) {
             Restore(*data, false);
             return true;
         }
@@ -300,8 +302,8 @@ std::optional<GameState::Snapshot> GameState::LoadInternalGame(int index) {
     return record;
 }
 
-std::shared_ptr<const GameState::Snapshot> GameState::ReadSlotFile(const std::string& path) {
-    std::vector<KeptRecord> kept = std::exchange(m_keptRecords, {});
+std::shared_ptr<const GameState::Snapshot> GameState::ReadSlotFile(const std::string& path,
+                                                                   std::vector<KeptRecord>& kept) {
     const std::optional<platform::Files::FileStamp> stamp = platform::Files::Stamp(path);
     for (KeptRecord& record : kept) {
         if (record.Path == path && stamp && record.Stamp == *stamp) {

@@ -170,7 +170,8 @@ private:
     };
 
     // The slot file's record: the kept one while the file is unchanged, else read and checked.
-    std::shared_ptr<const Snapshot> ReadSlotFile(const std::string& path);
+    static std::shared_ptr<const Snapshot> ReadSlotFile(const std::string& path,
+                                                        std::vector<KeptRecord>& kept);
     void KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record);
     // The checks after the text is read; failures are logged with the path and the reason.
     static std::optional<Snapshot> ReadRecord(std::string_view text, const std::string& path);

@@ -3,6 +3,7 @@
 #include "core/GameTime.h"
 #include "core/Utils.h"
 #include "dialogs/DialogGameFinished.h"
+#include "dialogs/UITitleScreen.h"
 #include "hud/UIMessage.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
@@ -313,8 +314,9 @@ TEST_F(SaveFileTest, ASavedCityLoadsBackWithItsLevelAndTheSummaryOfItsSlot) {
 TEST_F(SaveFileTest, EnteringACityUsesTheRecordTheTitleScreenReadUnlessTheFileChangedSince) {
     const fs::path slotFile = m_scenario.DataDir() / "Game3.json";
     WriteBytes(slotFile, RecordText(11, 2));
-    ASSERT_TRUE(GameState::GetCityInfo(GameSlot::User3).has_value());
+    UITitleScreen::Instance->RefreshCityInfo();
     ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User3));
+    EXPECT_EQ(m_scenario.CountMessagesStartingWith("loaded user savegame: "), 2) << "one read, two loads";
     EXPECT_TRUE(m_scenario.Log().Contains("loaded user savegame: " + slotFile.string() +
                                           " (as read for the title screen)"));
     EXPECT_EQ(Scenario::TheGame().GameLvl(), 2);
