@@ -141,6 +141,14 @@ int RunFrames(platform::Engine& engine, AppBackend& backend, const Options& opti
     return exitCode;
 }
 
+// A city whose last write failed is not on disk: the run did not do what it was asked to.
+int ExitCodeOfTheLastSave() {
+    if (!Game::State.HasFailedWrite())
+        return 0;
+    platform::Log::Error("the city could not be saved: exiting with status 1");
+    return 1;
+}
+
 int Run(const Options& options) {
     if (options.DataDir)
         platform::Paths::SetPersistentDataPath(*options.DataDir);
@@ -174,6 +182,8 @@ int Run(const Options& options) {
                 slotEntry = AddSlotAutoEntry(*options.Slot);
             platform::SceneManager::LoadScene(GameScenes::kBootScene);
             exitCode = RunFrames(engine, *backend, options, slotEntry);
+            if (exitCode == 0)
+                exitCode = ExitCodeOfTheLastSave();
             // The backend's own line says why the picture could not be written.
             if (options.Screenshot && !backend->WriteScreenshot(*options.Screenshot))
                 exitCode = 1;

@@ -1,7 +1,20 @@
+#include "content/GameScenes.h"
+#include "core/Game.h"
 #include "core/GameState.h"
+#include "core/Utils.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/MemoryPreferences.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "services/CloudTime.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -107,5 +120,98 @@ void BM_SaveLoadOverRawJson(benchmark::State& state) {
         std::chrono::duration<double>(record).count() / std::chrono::duration<double>(raw).count();
 }
 BENCHMARK(BM_SaveLoadOverRawJson)->Unit(benchmark::kMicrosecond);
+
+// A city filled to the grid: 3,000 roads over the game grid, each with a road prop.
+GameState::Snapshot FilledCityRecord() {
+    GameState::Snapshot s;
+    s.Version = GameState::SaveGameVersion;
+    s.GameLevel = 4;
+    s.Map.Roads.emplace();
+    s.Map.Gizmos.emplace();
+    const char* const props[] = {"Gizmo1", "Gizmo2", "Gizmo3", "Gizmo4", "Gizmo5"};
+    int64_t spawnId = 1;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2i tile{30 + i % 70, 41 + i / 70};
+        s.Map.Roads->push_back({spawnId++, tile});
+        s.Map.Gizmos->push_back({spawnId++, props[i % 5], tile, 90 * (i % 4)});
+    }
+    return s;
+}
+
+// The game's scenes headless, on the title screen, with the filled city in slot 1's file. The network
+// clock never runs: loading and saving do not need it.
+class FilledCityScene {
+public:
+    FilledCityScene() {
+        char folder[] = "/tmp/citybuilder-bench-XXXXXX";
+        m_folder = ::mkdtemp(folder);
+        platform::Paths::SetPersistentDataPath(m_folder.string());
+        platform::PlayerPrefs::SetStore(&m_preferences);
+        platform::Log::SetConsoleEnabled(false);
+        CloudTime::SetAttemptRunner([](const std::function<void()>&) {});
+        m_engine = std::make_unique<platform::Engine>();
+        GameScenes::Register();
+        platform::SceneManager::LoadScene(GameScenes::kBootScene);
+        for (int i = 0; i < 600 && !IsOnTitleScreen(); ++i)
+            m_engine->RunFrame();
+        const std::string text = platform::DumpJson(platform::ToJson(FilledCityRecord()));
+        (void)Utils::WriteStringToFile(text, GameState::GetGameFile(GameSlot::User1));
+    }
+    ~FilledCityScene() {
+        Game::State.FinishWrites();
+        m_engine.reset();
+        platform::PlayerPrefs::SetStore(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // As the session switch does: the world of the current session cleared, the city restored.
+    void LoadCity() {
+        GameState::Unload2();
+        Game::State = GameState::City(GameSlot::User1, false);
+        Game::State.Load();
+    }
+
+private:
+    static bool IsOnTitleScreen() {
+        return Game::Instance != nullptr && !Game::Instance->IsLoading() && Game::State.IsTitleScreen();
+    }
+
+    std::filesystem::path m_folder;
+    platform::MemoryPreferences m_preferences;
+    std::unique_ptr<platform::Engine> m_engine;
+};
+
+// Reading, checking and restoring the slot file of the filled city.
+void BM_LoadFilledCitySlot(benchmark::State& state) {
+    FilledCityScene scene;
+    for (auto _ : state)
+        scene.LoadCity();
+    state.counters["roads"] = static_cast<double>(Map::Instance->AllRoads().size());
+    state.counters["props"] = static_cast<double>(Game::State.TakeSnapshot().Map.Gizmos->size());
+}
+BENCHMARK(BM_LoadFilledCitySlot)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of a save of the filled city: the snapshot, its text and the hand-over to the
+// writer, which writes and syncs while the next frames run.
+void BM_SaveFilledCityOnTheMainThread(benchmark::State& state) {
+    FilledCityScene scene;
+    scene.LoadCity();
+    for (auto _ : state) {
+        Game::State.Save();
+        Game::State.ProcessSave(false);
+    }
+    Game::State.FinishWrites();
+}
+BENCHMARK(BM_SaveFilledCityOnTheMainThread)->Unit(benchmark::kMillisecond);
+
+// A forced save of the filled city, which waits for the write and its syncs.
+void BM_ForcedSaveOfTheFilledCity(benchmark::State& state) {
+    FilledCityScene scene;
+    scene.LoadCity();
+    for (auto _ : state)
+        Game::State.ProcessSave(true);
+}
+BENCHMARK(BM_ForcedSaveOfTheFilledCity)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -122,6 +122,7 @@ void Game::Awake() {
 }
 
 void Game::OnDestroy() {
+    State.FinishWrites();
     platform::SingletonGuard::Release(Instance, this);
 }
 
@@ -248,7 +249,9 @@ void Game::OnApplicationPause(bool paused) {
 
 void Game::OnApplicationQuit() {
     // Closing the window is a quit too: the city must not lose what changed since the last write.
-    if (!m_quitGame && !m_isLoading)
+    if (m_quitGame)
+        State.FinishWrites();
+    else
         State.ProcessSave(true);
 }
 

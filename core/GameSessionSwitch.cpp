@@ -52,7 +52,7 @@ platform::Routine Game::SwitchSession(GameSlot gameSlot, bool gameIntro, bool fo
     platform::Log::Info("game pre-unload " + SessionLogSuffix());
     GameState::Unload1();
     platform::Log::Info("game save " + SessionLogSuffix());
-    State.ProcessSave(true);
+    State.SaveBeforeUnload();
     platform::Log::Info("game unload " + SessionLogSuffix());
     GameState::Unload2();
     HideTitleScreen();
@@ -74,12 +74,12 @@ platform::Routine Game::SwitchSession(GameSlot gameSlot, bool gameIntro, bool fo
 }
 
 void Game::LoadNewSession(GameSlot gameSlot, bool gameIntro, bool forceGreybox) {
-    if (gameIntro)
-        State = GameState::Intro(gameSlot, forceGreybox);
-    else if (gameSlot != GameSlot::None)
-        State = GameState::City(gameSlot, forceGreybox);
-    else
-        State = GameState::TitleScreen();
+    GameState next = gameIntro                    ? GameState::Intro(gameSlot, forceGreybox)
+                     : gameSlot != GameSlot::None ? GameState::City(gameSlot, forceGreybox)
+                                                  : GameState::TitleScreen();
+    // The title screen read the slot for its summary: the load uses that record.
+    next.TakeKeptRecordsFrom(State);
+    State = std::move(next);
     State.Load();
 }
 

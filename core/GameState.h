@@ -8,7 +8,9 @@
 #include "hud/HUDAssistant.h"
 #include "map/Map.h"
 #include "platform/scene/DateTime.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/JsonRecord.h"
+#include "platform/storage/SaveWriter.h"
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
 #include "progression/DeliveryHistory.h"
@@ -18,15 +20,18 @@
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One session: the title screen with its backdrop city, the intro, or a city in a save slot. It owns the
 // save system of the session: the pending-save flag that managers raise after every change that must
-// persist, the write of the slot file (at most once per frame, atomically), the reading and checking of a
-// slot file, the built-in savegames, the restore of every manager in a fixed order and the two unload
-// passes between sessions.
+// persist, the write of the slot file (at most once per frame, atomically, on the save writer's thread),
+// the reading and checking of a slot file, the built-in savegames, the restore of every manager in a
+// fixed order and the two unload passes between sessions.
 class GameState {
 public:
     static constexpr int InternalLoadIndex_NewGame = 0;
@@ -37,6 +42,8 @@ public:
     // A failed write is retried after this delay, doubled on every further failure up to the maximum.
     static constexpr double kFirstRetryDelaySeconds = 1.0;
     static constexpr double kMaxRetryDelaySeconds = 60.0;
+    // Slot files above this size are refused unread: a city that fills the grid takes a few megabytes.
+    static constexpr std::uintmax_t kMaxSlotFileBytes = 64u << 20;
 
     // The whole content of a slot file and of each built-in savegame. Field order is the file's key order.
     struct Snapshot {
@@ -95,15 +102,24 @@ public:
     GameSlot SaveSlot() const { return m_saveSlot; }
     bool ForceGreybox() const { return m_forceGreybox; }
     bool IsSavingEnabled() const { return m_isSavingEnabled; }
+    // A save was requested and not yet handed to the writer, or its write failed.
     bool IsSavePending() const { return m_isSavePending; }
+    // The session's latest finished write failed and none has succeeded since.
+    bool HasFailedWrite() const { return m_hasFailedWrite; }
     static int GameOverAtLevel() { return kGameOverAtLevel; }
 
     // Marks a save as pending; never writes. Any number of calls in one frame lead to one write.
     void Save() { m_isSavePending = true; }
-    // Writes the session when a save is due. Unforced, it waits while nothing is pending, saving is paused,
-    // a session loads, or a failed write's retry delay runs. A failed write logs an error and keeps the save
-    // pending. Sessions without a save slot only clear the flag.
+    // Takes and serialises the session when a save is due and hands the text to the save writer. Unforced,
+    // it waits while nothing is pending, saving is paused, or a failed write's retry delay runs; forced, it
+    // then waits for the write to finish. Nothing is written while a session loads or after this one was
+    // unloaded (its world is gone). A failed write logs an error, keeps the save pending and tells the
+    // player once per run of failures. Sessions without a save slot only clear the flag.
     void ProcessSave(bool forced);
+    // The forced save of a session switch, between its unload passes: the last write of this session.
+    void SaveBeforeUnload();
+    // Waits for the write in flight and reports how it went.
+    void FinishWrites();
     void PauseSaving() { m_isSavingEnabled = false; }
     // Resumes with a save pending.
     void ResumeSaving();
@@ -128,15 +144,41 @@ public:
     // After it: the world itself.
     static void Unload2();
 
-    // Null for a slot that holds no usable city.
+    // Null for a slot that holds no usable city. The current session keeps the record it read, so that
+    // entering the slot next does not read the file again while it is unchanged.
     static std::optional<CityInfo> GetCityInfo(GameSlot slot);
+    // A new session takes the records kept by the session it replaces.
+    void TakeKeptRecordsFrom(GameState& previous);
 
 private:
+    struct SubmittedWrite {
+        std::uint64_t Ticket = 0;
+        int Frame = 0;
+    };
+
+    bool IsBetweenSessions() const;
+    bool IsWriteDue() const;
+    void WriteSession();
+    void CollectWrites();
+    void OnWriteFinished(const platform::SaveWriter::Outcome& outcome);
+    void ShowWriteFailureIfDue();
+    // A record read for a summary, with the file's stamp at that moment.
+    struct KeptRecord {
+        std::string Path;
+        platform::Files::FileStamp Stamp;
+        std::shared_ptr<const Snapshot> Record;
+    };
+
+    // The slot file's record: the kept one while the file is unchanged, else read and checked.
+    static std::shared_ptr<const Snapshot> ReadSlotFile(const std::string& path,
+                                                        std::vector<KeptRecord>& kept);
+    void KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record);
+    // The checks after the text is read; failures are logged with the path and the reason.
+    static std::optional<Snapshot> ReadRecord(std::string_view text, const std::string& path);
     // The saved level, clamped to the levels that exist (with a warning).
     static int ClampGameLevel(int level);
-    bool WriteSlotFile(const std::string& path);
     bool MoveRejectedFileAside();
-    void NoteWriteFailure();
+    void NoteWriteFailure(std::string reason);
     void RestoreNewCity(const Snapshot& data);
     void RestoreSavedCity(const Snapshot& data);
     void FinishRestore(bool resetGame);
@@ -155,4 +197,29 @@ private:
     int m_expansionsLevel = 0;
     int m_failedWrites = 0;
     double m_nextWriteAttempt = 0.0;
+    bool m_isUnloaded = false;
+    bool m_hasFailedWrite = false;
+    bool m_isFailureShown = false;
+    std::string m_failureReason;
+    // The writes of this session object. A copy of a session starts with none of its own; dropping one
+    // (also by assigning another) finishes its queued write first.
+    struct Writes {
+        Writes() = default;
+        Writes(const Writes&) {}
+        Writes& operator=(const Writes&) {
+            Writer.reset();
+            Submitted.clear();
+            return *this;
+        }
+        Writes(Writes&&) = default;
+        Writes& operator=(Writes&&) = default;
+        ~Writes() = default;
+
+        // Started with the first write, so sessions that never write have no thread.
+        std::unique_ptr<platform::SaveWriter> Writer;
+        // Handed to the writer and not reported yet, oldest first.
+        std::vector<SubmittedWrite> Submitted;
+    };
+    Writes m_writes;
+    std::vector<KeptRecord> m_keptRecords;
 };

@@ -215,7 +215,9 @@ void GameState::Unload2() {
 
 std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
     const std::string path = GetGameFile(slot);
-    if (path.empty() || !Utils::FileExists(path))
+    const std::optional<platform::Files::FileStamp> stamp =
+        path.empty() ? std::nullopt : platform::Files::Stamp(path);
+    if (!stamp)
         return std::nullopt;
     std::optional<Snapshot> record = LoadUserGame(path);
     if (!record)
@@ -238,5 +240,6 @@ std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
     info.saveTimeUTC =
         platform::DateTime::FromBinary(record->GameTime.SaveTimeUTC).value_or(platform::DateTime());
     info.saveTimeLocal = record->GameTime.SaveTimeLocal;
+    Game::State.KeepRecord(path, *stamp, std::move(*record));
     return info;
 }

@@ -203,6 +203,16 @@ Status AtomicReplace(const fs::path& path, std::string_view bytes) {
     return SyncDirectory(FolderOf(path));
 }
 
+std::optional<FileStamp> Stamp(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 bool Exists(const fs::path& path) {
     std::error_code code;
     return fs::is_regular_file(path, code);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,18 @@ Status WriteText(const std::filesystem::path& path, std::string_view text);
 // the target, and the folder is synced. Works over read-only files. Leftover temporaries of processes
 // that died mid-write are removed on the next write of the same file.
 Status AtomicReplace(const std::filesystem::path& path, std::string_view bytes);
+
+// What identifies a file's content without reading it: replacing the file (a rename) or writing to it
+// changes the stamp.
+struct FileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// Null when the path is not a regular file.
+std::optional<FileStamp> Stamp(const std::filesystem::path& path);
 
 // Regular files only (a folder of that name is not a file).
 bool Exists(const std::filesystem::path& path);

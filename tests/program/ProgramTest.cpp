@@ -173,6 +173,8 @@ TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheWindowedRunWithOneLine) 
 struct Damage {
     const char* Name;
     bool Halve;
+    // How the log names the fault.
+    const char* Kind;
 };
 
 class DamagedSlotProgramTest : public testing::TestWithParam<Damage> {};
@@ -190,9 +192,9 @@ TEST_P(DamagedSlotProgramTest, IsReportedMovedAsideAndReplacedByANewCity) {
 
     Program second(SlotRun(folder, 600));
     ASSERT_EQ(second.Finish(), 0);
-    EXPECT_NE(
-        second.Output().find("failed to load user savegame (no version): " + folder.SlotFile().string()),
-        std::string::npos)
+    EXPECT_NE(second.Output().find("failed to load user savegame (" + std::string(GetParam().Kind) +
+                                   "): " + folder.SlotFile().string()),
+              std::string::npos)
         << second.Output();
     const auto rejected = RejectedFiles(folder.Path(), "Game1.json");
     ASSERT_EQ(rejected.size(), 1u);
@@ -202,7 +204,8 @@ TEST_P(DamagedSlotProgramTest, IsReportedMovedAsideAndReplacedByANewCity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSlotProgramTest,
-                         testing::Values(Damage{"EmptyObject", false}, Damage{"HalfTheBytes", true}),
+                         testing::Values(Damage{"EmptyObject", false, "no version"},
+                                         Damage{"HalfTheBytes", true, "bad JSON"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProgramTest, KillingTheProgramAroundItsSavesNeverLeavesABrokenSlotFile) {
@@ -228,12 +231,26 @@ TEST(ProgramTest, ATerminationSignalQuitsThroughTheSavingQuitPath) {
     DataFolder folder;
     Program run({"--headless", "--data-dir", folder.Path().string(), "--slot", "1", "--time-server",
                  TimeServer().Address()});
-    ASSERT_TRUE(run.WaitForLine("saved user savegame"));
+    // The writer reports a save a frame or more after the entry that triggered it.
     ASSERT_TRUE(run.WaitForLine("entered User1 from the command line"));
+    ASSERT_TRUE(run.WaitForLine("saved user savegame"));
     fs::remove(folder.SlotFile());
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Finish(), 0);
     EXPECT_TRUE(fs::exists(folder.SlotFile())) << "the quit path writes the city";
+}
+
+TEST(ProgramTest, AQuitWhoseSaveFailsExitsWithAnError) {
+    DataFolder folder;
+    // No file replaces a folder that holds something, whoever runs the test.
+    fs::create_directories(folder.SlotFile() / "blocked");
+    Program run({"--headless", "--data-dir", folder.Path().string(), "--slot", "1", "--time-server",
+                 TimeServer().Address()});
+    ASSERT_TRUE(run.WaitForLine("failed to save user savegame"));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_NE(run.Output().find("the city could not be saved: exiting with status 1"), std::string::npos)
+        << run.Output();
 }
 
 } // namespace

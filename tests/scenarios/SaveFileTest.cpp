@@ -4,6 +4,8 @@
 #include "core/Utils.h"
 #include "dialogs/DialogGameFinished.h"
 #include "dialogs/DialogWelcomeBack.h"
+#include "dialogs/UITitleScreen.h"
+#include "hud/UIMessage.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
 #include "progression/Currency.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,25 @@ TEST_F(SaveFileTest, ANewCityIsWrittenRightAfterItsLoadAndTheTitleScreenNever) {
     m_scenario.RunFrames(1);
     EXPECT_TRUE(fs::exists(m_scenario.SlotFile(GameSlot::User2)));
     EXPECT_FALSE(fs::exists(m_scenario.SlotFile(GameSlot::User1)));
+}
+
+TEST(SaveWriterScenarioTest, AForcedSaveIsOnDiskWhenItReturns) {
+    Scenario::Options options;
+    options.SettleSavesEachFrame = false;
+    Scenario scenario(options);
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    scenario.RunFrames(2);
+    Game::State.FinishWrites();
+    scenario.ClearLog();
+    Scenario::TheGame().SetGameLvl(3);
+    Game::State.Save();
+    Game::State.ProcessSave(true);
+
+    EXPECT_EQ(CountSavedLines(scenario), 1);
+    const auto json = platform::ParseJsonObject(ReadBytes(scenario.SlotFile(GameSlot::User1)));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["GameLevel"], 3);
 }
 
 struct FormatCase {
@@ -207,8 +229,20 @@ struct BadFile {
     const char* Name;
     std::string Bytes;
     platform::LogLevel Level;
-    const char* Message;
+    // The line is "failed to load user savegame (<Kind>): <path>", then ": " and a reason holding Detail.
+    const char* Kind;
+    const char* Detail;
 };
+
+bool HasLineWith(const platform::LogCapture& log, platform::LogLevel level, std::string_view start,
+                 std::string_view detail) {
+    for (const platform::LogEntry& entry : log.Entries()) {
+        if (entry.Level == level && entry.Message.starts_with(start) &&
+            entry.Message.find(detail, start.size()) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 std::string HalfOf(const std::string& text) {
     return text.substr(0, text.size() / 2);
@@ -234,8 +268,10 @@ TEST_P(BadSlotFileTest, IsReportedKeptAsideAndTheSlotStartsANewCity) {
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     scenario.RunFrames(1);
 
-    EXPECT_TRUE(scenario.Log().Contains(bad.Level, std::string(bad.Message) + slotFile.string()))
-        << "expected: " << bad.Message;
+    const std::string line = "failed to load user savegame (" + std::string(bad.Kind) +
+                             "): " + slotFile.string() + (bad.Detail[0] != '\0' ? ": " : "");
+    EXPECT_TRUE(HasLineWith(scenario.Log(), bad.Level, line, bad.Detail))
+        << "expected: " << line << bad.Detail;
     EXPECT_TRUE(scenario.Log().Contains("loaded internal savegame: NewGame"));
     EXPECT_EQ(Scenario::TheGame().GameLvl(), 0);
     const auto rejected = RejectedFiles(scenario.DataDir(), "Game1.json");
@@ -249,28 +285,29 @@ TEST_P(BadSlotFileTest, IsReportedKeptAsideAndTheSlotStartsANewCity) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSlotFileTest,
     testing::Values(
-        BadFile{"Empty", "", platform::LogLevel::Error, "failed to load user savegame (empty file): "},
-        BadFile{"Torn", HalfOf(RecordText(11, 3)), platform::LogLevel::Error,
-                "failed to load user savegame (no version): "},
-        BadFile{"NotJson", "city of dreams", platform::LogLevel::Error,
-                "failed to load user savegame (no version): "},
-        BadFile{"NoVersion", "{}", platform::LogLevel::Error, "failed to load user savegame (no version): "},
+        BadFile{"Empty", "", platform::LogLevel::Error, "empty file", ""},
+        BadFile{"Torn", HalfOf(RecordText(11, 3)), platform::LogLevel::Error, "bad JSON", "parse error"},
+        BadFile{"NotJson", "city of dreams", platform::LogLevel::Error, "bad JSON", "parse error"},
+        BadFile{"AnArray", "[11]", platform::LogLevel::Error, "bad JSON", "not a JSON object: an array"},
+        BadFile{"NoVersion", "{}", platform::LogLevel::Error, "no version", "no \"Version\" field"},
         BadFile{"Version10", RecordText(10, 3), platform::LogLevel::Warning,
-                "failed to load user savegame (old version): "},
+                "old version 10, this game reads 11", ""},
+        BadFile{"Version12", RecordText(12, 3), platform::LogLevel::Warning,
+                "newer version 12, this game reads 11", ""},
         BadFile{"WrongKind", "{\"Version\": 11, \"GameLevel\": \"three\"}", platform::LogLevel::Error,
-                "failed to load user savegame (deserialise): "},
-        BadFile{"InvalidTutorial", TutorialRecordWithWrongGoalCount(), platform::LogLevel::Error,
-                "failed to load user savegame (invalid): "},
+                "deserialise", "GameLevel"},
+        BadFile{"InvalidTutorial", TutorialRecordWithWrongGoalCount(), platform::LogLevel::Error, "invalid",
+                "tutorial"},
         BadFile{"DeeplyNested",
                 "{\"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"Version\": 11}",
-                platform::LogLevel::Error, "failed to load user savegame (no version): "},
+                platform::LogLevel::Error, "bad JSON", "nested deeper than 256 levels"},
         BadFile{"LevelBeyondInt", "{\"Version\": 11, \"GameLevel\": 2147483648}", platform::LogLevel::Error,
-                "failed to load user savegame (deserialise): "},
+                "deserialise", "GameLevel"},
         BadFile{"LevelAsAFraction", "{\"Version\": 11, \"GameLevel\": 2.5}", platform::LogLevel::Error,
-                "failed to load user savegame (deserialise): "},
+                "deserialise", "GameLevel"},
         BadFile{"FloatBeyondRange",
                 "{\"Version\": 11, \"SpawnerCitizenVehicles\": {\"EnRouteTimeSpan\": 1e39}}",
-                platform::LogLevel::Error, "failed to load user savegame (deserialise): "}),
+                platform::LogLevel::Error, "deserialise", "EnRouteTimeSpan"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct DamagedValue {
@@ -351,6 +388,43 @@ TEST_F(SaveFileTest, ASavedCityLoadsBackWithItsLevelAndTheSummaryOfItsSlot) {
     EXPECT_TRUE(RejectedFiles(m_scenario.DataDir(), "Game3.json").empty());
 }
 
+TEST_F(SaveFileTest, EnteringACityUsesTheRecordTheTitleScreenReadUnlessTheFileChangedSince) {
+    const fs::path slotFile = m_scenario.DataDir() / "Game3.json";
+    WriteBytes(slotFile, RecordText(11, 2));
+    UITitleScreen::Instance->RefreshCityInfo();
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User3));
+    EXPECT_EQ(m_scenario.CountMessagesStartingWith("loaded user savegame: "), 2) << "one read, two loads";
+    EXPECT_TRUE(m_scenario.Log().Contains("loaded user savegame: " + slotFile.string() +
+                                          " (as read for the title screen)"));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 2);
+
+    ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+    // Another size, so that the change shows even within one tick of the file clock.
+    WriteBytes(slotFile, RecordText(11, 4) + "\n\n");
+    m_scenario.ClearLog();
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User3));
+    EXPECT_TRUE(m_scenario.Log().Contains("loaded user savegame: " + slotFile.string()));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 4) << "the file as it is now";
+}
+
+TEST_F(SaveFileTest, ASlotFileFarLargerThanAnyCityIsRefusedUnreadAndKeptAside) {
+    const fs::path slotFile = m_scenario.DataDir() / "Game2.json";
+    WriteBytes(slotFile, "{\"Version\": 11, \"Map\": [");
+    const std::uintmax_t size = GameState::kMaxSlotFileBytes + 1;
+    fs::resize_file(slotFile, size);
+    EXPECT_FALSE(GameState::GetCityInfo(GameSlot::User2).has_value());
+
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User2));
+    EXPECT_TRUE(m_scenario.Log().Contains(
+        platform::LogLevel::Error, "failed to load user savegame (too large: " + std::to_string(size) +
+                                       " bytes, at most " + std::to_string(GameState::kMaxSlotFileBytes) +
+                                       "): " + slotFile.string()));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 0);
+    const auto rejected = RejectedFiles(m_scenario.DataDir(), "Game2.json");
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(fs::file_size(rejected[0]), size);
+}
+
 TEST_F(SaveFileTest, ASavedLevelBeyondTheLastIsClampedAndOpensTheFinishedCity) {
     WriteBytes(m_scenario.DataDir() / "Game1.json", RecordText(11, 42));
     ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
@@ -406,6 +480,42 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheGameRunningRetriesSlowlyAndSavesOnceWri
     ASSERT_TRUE(m_scenario.RunUntil([this] { return CountSavedLines(m_scenario) == 1; }, 60 * 70));
     EXPECT_FALSE(Game::State.IsSavePending());
     EXPECT_TRUE(GameState::LoadUserGame(slotFile.string()).has_value());
+}
+
+bool IsShowingSaveFailure() {
+    const UIMessage* box = UIMessage::Instance;
+    return box != nullptr && box->IsInUse() && box->Title() == "Cannot Save" &&
+           box->Message().starts_with("City 1 cannot be saved: ");
+}
+
+TEST_F(SaveFileTest, AFailingSaveTellsThePlayerWhyOnceAndAgainWhenALaterSuccessTurnsIntoFailure) {
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    m_scenario.RunFrames(2);
+    const fs::path slotFile = m_scenario.SlotFile(GameSlot::User1);
+    fs::remove(slotFile);
+    std::optional<UnwritableSlot> unwritable(std::in_place, m_scenario.DataDir(), slotFile);
+
+    Game::State.Save();
+    m_scenario.RunFrames(2);
+    ASSERT_TRUE(IsShowingSaveFailure());
+    EXPECT_TRUE(Game::State.HasFailedWrite());
+    EXPECT_NE(UIMessage::Instance->Message().find(slotFile.string()), std::string::npos)
+        << "the reason names what failed: " << UIMessage::Instance->Message();
+    UIMessage::Instance->UICallback_Cancel();
+    m_scenario.RunFrames(600);
+    EXPECT_GE(m_scenario.CountMessagesStartingWith("failed to save user savegame (frame "), 3);
+    EXPECT_FALSE(UIMessage::Instance->IsInUse()) << "once per run of failures";
+
+    unwritable->MakeWritable();
+    ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.HasFailedWrite(); }, 60 * 70));
+    EXPECT_FALSE(UIMessage::Instance->IsInUse());
+
+    fs::remove(slotFile);
+    unwritable.emplace(m_scenario.DataDir(), slotFile);
+    Game::State.Save();
+    m_scenario.RunFrames(2);
+    EXPECT_TRUE(IsShowingSaveFailure());
+    unwritable->MakeWritable();
 }
 
 struct TimeAway {

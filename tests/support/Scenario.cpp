@@ -47,7 +47,9 @@ Scenario::Scenario(Options options)
     Game::OverrideTestFeatures(options.TestFeatures);
     m_engine = std::make_unique<platform::Engine>();
     m_input = &platform::InputSystem::Of(*m_engine).UseSource<platform::ScriptedInput>();
-    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame, [this] {
+    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame, [this, settle = options.SettleSavesEachFrame] {
+        if (settle)
+            Game::State.FinishWrites();
         if (m_clockFollowsFrames)
             m_clock.AdvanceSeconds(kFrameSeconds);
     });

@@ -39,6 +39,9 @@ public:
         // Preferences to start with (kept across launches by passing the same store).
         platform::MemoryPreferences* Preferences = nullptr;
         std::optional<bool> TestFeatures;
+        // Every frame ends by waiting for the save writer, so a frame's save is on disk (and logged) when
+        // the frame returns, as a test expects; off for tests of the writer's overlap with frames.
+        bool SettleSavesEachFrame = true;
     };
 
     Scenario();

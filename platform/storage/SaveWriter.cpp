@@ -1,0 +1,71 @@
+#include "platform/storage/SaveWriter.h"
+
+#include "platform/storage/Files.h"
+
+#include <utility>
+
+namespace platform {
+
+SaveWriter::SaveWriter() : SaveWriter(Files::WriteText) {}
+
+SaveWriter::SaveWriter(WriteFunction write) : m_write(std::move(write)) {}
+
+SaveWriter::~SaveWriter() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_workChanged.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::uint64_t SaveWriter::Submit(std::filesystem::path path, std::string text) {
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        ticket = ++m_lastTicket;
+        m_queued = Request{ticket, std::move(path), std::move(text)};
+    }
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { Run(); });
+    m_workChanged.notify_all();
+    return ticket;
+}
+
+void SaveWriter::WaitUntilIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_writing && !m_queued; });
+}
+
+bool SaveWriter::IsIdle() const {
+    std::lock_guard lock(m_mutex);
+    return !m_writing && !m_queued;
+}
+
+std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_outcomes, {});
+}
+
+void SaveWriter::Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_workChanged.wait(lock, [this] { return m_queued || m_stopping; });
+        // Stopping still writes what was asked for: it is the player's latest city.
+        if (!m_queued)
+            return;
+        Request request = std::move(*m_queued);
+        m_queued.reset();
+        m_writing = true;
+        lock.unlock();
+        Status result = m_write(request.Path, request.Text);
+        lock.lock();
+        m_writing = false;
+        m_outcomes.push_back(Outcome{request.Ticket, std::move(request.Path), std::move(result)});
+        if (!m_queued)
+            m_idle.notify_all();
+    }
+}
+
+} // namespace platform
