@@ -12,6 +12,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
+#include "render/ClippableBuilding.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ class Map;
 
 // A placed building. The least form: identity, footprint and heading, landing and lifting on the map's
 // grids, the saved record and the car parks; models, production and animations come with their issues.
-class Building : public platform::Component {
+class Building : public platform::Component, public ClippableBuilding {
 public:
     enum class Mode : int32_t {
         Normal = 0,

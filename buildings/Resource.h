@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class HUDResourcesGained;
+class ResourcesGainedPort;
 
 // The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits.
 // A scene singleton.
@@ -52,7 +52,9 @@ public:
 
     static inline Resource* Instance = nullptr;
 
-    platform::Ref<HUDResourcesGained> m_resourcesGained;
+    // A fly-in of its own (a component implementing ResourcesGainedPort); unset uses the scene's.
+    platform::Ref<platform::Component> m_resourcesGained;
+    ResourcesGainedPort* OwnResourcesGained() const;
     platform::SpritePtr m_spritePower;
     platform::SpritePtr m_spriteFood;
     platform::SpritePtr m_spriteRoads;

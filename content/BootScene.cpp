@@ -1,5 +1,5 @@
 #include "content/GameScenes.h"
-#include "core/Boot.h"
+#include "game/Boot.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/GameObject.h"

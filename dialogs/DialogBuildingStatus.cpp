@@ -6,10 +6,12 @@
 
 void DialogBuildingStatus::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "DialogBuildingStatus");
+    BuildingStatusPort::Instance = Instance;
 }
 
 void DialogBuildingStatus::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    BuildingStatusPort::Instance = Instance;
 }
 
 void DialogBuildingStatus::Show(Building* building) {

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "buildings/Building.h"
+#include "buildings/BuildingStatusPort.h"
 #include "hud/UIMenu.h"
 #include "platform/scene/Ref.h"
 
 // A building's status: level, production, upgrade and supercharge; in its variant-choosing mode after a
 // first landing. A scene singleton.
-class DialogBuildingStatus : public UIMenu {
+class DialogBuildingStatus : public UIMenu, public BuildingStatusPort {
 public:
     enum class DisplayMode { Information, ChooseVariant };
 
     static inline DialogBuildingStatus* Instance = nullptr;
 
-    void Show(Building* building);
+    void Show(Building* building) override;
     void ShowFirstLand(Building* building);
     // Spends the next level's cards and coins and upgrades, unless busy.
     void ConfirmUpgrade();

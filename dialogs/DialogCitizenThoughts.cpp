@@ -5,10 +5,12 @@
 
 void DialogCitizenThoughts::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "DialogCitizenThoughts");
+    CitizenThoughtsPort::Instance = Instance;
 }
 
 void DialogCitizenThoughts::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    CitizenThoughtsPort::Instance = Instance;
 }
 
 void DialogCitizenThoughts::Show(Vehicle* vehicle) {

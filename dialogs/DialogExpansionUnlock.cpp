@@ -6,10 +6,12 @@
 
 void DialogExpansionUnlock::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "DialogExpansionUnlock");
+    ExpansionUnlockDialogPort::Instance = Instance;
 }
 
 void DialogExpansionUnlock::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    ExpansionUnlockDialogPort::Instance = Instance;
 }
 
 void DialogExpansionUnlock::Show(EntityType unlockType) {

@@ -1,6 +1,6 @@
 #include "dialogs/DialogGameFinished.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "hud/UIController.h"
 #include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
@@ -23,7 +23,7 @@ void DialogGameFinished::Show() {
 }
 
 void DialogGameFinished::OnButtonContinue() {
-    if (Game::Instance != nullptr) {
-        Game::Instance->StartTitleScreen(false);
+    if (GameContext::Instance != nullptr) {
+        GameContext::Instance->StartTitleScreen(false);
     }
 }

@@ -1,6 +1,6 @@
 #include "dialogs/DialogInactiveQuit.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "hud/UIMessage.h"
 #include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
@@ -44,7 +44,7 @@ platform::Routine DialogInactiveQuit::Countdown() {
 
 void DialogInactiveQuit::EndCountdown() {
     HideUiElement(true);
-    if (Game::Instance != nullptr) {
-        Game::Instance->StartTitleScreen(false);
+    if (GameContext::Instance != nullptr) {
+        GameContext::Instance->StartTitleScreen(false);
     }
 }

@@ -1,6 +1,6 @@
 #include "dialogs/DialogWelcomeBack.h"
 
-#include "core/Game.h"
+#include "core/Session.h"
 #include "hud/UIController.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
@@ -40,7 +40,7 @@ int DialogWelcomeBack::GetTrucksWaiting() {
 void DialogWelcomeBack::CheckUpdates() {
     m_lines.clear();
     const bool tutorial = GoalManager::Instance != nullptr && GoalManager::Instance->IsTutorial();
-    if (Game::State.IsTitleScreen() || Game::State.IsGameIntro() || tutorial) {
+    if (Session::Current().IsTitleScreen() || Session::Current().IsGameIntro() || tutorial) {
         return;
     }
     const int newTrucks = GetTrucksWaiting() - m_lastTrucks;

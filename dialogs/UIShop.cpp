@@ -19,10 +19,12 @@ constexpr std::array<EntityType, 3> kNewGameCards = {
 
 void UIShop::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "UIShop");
+    ShopPort::Instance = Instance;
 }
 
 void UIShop::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    ShopPort::Instance = Instance;
 }
 
 int UIShop::AddCards(EntityType entityType, int delta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buildings/ShopPort.h"
 #include "core/EntityType.h"
 #include "core/EntityTypeDictionary.h"
 #include "core/ShopType.h"
@@ -10,7 +11,7 @@
 #include <span>
 
 // The player's building-card inventory and the shop screen with its six tabs. A scene singleton.
-class UIShop : public UIMenu {
+class UIShop : public UIMenu, public ShopPort {
 public:
     static constexpr int kNumTabs = 6;
 
@@ -26,16 +27,16 @@ public:
     static inline UIShop* Instance = nullptr;
 
     // Adds (or removes, with a negative delta) cards; the new count, 0 when the entry was removed.
-    int AddCards(EntityType entityType, int delta);
+    int AddCards(EntityType entityType, int delta) override;
     int SpendCards(EntityType entityType, int amount) { return AddCards(entityType, -amount); }
     int GetCardCount(EntityType entityType) const;
     int GetCardCount(std::span<const EntityType> entityTypes) const;
     const CardDictionary& Cards() const { return m_cards; }
 
     static void Show(ShopType shopType, bool animate);
-    ShopType GetShopType() const { return m_shopType; }
+    ShopType GetShopType() const override { return m_shopType; }
     // The open tab, -1 when none.
-    int GetOpenTab() const { return m_openTab; }
+    int GetOpenTab() const override { return m_openTab; }
     void SetTabOnOpen(int index);
     void OnTabSelected(int tabId);
     void ScrollToEntity(EntityType type, bool playRefund);
@@ -59,7 +60,7 @@ protected:
 
 private:
     static void ReportCardFound(EntityType entityType);
-    void ShowShop(ShopType shopType, bool animate);
+    void ShowShop(ShopType shopType, bool animate) override;
     void RebuildTabs(ShopType shopType);
 
     CardDictionary m_cards;

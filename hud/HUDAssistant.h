@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourceType.h"
 #include "hud/UIMenu.h"
+#include "map/AssistantPort.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Sprite.h"
@@ -16,7 +17,7 @@ class Building;
 
 // The advisor: a queue of messages shown one at a time, scripted tip sequences, and one-time hints whose
 // shown flags are saved with the city. A scene singleton.
-class HUDAssistant : public UIMenu {
+class HUDAssistant : public UIMenu, public AssistantPort {
 public:
     enum class Mode : int32_t {
         Tip = 0,
@@ -73,10 +74,11 @@ public:
     void ClearAll();
     bool CanShowTip() const;
     void ShowGameIntroTipSequence(int index);
-    void CheckForUnoccupiedBuilding();
-    void CollectedResource(ResourceType resourceType);
+    void QueueWarning(std::string_view message, float time) override;
+    void CheckForUnoccupiedBuilding() override;
+    void CollectedResource(ResourceType resourceType) override;
     void OnAddBuilding(Building* building);
-    void OnAddRoad();
+    void OnAddRoad() override;
     void OnResourceDipped(Resource::AlertType alertType);
 
     const std::vector<MessageContainer>& MessageQueue() const { return m_messageQueue; }

@@ -6,10 +6,12 @@
 
 void HUDCitizenLeaving::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDCitizenLeaving");
+    CitizenLeavingPort::Instance = Instance;
 }
 
 void HUDCitizenLeaving::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    CitizenLeavingPort::Instance = Instance;
 }
 
 void HUDCitizenLeaving::SetVehicle(Vehicle* vehicle) {

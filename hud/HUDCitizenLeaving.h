@@ -1,18 +1,18 @@
 #pragma once
 
 #include "hud/UIMenu.h"
+#include "map/CitizenLeavingPort.h"
 #include "platform/scene/Ref.h"
 
 class Vehicle;
 
 // The panel that shows a citizen leaving the city.
-class HUDCitizenLeaving : public UIMenu {
+class HUDCitizenLeaving : public UIMenu, public CitizenLeavingPort {
 public:
     static inline HUDCitizenLeaving* Instance = nullptr;
 
     void SetVehicle(Vehicle* vehicle);
-    Vehicle* GetVehicle() const;
-    bool HasVehicles() const { return GetVehicle() != nullptr; }
+    Vehicle* GetVehicle() const override;
     // The panel has a vehicle and the camera tracks it.
     bool IsTrackingVehicle() const;
 

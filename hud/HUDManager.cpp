@@ -7,10 +7,12 @@
 
 void HUDManager::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDManager");
+    HudPort::Instance = Instance;
 }
 
 void HUDManager::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    HudPort::Instance = Instance;
 }
 
 void HUDManager::SetHUDMode(int mode, bool instant) {

@@ -4,10 +4,12 @@
 
 void HUDNextCitizen::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDNextCitizen");
+    NextCitizenPort::Instance = Instance;
 }
 
 void HUDNextCitizen::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    NextCitizenPort::Instance = Instance;
 }
 
 platform::Transform* HUDNextCitizen::GetIconTransform() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buildings/NextCitizenPort.h"
 #include "hud/UIMenu.h"
 
 namespace platform {
@@ -7,13 +8,13 @@ class Transform;
 }
 
 // The next-citizen panel: time to the next arrival; target of flying attraction icons. A scene singleton.
-class HUDNextCitizen : public UIMenu {
+class HUDNextCitizen : public UIMenu, public NextCitizenPort {
 public:
     static inline HUDNextCitizen* Instance = nullptr;
 
     platform::Transform* GetIconTransform() const;
     // Restarts the icon and bar animations.
-    void CollectAnimate();
+    void CollectAnimate() override;
     int CollectAnimateCount() const { return m_collectAnimateCount; }
 
 protected:

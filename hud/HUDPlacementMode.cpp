@@ -9,10 +9,12 @@
 
 void HUDPlacementMode::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDPlacementMode");
+    PlacementHudPort::Instance = Instance;
 }
 
 void HUDPlacementMode::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    PlacementHudPort::Instance = Instance;
 }
 
 void HUDPlacementMode::Run(const Callback& callback) {

@@ -1,13 +1,13 @@
 #include "hud/HUDQualitySetting.h"
 
 #include "core/AudioManager.h"
-#include "core/GameTime.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
+#include "services/GameTime.h"
 
 namespace {
 

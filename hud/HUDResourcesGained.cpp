@@ -1,7 +1,7 @@
 #include "hud/HUDResourcesGained.h"
 
 #include "buildings/Resource.h"
-#include "core/Game.h"
+#include "core/Session.h"
 #include "dialogs/UIShop.h"
 #include "platform/scene/SingletonGuard.h"
 #include "progression/Currency.h"
@@ -9,10 +9,12 @@
 
 void HUDResourcesGained::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDResourcesGained");
+    ResourcesGainedPort::Instance = Instance;
 }
 
 void HUDResourcesGained::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    ResourcesGainedPort::Instance = Instance;
 }
 
 void HUDResourcesGained::Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
@@ -96,7 +98,7 @@ void HUDResourcesGained::CreditAll() {
     for (const Deployment& deployment : arrived) {
         Credit(deployment);
     }
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 void HUDResourcesGained::Credit(const Deployment& deployment) {

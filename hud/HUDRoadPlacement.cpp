@@ -18,10 +18,12 @@ void Click() {
 
 void HUDRoadPlacement::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "HUDRoadPlacement");
+    RoadHudPort::Instance = Instance;
 }
 
 void HUDRoadPlacement::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    RoadHudPort::Instance = Instance;
 }
 
 void HUDRoadPlacement::Open() {

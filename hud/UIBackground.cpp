@@ -1,6 +1,7 @@
 #include "hud/UIBackground.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
+#include "core/TouchInput.h"
 #include "hud/UIController.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Image.h"
@@ -15,7 +16,7 @@ void UIBackground::OnDestroy() {
 }
 
 int UIBackground::TouchesDown() {
-    const Game* game = Game::Instance;
+    const GameContext* game = GameContext::Instance;
     if (game == nullptr || game->Touch() == nullptr) {
         return 0;
     }

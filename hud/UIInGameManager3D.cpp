@@ -8,10 +8,12 @@
 
 void UIInGameManager3D::Awake() {
     platform::SingletonGuard::Claim(Instance, this, "UIInGameManager3D");
+    WorldLabelsPort::Instance = Instance;
 }
 
 void UIInGameManager3D::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    WorldLabelsPort::Instance = Instance;
 }
 
 UIInfo* UIInGameManager3D::Spawn(bool inUse) {

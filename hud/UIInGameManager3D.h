@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/WorldLabelsPort.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -9,7 +10,7 @@ class UIInfo;
 
 // The in-world 3D UI layer: building info panels and icons such as the expansion unlock icons. A scene
 // singleton.
-class UIInGameManager3D : public platform::Component {
+class UIInGameManager3D : public platform::Component, public WorldLabelsPort {
 public:
     static inline UIInGameManager3D* Instance = nullptr;
 
@@ -17,9 +18,9 @@ public:
     UIInfo* Spawn(bool inUse);
     void Despawn(UIInfo* info);
     // Deactivates the layer, so every panel disappears.
-    void Hide();
+    void Hide() override;
     // Activates the layer when inactive.
-    void Show();
+    void Show() override;
     int InUseCount() const;
 
 protected:

@@ -3,13 +3,15 @@
 #include "buildings/Building.h"
 #include "buildings/Resource.h"
 #include "core/AudioManager.h"
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "core/Invalid.h"
-#include "hud/HUDAssistant.h"
-#include "hud/HUDRoadPlacement.h"
-#include "hud/UIInGameManager3D.h"
+#include "core/Session.h"
+#include "core/TouchInput.h"
+#include "map/AssistantPort.h"
 #include "map/Map.h"
 #include "map/Road.h"
+#include "map/RoadHudPort.h"
+#include "map/WorldLabelsPort.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SingletonGuard.h"
@@ -59,8 +61,8 @@ platform::GameObject* InstantiateTool(const std::string& templateName, const cha
     return object != nullptr ? object : platform::GameObject::Create(fallbackName);
 }
 
-HUDRoadPlacement* Hud() {
-    return HUDRoadPlacement::Instance;
+RoadHudPort* Hud() {
+    return RoadHudPort::Instance;
 }
 
 float Progress(size_t index, size_t count) {
@@ -68,11 +70,11 @@ float Progress(size_t index, size_t count) {
 }
 
 bool AllowRoadsAnywhere() {
-    return Game::Instance != nullptr && Game::Instance->m_allowRoadsAnywhere;
+    return GameContext::Instance != nullptr && GameContext::Instance->AllowRoadsAnywhere();
 }
 
 float LiftRoadDistance() {
-    return Game::Instance != nullptr ? Game::Instance->m_liftRoadDistance : 0.5f;
+    return GameContext::Instance != nullptr ? GameContext::Instance->LiftRoadDistance() : 0.5f;
 }
 
 } // namespace
@@ -143,10 +145,10 @@ void RoadPlacement::StartPlacement() {
         if (Hud() != nullptr) {
             Hud()->Open();
         }
-        if (UIInGameManager3D::Instance != nullptr) {
-            UIInGameManager3D::Instance->Hide();
+        if (WorldLabelsPort::Instance != nullptr) {
+            WorldLabelsPort::Instance->Hide();
         }
-        Game::State.PauseSaving();
+        Session::Current().PauseSaving();
     } else {
         StopPlacement();
     }
@@ -166,10 +168,10 @@ void RoadPlacement::StopPlacement() {
         Hud()->Close();
     }
     ClearPlayGridTints();
-    if (UIInGameManager3D::Instance != nullptr) {
-        UIInGameManager3D::Instance->Show();
+    if (WorldLabelsPort::Instance != nullptr) {
+        WorldLabelsPort::Instance->Show();
     }
-    Game::State.ResumeSaving();
+    Session::Current().ResumeSaving();
     ClearHiddenBuildings();
     HookSupplyAndDemandRefresh();
     if (m_map != nullptr) {
@@ -377,7 +379,7 @@ void RoadPlacement::UpdateRoadPlacement() {
     if (m_mode == Mode::Off || m_map == nullptr) {
         return;
     }
-    if (Game::Instance != nullptr && Game::Instance->IsDialogInUse()) {
+    if (GameContext::Instance != nullptr && GameContext::Instance->IsDialogInUse()) {
         StopPlacement();
         return;
     }
@@ -401,7 +403,7 @@ void RoadPlacement::UpdateRoadPlacement() {
 }
 
 Vector2i RoadPlacement::TouchedTile() const {
-    const TouchInput* touch = Game::Instance != nullptr ? Game::Instance->Touch() : nullptr;
+    const TouchInput* touch = GameContext::Instance != nullptr ? GameContext::Instance->Touch() : nullptr;
     if (touch == nullptr || touch->TouchCount() != 1 || touch->Data()[0].IsOverUI) {
         return Invalid::TilePos;
     }
@@ -794,8 +796,8 @@ void RoadPlacement::FinishBuild() {
     if (GoalManager::Instance != nullptr) {
         GoalManager::Instance->OnPlaceRoad();
     }
-    if (HUDAssistant::Instance != nullptr) {
-        HUDAssistant::Instance->OnAddRoad();
+    if (AssistantPort::Instance != nullptr) {
+        AssistantPort::Instance->OnAddRoad();
     }
 }
 

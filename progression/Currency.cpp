@@ -1,9 +1,9 @@
 #include "progression/Currency.h"
 
-#include "hud/HUDManager.h"
-#include "hud/HUDResourcesGained.h"
+#include "buildings/ResourcesGainedPort.h"
 #include "platform/scene/SingletonGuard.h"
 #include "progression/GoalManager.h"
+#include "progression/HudPort.h"
 #include "services/Analytics.h"
 
 #include <algorithm>
@@ -12,19 +12,20 @@
 namespace {
 
 void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, bool animate) {
-    if (HUDResourcesGained::Instance == nullptr) {
+    if (ResourcesGainedPort::Instance == nullptr) {
         if (Currency::Instance != nullptr) {
             Currency::Instance->Add(amount, type);
         }
         return;
     }
-    HUDResourcesGained::Instance->Deploy(type, amount, worldPos, nullptr, std::vector<platform::SpritePtr>{},
-                                         animate);
+    ResourcesGainedPort::Instance->Deploy(type, amount, worldPos, nullptr, std::vector<platform::SpritePtr>{},
+                                          animate);
 }
 
 int InFlight(CurrencyType type) {
-    return HUDResourcesGained::Instance != nullptr ? HUDResourcesGained::Instance->GetRemainingCurrency(type)
-                                                   : 0;
+    return ResourcesGainedPort::Instance != nullptr
+               ? ResourcesGainedPort::Instance->GetRemainingCurrency(type)
+               : 0;
 }
 
 } // namespace
@@ -39,15 +40,15 @@ void Currency::OnDestroy() {
 
 void Currency::SetCoins(int amount, bool instant) {
     m_coins = std::max(amount, 0);
-    if (HUDManager::Instance != nullptr) {
-        HUDManager::Instance->SetCoins(m_coins, instant);
+    if (HudPort::Instance != nullptr) {
+        HudPort::Instance->SetCoins(m_coins, instant);
     }
 }
 
 void Currency::SetGems(int amount, bool instant) {
     m_gems = std::max(amount, 0);
-    if (HUDManager::Instance != nullptr) {
-        HUDManager::Instance->SetGems(m_gems, instant);
+    if (HudPort::Instance != nullptr) {
+        HudPort::Instance->SetGems(m_gems, instant);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "progression/DeliveryHistory.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "platform/scene/SingletonGuard.h"
 
 void DeliveryHistory::Awake() {
@@ -12,7 +12,7 @@ void DeliveryHistory::OnDestroy() {
 }
 
 void DeliveryHistory::AddReport(DeliveryReport report) {
-    if (!Game::EnableTestFeatures()) {
+    if (!GameContext::EnableTestFeatures()) {
         return;
     }
     m_reports.push_back(std::move(report));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "buildings/ResourceType.h"
+#include "core/GoalId.h"
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
-#include "progression/GoalId.h"
 #include "progression/GoalSelector.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "render/OutlineCamera.h"
 
-#include "core/GameTime.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SingletonGuard.h"
+#include "services/GameTime.h"
 
 #include <algorithm>
 

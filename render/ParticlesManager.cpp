@@ -1,6 +1,5 @@
 #include "render/ParticlesManager.h"
 
-#include "buildings/Building.h"
 #include "platform/scene/SingletonGuard.h"
 
 void ParticlesManager::Awake() {

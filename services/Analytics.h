@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/EntityType.h"
+#include "core/GoalId.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DateTime.h"
-#include "progression/GoalId.h"
 #include "services/AnalyticsEventData.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "vehicles/SpawnerAutoDeliveries.h"
 
-#include "core/Game.h"
+#include "core/Session.h"
 #include "platform/scene/SingletonGuard.h"
 #include "vehicles/CitySession.h"
 
@@ -30,7 +30,7 @@ void SpawnerAutoDeliveries::ClearAll() {
     std::fill(m_bayOccupied.begin(), m_bayOccupied.end(), false);
     m_timeOfNextArrival = 0.0;
     SpawningEnabled = false;
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 void SpawnerAutoDeliveries::ResetForNewGame() {

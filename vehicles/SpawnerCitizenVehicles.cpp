@@ -1,7 +1,7 @@
 #include "vehicles/SpawnerCitizenVehicles.h"
 
 #include "core/Entity.h"
-#include "core/Game.h"
+#include "core/Session.h"
 #include "core/TimeString.h"
 #include "map/Map.h"
 #include "platform/math/Random.h"
@@ -59,7 +59,7 @@ int SpawnerCitizenVehicles::SpawnNextVehicle(EntityRarity rarity) {
     const EntityType type =
         cars[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(cars.size())))];
     m_arrivals.push_back({type, CitySession::LifeTimeNow()});
-    Game::State.Save();
+    Session::Current().Save();
     return NumQueuedCars();
 }
 
@@ -73,7 +73,7 @@ void SpawnerCitizenVehicles::ResetForNewGame() {
     ClearAll();
     m_availableRarities.clear();
     m_rarityMixBucketIndex = 0;
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 SpawnerCitizenVehicles::Snapshot SpawnerCitizenVehicles::TakeSnapshot() const {

@@ -1,8 +1,8 @@
 #include "vehicles/SpawnerRewardDeliveries.h"
 
+#include "buildings/ResourcesGainedPort.h"
 #include "core/Entity.h"
-#include "core/Game.h"
-#include "hud/HUDResourcesGained.h"
+#include "core/Session.h"
 #include "platform/scene/SingletonGuard.h"
 #include "vehicles/CitySession.h"
 
@@ -20,7 +20,7 @@ bool SpawnerRewardDeliveries::Request(EntityType type) {
             continue;
         }
         slot = SlotState{type, 0.0, 0.0, false};
-        Game::State.Save();
+        Session::Current().Save();
         return true;
     }
     return false;
@@ -64,7 +64,7 @@ EntityType SpawnerRewardDeliveries::GetSlotType(int slot) const {
 void SpawnerRewardDeliveries::ClearAll() {
     m_slots = {};
     SpawningEnabled = false;
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 void SpawnerRewardDeliveries::ResetForNewGame() {
@@ -81,8 +81,8 @@ SpawnerRewardDeliveries::Snapshot SpawnerRewardDeliveries::TakeSnapshot() const 
                 {index, platform::EnumToString(slot.Type), slot.TimeOfArrival, slot.TimeOfDeparture});
             continue;
         }
-        const EntityType flying = HUDResourcesGained::Instance != nullptr
-                                      ? HUDResourcesGained::Instance->GetRemainingTruck(index)
+        const EntityType flying = ResourcesGainedPort::Instance != nullptr
+                                      ? ResourcesGainedPort::Instance->GetRemainingTruck(index)
                                       : EntityType::None;
         if (flying != EntityType::None) {
             snapshot.ActiveDeliveries->push_back({index, platform::EnumToString(flying), 0.0, 0.0});

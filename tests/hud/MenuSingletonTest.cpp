@@ -1,5 +1,5 @@
 #include "dialogs/PermissionDenied.h"
-#include "dialogs/UITitleScreen.h"
+#include "game/UITitleScreen.h"
 #include "hud/HUDQualitySetting.h"
 #include "hud/UIBackground.h"
 #include "hud/UIController.h"

@@ -1,7 +1,7 @@
 #include "render/CameraController.h"
 
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"

@@ -1,10 +1,10 @@
-#include "core/Game.h"
-#include "core/GameState.h"
-#include "core/GameTime.h"
 #include "core/Utils.h"
 #include "dialogs/DialogGameFinished.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "services/GameTime.h"
 #include "support/SaveFiles.h"
 #include "support/Scenario.h"
 
