@@ -42,11 +42,13 @@ void GoalManager::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "GoalManager")) {
         return;
     }
+    TutorialIntroPort::Instance = this;
     Init();
 }
 
 void GoalManager::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    TutorialIntroPort::Instance = Instance;
 }
 
 void GoalManager::Init() {

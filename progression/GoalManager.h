@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
 #include "progression/GoalSelector.h"
+#include "render/TutorialIntroPort.h"
 
 #include <array>
 #include <optional>
@@ -16,7 +17,7 @@ class Building;
 
 // Runs the tasks: the scripted tutorial first, then goals of the city level, in three slots. World events
 // reach the active goals through the relay operations. A scene singleton.
-class GoalManager : public platform::Component {
+class GoalManager : public platform::Component, public TutorialIntroPort {
 public:
     static constexpr int NumSlots = 3;
     static constexpr int TutorialSlot = 0;
@@ -50,6 +51,8 @@ public:
     int m_tutorialGoalCount = 0;
 
     bool IsTutorial() const { return m_isTutorial; }
+    // The first tutorial goal's intro test; the goals have none yet, so the camera is never held for it.
+    bool IsTutorialIntro() const override { return false; }
     bool IsGoalAvailable() const;
     std::string GetDebugText() const;
     // Marks the slot's goal complete; logs "force goal complete: slot <n>". Debug button.

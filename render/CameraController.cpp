@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "render/BuildingEditPort.h"
 #include "render/PlayGridPort.h"
+#include "render/TutorialIntroPort.h"
 
 #include <cmath>
 
@@ -37,6 +38,10 @@ bool IsEditingBuilding() {
 }
 
 } // namespace
+
+bool CameraController::IsTutorialIntro() const {
+    return TutorialIntroPort::Instance != nullptr && TutorialIntroPort::Instance->IsTutorialIntro();
+}
 
 void CameraController::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "CameraController")) {
