@@ -1,5 +1,7 @@
+#include "dialogs/DialogWelcomeBack.h"
 #include "game/GameState.h"
 #include "platform/storage/JsonText.h"
+#include "vehicles/Vehicle.h"
 
 #include <chrono>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buildings/ResourceRecord.h"
 #include "buildings/ResourceType.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
@@ -38,17 +39,7 @@ public:
         float CapacityMultiplierResources = 2.25f;
     };
 
-    // Saved with the city as "Resources"; the stocks include amounts still flying to the HUD.
-    struct Snapshot {
-        int LevelPower = 0;
-        int LevelFood = 0;
-        int LevelRoads = 0;
-        int StoragePower = 0;
-        int StorageFood = 0;
-        int StorageRoads = 0;
-        PLATFORM_JSON_RECORD(Snapshot, LevelPower, LevelFood, LevelRoads, StoragePower, StorageFood,
-                             StorageRoads);
-    };
+    using Snapshot = ResourceRecord;
 
     static inline Resource* Instance = nullptr;
 

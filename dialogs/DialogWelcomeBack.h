@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/WelcomeBackRecord.h"
 #include "hud/UIMenu.h"
 #include "platform/storage/JsonRecord.h"
 
@@ -10,12 +11,7 @@
 // needed, unhappy citizens, empty buildings, the next arrival. A scene singleton.
 class DialogWelcomeBack : public UIMenu {
 public:
-    // Saved with the city as "WelcomeBack": the counts at the last save, the baseline of the next summary.
-    struct Snapshot {
-        int LastTrucks = 0;
-        int CitizensWaiting = 0;
-        PLATFORM_JSON_RECORD(Snapshot, LastTrucks, CitizensWaiting);
-    };
+    using Snapshot = WelcomeBackRecord;
 
     static inline DialogWelcomeBack* Instance = nullptr;
 

@@ -4,6 +4,7 @@
 #include "core/EntityType.h"
 #include "core/EntityTypeDictionary.h"
 #include "core/ShopType.h"
+#include "dialogs/ShopRecord.h"
 #include "hud/UIMenu.h"
 #include "platform/storage/JsonRecord.h"
 
@@ -18,11 +19,7 @@ public:
     // Entity type to cards held; no entry holds 0 or less.
     using CardDictionary = EntityTypeDictionary<int>;
 
-    // Saved with the city as "Shop"; cards still flying to the HUD are counted.
-    struct Snapshot {
-        std::optional<CardDictionary> Cards;
-        PLATFORM_JSON_RECORD(Snapshot, Cards);
-    };
+    using Snapshot = ShopRecord;
 
     static inline UIShop* Instance = nullptr;
 

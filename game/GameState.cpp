@@ -11,6 +11,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/JsonText.h"
 #include "platform/text/EnumNames.h"
+#include "progression/GoalManager.h"
 
 #include <algorithm>
 

@@ -1,23 +1,23 @@
 #pragma once
 
-#include "buildings/Resource.h"
+#include "buildings/ResourceRecord.h"
 #include "core/GameSlot.h"
 #include "core/Session.h"
-#include "dialogs/DialogWelcomeBack.h"
-#include "dialogs/UIShop.h"
-#include "hud/HUDAssistant.h"
-#include "map/Map.h"
+#include "dialogs/ShopRecord.h"
+#include "dialogs/WelcomeBackRecord.h"
+#include "hud/AssistantRecord.h"
+#include "map/MapRecord.h"
 #include "platform/scene/DateTime.h"
 #include "platform/storage/JsonRecord.h"
-#include "progression/CardManager.h"
-#include "progression/Currency.h"
-#include "progression/DeliveryHistory.h"
-#include "progression/DeliverySelector.h"
-#include "progression/GoalManager.h"
-#include "services/GameTime.h"
-#include "vehicles/SpawnerAutoDeliveries.h"
-#include "vehicles/SpawnerCitizenVehicles.h"
-#include "vehicles/SpawnerRewardDeliveries.h"
+#include "progression/CardManagerRecord.h"
+#include "progression/CurrencyRecord.h"
+#include "progression/DeliveryHistoryRecord.h"
+#include "progression/DeliverySelectorRecord.h"
+#include "progression/GoalManagerRecord.h"
+#include "services/GameTimeRecord.h"
+#include "vehicles/SpawnerAutoDeliveriesRecord.h"
+#include "vehicles/SpawnerCitizenVehiclesRecord.h"
+#include "vehicles/SpawnerRewardDeliveriesRecord.h"
 
 #include <optional>
 #include <string>
@@ -43,22 +43,22 @@ public:
     struct Snapshot {
         int Version = 0;
         int GameLevel = 0;
-        ::GameTime::Snapshot GameTime;
-        ::CardManager::Snapshot CardManager;
-        ::UIShop::Snapshot Shop;
-        ::Currency::Snapshot Currency;
-        ::GoalManager::Snapshot GoalManager;
-        ::Resource::Snapshot Resources;
-        ::Map::Snapshot Map;
+        ::GameTimeRecord GameTime;
+        ::CardManagerRecord CardManager;
+        ::ShopRecord Shop;
+        ::CurrencyRecord Currency;
+        ::GoalManagerRecord GoalManager;
+        ::ResourceRecord Resources;
+        ::MapRecord Map;
         int ExpansionsLevel = 0;
-        ::SpawnerAutoDeliveries::Snapshot SpawnerAutoDeliveries;
-        ::SpawnerRewardDeliveries::Snapshot SpawnerRewardDeliveries;
-        ::SpawnerCitizenVehicles::Snapshot SpawnerCitizenVehicles;
-        ::DeliverySelector::Snapshot DeliverySelector;
+        ::SpawnerAutoDeliveriesRecord SpawnerAutoDeliveries;
+        ::SpawnerRewardDeliveriesRecord SpawnerRewardDeliveries;
+        ::SpawnerCitizenVehiclesRecord SpawnerCitizenVehicles;
+        ::DeliverySelectorRecord DeliverySelector;
         // Written only in builds with test features.
-        std::optional<::DeliveryHistory::Snapshot> DeliveryHistory;
-        ::HUDAssistant::Snapshot AssistantHistory;
-        std::optional<::DialogWelcomeBack::Snapshot> WelcomeBack;
+        std::optional<::DeliveryHistoryRecord> DeliveryHistory;
+        ::AssistantRecord AssistantHistory;
+        std::optional<::WelcomeBackRecord> WelcomeBack;
 
         PLATFORM_JSON_RECORD(Snapshot, Version, GameLevel, GameTime, CardManager, Shop, Currency, GoalManager,
                              Resources, Map, ExpansionsLevel, SpawnerAutoDeliveries, SpawnerRewardDeliveries,

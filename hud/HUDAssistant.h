@@ -2,6 +2,7 @@
 
 #include "buildings/Resource.h"
 #include "buildings/ResourceType.h"
+#include "hud/AssistantRecord.h"
 #include "hud/UIMenu.h"
 #include "map/AssistantPort.h"
 #include "platform/storage/JsonRecord.h"
@@ -31,24 +32,7 @@ public:
         Right = 3,
     };
 
-    // Saved with the city as "AssistantHistory".
-    struct Snapshot {
-        bool LowPowerTipShown = false;
-        bool LowFoodTipShown = false;
-        bool LowRoadsTipShown = false;
-        bool ResourceCollectionShown = false;
-        bool PowerTipShown = false;
-        bool FoodTipShown = false;
-        bool RoadsTipShown = false;
-        bool TasksTipShown = false;
-        bool TasksReminderTipShown = false;
-        bool ExpansionPopTipShown = false;
-        bool CanAffordExpansionTipShown = false;
-        PLATFORM_JSON_RECORD(Snapshot, LowPowerTipShown, LowFoodTipShown, LowRoadsTipShown,
-                             ResourceCollectionShown, PowerTipShown, FoodTipShown, RoadsTipShown,
-                             TasksTipShown, TasksReminderTipShown, ExpansionPopTipShown,
-                             CanAffordExpansionTipShown);
-    };
+    using Snapshot = AssistantRecord;
 
     // One queued message; the head of the queue is the one on screen.
     struct MessageContainer {

@@ -8,6 +8,7 @@
 #include "core/WRPTypeDictionary.h"
 #include "map/AStar.h"
 #include "map/Gizmo.h"
+#include "map/MapRecord.h"
 #include "map/Road.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
@@ -50,14 +51,7 @@ public:
         bool Available = false;
     };
 
-    // The map's part of the save file. A list missing from a stored record skips its restore step.
-    struct Snapshot {
-        std::optional<std::vector<Building::Snapshot>> Buildings;
-        std::optional<std::vector<Road::Snapshot>> Roads;
-        std::optional<std::vector<Vehicle::Snapshot>> Vehicles;
-        std::optional<std::vector<Gizmo::Snapshot>> Gizmos;
-        PLATFORM_JSON_RECORD(Snapshot, Buildings, Roads, Vehicles, Gizmos);
-    };
+    using Snapshot = MapRecord;
 
     static inline Map* Instance = nullptr;
     // A free tile of a footprint that does not fit as a whole.

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/ui/Sprite.h"
+#include "progression/CurrencyRecord.h"
 #include "progression/CurrencyType.h"
 
 #include <array>
@@ -17,13 +18,7 @@
 // A scene singleton.
 class Currency : public platform::Component {
 public:
-    // Saved with the city; coins and gems still flying to the HUD count as arrived.
-    struct Snapshot {
-        int Coins = 0;
-        int Gems = 0;
-        int ExpansionCards = 0;
-        PLATFORM_JSON_RECORD(Snapshot, Coins, Gems, ExpansionCards);
-    };
+    using Snapshot = CurrencyRecord;
 
     static inline Currency* Instance = nullptr;
     static constexpr std::array<CurrencyType, 3> Types = {CurrencyType::Coins, CurrencyType::Gems,

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
+#include "progression/DeliveryHistoryRecord.h"
 #include "progression/DeliveryReport.h"
 
 #include <optional>
@@ -10,10 +11,7 @@
 // The reports of the deliveries drawn in a city, kept only in builds with test features. A scene singleton.
 class DeliveryHistory : public platform::Component {
 public:
-    struct Snapshot {
-        std::optional<std::vector<DeliveryReport>> Reports;
-        PLATFORM_JSON_RECORD(Snapshot, Reports);
-    };
+    using Snapshot = DeliveryHistoryRecord;
 
     static inline DeliveryHistory* Instance = nullptr;
 

@@ -5,6 +5,7 @@
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
+#include "progression/GoalManagerRecord.h"
 #include "progression/GoalSelector.h"
 #include "render/TutorialIntroPort.h"
 
@@ -22,24 +23,7 @@ public:
     static constexpr int NumSlots = 3;
     static constexpr int TutorialSlot = 0;
 
-    struct Snapshot {
-        struct SlotData {
-            std::vector<double> StartTimes;
-            GoalId ActiveGoalId;
-            int ProgressCount = 0;
-            int ProgressCountX = 0;
-            int ProgressCountY = 0;
-            bool IsNew = false;
-            PLATFORM_JSON_RECORD(SlotData, StartTimes, ActiveGoalId, ProgressCount, ProgressCountX,
-                                 ProgressCountY, IsNew);
-        };
-
-        bool IsTutorial = false;
-        GoalSelector Selector;
-        // Three entries, slot 0 first; missing means nothing was saved.
-        std::optional<std::vector<SlotData>> Slots;
-        PLATFORM_JSON_RECORD(Snapshot, IsTutorial, Selector, Slots);
-    };
+    using Snapshot = GoalManagerRecord;
 
     static inline GoalManager* Instance = nullptr;
 

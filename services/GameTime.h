@@ -7,6 +7,7 @@
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Graphic.h"
+#include "services/GameTimeRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -21,17 +22,7 @@ class Text;
 // adds it to the age and derives the compressed catch-up time that production and consumption use.
 class GameTime : public platform::Component {
 public:
-    // The save record; field order is the file's key order. Times are city-life-time seconds.
-    struct Snapshot {
-        // The device's local time of the save, for the slot view only; never read back into the clocks.
-        std::string SaveTimeLocal;
-        // The trusted UTC moment of the latest save in the 64-bit binary date-time form.
-        int64_t SaveTimeUTC = 0;
-        double CityLifeTime = 0.0;
-        double CityPlayTime = 0.0;
-
-        PLATFORM_JSON_RECORD(Snapshot, SaveTimeLocal, SaveTimeUTC, CityLifeTime, CityPlayTime);
-    };
+    using Snapshot = GameTimeRecord;
 
     enum class ScreenBorder { None = 0, Vignette = 1, WhiteFrame = 2 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
+#include "vehicles/SpawnerAutoDeliveriesRecord.h"
 
 #include <optional>
 #include <vector>
@@ -12,14 +13,7 @@ class SpawnerAutoDeliveries : public platform::Component {
 public:
     static constexpr int kNumBays = 2;
 
-    // Saved with the city. A missing bay list means nothing was saved.
-    struct Snapshot {
-        // Indices of the bays holding a truck, ascending.
-        std::optional<std::vector<int>> OccupiedBays;
-        // City life time of the next arrival; 0 = none.
-        double TimeOfNextArrival = 0.0;
-        PLATFORM_JSON_RECORD(Snapshot, OccupiedBays, TimeOfNextArrival);
-    };
+    using Snapshot = SpawnerAutoDeliveriesRecord;
 
     static inline SpawnerAutoDeliveries* Instance = nullptr;
 

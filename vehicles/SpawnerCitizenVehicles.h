@@ -4,6 +4,7 @@
 #include "core/EntityType.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
+#include "vehicles/SpawnerCitizenVehiclesRecord.h"
 
 #include <optional>
 #include <string>
@@ -18,24 +19,7 @@ public:
         Normal = 1,
     };
 
-    struct Snapshot {
-        struct Arrival {
-            // The car type's member name.
-            std::string EntityType;
-            double TimeOfDeparture = 0.0;
-            PLATFORM_JSON_RECORD(Arrival, EntityType, TimeOfDeparture);
-        };
-
-        // The citizen selector's remaining bag of rarities; missing means nothing was saved.
-        std::optional<std::vector<EntityRarity>> AvailableRarities;
-        int RarityMixBucketIndex = 0;
-        float EnRouteTimeSpan = 0.0f;
-        double TimeOfNextArrival = 0.0;
-        // The gate queue, front first.
-        std::optional<std::vector<Arrival>> Arrivals;
-        PLATFORM_JSON_RECORD(Snapshot, AvailableRarities, RarityMixBucketIndex, EnRouteTimeSpan,
-                             TimeOfNextArrival, Arrivals);
-    };
+    using Snapshot = SpawnerCitizenVehiclesRecord;
 
     static inline SpawnerCitizenVehicles* Instance = nullptr;
 

@@ -3,6 +3,7 @@
 #include "core/EntityType.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
+#include "vehicles/SpawnerRewardDeliveriesRecord.h"
 
 #include <array>
 #include <optional>
@@ -14,20 +15,9 @@ class SpawnerRewardDeliveries : public platform::Component {
 public:
     static constexpr int kNumSlots = 3;
 
-    struct ActiveDelivery {
-        int Slot = 0;
-        // The truck type's member name.
-        std::string EntityType;
-        // City life times; 0 = not scheduled.
-        double TimeOfArrival = 0.0;
-        double TimeOfDeparture = 0.0;
-        PLATFORM_JSON_RECORD(ActiveDelivery, Slot, EntityType, TimeOfArrival, TimeOfDeparture);
-    };
+    using ActiveDelivery = ActiveDeliveryRecord;
 
-    struct Snapshot {
-        std::optional<std::vector<ActiveDelivery>> ActiveDeliveries;
-        PLATFORM_JSON_RECORD(Snapshot, ActiveDeliveries);
-    };
+    using Snapshot = SpawnerRewardDeliveriesRecord;
 
     static inline SpawnerRewardDeliveries* Instance = nullptr;
 

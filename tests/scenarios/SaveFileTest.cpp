@@ -1,12 +1,15 @@
 #include "core/Utils.h"
 #include "dialogs/DialogGameFinished.h"
+#include "dialogs/DialogWelcomeBack.h"
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "progression/GoalManager.h"
 #include "services/GameTime.h"
 #include "support/SaveFiles.h"
 #include "support/Scenario.h"
+#include "vehicles/Vehicle.h"
 
 #include <filesystem>
 #include <fstream>
