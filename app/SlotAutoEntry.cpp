@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "game/GameIntro.h"
+#include "game/GameState.h"
 #include "game/UITitleScreen.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"

@@ -2,6 +2,7 @@
 
 #include "buildings/BuildingPlacement.h"
 #include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/ImageEffectSettings.h"

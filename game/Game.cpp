@@ -5,6 +5,7 @@
 #include "core/Utils.h"
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/UIShop.h"
+#include "game/GameState.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDManager.h"
 #include "hud/UIMessage.h"

@@ -4,7 +4,6 @@
 #include "core/GameSlot.h"
 #include "core/ShopType.h"
 #include "core/TouchInput.h"
-#include "game/GameState.h"
 #include "game/Notifications.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -25,6 +24,7 @@ class Text;
 } // namespace platform
 
 class Building;
+class GameState;
 class ExpansionUnlock;
 class UITitleScreen;
 class Vehicle;

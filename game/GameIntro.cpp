@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "game/Game.h"
+#include "game/GameState.h"
 #include "hud/HUDAssistant.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"

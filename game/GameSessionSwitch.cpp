@@ -1,5 +1,6 @@
 #include "game/Game.h"
 #include "game/GameIntro.h"
+#include "game/GameState.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/Log.h"
 #include "render/CameraController.h"

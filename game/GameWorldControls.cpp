@@ -1,6 +1,7 @@
 #include "buildings/BuildingPlacement.h"
 #include "game/Game.h"
 #include "game/GameCollision.h"
+#include "game/GameState.h"
 #include "hud/HUDPlacementMode.h"
 #include "map/ExpansionUnlock.h"
 #include "map/RoadPlacement.h"

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 #include "game/GameIntro.h"
 #include "game/GameLevelManager.h"
+#include "game/GameState.h"
 #include "game/Notifications.h"
 #include "game/ResetSaveGame.h"
 #include "hud/HUDAssistant.h"

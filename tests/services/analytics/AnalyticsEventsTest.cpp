@@ -1,5 +1,6 @@
 #include "AnalyticsTestSupport.h"
 #include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "services/GameTime.h"
