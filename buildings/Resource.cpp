@@ -5,7 +5,6 @@
 #include "core/GameContext.h"
 #include "map/AssistantPort.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "progression/GoalManager.h"
 #include "services/GameTime.h"
@@ -25,14 +24,6 @@ int InFlight(const Resource& resource, ResourceType type) {
 }
 
 } // namespace
-
-void Resource::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "Resource");
-}
-
-void Resource::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
                     int storageRoads) {

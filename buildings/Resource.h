@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Sprite.h"
@@ -17,7 +18,7 @@ class ResourcesGainedPort;
 
 // The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits.
 // A scene singleton.
-class Resource : public platform::Component {
+class Resource : public platform::SceneSingleton<Resource, platform::Component> {
 public:
     enum class AlertType : int32_t {
         LowPower = 0,
@@ -40,8 +41,6 @@ public:
     };
 
     using Snapshot = ResourceRecord;
-
-    static inline Resource* Instance = nullptr;
 
     // A fly-in of its own (a component implementing ResourcesGainedPort); unset uses the scene's.
     platform::Ref<platform::Component> m_resourcesGained;
@@ -108,10 +107,6 @@ public:
     bool IsAboveThreshold(ResourceType type, float reqPercent) const;
     platform::SpritePtr GetIcon(ResourceType type) const;
     platform::Color GetColor(ResourceType type) const;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ConsumeResourcesAtGameLoad();

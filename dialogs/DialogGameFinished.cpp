@@ -2,16 +2,7 @@
 
 #include "core/GameContext.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogGameFinished::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogGameFinished");
-}
-
-void DialogGameFinished::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogGameFinished::Show() {
     if (Analytics::Instance != nullptr) {

@@ -2,16 +2,7 @@
 
 #include "core/GameContext.h"
 #include "hud/UIMessage.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogInactiveQuit::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogInactiveQuit");
-}
-
-void DialogInactiveQuit::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogInactiveQuit::Show() {
     if (Analytics::Instance != nullptr) {

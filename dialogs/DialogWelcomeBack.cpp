@@ -2,7 +2,6 @@
 
 #include "core/Session.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "progression/GoalManager.h"
 #include "services/Analytics.h"
@@ -18,14 +17,6 @@ int CitizensWaitingNow() {
 }
 
 } // namespace
-
-void DialogWelcomeBack::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogWelcomeBack");
-}
-
-void DialogWelcomeBack::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 int DialogWelcomeBack::GetTrucksWaiting() {
     int trucks =

@@ -2,6 +2,7 @@
 
 #include "dialogs/WelcomeBackRecord.h"
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 
 #include <string>
@@ -9,11 +10,9 @@
 
 // The summary shown when the player returns to a city: trucks and citizens that arrived, citizens still
 // needed, unhappy citizens, empty buildings, the next arrival. A scene singleton.
-class DialogWelcomeBack : public UIMenu {
+class DialogWelcomeBack : public platform::SceneSingleton<DialogWelcomeBack, UIMenu> {
 public:
     using Snapshot = WelcomeBackRecord;
-
-    static inline DialogWelcomeBack* Instance = nullptr;
 
     int m_lastTrucks = 0;
     int m_lastCitizens = 0;
@@ -29,10 +28,6 @@ public:
     // Null leaves the baseline as it was.
     void Restore(const Snapshot* data);
     void ResetForNewGame();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<std::string> m_lines;

@@ -6,13 +6,14 @@
 #include "core/ShopType.h"
 #include "dialogs/ShopRecord.h"
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 
 #include <optional>
 #include <span>
 
 // The player's building-card inventory and the shop screen with its six tabs. A scene singleton.
-class UIShop : public UIMenu, public ShopPort {
+class UIShop : public platform::SceneSingleton<UIShop, UIMenu, ShopPort> {
 public:
     static constexpr int kNumTabs = 6;
 
@@ -20,8 +21,6 @@ public:
     using CardDictionary = EntityTypeDictionary<int>;
 
     using Snapshot = ShopRecord;
-
-    static inline UIShop* Instance = nullptr;
 
     // Adds (or removes, with a negative delta) cards; the new count, 0 when the entry was removed.
     int AddCards(EntityType entityType, int delta) override;
@@ -50,10 +49,6 @@ public:
     void Restore(const Snapshot* data);
     // One card each of 2000, 3000 and 4001, marked viewed.
     void ResetForNewGame();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     static void ReportCardFound(EntityType entityType);

@@ -9,7 +9,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Text.h"
@@ -242,10 +241,6 @@ void DayNightLighting::DebugSlider3(float value) {
     }
 }
 
-void DayNightLighting::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DayNightLighting");
-}
-
 void DayNightLighting::Start() {
     EnsureDayFractions();
 }
@@ -253,8 +248,4 @@ void DayNightLighting::Start() {
 void DayNightLighting::LateUpdate() {
     UpdateEnvironment();
     UpdateHUDClock();
-}
-
-void DayNightLighting::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
 }

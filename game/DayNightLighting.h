@@ -4,6 +4,7 @@
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace platform {
 class Graphic;
@@ -17,7 +18,7 @@ class Transform;
 // so it holds still most of the time. The title screen is always lit as midnight, building edit mode as
 // noon. Lives beside GameTime and runs late in the frame, after any clock reset of the frame.
 // A scene singleton.
-class DayNightLighting : public platform::Component {
+class DayNightLighting : public platform::SceneSingleton<DayNightLighting, platform::Component> {
 public:
     // Fractions of a day from midnight, derived once from the daylight and transition lengths.
     struct DayFractions {
@@ -48,8 +49,6 @@ public:
     static constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr platform::Color kLightBlack{0.0f, 0.0f, 0.0f, 1.0f};
     static constexpr float kLightYaw = -90.0f;
-
-    static inline DayNightLighting* Instance = nullptr;
 
     // Content.
     platform::Ref<platform::Light> m_directionalLight;
@@ -92,10 +91,8 @@ public:
     void DebugSlider2(float value);
     void DebugSlider3(float value);
 
-    void Awake() override;
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void EnsureDayFractions();

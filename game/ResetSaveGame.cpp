@@ -7,19 +7,10 @@
 #include "game/UITitleScreen.h"
 #include "hud/UIController.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Text.h"
 #include "services/Analytics.h"
 
 #include <string>
-
-void ResetSaveGame::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "ResetSaveGame");
-}
-
-void ResetSaveGame::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void ResetSaveGame::Show(int slot) {
     m_slot = slot;

@@ -2,6 +2,7 @@
 
 #include "hud/UIMenu.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace platform {
 class Text;
@@ -10,10 +11,8 @@ class Text;
 // The title screen's confirmation before a city slot is deleted. Confirming deletes the slot's file,
 // refreshes the slot summaries and cancels the device notifications when they belong to that slot.
 // A scene singleton.
-class ResetSaveGame : public UIMenu {
+class ResetSaveGame : public platform::SceneSingleton<ResetSaveGame, UIMenu> {
 public:
-    static inline ResetSaveGame* Instance = nullptr;
-
     // Names the slot being asked about.
     platform::Ref<platform::Text> m_questionText;
 
@@ -22,10 +21,6 @@ public:
     void OnDelete();
     void OnCancel();
     int Slot() const { return m_slot; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     // True when a file was there and is gone now.

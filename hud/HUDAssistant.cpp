@@ -2,7 +2,6 @@
 
 #include "core/Session.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "progression/GoalManager.h"
 
@@ -15,16 +14,6 @@ bool IsTutorial() {
 }
 
 } // namespace
-
-void HUDAssistant::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDAssistant");
-    AssistantPort::Instance = Instance;
-}
-
-void HUDAssistant::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-    AssistantPort::Instance = Instance;
-}
 
 void HUDAssistant::Update() {
     if (m_messageQueue.empty()) {

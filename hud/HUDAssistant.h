@@ -5,6 +5,7 @@
 #include "hud/AssistantRecord.h"
 #include "hud/UIMenu.h"
 #include "map/AssistantPort.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Sprite.h"
@@ -18,7 +19,7 @@ class Building;
 
 // The advisor: a queue of messages shown one at a time, scripted tip sequences, and one-time hints whose
 // shown flags are saved with the city. A scene singleton.
-class HUDAssistant : public UIMenu, public AssistantPort {
+class HUDAssistant : public platform::SceneSingleton<HUDAssistant, UIMenu, AssistantPort> {
 public:
     enum class Mode : int32_t {
         Tip = 0,
@@ -45,7 +46,6 @@ public:
         bool UseOverlay = false;
     };
 
-    static inline HUDAssistant* Instance = nullptr;
     static inline bool TipSequenceRunning = false;
 
     void QueueMessage(std::string_view message, Mode mode, float time, bool useOverlay, bool newText);
@@ -73,9 +73,7 @@ public:
     void Restore(const Snapshot* data);
 
 protected:
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Enqueue(MessageContainer message, bool newText);

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "progression/HudPort.h"
 
 // The HUD modes: which overlays of the HUD show. Mode 0 hides the whole HUD, -1 hides it and shows the
 // loading indicator, 99 shows all of it. A scene singleton.
-class HUDManager : public platform::Component, public HudPort {
+class HUDManager : public platform::SceneSingleton<HUDManager, platform::Component, HudPort> {
 public:
     static constexpr int kModeHidden = 0;
     static constexpr int kModeLoading = -1;
-
-    static inline HUDManager* Instance = nullptr;
 
     int HUDMode() const { return m_hudMode; }
     // Logs "HUDMode=<mode>" (with " (instant)").
@@ -27,10 +26,6 @@ public:
     int ShownCoins() const { return m_coins; }
     int ShownGems() const { return m_gems; }
     bool IsGoalButtonEnabled() const { return m_goalButtonEnabled; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     int m_hudMode = 0;

@@ -4,6 +4,7 @@
 #include "core/TargetObject.h"
 #include "hud/UIMenu.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
 
 #include <functional>
@@ -13,12 +14,10 @@
 
 // The placement HUD: header and footer texts and the confirm, cancel, rotate and delete buttons around the
 // object being placed. A scene singleton.
-class HUDPlacementMode : public UIMenu, public PlacementHudPort {
+class HUDPlacementMode : public platform::SceneSingleton<HUDPlacementMode, UIMenu, PlacementHudPort> {
 public:
     static constexpr std::string_view kFooterOverlay = "HUDPlacementFooter";
     static constexpr std::string_view kHeaderOverlay = "HUDPlacementHeader";
-
-    static inline HUDPlacementMode* Instance = nullptr;
 
     void Open(std::string_view footerText, std::string_view headerText, Callback footerCloseCallback,
               platform::SpritePtr footerSprite) override;
@@ -45,10 +44,6 @@ public:
     void OnButtonRotate();
     void OnButtonDelete();
     void OnFooterClose();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     static void Run(const Callback& callback);

@@ -3,19 +3,8 @@
 #include "buildings/Resource.h"
 #include "core/Session.h"
 #include "dialogs/UIShop.h"
-#include "platform/scene/SingletonGuard.h"
 #include "progression/Currency.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
-
-void HUDResourcesGained::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDResourcesGained");
-    ResourcesGainedPort::Instance = Instance;
-}
-
-void HUDResourcesGained::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-    ResourcesGainedPort::Instance = Instance;
-}
 
 void HUDResourcesGained::Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
                                 platform::Transform* hudElement, bool spread) {

@@ -5,6 +5,7 @@
 #include "core/EntityType.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
 #include "progression/CurrencyType.h"
 
@@ -16,10 +17,9 @@ class Transform;
 
 // The reward fly-in: icons fly from the world to the HUD and the whole amount is credited when the first
 // icon arrives. Until the icons exist the least form credits at the next frame.
-class HUDResourcesGained : public platform::Component, public ResourcesGainedPort {
+class HUDResourcesGained
+    : public platform::SceneSingleton<HUDResourcesGained, platform::Component, ResourcesGainedPort> {
 public:
-    static inline HUDResourcesGained* Instance = nullptr;
-
     void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
                 platform::Transform* hudElement, bool spread) override;
     void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
@@ -41,9 +41,7 @@ public:
     void Reset() override {}
 
 protected:
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     enum class Kind { Resource, Currency, Cards, Truck };

@@ -5,7 +5,6 @@
 #include "hud/HUDPlacementMode.h"
 #include "map/Road.h"
 #include "map/RoadPlacement.h"
-#include "platform/scene/SingletonGuard.h"
 #include "render/CameraController.h"
 
 namespace {
@@ -15,16 +14,6 @@ void Click() {
 }
 
 } // namespace
-
-void HUDRoadPlacement::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDRoadPlacement");
-    RoadHudPort::Instance = Instance;
-}
-
-void HUDRoadPlacement::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-    RoadHudPort::Instance = Instance;
-}
 
 void HUDRoadPlacement::Open() {
     m_buildMode = true;

@@ -2,15 +2,14 @@
 
 #include "hud/UIMenu.h"
 #include "map/RoadHudPort.h"
+#include "platform/scene/SceneSingleton.h"
 
 class Road;
 
 // The road tool's HUD: build and demolish toggles, and confirm and cancel at the road section. The panel
 // itself comes with the HUD; these are the hooks the road tool and the toggles call. A scene singleton.
-class HUDRoadPlacement : public UIMenu, public RoadHudPort {
+class HUDRoadPlacement : public platform::SceneSingleton<HUDRoadPlacement, UIMenu, RoadHudPort> {
 public:
-    static inline HUDRoadPlacement* Instance = nullptr;
-
     // Build on, demolish off; opens the placement HUD, which puts the map into its road-construction state.
     void Open() override;
     void Close() override;
@@ -24,10 +23,6 @@ public:
     void OnToggleDemolish();
 
     bool IsBuildMode() const { return m_buildMode; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     bool m_buildMode = true;

@@ -3,17 +3,8 @@
 #include "core/GameContext.h"
 #include "core/TouchInput.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
-
-void UIBackground::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "UIBackground");
-}
-
-void UIBackground::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 int UIBackground::TouchesDown() {
     const GameContext* game = GameContext::Instance;

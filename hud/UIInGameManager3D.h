@@ -3,6 +3,7 @@
 #include "map/WorldLabelsPort.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 #include <vector>
 
@@ -10,10 +11,9 @@ class UIInfo;
 
 // The in-world 3D UI layer: building info panels and icons such as the expansion unlock icons. A scene
 // singleton.
-class UIInGameManager3D : public platform::Component, public WorldLabelsPort {
+class UIInGameManager3D
+    : public platform::SceneSingleton<UIInGameManager3D, platform::Component, WorldLabelsPort> {
 public:
-    static inline UIInGameManager3D* Instance = nullptr;
-
     // A new info panel, in the depth-sorted in-use list when inUse.
     UIInfo* Spawn(bool inUse);
     void Despawn(UIInfo* info);
@@ -22,10 +22,6 @@ public:
     // Activates the layer when inactive.
     void Show() override;
     int InUseCount() const;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<platform::Ref<UIInfo>> m_inUse;

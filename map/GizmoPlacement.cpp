@@ -5,16 +5,7 @@
 #include "map/Gizmo.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Text.h"
-
-void GizmoPlacement::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "GizmoPlacement");
-}
-
-void GizmoPlacement::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void GizmoPlacement::Start() {
     m_mode = Mode::Idle;

@@ -1,7 +1,6 @@
 #include "progression/Currency.h"
 
 #include "buildings/ResourcesGainedPort.h"
-#include "platform/scene/SingletonGuard.h"
 #include "progression/GoalManager.h"
 #include "progression/HudPort.h"
 #include "services/Analytics.h"
@@ -29,14 +28,6 @@ int InFlight(CurrencyType type) {
 }
 
 } // namespace
-
-void Currency::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "Currency");
-}
-
-void Currency::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void Currency::SetCoins(int amount, bool instant) {
     m_coins = std::max(amount, 0);

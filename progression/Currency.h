@@ -5,6 +5,7 @@
 #include "platform/math/Color32.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/ui/Sprite.h"
 #include "progression/CurrencyRecord.h"
@@ -16,11 +17,10 @@
 
 // The player's coins, gems and expansion cards, and their icons and colours. Balances never go below 0.
 // A scene singleton.
-class Currency : public platform::Component {
+class Currency : public platform::SceneSingleton<Currency, platform::Component> {
 public:
     using Snapshot = CurrencyRecord;
 
-    static inline Currency* Instance = nullptr;
     static constexpr std::array<CurrencyType, 3> Types = {CurrencyType::Coins, CurrencyType::Gems,
                                                           CurrencyType::ExpansionCards};
 
@@ -66,10 +66,6 @@ public:
     static platform::SpritePtr GetIcon(EntityType entityType);
     static platform::Color GetColor(CurrencyType currencyType);
     static std::string GetText(EntityType entityType);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     int m_coins = 0;

@@ -1,15 +1,6 @@
 #include "progression/DeliveryHistory.h"
 
 #include "core/GameContext.h"
-#include "platform/scene/SingletonGuard.h"
-
-void DeliveryHistory::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DeliveryHistory");
-}
-
-void DeliveryHistory::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DeliveryHistory::AddReport(DeliveryReport report) {
     if (!GameContext::EnableTestFeatures()) {

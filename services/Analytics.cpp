@@ -5,7 +5,6 @@
 #include "core/Session.h"
 #include "core/TimeString.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/text/Format.h"
@@ -41,14 +40,6 @@ Analytics::Event::Event(std::string eventId) : AnalyticsEventData(kCapacity), m_
 void Analytics::Event::Send() {
     AnalyticsManager::Instance().SendEvent(m_eventId, *this);
     ++EventCount;
-}
-
-void Analytics::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "Analytics");
-}
-
-void Analytics::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
 }
 
 void Analytics::OnApplicationQuit() {

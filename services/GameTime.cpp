@@ -5,7 +5,6 @@
 #include "core/Utils.h"
 #include "platform/scene/DeviceClock.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
 #include "services/CloudTime.h"
@@ -45,14 +44,6 @@ double GameTime::AdjustTimeAway(double seconds) {
         return seconds;
     }
     return kCompressionFactor * std::pow(seconds, kCompressionExponent);
-}
-
-void GameTime::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "GameTime");
-}
-
-void GameTime::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
 }
 
 void GameTime::Start() {

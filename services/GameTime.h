@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/DateTime.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Graphic.h"
@@ -20,7 +21,7 @@ class Text;
 // time played in the city and in this session, this frame's city time, and a simulated clock (480x real
 // time by default) that drives the time of day. Loading a city measures the real time since its last save,
 // adds it to the age and derives the compressed catch-up time that production and consumption use.
-class GameTime : public platform::Component {
+class GameTime : public platform::SceneSingleton<GameTime, platform::Component> {
 public:
     using Snapshot = GameTimeRecord;
 
@@ -36,8 +37,6 @@ public:
     static constexpr double kCompressionExponent = 0.1064453;
     // A debug skip is added in slices of at most this many seconds per frame.
     static constexpr int kMaxLifeTimeSkipPerFrame = 7200;
-
-    static inline GameTime* Instance = nullptr;
 
     // The catch-up time of production and consumption for a real time away of `seconds`.
     static double AdjustTimeAway(double seconds);
@@ -94,10 +93,8 @@ public:
     float RealSecsForSimulatedDay() const { return m_realSecsForSimulatedDay; }
     void SetRealSecsForSimulatedDay(float seconds) { m_realSecsForSimulatedDay = seconds; }
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The day-night lighting and the HUD clock (filled in with the lighting).

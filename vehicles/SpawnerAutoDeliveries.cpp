@@ -1,18 +1,9 @@
 #include "vehicles/SpawnerAutoDeliveries.h"
 
 #include "core/Session.h"
-#include "platform/scene/SingletonGuard.h"
 #include "vehicles/CitySession.h"
 
 #include <algorithm>
-
-void SpawnerAutoDeliveries::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "SpawnerAutoDeliveries");
-}
-
-void SpawnerAutoDeliveries::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 int SpawnerAutoDeliveries::ArrivedCount() const {
     return static_cast<int>(std::count(m_bayOccupied.begin(), m_bayOccupied.end(), true));

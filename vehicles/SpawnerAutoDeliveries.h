@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "vehicles/SpawnerAutoDeliveriesRecord.h"
 
@@ -9,13 +10,11 @@
 
 // The free automatic delivery trucks: up to two wait in their bays, a new one arrives on a timer.
 // A scene singleton.
-class SpawnerAutoDeliveries : public platform::Component {
+class SpawnerAutoDeliveries : public platform::SceneSingleton<SpawnerAutoDeliveries, platform::Component> {
 public:
     static constexpr int kNumBays = 2;
 
     using Snapshot = SpawnerAutoDeliveriesRecord;
-
-    static inline SpawnerAutoDeliveries* Instance = nullptr;
 
     // Whether the per-frame step runs; off after every ClearAll.
     bool SpawningEnabled = false;
@@ -28,10 +27,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null means no record.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<bool> m_bayOccupied = std::vector<bool>(kNumBays, false);

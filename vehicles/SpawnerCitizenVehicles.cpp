@@ -5,7 +5,6 @@
 #include "core/TimeString.h"
 #include "map/Map.h"
 #include "platform/math/Random.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "vehicles/CitySession.h"
 
@@ -27,14 +26,6 @@ std::span<const EntityType> CarsOfRarity(EntityRarity rarity) {
 }
 
 } // namespace
-
-void SpawnerCitizenVehicles::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "SpawnerCitizenVehicles");
-}
-
-void SpawnerCitizenVehicles::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 std::string SpawnerCitizenVehicles::GetDebugText() const {
     const int population = Map::Instance != nullptr ? Map::Instance->GetCityPopulation() : 0;

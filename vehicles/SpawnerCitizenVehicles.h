@@ -3,6 +3,7 @@
 #include "core/EntityRarity.h"
 #include "core/EntityType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "vehicles/SpawnerCitizenVehiclesRecord.h"
 
@@ -12,7 +13,7 @@
 
 // Citizens arriving at the city gate: draws the next car from the citizen selector on the city clock and
 // keeps the queue of cars waiting at the gate. A scene singleton.
-class SpawnerCitizenVehicles : public platform::Component {
+class SpawnerCitizenVehicles : public platform::SceneSingleton<SpawnerCitizenVehicles, platform::Component> {
 public:
     enum class SpawnMode : int32_t {
         Off = 0,
@@ -20,8 +21,6 @@ public:
     };
 
     using Snapshot = SpawnerCitizenVehiclesRecord;
-
-    static inline SpawnerCitizenVehicles* Instance = nullptr;
 
     int m_maxQueuedCars = 3;
     SpawnMode m_spawnMode = SpawnMode::Normal;
@@ -41,10 +40,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null or a record without rarities behaves as ResetForNewGame.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     struct QueuedCar {

@@ -3,16 +3,7 @@
 #include "buildings/ResourcesGainedPort.h"
 #include "core/Entity.h"
 #include "core/Session.h"
-#include "platform/scene/SingletonGuard.h"
 #include "vehicles/CitySession.h"
-
-void SpawnerRewardDeliveries::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "SpawnerRewardDeliveries");
-}
-
-void SpawnerRewardDeliveries::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 bool SpawnerRewardDeliveries::Request(EntityType type) {
     for (SlotState& slot : m_slots) {

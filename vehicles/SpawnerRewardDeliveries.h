@@ -2,6 +2,7 @@
 
 #include "core/EntityType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "vehicles/SpawnerRewardDeliveriesRecord.h"
 
@@ -11,15 +12,14 @@
 #include <vector>
 
 // The three slots of reward delivery trucks won from tasks and level-ups. A scene singleton.
-class SpawnerRewardDeliveries : public platform::Component {
+class SpawnerRewardDeliveries
+    : public platform::SceneSingleton<SpawnerRewardDeliveries, platform::Component> {
 public:
     static constexpr int kNumSlots = 3;
 
     using ActiveDelivery = ActiveDeliveryRecord;
 
     using Snapshot = SpawnerRewardDeliveriesRecord;
-
-    static inline SpawnerRewardDeliveries* Instance = nullptr;
 
     bool SpawningEnabled = false;
 
@@ -38,10 +38,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null means no record.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     struct SlotState {
