@@ -1,8 +1,9 @@
 #include "app/SlotAutoEntry.h"
 
-#include "core/Game.h"
-#include "core/GameIntro.h"
-#include "dialogs/UITitleScreen.h"
+#include "game/Game.h"
+#include "game/GameIntro.h"
+#include "game/GameState.h"
+#include "game/UITitleScreen.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/text/EnumNames.h"

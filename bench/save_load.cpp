@@ -1,7 +1,9 @@
 #include "content/GameScenes.h"
-#include "core/Game.h"
-#include "core/GameState.h"
 #include "core/Utils.h"
+#include "dialogs/DialogWelcomeBack.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "map/Map.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -10,6 +12,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/CloudTime.h"
+#include "vehicles/Vehicle.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "buildings/BuildingCarParks.h"
 #include "buildings/BuildingData.h"
+#include "buildings/BuildingRecord.h"
 #include "core/EntityType.h"
 #include "core/Invalid.h"
 #include "core/Vector2i.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
+#include "render/ClippableBuilding.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +23,7 @@ class Map;
 
 // A placed building. The least form: identity, footprint and heading, landing and lifting on the map's
 // grids, the saved record and the car parks; models, production and animations come with their issues.
-class Building : public platform::Component {
+class Building : public platform::Component, public ClippableBuilding {
 public:
     enum class Mode : int32_t {
         Normal = 0,
@@ -30,20 +32,7 @@ public:
         DisasterActive = 3,
     };
 
-    // The saved record of one building.
-    struct Snapshot {
-        int64_t SpawnId = 0;
-        std::string EntityType;
-        int32_t Variant = 0;
-        int32_t Level = 1;
-        int32_t ExtraData = -1;
-        Vector2i TilePos = Invalid::TilePos;
-        int32_t Heading = 0;
-        float ResourceProduction = 0.0f;
-        float CoinProduction = 0.0f;
-        PLATFORM_JSON_RECORD(Snapshot, SpawnId, EntityType, Variant, Level, ExtraData, TilePos, Heading,
-                             ResourceProduction, CoinProduction);
-    };
+    using Snapshot = BuildingRecord;
 
     // A new building; a staged one has spawn identifier -1 and is not registered until MoveFromStaging.
     static Building* Spawn(EntityType entityType, int variant, int level, bool staging);

@@ -1,9 +1,9 @@
 #include "buildings/BuildingPlacement.h"
 
-#include "dialogs/DialogBuildingStatus.h"
-#include "dialogs/UIShop.h"
-#include "hud/HUDPlacementMode.h"
-#include "hud/UIController.h"
+#include "buildings/BuildingStatusPort.h"
+#include "buildings/DialogOpenerPort.h"
+#include "buildings/PlacementHudPort.h"
+#include "buildings/ShopPort.h"
 #include "map/Map.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Transform.h"
@@ -31,10 +31,12 @@ void BuildingPlacement::Awake() {
         return;
     }
     Instance = this;
+    BuildingEditPort::Instance = this;
 }
 
 void BuildingPlacement::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    BuildingEditPort::Instance = Instance;
 }
 
 float BuildingPlacement::GetPreSelectLerp(const Building* building) const {
@@ -75,11 +77,11 @@ void BuildingPlacement::LongTouch_Edit(Building* building) {
 }
 
 void BuildingPlacement::OpenPlacementHud(Building& building) {
-    if (HUDPlacementMode::Instance == nullptr) {
+    if (PlacementHudPort::Instance == nullptr) {
         return;
     }
     const std::string header = building.m_buildingData != nullptr ? building.m_buildingData->m_title : "";
-    HUDPlacementMode::Instance->Open(
+    PlacementHudPort::Instance->Open(
         GetFooterText(building), header, [this] { CancelPlacement(); }, nullptr);
 }
 
@@ -90,8 +92,8 @@ bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
         return false;
     }
     building->Move(Map::Instance->WorldPosToTilePos(worldPos, building->TileSize()));
-    if (HUDPlacementMode::Instance != nullptr && HUDPlacementMode::Instance->HasTarget()) {
-        HUDPlacementMode::Instance->ClearTarget();
+    if (PlacementHudPort::Instance != nullptr && PlacementHudPort::Instance->HasTarget()) {
+        PlacementHudPort::Instance->ClearTarget();
     }
     if (building->Landable() != m_lastLandable) {
         UpdateHeaderFooter();
@@ -101,11 +103,11 @@ bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
 
 void BuildingPlacement::TouchOff(std::function<void()> cancelActionOverride, bool autoZoom) {
     Building* building = SelectedBuildingForEdit();
-    if (building != nullptr && HUDPlacementMode::Instance != nullptr) {
-        HUDPlacementMode::Callback cancel = cancelActionOverride
+    if (building != nullptr && PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Callback cancel = cancelActionOverride
                                                 ? std::move(cancelActionOverride)
-                                                : HUDPlacementMode::Callback([this] { CancelPlacement(); });
-        HUDPlacementMode::Callback remove;
+                                                : PlacementHudPort::Callback([this] { CancelPlacement(); });
+        PlacementHudPort::Callback remove;
         if (building->HasLandedBefore()) {
             remove = [this] {
                 DeletePlacement();
@@ -113,7 +115,7 @@ void BuildingPlacement::TouchOff(std::function<void()> cancelActionOverride, boo
         }
         const TargetObject target(TargetObject::Kind::Building, building->GetTransform(),
                                   CameraController::GetIdealLookDistance(building->TileSize()));
-        HUDPlacementMode::Instance->SetTarget(
+        PlacementHudPort::Instance->SetTarget(
             target, autoZoom, [this] { ConfirmPlacement(); }, std::move(cancel),
             [this] { RotatePlacement(); }, std::move(remove));
         UpdateHeaderFooter();
@@ -123,14 +125,14 @@ void BuildingPlacement::TouchOff(std::function<void()> cancelActionOverride, boo
 
 void BuildingPlacement::UpdateHeaderFooter() {
     Building* building = SelectedBuildingForEdit();
-    if (building == nullptr || HUDPlacementMode::Instance == nullptr) {
+    if (building == nullptr || PlacementHudPort::Instance == nullptr) {
         return;
     }
-    HUDPlacementMode::Instance->UpdateFooterText(GetFooterText(*building));
+    PlacementHudPort::Instance->UpdateFooterText(GetFooterText(*building));
     if (building->Landable()) {
-        HUDPlacementMode::Instance->SetValidPlacement();
+        PlacementHudPort::Instance->SetValidPlacement();
     } else {
-        HUDPlacementMode::Instance->SetInvalidPlacement();
+        PlacementHudPort::Instance->SetInvalidPlacement();
     }
     m_lastLandable = building->Landable();
 }
@@ -163,8 +165,8 @@ void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platf
         return;
     }
     m_selectedBuildingForStatus = building;
-    if (DialogBuildingStatus::Instance != nullptr) {
-        DialogBuildingStatus::Instance->Show(building);
+    if (BuildingStatusPort::Instance != nullptr) {
+        BuildingStatusPort::Instance->Show(building);
     }
 }
 
@@ -174,8 +176,8 @@ void BuildingPlacement::SelectExpansion(Building* building, platform::Vector3 hi
     }
     (void)hitPoint;
     m_selectedBuildingForStatus = building;
-    if (UIController::Instance != nullptr) {
-        UIController::Instance->OpenDialog("DialogExpansionZone", false);
+    if (DialogOpenerPort::Instance != nullptr) {
+        DialogOpenerPort::Instance->OpenDialog("DialogExpansionZone", false);
     }
 }
 
@@ -192,8 +194,8 @@ void BuildingPlacement::SelectBuilding(Building* building) {
     if (Map::Instance != nullptr) {
         Map::Instance->ShowTileGrid();
     }
-    if (HUDPlacementMode::Instance != nullptr) {
-        HUDPlacementMode::Instance->ClearTarget();
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->ClearTarget();
     }
 }
 
@@ -244,8 +246,8 @@ void BuildingPlacement::DeselectAndDespawnBuilding() {
     }
     m_selectedBuildingForEdit = nullptr;
     EndEditTint();
-    if (UIShop::Instance != nullptr && building->IsCardBuilding) {
-        UIShop::Instance->AddCards(building->m_entityType, 1);
+    if (ShopPort::Instance != nullptr && building->IsCardBuilding) {
+        ShopPort::Instance->AddCards(building->m_entityType, 1);
     }
     building->Despawn();
     if (Map::Instance != nullptr) {
@@ -255,19 +257,21 @@ void BuildingPlacement::DeselectAndDespawnBuilding() {
 
 void BuildingPlacement::ConfirmPlacement() {
     DeselectAndLandBuilding();
-    if (HUDPlacementMode::Instance != nullptr) {
-        HUDPlacementMode::Instance->Close();
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->Close();
     }
 }
 
 void BuildingPlacement::CancelPlacement() {
     const bool fromShop = IsEditMode() && !SelectedBuildingForEdit()->HasLandedBefore();
     DeselectBuilding(false);
-    if (HUDPlacementMode::Instance != nullptr) {
-        HUDPlacementMode::Instance->Close();
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->Close();
     }
     if (fromShop) {
-        UIShop::Show(m_cachedShopType, false);
+        if (ShopPort::Instance != nullptr) {
+            ShopPort::Instance->ShowShop(m_cachedShopType, false);
+        }
     }
 }
 
@@ -282,16 +286,16 @@ void BuildingPlacement::RotatePlacement() {
 
 void BuildingPlacement::DeletePlacement() {
     DeselectAndDespawnBuilding();
-    if (HUDPlacementMode::Instance != nullptr) {
-        HUDPlacementMode::Instance->Close();
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->Close();
     }
 }
 
 void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDragging) {
     (void)isDragging;
-    if (UIShop::Instance != nullptr) {
-        m_cachedShopType = UIShop::Instance->GetShopType();
-        m_cachedShopTab = UIShop::Instance->GetOpenTab();
+    if (ShopPort::Instance != nullptr) {
+        m_cachedShopType = ShopPort::Instance->GetShopType();
+        m_cachedShopTab = ShopPort::Instance->GetOpenTab();
     }
     m_cachedEntityType = entityType;
     Building* building = Building::Spawn(entityType, 0, 1, false);

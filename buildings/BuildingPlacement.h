@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Ease.h"
+#include "render/BuildingEditPort.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +15,7 @@
 // Turns touches on buildings into actions: tap to collect or open the status dialog, long press to lift for
 // editing, drag to move, and the placement HUD's confirm, cancel, rotate and delete. At most one building is
 // edited at a time. A scene singleton.
-class BuildingPlacement : public platform::Component {
+class BuildingPlacement : public platform::Component, public BuildingEditPort {
 public:
     static inline BuildingPlacement* Instance = nullptr;
 
@@ -30,6 +31,7 @@ public:
     Building* SelectedBuildingForStatus() const { return m_selectedBuildingForStatus.Get(); }
     Building* SelectedBuildingForEdit() const { return m_selectedBuildingForEdit.Get(); }
     bool IsEditMode() const { return SelectedBuildingForEdit() != nullptr; }
+    bool IsEditingBuilding() const override { return IsEditMode(); }
     bool IsSelectingBuilding() const { return static_cast<bool>(m_preSelectBuilding); }
     float GetPreSelectLerp(const Building* building) const;
 

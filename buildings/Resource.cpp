@@ -1,14 +1,13 @@
 #include "buildings/Resource.h"
 
-#include "core/Game.h"
-#include "core/GameTime.h"
-#include "hud/HUDAssistant.h"
-#include "hud/HUDNextCitizen.h"
-#include "hud/HUDResourcesGained.h"
+#include "buildings/NextCitizenPort.h"
+#include "buildings/ResourcesGainedPort.h"
+#include "core/GameContext.h"
+#include "map/AssistantPort.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "progression/GoalManager.h"
+#include "services/GameTime.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 
 #include <algorithm>
@@ -18,22 +17,14 @@
 namespace {
 
 int InFlight(const Resource& resource, ResourceType type) {
-    const HUDResourcesGained* gained = resource.m_resourcesGained.Get();
+    const ResourcesGainedPort* gained = resource.OwnResourcesGained();
     if (gained == nullptr) {
-        gained = HUDResourcesGained::Instance;
+        gained = ResourcesGainedPort::Instance;
     }
     return gained != nullptr ? gained->GetRemainingResource(type) : 0;
 }
 
 } // namespace
-
-void Resource::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "Resource");
-}
-
-void Resource::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
                     int storageRoads) {
@@ -54,8 +45,12 @@ void Resource::ClearInfiniteSupplies() {
     InfiniteRoads = false;
 }
 
+ResourcesGainedPort* Resource::OwnResourcesGained() const {
+    return dynamic_cast<ResourcesGainedPort*>(m_resourcesGained.Get());
+}
+
 void Resource::Reset() {
-    if (HUDResourcesGained* gained = m_resourcesGained.Get()) {
+    if (ResourcesGainedPort* gained = OwnResourcesGained()) {
         gained->Reset();
     }
     StopAllRoutines();
@@ -84,7 +79,7 @@ void Resource::Restore(const Snapshot* data) {
 }
 
 void Resource::UpdateSupplyAndDemand(bool forced) {
-    if (!forced && Game::Instance != nullptr && Game::Instance->IsLoading()) {
+    if (!forced && GameContext::Instance != nullptr && GameContext::Instance->IsLoading()) {
         return;
     }
     platform::Log::Info(platform::Format(
@@ -150,13 +145,13 @@ void Resource::Add(ResourceType type, int amount, platform::Vector3 worldPos) {
         DirectAdd(type, amount, false);
         return;
     }
-    if (HUDAssistant::Instance != nullptr) {
-        HUDAssistant::Instance->CollectedResource(type);
+    if (AssistantPort::Instance != nullptr) {
+        AssistantPort::Instance->CollectedResource(type);
     }
     if (type == ResourceType::None) {
         return;
     }
-    HUDResourcesGained* gained = m_resourcesGained ? m_resourcesGained.Get() : HUDResourcesGained::Instance;
+    ResourcesGainedPort* gained = m_resourcesGained ? OwnResourcesGained() : ResourcesGainedPort::Instance;
     if (gained == nullptr) {
         DirectAdd(type, amount, false);
         return;
@@ -170,8 +165,8 @@ void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
         if (SpawnerCitizenVehicles::Instance != nullptr) {
             SpawnerCitizenVehicles::Instance->ReduceArrivalTime(amount);
         }
-        if (HUDNextCitizen::Instance != nullptr) {
-            HUDNextCitizen::Instance->CollectAnimate();
+        if (NextCitizenPort::Instance != nullptr) {
+            NextCitizenPort::Instance->CollectAnimate();
         }
         return;
     }

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "buildings/ResourceRecord.h"
 #include "buildings/ResourceType.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Sprite.h"
 
 #include <cstdint>
 
-class HUDResourcesGained;
+class ResourcesGainedPort;
 
 // The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits.
 // A scene singleton.
-class Resource : public platform::Component {
+class Resource : public platform::SceneSingleton<Resource, platform::Component> {
 public:
     enum class AlertType : int32_t {
         LowPower = 0,
@@ -38,21 +40,11 @@ public:
         float CapacityMultiplierResources = 2.25f;
     };
 
-    // Saved with the city as "Resources"; the stocks include amounts still flying to the HUD.
-    struct Snapshot {
-        int LevelPower = 0;
-        int LevelFood = 0;
-        int LevelRoads = 0;
-        int StoragePower = 0;
-        int StorageFood = 0;
-        int StorageRoads = 0;
-        PLATFORM_JSON_RECORD(Snapshot, LevelPower, LevelFood, LevelRoads, StoragePower, StorageFood,
-                             StorageRoads);
-    };
+    using Snapshot = ResourceRecord;
 
-    static inline Resource* Instance = nullptr;
-
-    platform::Ref<HUDResourcesGained> m_resourcesGained;
+    // A fly-in of its own (a component implementing ResourcesGainedPort); unset uses the scene's.
+    platform::Ref<platform::Component> m_resourcesGained;
+    ResourcesGainedPort* OwnResourcesGained() const;
     platform::SpritePtr m_spritePower;
     platform::SpritePtr m_spriteFood;
     platform::SpritePtr m_spriteRoads;
@@ -115,10 +107,6 @@ public:
     bool IsAboveThreshold(ResourceType type, float reqPercent) const;
     platform::SpritePtr GetIcon(ResourceType type) const;
     platform::Color GetColor(ResourceType type) const;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ConsumeResourcesAtGameLoad();

@@ -1,7 +1,7 @@
 #include "content/GameScenes.h"
 #include "content/SplashTitle.h"
 #include "content/ui/UiBuilder.h"
-#include "core/Boot.h"
+#include "game/Boot.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/GameObject.h"

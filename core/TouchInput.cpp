@@ -1,6 +1,6 @@
 #include "core/TouchInput.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "core/Utils.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
@@ -60,7 +60,7 @@ void TouchInput::LocateTouches() {
     m_avgGroundPos = platform::Vector3::Zero();
     if (m_touchCount == 0)
         return;
-    platform::Camera* camera = Game::MainCamera();
+    platform::Camera* camera = GameContext::MainCamera();
     platform::EventSystem& events = platform::EventSystem::Current();
     for (int i = 0; i < m_touchCount; ++i) {
         TouchData& data = m_data[static_cast<size_t>(i)];

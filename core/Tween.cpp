@@ -1,6 +1,8 @@
 #include "core/Tween.h"
 
+#include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/PropertyId.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -10,7 +12,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "render/GameMaterials.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,13 @@ using platform::Vector2;
 using platform::Vector3;
 
 namespace {
+
+// The materials' tint colour. Names are interned, so this is the id the render layer's materials use; read
+// on first use, after every static id exists, so no id is handed out in another order.
+const platform::PropertyId& TintColorProperty() {
+    static const platform::PropertyId id{"_TintColor"};
+    return id;
+}
 
 constexpr float kBackOvershoot = 1.70158f;
 
@@ -49,11 +57,11 @@ float EaseOut(float t) {
 // The tint in effect: the renderer's block when it sets one, else its first material's.
 Color TintOf(const platform::Renderer& renderer) {
     if (const platform::PropertySheet* block = renderer.ActiveProperties();
-        block != nullptr && block->Has(GameMaterials::ShaderPropTintColor)) {
-        return block->GetColor(GameMaterials::ShaderPropTintColor);
+        block != nullptr && block->Has(TintColorProperty())) {
+        return block->GetColor(TintColorProperty());
     }
     const std::shared_ptr<platform::Material> material = renderer.SharedMaterial();
-    return material != nullptr ? material->GetColor(GameMaterials::ShaderPropTintColor) : Color::Clear();
+    return material != nullptr ? material->GetColor(TintColorProperty()) : Color::Clear();
 }
 
 } // namespace
@@ -503,6 +511,6 @@ void Tween::ApplyTint(Vector3 value, bool alphaOnly) {
     }
     platform::MaterialPropertyBlock block;
     renderer->GetPropertyBlock(block);
-    block.SetColor(GameMaterials::ShaderPropTintColor, tint);
+    block.SetColor(TintColorProperty(), tint);
     renderer->SetPropertyBlock(block);
 }

@@ -1,16 +1,7 @@
 #include "dialogs/DialogBuildingStatus.h"
 
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogBuildingStatus::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogBuildingStatus");
-}
-
-void DialogBuildingStatus::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogBuildingStatus::Show(Building* building) {
     if (Analytics::Instance != nullptr) {

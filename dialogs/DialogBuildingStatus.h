@@ -1,18 +1,19 @@
 #pragma once
 
 #include "buildings/Building.h"
+#include "buildings/BuildingStatusPort.h"
 #include "hud/UIMenu.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 // A building's status: level, production, upgrade and supercharge; in its variant-choosing mode after a
 // first landing. A scene singleton.
-class DialogBuildingStatus : public UIMenu {
+class DialogBuildingStatus
+    : public platform::SceneSingleton<DialogBuildingStatus, UIMenu, BuildingStatusPort> {
 public:
     enum class DisplayMode { Information, ChooseVariant };
 
-    static inline DialogBuildingStatus* Instance = nullptr;
-
-    void Show(Building* building);
+    void Show(Building* building) override;
     void ShowFirstLand(Building* building);
     // Spends the next level's cards and coins and upgrades, unless busy.
     void ConfirmUpgrade();
@@ -21,10 +22,6 @@ public:
 
     Building* GetBuilding() const { return m_building.Get(); }
     DisplayMode GetDisplayMode() const { return m_displayMode; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Open(Building* building, DisplayMode mode);

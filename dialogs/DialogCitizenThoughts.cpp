@@ -1,15 +1,6 @@
 #include "dialogs/DialogCitizenThoughts.h"
 
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
-
-void DialogCitizenThoughts::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogCitizenThoughts");
-}
-
-void DialogCitizenThoughts::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogCitizenThoughts::Show(Vehicle* vehicle) {
     if (vehicle == nullptr || UIController::Instance == nullptr) {

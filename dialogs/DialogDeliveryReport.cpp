@@ -1,16 +1,7 @@
 #include "dialogs/DialogDeliveryReport.h"
 
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "progression/DeliveryHistory.h"
-
-void DialogDeliveryReport::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogDeliveryReport");
-}
-
-void DialogDeliveryReport::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogDeliveryReport::Open(std::function<void()> onCloseCallback) {
     if (DeliveryHistory::Instance == nullptr || DeliveryHistory::Instance->ReportCount() == 0) {

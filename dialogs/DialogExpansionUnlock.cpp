@@ -1,16 +1,7 @@
 #include "dialogs/DialogExpansionUnlock.h"
 
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogExpansionUnlock::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogExpansionUnlock");
-}
-
-void DialogExpansionUnlock::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogExpansionUnlock::Show(EntityType unlockType) {
     if (Analytics::Instance != nullptr) {

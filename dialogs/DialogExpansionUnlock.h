@@ -2,18 +2,15 @@
 
 #include "core/EntityType.h"
 #include "hud/UIMenu.h"
+#include "map/ExpansionUnlockDialogPort.h"
+#include "platform/scene/SceneSingleton.h"
 
 // The featured unlock of an expansion zone.
-class DialogExpansionUnlock : public UIMenu {
+class DialogExpansionUnlock
+    : public platform::SceneSingleton<DialogExpansionUnlock, UIMenu, ExpansionUnlockDialogPort> {
 public:
-    static inline DialogExpansionUnlock* Instance = nullptr;
-
-    void Show(EntityType unlockType);
+    void Show(EntityType unlockType) override;
     EntityType UnlockType() const { return m_unlockType; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     EntityType m_unlockType = EntityType::None;

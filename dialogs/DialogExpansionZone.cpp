@@ -2,16 +2,7 @@
 
 #include "buildings/BuildingPlacement.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogExpansionZone::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogExpansionZone");
-}
-
-void DialogExpansionZone::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogExpansionZone::OnShowUiElement() {
     if (Analytics::Instance != nullptr) {

@@ -1,17 +1,8 @@
 #include "dialogs/DialogGameFinished.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogGameFinished::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogGameFinished");
-}
-
-void DialogGameFinished::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogGameFinished::Show() {
     if (Analytics::Instance != nullptr) {
@@ -23,7 +14,7 @@ void DialogGameFinished::Show() {
 }
 
 void DialogGameFinished::OnButtonContinue() {
-    if (Game::Instance != nullptr) {
-        Game::Instance->StartTitleScreen(false);
+    if (GameContext::Instance != nullptr) {
+        GameContext::Instance->StartTitleScreen(false);
     }
 }

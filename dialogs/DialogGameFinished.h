@@ -1,16 +1,11 @@
 #pragma once
 
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 
 // Shown when the city reaches the last level; its button returns to the title screen. A scene singleton.
-class DialogGameFinished : public UIMenu {
+class DialogGameFinished : public platform::SceneSingleton<DialogGameFinished, UIMenu> {
 public:
-    static inline DialogGameFinished* Instance = nullptr;
-
     void Show();
     void OnButtonContinue();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 };

@@ -1,17 +1,8 @@
 #include "dialogs/DialogInactiveQuit.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "hud/UIMessage.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
-
-void DialogInactiveQuit::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogInactiveQuit");
-}
-
-void DialogInactiveQuit::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogInactiveQuit::Show() {
     if (Analytics::Instance != nullptr) {
@@ -44,7 +35,7 @@ platform::Routine DialogInactiveQuit::Countdown() {
 
 void DialogInactiveQuit::EndCountdown() {
     HideUiElement(true);
-    if (Game::Instance != nullptr) {
-        Game::Instance->StartTitleScreen(false);
+    if (GameContext::Instance != nullptr) {
+        GameContext::Instance->StartTitleScreen(false);
     }
 }

@@ -1,15 +1,6 @@
 #include "dialogs/DialogLevelUp.h"
 
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
-
-void DialogLevelUp::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogLevelUp");
-}
-
-void DialogLevelUp::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogLevelUp::Show(GameLevel* levelData, GameLevel* lastLevelData, GameLevel* nextLevel) {
     if (Instance != nullptr) {

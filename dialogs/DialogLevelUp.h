@@ -2,13 +2,13 @@
 
 #include "hud/UIMenu.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/SceneSingleton.h"
 
 class GameLevel;
 
 // The city reached a new level. A scene singleton.
-class DialogLevelUp : public UIMenu {
+class DialogLevelUp : public platform::SceneSingleton<DialogLevelUp, UIMenu> {
 public:
-    static inline DialogLevelUp* Instance = nullptr;
     // Raised when the dialog closes.
     static inline platform::Event<> OnHide;
 
@@ -17,8 +17,6 @@ public:
     bool IsBusy() const override { return m_busy; }
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
     void OnHideUiElement() override;
 
 private:

@@ -1,15 +1,6 @@
 #include "dialogs/DialogPopulation.h"
 
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
-
-void DialogPopulation::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogPopulation");
-}
-
-void DialogPopulation::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DialogPopulation::Show(bool newCitizen) {
     if (Instance == nullptr || UIController::Instance == nullptr) {

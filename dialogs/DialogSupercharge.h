@@ -1,18 +1,13 @@
 #pragma once
 
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 
 // Offers a supercharge of the building selected for status.
-class DialogSupercharge : public UIMenu {
+class DialogSupercharge : public platform::SceneSingleton<DialogSupercharge, UIMenu> {
 public:
     static constexpr float kDuration = 4.0f;
 
-    static inline DialogSupercharge* Instance = nullptr;
-
     void OnButtonConfirm();
     void OnButtonClose();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 };

@@ -1,9 +1,8 @@
 #include "dialogs/DialogWelcomeBack.h"
 
-#include "core/Game.h"
+#include "core/Session.h"
 #include "hud/UIController.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "progression/GoalManager.h"
 #include "services/Analytics.h"
@@ -31,14 +30,6 @@ int SavedCount(int count, std::string_view field) {
 
 } // namespace
 
-void DialogWelcomeBack::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DialogWelcomeBack");
-}
-
-void DialogWelcomeBack::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
-
 int DialogWelcomeBack::GetTrucksWaiting() {
     int trucks =
         SpawnerAutoDeliveries::Instance != nullptr ? SpawnerAutoDeliveries::Instance->ArrivedCount() : 0;
@@ -52,7 +43,7 @@ int DialogWelcomeBack::GetTrucksWaiting() {
 void DialogWelcomeBack::CheckUpdates() {
     m_lines.clear();
     const bool tutorial = GoalManager::Instance != nullptr && GoalManager::Instance->IsTutorial();
-    if (Game::State.IsTitleScreen() || Game::State.IsGameIntro() || tutorial) {
+    if (Session::Current().IsTitleScreen() || Session::Current().IsGameIntro() || tutorial) {
         return;
     }
     // The baselines are public fields that a restore may fill straight from the file.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dialogs/WelcomeBackRecord.h"
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 
 #include <string>
@@ -8,16 +10,9 @@
 
 // The summary shown when the player returns to a city: trucks and citizens that arrived, citizens still
 // needed, unhappy citizens, empty buildings, the next arrival. A scene singleton.
-class DialogWelcomeBack : public UIMenu {
+class DialogWelcomeBack : public platform::SceneSingleton<DialogWelcomeBack, UIMenu> {
 public:
-    // Saved with the city as "WelcomeBack": the counts at the last save, the baseline of the next summary.
-    struct Snapshot {
-        int LastTrucks = 0;
-        int CitizensWaiting = 0;
-        PLATFORM_JSON_RECORD(Snapshot, LastTrucks, CitizensWaiting);
-    };
-
-    static inline DialogWelcomeBack* Instance = nullptr;
+    using Snapshot = WelcomeBackRecord;
 
     int m_lastTrucks = 0;
     int m_lastCitizens = 0;
@@ -33,10 +28,6 @@ public:
     // Null leaves the baseline as it was.
     void Restore(const Snapshot* data);
     void ResetForNewGame();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<std::string> m_lines;

@@ -4,7 +4,6 @@
 #include "core/Entity.h"
 #include "hud/HUDResourcesGained.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "progression/CardManager.h"
 
@@ -16,14 +15,6 @@ constexpr std::array<EntityType, 3> kNewGameCards = {
     static_cast<EntityType>(2000), static_cast<EntityType>(3000), static_cast<EntityType>(4001)};
 
 } // namespace
-
-void UIShop::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "UIShop");
-}
-
-void UIShop::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 int UIShop::AddCards(EntityType entityType, int delta) {
     if (delta > 0) {

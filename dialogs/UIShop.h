@@ -1,41 +1,38 @@
 #pragma once
 
+#include "buildings/ShopPort.h"
 #include "core/EntityType.h"
 #include "core/EntityTypeDictionary.h"
 #include "core/ShopType.h"
+#include "dialogs/ShopRecord.h"
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 
 #include <optional>
 #include <span>
 
 // The player's building-card inventory and the shop screen with its six tabs. A scene singleton.
-class UIShop : public UIMenu {
+class UIShop : public platform::SceneSingleton<UIShop, UIMenu, ShopPort> {
 public:
     static constexpr int kNumTabs = 6;
 
     // Entity type to cards held; no entry holds 0 or less.
     using CardDictionary = EntityTypeDictionary<int>;
 
-    // Saved with the city as "Shop"; cards still flying to the HUD are counted.
-    struct Snapshot {
-        std::optional<CardDictionary> Cards;
-        PLATFORM_JSON_RECORD(Snapshot, Cards);
-    };
-
-    static inline UIShop* Instance = nullptr;
+    using Snapshot = ShopRecord;
 
     // Adds (or removes, with a negative delta) cards; the new count, 0 when the entry was removed.
-    int AddCards(EntityType entityType, int delta);
+    int AddCards(EntityType entityType, int delta) override;
     int SpendCards(EntityType entityType, int amount) { return AddCards(entityType, -amount); }
     int GetCardCount(EntityType entityType) const;
     int GetCardCount(std::span<const EntityType> entityTypes) const;
     const CardDictionary& Cards() const { return m_cards; }
 
     static void Show(ShopType shopType, bool animate);
-    ShopType GetShopType() const { return m_shopType; }
+    ShopType GetShopType() const override { return m_shopType; }
     // The open tab, -1 when none.
-    int GetOpenTab() const { return m_openTab; }
+    int GetOpenTab() const override { return m_openTab; }
     void SetTabOnOpen(int index);
     void OnTabSelected(int tabId);
     void ScrollToEntity(EntityType type, bool playRefund);
@@ -53,13 +50,9 @@ public:
     // One card each of 2000, 3000 and 4001, marked viewed.
     void ResetForNewGame();
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     static void ReportCardFound(EntityType entityType);
-    void ShowShop(ShopType shopType, bool animate);
+    void ShowShop(ShopType shopType, bool animate) override;
     void RebuildTabs(ShopType shopType);
 
     CardDictionary m_cards;

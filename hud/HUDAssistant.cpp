@@ -1,8 +1,7 @@
 #include "hud/HUDAssistant.h"
 
-#include "core/Game.h"
+#include "core/Session.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "progression/GoalManager.h"
 
@@ -15,14 +14,6 @@ bool IsTutorial() {
 }
 
 } // namespace
-
-void HUDAssistant::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDAssistant");
-}
-
-void HUDAssistant::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDAssistant::Update() {
     if (m_messageQueue.empty()) {
@@ -108,7 +99,8 @@ void HUDAssistant::ClearAll() {
 }
 
 bool HUDAssistant::CanShowTip() const {
-    if (Game::State.IsTitleScreen() || Game::State.IsGameIntro() || TipSequenceRunning || IsTutorial()) {
+    if (Session::Current().IsTitleScreen() || Session::Current().IsGameIntro() || TipSequenceRunning ||
+        IsTutorial()) {
         return false;
     }
     if (UIController::Instance != nullptr && UIController::Instance->IsUIBusy()) {
@@ -122,6 +114,10 @@ void HUDAssistant::ShowGameIntroTipSequence(int index) {
 }
 
 // The tip sequences come with the advisor's content; until then the hints only keep their shown flags.
+void HUDAssistant::QueueWarning(std::string_view message, float time) {
+    QueueMessage(message, Mode::Warning, time, false, true);
+}
+
 void HUDAssistant::CheckForUnoccupiedBuilding() {}
 
 void HUDAssistant::CollectedResource(ResourceType resourceType) {

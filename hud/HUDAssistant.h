@@ -2,7 +2,10 @@
 
 #include "buildings/Resource.h"
 #include "buildings/ResourceType.h"
+#include "hud/AssistantRecord.h"
 #include "hud/UIMenu.h"
+#include "map/AssistantPort.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Sprite.h"
@@ -16,7 +19,7 @@ class Building;
 
 // The advisor: a queue of messages shown one at a time, scripted tip sequences, and one-time hints whose
 // shown flags are saved with the city. A scene singleton.
-class HUDAssistant : public UIMenu {
+class HUDAssistant : public platform::SceneSingleton<HUDAssistant, UIMenu, AssistantPort> {
 public:
     enum class Mode : int32_t {
         Tip = 0,
@@ -30,24 +33,7 @@ public:
         Right = 3,
     };
 
-    // Saved with the city as "AssistantHistory".
-    struct Snapshot {
-        bool LowPowerTipShown = false;
-        bool LowFoodTipShown = false;
-        bool LowRoadsTipShown = false;
-        bool ResourceCollectionShown = false;
-        bool PowerTipShown = false;
-        bool FoodTipShown = false;
-        bool RoadsTipShown = false;
-        bool TasksTipShown = false;
-        bool TasksReminderTipShown = false;
-        bool ExpansionPopTipShown = false;
-        bool CanAffordExpansionTipShown = false;
-        PLATFORM_JSON_RECORD(Snapshot, LowPowerTipShown, LowFoodTipShown, LowRoadsTipShown,
-                             ResourceCollectionShown, PowerTipShown, FoodTipShown, RoadsTipShown,
-                             TasksTipShown, TasksReminderTipShown, ExpansionPopTipShown,
-                             CanAffordExpansionTipShown);
-    };
+    using Snapshot = AssistantRecord;
 
     // One queued message; the head of the queue is the one on screen.
     struct MessageContainer {
@@ -60,7 +46,6 @@ public:
         bool UseOverlay = false;
     };
 
-    static inline HUDAssistant* Instance = nullptr;
     static inline bool TipSequenceRunning = false;
 
     void QueueMessage(std::string_view message, Mode mode, float time, bool useOverlay, bool newText);
@@ -73,10 +58,11 @@ public:
     void ClearAll();
     bool CanShowTip() const;
     void ShowGameIntroTipSequence(int index);
-    void CheckForUnoccupiedBuilding();
-    void CollectedResource(ResourceType resourceType);
+    void QueueWarning(std::string_view message, float time) override;
+    void CheckForUnoccupiedBuilding() override;
+    void CollectedResource(ResourceType resourceType) override;
     void OnAddBuilding(Building* building);
-    void OnAddRoad();
+    void OnAddRoad() override;
     void OnResourceDipped(Resource::AlertType alertType);
 
     const std::vector<MessageContainer>& MessageQueue() const { return m_messageQueue; }
@@ -87,9 +73,7 @@ public:
     void Restore(const Snapshot* data);
 
 protected:
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Enqueue(MessageContainer message, bool newText);

@@ -1,16 +1,7 @@
 #include "hud/HUDCitizenLeaving.h"
 
-#include "platform/scene/SingletonGuard.h"
 #include "render/CameraController.h"
 #include "vehicles/Vehicle.h"
-
-void HUDCitizenLeaving::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDCitizenLeaving");
-}
-
-void HUDCitizenLeaving::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDCitizenLeaving::SetVehicle(Vehicle* vehicle) {
     m_vehicle = vehicle;

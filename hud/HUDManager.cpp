@@ -1,17 +1,8 @@
 #include "hud/HUDManager.h"
 
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 
 #include <algorithm>
-
-void HUDManager::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDManager");
-}
-
-void HUDManager::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDManager::SetHUDMode(int mode, bool instant) {
     platform::Log::Info("HUDMode=" + std::to_string(mode) + (instant ? " (instant)" : ""));

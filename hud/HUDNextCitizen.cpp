@@ -1,15 +1,5 @@
 #include "hud/HUDNextCitizen.h"
 
-#include "platform/scene/SingletonGuard.h"
-
-void HUDNextCitizen::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDNextCitizen");
-}
-
-void HUDNextCitizen::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
-
 platform::Transform* HUDNextCitizen::GetIconTransform() const {
     return GetTransform();
 }

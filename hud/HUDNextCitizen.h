@@ -1,24 +1,20 @@
 #pragma once
 
+#include "buildings/NextCitizenPort.h"
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace platform {
 class Transform;
 }
 
 // The next-citizen panel: time to the next arrival; target of flying attraction icons. A scene singleton.
-class HUDNextCitizen : public UIMenu {
+class HUDNextCitizen : public platform::SceneSingleton<HUDNextCitizen, UIMenu, NextCitizenPort> {
 public:
-    static inline HUDNextCitizen* Instance = nullptr;
-
     platform::Transform* GetIconTransform() const;
     // Restarts the icon and bar animations.
-    void CollectAnimate();
+    void CollectAnimate() override;
     int CollectAnimateCount() const { return m_collectAnimateCount; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     int m_collectAnimateCount = 0;

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "hud/UIMenu.h"
+#include "platform/scene/SceneSingleton.h"
 
 // A small inset camera view that follows an event in the city. A scene singleton.
-class HUDPictureInPicture : public UIMenu {
+class HUDPictureInPicture : public platform::SceneSingleton<HUDPictureInPicture, UIMenu> {
 public:
-    static inline HUDPictureInPicture* Instance = nullptr;
-
     // Hides the overlay at once and deactivates the inset camera.
     void Reset();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 };

@@ -4,16 +4,7 @@
 #include "hud/HUDPlacementBar.h"
 #include "hud/UIController.h"
 #include "map/Map.h"
-#include "platform/scene/SingletonGuard.h"
 #include "render/CameraController.h"
-
-void HUDPlacementMode::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDPlacementMode");
-}
-
-void HUDPlacementMode::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDPlacementMode::Run(const Callback& callback) {
     if (callback) {

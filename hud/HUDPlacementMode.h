@@ -1,8 +1,10 @@
 #pragma once
 
+#include "buildings/PlacementHudPort.h"
 #include "core/TargetObject.h"
 #include "hud/UIMenu.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
 
 #include <functional>
@@ -12,29 +14,25 @@
 
 // The placement HUD: header and footer texts and the confirm, cancel, rotate and delete buttons around the
 // object being placed. A scene singleton.
-class HUDPlacementMode : public UIMenu {
+class HUDPlacementMode : public platform::SceneSingleton<HUDPlacementMode, UIMenu, PlacementHudPort> {
 public:
-    using Callback = std::function<void()>;
-
     static constexpr std::string_view kFooterOverlay = "HUDPlacementFooter";
     static constexpr std::string_view kHeaderOverlay = "HUDPlacementHeader";
 
-    static inline HUDPlacementMode* Instance = nullptr;
-
     void Open(std::string_view footerText, std::string_view headerText, Callback footerCloseCallback,
-              platform::SpritePtr footerSprite);
-    void Close();
+              platform::SpritePtr footerSprite) override;
+    void Close() override;
     // Forgets the target and hides the options, refund text and header and footer overlays.
     void Reset();
     void SetTarget(const TargetObject& targetObject, bool autoZoom, Callback confirmCallback,
-                   Callback cancelCallback, Callback rotateCallback, Callback deleteCallback);
+                   Callback cancelCallback, Callback rotateCallback, Callback deleteCallback) override;
     // Drops the confirm, rotate and cancel callbacks and the target; the delete callback stays.
-    void ClearTarget();
-    bool HasTarget() const { return m_target.has_value(); }
-    void SetValidPlacement();
-    void SetInvalidPlacement();
+    void ClearTarget() override;
+    bool HasTarget() const override { return m_target.has_value(); }
+    void SetValidPlacement() override;
+    void SetInvalidPlacement() override;
     void SetExpansionTarget(platform::Vector3 target, std::string_view text, bool popFeedback);
-    void UpdateFooterText(std::string_view text);
+    void UpdateFooterText(std::string_view text) override;
 
     bool IsOpen() const { return m_open; }
     bool IsValidPlacement() const { return m_validPlacement; }
@@ -46,10 +44,6 @@ public:
     void OnButtonRotate();
     void OnButtonDelete();
     void OnFooterClose();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     static void Run(const Callback& callback);

@@ -1,13 +1,12 @@
 #include "hud/HUDQualitySetting.h"
 
 #include "core/AudioManager.h"
-#include "core/GameTime.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
+#include "services/GameTime.h"
 
 namespace {
 
@@ -21,14 +20,6 @@ constexpr QualityLevel kHigh{60, 1, false};
 constexpr QualityLevel kLow{30, 2, true};
 
 } // namespace
-
-void HUDQualitySetting::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDQualitySetting");
-}
-
-void HUDQualitySetting::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDQualitySetting::Start() {
     Init(Quality::High);

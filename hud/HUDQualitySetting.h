@@ -2,6 +2,7 @@
 
 #include "hud/UIMenu.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
 
 namespace platform {
@@ -12,11 +13,9 @@ class Toggle;
 
 // The quality switch: High runs at 60 frames per second with the image effect, Low at 30 without it. Not
 // saved: every start of the scene begins with High. A scene singleton.
-class HUDQualitySetting : public UIMenu {
+class HUDQualitySetting : public platform::SceneSingleton<HUDQualitySetting, UIMenu> {
 public:
     enum class Quality { High = 0, Low = 1 };
-
-    static inline HUDQualitySetting* Instance = nullptr;
 
     // On = low quality.
     platform::Ref<platform::Toggle> m_toggle;
@@ -36,9 +35,7 @@ public:
     static int VSyncCount() { return s_vSyncCount; }
 
 protected:
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static inline int s_vSyncCount = 1;

@@ -1,19 +1,10 @@
 #include "hud/HUDResourcesGained.h"
 
 #include "buildings/Resource.h"
-#include "core/Game.h"
+#include "core/Session.h"
 #include "dialogs/UIShop.h"
-#include "platform/scene/SingletonGuard.h"
 #include "progression/Currency.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
-
-void HUDResourcesGained::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDResourcesGained");
-}
-
-void HUDResourcesGained::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDResourcesGained::Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
                                 platform::Transform* hudElement, bool spread) {
@@ -96,7 +87,7 @@ void HUDResourcesGained::CreditAll() {
     for (const Deployment& deployment : arrived) {
         Credit(deployment);
     }
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 void HUDResourcesGained::Credit(const Deployment& deployment) {

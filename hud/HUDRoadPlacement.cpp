@@ -5,7 +5,6 @@
 #include "hud/HUDPlacementMode.h"
 #include "map/Road.h"
 #include "map/RoadPlacement.h"
-#include "platform/scene/SingletonGuard.h"
 #include "render/CameraController.h"
 
 namespace {
@@ -15,14 +14,6 @@ void Click() {
 }
 
 } // namespace
-
-void HUDRoadPlacement::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "HUDRoadPlacement");
-}
-
-void HUDRoadPlacement::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void HUDRoadPlacement::Open() {
     m_buildMode = true;

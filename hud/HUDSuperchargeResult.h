@@ -3,19 +3,16 @@
 #include "buildings/Building.h"
 #include "hud/UIMenu.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 // Shows the outcome of a supercharge; collects the building's stores when it hides.
-class HUDSuperchargeResult : public UIMenu {
+class HUDSuperchargeResult : public platform::SceneSingleton<HUDSuperchargeResult, UIMenu> {
 public:
-    static inline HUDSuperchargeResult* Instance = nullptr;
-
     void Trigger(Building* building, bool success);
     Building* GetBuilding() const { return m_building.Get(); }
     bool LastSuccess() const { return m_success; }
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
     void OnHideUiElement() override;
 
 private:

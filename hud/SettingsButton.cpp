@@ -1,11 +1,11 @@
 #include "hud/SettingsButton.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 
 void SettingsButton::Awake() {
-    const bool testFeatures = Game::EnableTestFeatures();
+    const bool testFeatures = GameContext::EnableTestFeatures();
     if (platform::Image* icon = m_debugIcon.Get()) {
         icon->GetGameObject()->SetActive(testFeatures);
     }
@@ -15,12 +15,12 @@ void SettingsButton::Awake() {
 }
 
 void SettingsButton::OnClick() {
-    if (Game::Instance == nullptr) {
+    if (GameContext::Instance == nullptr) {
         return;
     }
-    if (Game::EnableTestFeatures()) {
-        Game::Instance->OnButtonDebug();
+    if (GameContext::EnableTestFeatures()) {
+        GameContext::Instance->OnButtonDebug();
         return;
     }
-    Game::Instance->OnBackButton();
+    GameContext::Instance->OnBackButton();
 }

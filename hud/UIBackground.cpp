@@ -1,21 +1,13 @@
 #include "hud/UIBackground.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
+#include "core/TouchInput.h"
 #include "hud/UIController.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 
-void UIBackground::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "UIBackground");
-}
-
-void UIBackground::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
-
 int UIBackground::TouchesDown() {
-    const Game* game = Game::Instance;
+    const GameContext* game = GameContext::Instance;
     if (game == nullptr || game->Touch() == nullptr) {
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "hud/UIMenu.h"
 #include "platform/math/Color32.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace platform {
 class Button;
@@ -11,10 +12,8 @@ class Image;
 
 // The one background behind a stacked dialog: dims the screen for dialogs that ask for it and closes the
 // top dialog on a tap beside it. Drawn above the HUD and below the dialogs. A scene singleton.
-class UIBackground : public UIMenu {
+class UIBackground : public platform::SceneSingleton<UIBackground, UIMenu> {
 public:
-    static inline UIBackground* Instance = nullptr;
-
     platform::Color32 m_overlayEnabledColor{0, 0, 0, 154};
     platform::Ref<platform::Image> m_overlayImage;
     // Its click is wired to CloseButtonCallback.
@@ -31,9 +30,7 @@ public:
     bool IsWaitingForTouchOff() const { return m_waitForTouchOff; }
 
 protected:
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     static int TouchesDown();

@@ -1,7 +1,7 @@
 #include "hud/UIController.h"
 
 #include "core/AudioManager.h"
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/UIBackground.h"
@@ -23,8 +23,8 @@ bool Holds(const std::vector<platform::Ref<UIMenu>>& menus, const UIMenu* menu) 
 }
 
 void SetDialogInUse(bool inUse) {
-    if (Game::Instance != nullptr) {
-        Game::Instance->SetIsDialogInUse(inUse);
+    if (GameContext::Instance != nullptr) {
+        GameContext::Instance->SetIsDialogInUse(inUse);
     }
 }
 
@@ -47,11 +47,13 @@ void UIController::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "UIController")) {
         return;
     }
+    DialogOpenerPort::Instance = Instance;
     RegisterMenus();
 }
 
 void UIController::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    DialogOpenerPort::Instance = Instance;
 }
 
 void UIController::RegisterMenus() {

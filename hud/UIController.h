@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buildings/DialogOpenerPort.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -16,7 +17,7 @@ class UIMenu;
 // Opens and closes menus by element name: a stack of open dialogs (only the top one visible), a queue of
 // dialogs waiting for the stack to empty, and overlays outside the stack. The registry is filled once, when
 // the controller is created, from the menus below its roots. A scene singleton.
-class UIController : public platform::Component {
+class UIController : public platform::Component, public DialogOpenerPort {
 public:
     static inline UIController* Instance = nullptr;
 
@@ -24,7 +25,7 @@ public:
     // controller's object is first activated.
     std::vector<platform::Ref<platform::GameObject>> m_menuRoots;
 
-    void OpenDialog(std::string_view menuName, bool instant);
+    void OpenDialog(std::string_view menuName, bool instant) override;
     void ReplaceDialog(std::string_view menuName, bool instant);
     void QueueDialog(std::string_view menuName, bool instant);
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.

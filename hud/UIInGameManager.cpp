@@ -2,19 +2,10 @@
 
 #include "core/Invalid.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-
-void UIInGameManager::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "UIInGameManager");
-}
-
-void UIInGameManager::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 platform::GameObject* UIInGameManager::Spawn(std::string_view inGameUIPrefab, platform::GameObject* owner) {
     platform::GameObject* element =

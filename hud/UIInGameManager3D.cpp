@@ -2,17 +2,8 @@
 
 #include "hud/UIInfo.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SingletonGuard.h"
 
 #include <algorithm>
-
-void UIInGameManager3D::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "UIInGameManager3D");
-}
-
-void UIInGameManager3D::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 UIInfo* UIInGameManager3D::Spawn(bool inUse) {
     platform::GameObject* object = platform::GameObject::Create("UIInfo", GetTransform());

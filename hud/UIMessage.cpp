@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogInactiveQuit.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -16,14 +15,6 @@ void SetObjectActive(platform::Component* component, bool active) {
 }
 
 } // namespace
-
-void UIMessage::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "UIMessage");
-}
-
-void UIMessage::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void UIMessage::Show(std::string_view message, std::string_view buttons,
                      std::optional<std::string_view> title, platform::SpritePtr sprite,

@@ -2,6 +2,7 @@
 
 #include "hud/UIMenu.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
 
 #include <functional>
@@ -19,10 +20,8 @@ class Text;
 // The one message box: a text with an optional title bar, an optional icon and at most one button that
 // runs a callback. Shown at once beside the dialog stack, so it sits above any dialog without touching it.
 // A scene singleton.
-class UIMessage : public UIMenu {
+class UIMessage : public platform::SceneSingleton<UIMessage, UIMenu> {
 public:
-    static inline UIMessage* Instance = nullptr;
-
     platform::Ref<platform::GameObject> Titlebar;
     platform::Ref<platform::Text> TitleText;
     platform::Ref<platform::Text> ButtonText;
@@ -56,10 +55,6 @@ public:
     bool HasTitle() const { return m_hasTitle; }
     bool HasButton() const { return !m_buttons.empty(); }
     const platform::SpritePtr& IconSprite() const { return m_sprite; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ApplyButton();

@@ -1,6 +1,6 @@
 #include "map/ExpansionUnlock.h"
 
-#include "dialogs/DialogExpansionUnlock.h"
+#include "map/ExpansionUnlockDialogPort.h"
 #include "platform/scene/Log.h"
 
 void ExpansionUnlock::OnSelected() {
@@ -8,6 +8,6 @@ void ExpansionUnlock::OnSelected() {
         platform::Log::Warning("expansion unlock without cards: " + GetName());
         return;
     }
-    if (DialogExpansionUnlock::Instance != nullptr)
-        DialogExpansionUnlock::Instance->Show(m_unlocks.front());
+    if (ExpansionUnlockDialogPort::Instance != nullptr)
+        ExpansionUnlockDialogPort::Instance->Show(m_unlocks.front());
 }

@@ -1,7 +1,8 @@
 #include "map/Gizmo.h"
 
 #include "core/Entity.h"
-#include "core/Game.h"
+#include "core/GameContext.h"
+#include "core/TouchInput.h"
 #include "map/GizmoData.h"
 #include "map/GizmoDatabase.h"
 #include "map/Map.h"
@@ -17,7 +18,7 @@
 namespace {
 
 int FingersDown() {
-    const TouchInput* touch = Game::Instance != nullptr ? Game::Instance->Touch() : nullptr;
+    const TouchInput* touch = GameContext::Instance != nullptr ? GameContext::Instance->Touch() : nullptr;
     return touch != nullptr ? touch->TouchCount() : 0;
 }
 

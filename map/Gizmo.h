@@ -4,6 +4,7 @@
 #include "core/Invalid.h"
 #include "core/Vector2i.h"
 #include "map/GizmoData.h"
+#include "map/GizmoRecord.h"
 #include "map/Road.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -24,13 +25,7 @@ class GameObject;
 // is bound to a road.
 class Gizmo : public platform::Component {
 public:
-    struct Snapshot {
-        int64_t SpawnId = 0;
-        std::string EntityType;
-        Vector2i TilePos = Invalid::TilePos;
-        int32_t Heading = 0;
-        PLATFORM_JSON_RECORD(Snapshot, SpawnId, EntityType, TilePos, Heading);
-    };
+    using Snapshot = GizmoRecord;
 
     static constexpr const char* kMeshChildName = "Mesh";
 

@@ -1,19 +1,11 @@
 #include "map/GizmoPlacement.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
+#include "core/TouchInput.h"
 #include "map/Gizmo.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/ui/Text.h"
-
-void GizmoPlacement::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "GizmoPlacement");
-}
-
-void GizmoPlacement::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void GizmoPlacement::Start() {
     m_mode = Mode::Idle;
@@ -23,10 +15,10 @@ void GizmoPlacement::Start() {
 }
 
 void GizmoPlacement::LateUpdate() {
-    if (m_mode != Mode::SelectRoadPiece || Game::Instance == nullptr || Map::Instance == nullptr) {
+    if (m_mode != Mode::SelectRoadPiece || GameContext::Instance == nullptr || Map::Instance == nullptr) {
         return;
     }
-    const TouchInput* touch = Game::Instance->Touch();
+    const TouchInput* touch = GameContext::Instance->Touch();
     if (touch == nullptr || touch->PrevTouchCount() != 0 || touch->TouchCount() != 1) {
         return;
     }
@@ -37,7 +29,7 @@ void GizmoPlacement::LateUpdate() {
 // Placing or removing a prop changes the city that is written to the slot, so it marks a save.
 void GizmoPlacement::ToggleProp() {
     Map* map = Map::Instance;
-    const Vector2i tile = map->WorldPosToTilePos(Game::Instance->Touch()->Data()[0].GroundPos);
+    const Vector2i tile = map->WorldPosToTilePos(GameContext::Instance->Touch()->Data()[0].GroundPos);
     if (Gizmo* existing = map->GetGizmo(tile)) {
         existing->Despawn();
         MapServices::MarkSavePending();

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/text/EnumNames.h"
 
 #include <cstdint>
@@ -12,14 +13,12 @@ class Text;
 
 // The road-prop tool: once armed, the next fresh single touch puts a Gizmo1 on the touched road tile, or
 // removes the prop already bound there, and the tool disarms. A scene singleton.
-class GizmoPlacement : public platform::Component {
+class GizmoPlacement : public platform::SceneSingleton<GizmoPlacement, platform::Component> {
 public:
     enum class Mode : int32_t {
         Idle = 0,
         SelectRoadPiece = 1,
     };
-
-    static inline GizmoPlacement* Instance = nullptr;
 
     platform::Ref<platform::Text> m_debugText;
 
@@ -28,10 +27,8 @@ public:
     Mode GetMode() const { return m_mode; }
 
 protected:
-    void Awake() override;
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void ToggleProp();

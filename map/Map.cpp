@@ -94,6 +94,8 @@ void Map::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "Map")) {
         return;
     }
+    PlayGridPort::Instance = this;
+    CityReportPort::Instance = this;
     ComputeGridGeometry();
     CreateMissingRoots();
     SetUpGroundPlanes();
@@ -106,6 +108,12 @@ void Map::Awake() {
 
 void Map::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    PlayGridPort::Instance = Instance;
+    CityReportPort::Instance = Instance;
+}
+
+platform::Vector3 Map::StartZoomLookPosition() const {
+    return PlayGridCentrePos() + platform::Vector3(0.0f, 0.0f, static_cast<float>(m_playGridSize.y / 2));
 }
 
 void Map::ComputeGridGeometry() {

@@ -9,6 +9,7 @@
 #include "map/AStar.h"
 #include "map/GateReach.h"
 #include "map/Gizmo.h"
+#include "map/MapRecord.h"
 #include "map/Road.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
@@ -18,6 +19,8 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
+#include "render/PlayGridPort.h"
+#include "services/CityReportPort.h"
 #include "vehicles/Vehicle.h"
 
 #include <cstdint>
@@ -40,7 +43,7 @@ using GizmoList = std::vector<platform::Ref<Gizmo>>;
 // The city's tile world: three nested grids (full, game, play), tile and world conversions, the registry of
 // every building, road, vehicle and road prop (by tile, type, commute role and spawn identifier), the A* grid
 // and its path requests, the map searches and the footprint test. A scene singleton.
-class Map : public platform::Component {
+class Map : public platform::Component, public PlayGridPort, public CityReportPort {
 public:
     // One tile of a footprint test: its offset inside the footprint and whether it can be taken.
     struct TileAvailability {
@@ -49,14 +52,7 @@ public:
         bool Available = false;
     };
 
-    // The map's part of the save file. A list missing from a stored record skips its restore step.
-    struct Snapshot {
-        std::optional<std::vector<Building::Snapshot>> Buildings;
-        std::optional<std::vector<Road::Snapshot>> Roads;
-        std::optional<std::vector<Vehicle::Snapshot>> Vehicles;
-        std::optional<std::vector<Gizmo::Snapshot>> Gizmos;
-        PLATFORM_JSON_RECORD(Snapshot, Buildings, Roads, Vehicles, Gizmos);
-    };
+    using Snapshot = MapRecord;
 
     static inline Map* Instance = nullptr;
     // A free tile of a footprint that does not fit as a whole.
@@ -108,6 +104,14 @@ public:
     Vector2i GameGridBottomLeftTile() const { return m_gameGridBottomLeftTile; }
     platform::Vector3 GameGridBottomLeftPos() const { return m_gameGridBottomLeftPos; }
     platform::Vector3 PlayGridCentrePos() const { return m_playGridCentrePos; }
+    platform::Vector3 StartZoomLookPosition() const override;
+
+    int CityPopulation() const override;
+    int AutoDeliveriesArrived() const override;
+    int CitizensQueued() const override;
+    std::string RewardDeliveryState() const override;
+    int CitizensNeedingBuildings() const override;
+    int DisconnectedCommuteBuildings() const override;
     Vector2i PlayGridBottomLeftTile() const { return m_playGridBottomLeftTile; }
     platform::Vector3 PlayGridBottomLeftPos() const { return m_playGridBottomLeftPos; }
     Vector2i GateTilePos() const { return m_gateTilePos; }

@@ -2,9 +2,10 @@
 
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
-#include "core/Game.h"
-#include "hud/HUDAssistant.h"
-#include "hud/HUDCitizenLeaving.h"
+#include "core/GameContext.h"
+#include "core/Session.h"
+#include "map/AssistantPort.h"
+#include "map/CitizenLeavingPort.h"
 #include "render/DebugGraphics.h"
 #include "render/GameMaterials.h"
 #include "render/OutlineCamera.h"
@@ -12,15 +13,15 @@
 #include "vehicles/SpawnerCitizenVehicles.h"
 
 bool MapServices::IsSessionLoading() {
-    return Game::Instance != nullptr && Game::Instance->IsLoading();
+    return GameContext::Instance != nullptr && GameContext::Instance->IsLoading();
 }
 
 bool MapServices::IsLayoutTestMode() {
-    return Game::Instance != nullptr && Game::Instance->m_layoutTestMode;
+    return GameContext::Instance != nullptr && GameContext::Instance->LayoutTestMode();
 }
 
 bool MapServices::IsLeftSideDriving() {
-    return Game::Instance != nullptr && Game::Instance->m_leftSideDriving;
+    return GameContext::Instance != nullptr && GameContext::Instance->LeftSideDriving();
 }
 
 void MapServices::UpdateSupplyAndDemand(bool force) {
@@ -30,26 +31,26 @@ void MapServices::UpdateSupplyAndDemand(bool force) {
 }
 
 void MapServices::QueueAdvisorWarning(std::string_view message, float seconds) {
-    if (HUDAssistant::Instance != nullptr) {
-        HUDAssistant::Instance->QueueMessage(message, HUDAssistant::Mode::Warning, seconds, false, true);
+    if (AssistantPort::Instance != nullptr) {
+        AssistantPort::Instance->QueueWarning(message, seconds);
     }
 }
 
 void MapServices::CheckForUnoccupiedBuilding() {
-    if (HUDAssistant::Instance != nullptr) {
-        HUDAssistant::Instance->CheckForUnoccupiedBuilding();
+    if (AssistantPort::Instance != nullptr) {
+        AssistantPort::Instance->CheckForUnoccupiedBuilding();
     }
 }
 
 Vehicle* MapServices::CitizenLeavingVehicle() {
-    if (HUDCitizenLeaving::Instance == nullptr || !HUDCitizenLeaving::Instance->HasVehicles()) {
+    if (CitizenLeavingPort::Instance == nullptr || !CitizenLeavingPort::Instance->HasVehicles()) {
         return nullptr;
     }
-    return HUDCitizenLeaving::Instance->GetVehicle();
+    return CitizenLeavingPort::Instance->GetVehicle();
 }
 
 void MapServices::MarkSavePending() {
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 WRPType MapServices::GlobalCommuteTarget() {
@@ -94,7 +95,7 @@ void MapServices::RemoveFadedMesh(platform::MeshFilter* meshFilter) {
 }
 
 bool MapServices::IsTitleScreenOrIntro() {
-    return Game::State.IsTitleScreen() || Game::State.IsGameIntro();
+    return Session::Current().IsTitleScreen() || Session::Current().IsGameIntro();
 }
 
 bool MapServices::IsBuildingEditMode() {

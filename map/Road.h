@@ -5,6 +5,7 @@
 #include "core/PasrTimer.h"
 #include "core/Vector2i.h"
 #include "map/RoadModel.h"
+#include "map/RoadRecord.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Vector3.h"
@@ -27,11 +28,7 @@ public:
         Damaged = 2,
     };
 
-    struct Snapshot {
-        int64_t SpawnId = 0;
-        Vector2i TilePos = Invalid::TilePos;
-        PLATFORM_JSON_RECORD(Snapshot, SpawnId, TilePos);
-    };
+    using Snapshot = RoadRecord;
 
     // The tint of a play-grid road cut off from the gate.
     static constexpr platform::Color kDisconnectedTint = platform::Color32(150, 0, 0, 180);

@@ -3,14 +3,16 @@
 #include "buildings/Building.h"
 #include "buildings/Resource.h"
 #include "core/AudioManager.h"
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "core/Invalid.h"
-#include "hud/HUDAssistant.h"
-#include "hud/HUDRoadPlacement.h"
-#include "hud/UIInGameManager3D.h"
+#include "core/Session.h"
+#include "core/TouchInput.h"
+#include "map/AssistantPort.h"
 #include "map/Map.h"
 #include "map/Road.h"
+#include "map/RoadHudPort.h"
 #include "map/RoadPlacementTools.h"
+#include "map/WorldLabelsPort.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SingletonGuard.h"
@@ -72,10 +74,10 @@ void RoadPlacement::StartPlacement() {
         if (Hud() != nullptr) {
             Hud()->Open();
         }
-        if (UIInGameManager3D::Instance != nullptr) {
-            UIInGameManager3D::Instance->Hide();
+        if (WorldLabelsPort::Instance != nullptr) {
+            WorldLabelsPort::Instance->Hide();
         }
-        Game::State.PauseSaving();
+        Session::Current().PauseSaving();
     } else {
         StopPlacement();
     }
@@ -95,10 +97,10 @@ void RoadPlacement::StopPlacement() {
         Hud()->Close();
     }
     ClearPlayGridTints();
-    if (UIInGameManager3D::Instance != nullptr) {
-        UIInGameManager3D::Instance->Show();
+    if (WorldLabelsPort::Instance != nullptr) {
+        WorldLabelsPort::Instance->Show();
     }
-    Game::State.ResumeSaving();
+    Session::Current().ResumeSaving();
     ClearHiddenBuildings();
     HookSupplyAndDemandRefresh();
     if (m_map != nullptr) {
@@ -289,7 +291,7 @@ void RoadPlacement::UpdateRoadPlacement() {
     if (m_mode == Mode::Off || m_map == nullptr) {
         return;
     }
-    if (Game::Instance != nullptr && Game::Instance->IsDialogInUse()) {
+    if (GameContext::Instance != nullptr && GameContext::Instance->IsDialogInUse()) {
         StopPlacement();
         return;
     }
@@ -313,7 +315,7 @@ void RoadPlacement::UpdateRoadPlacement() {
 }
 
 Vector2i RoadPlacement::TouchedTile() const {
-    const TouchInput* touch = Game::Instance != nullptr ? Game::Instance->Touch() : nullptr;
+    const TouchInput* touch = GameContext::Instance != nullptr ? GameContext::Instance->Touch() : nullptr;
     if (touch == nullptr || touch->TouchCount() != 1 || touch->Data()[0].IsOverUI) {
         return Invalid::TilePos;
     }

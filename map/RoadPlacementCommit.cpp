@@ -1,6 +1,6 @@
 #include "core/AudioManager.h"
-#include "core/Game.h"
-#include "hud/HUDAssistant.h"
+#include "core/GameContext.h"
+#include "map/AssistantPort.h"
 #include "map/Map.h"
 #include "map/Road.h"
 #include "map/RoadPlacement.h"
@@ -30,7 +30,7 @@ float Progress(size_t index, size_t count) {
 }
 
 float LiftRoadDistance() {
-    return Game::Instance != nullptr ? Game::Instance->m_liftRoadDistance : 0.5f;
+    return GameContext::Instance != nullptr ? GameContext::Instance->LiftRoadDistance() : 0.5f;
 }
 
 } // namespace
@@ -85,8 +85,8 @@ void RoadPlacement::FinishBuild() {
     if (GoalManager::Instance != nullptr) {
         GoalManager::Instance->OnPlaceRoad();
     }
-    if (HUDAssistant::Instance != nullptr) {
-        HUDAssistant::Instance->OnAddRoad();
+    if (AssistantPort::Instance != nullptr) {
+        AssistantPort::Instance->OnAddRoad();
     }
 }
 

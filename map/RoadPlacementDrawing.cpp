@@ -1,5 +1,5 @@
 #include "core/AudioManager.h"
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "core/Invalid.h"
 #include "map/Map.h"
 #include "map/Road.h"
@@ -16,7 +16,7 @@ using road_placement::Hud;
 namespace {
 
 bool AllowRoadsAnywhere() {
-    return Game::Instance != nullptr && Game::Instance->m_allowRoadsAnywhere;
+    return GameContext::Instance != nullptr && GameContext::Instance->AllowRoadsAnywhere();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hud/HUDRoadPlacement.h"
+#include "map/RoadHudPort.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
@@ -13,8 +13,8 @@ inline void SetActive(const platform::Ref<platform::GameObject>& object, bool ac
     }
 }
 
-inline HUDRoadPlacement* Hud() {
-    return HUDRoadPlacement::Instance;
+inline RoadHudPort* Hud() {
+    return RoadHudPort::Instance;
 }
 
 } // namespace road_placement

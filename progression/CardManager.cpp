@@ -2,8 +2,8 @@
 
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
+#include "buildings/ResourcesGainedPort.h"
 #include "core/Entity.h"
-#include "hud/HUDResourcesGained.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 
@@ -86,8 +86,8 @@ void CardManager::DeployCards(EntityType entityType, int count) {
         !BuildingDatabase::Instance->m_buildingData.ContainsKey(entityType)) {
         return;
     }
-    if (HUDResourcesGained::Instance != nullptr) {
-        HUDResourcesGained::Instance->DeployCards(entityType, count, platform::Vector3::Zero());
+    if (ResourcesGainedPort::Instance != nullptr) {
+        ResourcesGainedPort::Instance->DeployCards(entityType, count, platform::Vector3::Zero());
     }
 }
 

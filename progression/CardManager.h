@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/storage/JsonRecord.h"
+#include "progression/CardManagerRecord.h"
 #include "progression/EntityState.h"
 
 #include <optional>
@@ -20,19 +21,9 @@ class BuildingData;
 // of rarities. A scene singleton.
 class CardManager : public platform::Component {
 public:
-    // The record of one card; state and key are saved as numbers.
-    struct CardData {
-        EntityState m_state = EntityState::Locked;
-        EntityType m_key = static_cast<EntityType>(0);
-        bool m_viewed = false;
-        int m_level = 0;
-        PLATFORM_JSON_RECORD(CardData, m_state, m_key, m_viewed, m_level);
-    };
+    using CardData = CardRecord;
 
-    struct Snapshot {
-        std::optional<std::vector<CardData>> m_cardData;
-        PLATFORM_JSON_RECORD(Snapshot, m_cardData);
-    };
+    using Snapshot = CardManagerRecord;
 
     static inline CardManager* Instance = nullptr;
     // Raised when the first card of an Undiscovered type arrives.

@@ -1,9 +1,8 @@
 #include "progression/Currency.h"
 
-#include "hud/HUDManager.h"
-#include "hud/HUDResourcesGained.h"
-#include "platform/scene/SingletonGuard.h"
+#include "buildings/ResourcesGainedPort.h"
 #include "progression/GoalManager.h"
+#include "progression/HudPort.h"
 #include "services/Analytics.h"
 
 #include <algorithm>
@@ -14,14 +13,14 @@
 namespace {
 
 void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, bool animate) {
-    if (HUDResourcesGained::Instance == nullptr) {
+    if (ResourcesGainedPort::Instance == nullptr) {
         if (Currency::Instance != nullptr) {
             Currency::Instance->Add(amount, type);
         }
         return;
     }
-    HUDResourcesGained::Instance->Deploy(type, amount, worldPos, nullptr, std::vector<platform::SpritePtr>{},
-                                         animate);
+    ResourcesGainedPort::Instance->Deploy(type, amount, worldPos, nullptr, std::vector<platform::SpritePtr>{},
+                                          animate);
 }
 
 // Saved amounts may be anything up to INT_MAX: sums saturate instead of wrapping to a loss.
@@ -31,31 +30,24 @@ int SaturatingAdd(int amount, int change) {
 }
 
 int InFlight(CurrencyType type) {
-    return HUDResourcesGained::Instance != nullptr ? HUDResourcesGained::Instance->GetRemainingCurrency(type)
-                                                   : 0;
+    return ResourcesGainedPort::Instance != nullptr
+               ? ResourcesGainedPort::Instance->GetRemainingCurrency(type)
+               : 0;
 }
 
 } // namespace
 
-void Currency::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "Currency");
-}
-
-void Currency::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
-
 void Currency::SetCoins(int amount, bool instant) {
     m_coins = std::max(amount, 0);
-    if (HUDManager::Instance != nullptr) {
-        HUDManager::Instance->SetCoins(m_coins, instant);
+    if (HudPort::Instance != nullptr) {
+        HudPort::Instance->SetCoins(m_coins, instant);
     }
 }
 
 void Currency::SetGems(int amount, bool instant) {
     m_gems = std::max(amount, 0);
-    if (HUDManager::Instance != nullptr) {
-        HUDManager::Instance->SetGems(m_gems, instant);
+    if (HudPort::Instance != nullptr) {
+        HudPort::Instance->SetGems(m_gems, instant);
     }
 }
 

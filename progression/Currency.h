@@ -5,8 +5,10 @@
 #include "platform/math/Color32.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/ui/Sprite.h"
+#include "progression/CurrencyRecord.h"
 #include "progression/CurrencyType.h"
 
 #include <array>
@@ -15,17 +17,10 @@
 
 // The player's coins, gems and expansion cards, and their icons and colours. Balances never go below 0.
 // A scene singleton.
-class Currency : public platform::Component {
+class Currency : public platform::SceneSingleton<Currency, platform::Component> {
 public:
-    // Saved with the city; coins and gems still flying to the HUD count as arrived.
-    struct Snapshot {
-        int Coins = 0;
-        int Gems = 0;
-        int ExpansionCards = 0;
-        PLATFORM_JSON_RECORD(Snapshot, Coins, Gems, ExpansionCards);
-    };
+    using Snapshot = CurrencyRecord;
 
-    static inline Currency* Instance = nullptr;
     static constexpr std::array<CurrencyType, 3> Types = {CurrencyType::Coins, CurrencyType::Gems,
                                                           CurrencyType::ExpansionCards};
 
@@ -71,10 +66,6 @@ public:
     static platform::SpritePtr GetIcon(EntityType entityType);
     static platform::Color GetColor(CurrencyType currencyType);
     static std::string GetText(EntityType entityType);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     int m_coins = 0;

@@ -1,18 +1,9 @@
 #include "progression/DeliveryHistory.h"
 
-#include "core/Game.h"
-#include "platform/scene/SingletonGuard.h"
-
-void DeliveryHistory::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DeliveryHistory");
-}
-
-void DeliveryHistory::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
+#include "core/GameContext.h"
 
 void DeliveryHistory::AddReport(DeliveryReport report) {
-    if (!Game::EnableTestFeatures()) {
+    if (!GameContext::EnableTestFeatures()) {
         return;
     }
     m_reports.push_back(std::move(report));

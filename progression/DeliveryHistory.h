@@ -1,21 +1,18 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
+#include "progression/DeliveryHistoryRecord.h"
 #include "progression/DeliveryReport.h"
 
 #include <optional>
 #include <vector>
 
 // The reports of the deliveries drawn in a city, kept only in builds with test features. A scene singleton.
-class DeliveryHistory : public platform::Component {
+class DeliveryHistory : public platform::SceneSingleton<DeliveryHistory, platform::Component> {
 public:
-    struct Snapshot {
-        std::optional<std::vector<DeliveryReport>> Reports;
-        PLATFORM_JSON_RECORD(Snapshot, Reports);
-    };
-
-    static inline DeliveryHistory* Instance = nullptr;
+    using Snapshot = DeliveryHistoryRecord;
 
     int ReportCount() const { return static_cast<int>(m_reports.size()); }
     const DeliveryReport& GetReport(int index) const { return m_reports.at(static_cast<size_t>(index)); }
@@ -25,10 +22,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null or a record without reports changes nothing.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<DeliveryReport> m_reports;

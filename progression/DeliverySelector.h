@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/storage/JsonRecord.h"
+#include "progression/BucketSelectorRecord.h"
+#include "progression/DeliverySelectorRecord.h"
 
 #include <optional>
 #include <span>
@@ -14,12 +16,7 @@ class DeliverySelector {
 public:
     class BucketSelector {
     public:
-        struct Snapshot {
-            std::vector<int> ItemWeights;
-            std::vector<int> PullsSinceLastPick;
-            int PullsFromThisBucket = 0;
-            PLATFORM_JSON_RECORD(Snapshot, ItemWeights, PullsSinceLastPick, PullsFromThisBucket);
-        };
+        using Snapshot = BucketSelectorRecord;
 
         static constexpr int kDefaultWeight = 100;
 
@@ -38,22 +35,7 @@ public:
         int m_bucketPullCount = 0;
     };
 
-    struct Snapshot {
-        // One per rarity, Rarity0 first; missing means nothing was saved.
-        std::optional<std::vector<BucketSelector::Snapshot>> BucketSelectors;
-        int AutoGemIndex = 0;
-        int TotalDeliveries = 0;
-        int TotalPulls = 0;
-        int TotalPullsRarity0 = 0;
-        int TotalPullsRarity1 = 0;
-        int TotalPullsRarity2 = 0;
-        int TotalPullsRarity3 = 0;
-        int TotalPullsAutoGems = 0;
-        int TotalAutoGemsQty = 0;
-        PLATFORM_JSON_RECORD(Snapshot, BucketSelectors, AutoGemIndex, TotalDeliveries, TotalPulls,
-                             TotalPullsRarity0, TotalPullsRarity1, TotalPullsRarity2, TotalPullsRarity3,
-                             TotalPullsAutoGems, TotalAutoGemsQty);
-    };
+    using Snapshot = DeliverySelectorRecord;
 
     // One counter for the whole program: a new selector keeps it, a restore sets it.
     static inline int TotalPullCount = 0;

@@ -1,12 +1,13 @@
 #include "progression/GoalManager.h"
 
 #include "buildings/Resource.h"
-#include "core/Game.h"
-#include "core/GameTime.h"
-#include "hud/HUDManager.h"
+#include "core/GameContext.h"
+#include "core/Session.h"
+#include "services/GameTime.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
+#include "progression/HudPort.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
@@ -16,12 +17,12 @@
 namespace {
 
 int GameLevel() {
-    return Game::Instance != nullptr ? Game::Instance->GameLvl() : 0;
+    return GameContext::Instance != nullptr ? GameContext::Instance->GameLvl() : 0;
 }
 
 bool IsPlayableSession() {
-    const bool loading = Game::Instance != nullptr && Game::Instance->IsLoading();
-    return !loading && !Game::State.IsTitleScreen() && !Game::State.IsGameIntro();
+    const bool loading = GameContext::Instance != nullptr && GameContext::Instance->IsLoading();
+    return !loading && !Session::Current().IsTitleScreen() && !Session::Current().IsGameIntro();
 }
 
 void PauseResourceDemand(bool paused) {
@@ -31,8 +32,8 @@ void PauseResourceDemand(bool paused) {
 }
 
 void EnableGoalButton(bool enabled) {
-    if (HUDManager::Instance != nullptr) {
-        HUDManager::Instance->EnableGoalButton(enabled);
+    if (HudPort::Instance != nullptr) {
+        HudPort::Instance->EnableGoalButton(enabled);
     }
 }
 
@@ -42,11 +43,13 @@ void GoalManager::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "GoalManager")) {
         return;
     }
+    TutorialIntroPort::Instance = this;
     Init();
 }
 
 void GoalManager::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
+    TutorialIntroPort::Instance = Instance;
 }
 
 void GoalManager::Init() {
@@ -73,11 +76,11 @@ void GoalManager::Update() {
 
 void GoalManager::UIReset() {
     platform::Log::Info("----- GoalManager: Reset UI -----");
-    if (HUDManager::Instance != nullptr) {
-        HUDManager::Instance->SetHUDMode(HUDManager::kModeAll, false);
+    if (HudPort::Instance != nullptr) {
+        HudPort::Instance->SetHUDMode(HudPort::kModeAll, false);
     }
-    if (Game::Instance != nullptr) {
-        Game::Instance->SetShopType(ShopType::Normal);
+    if (GameContext::Instance != nullptr) {
+        GameContext::Instance->SetShopType(ShopType::Normal);
     }
     // Every load leaves the simulated clock standing; a city's day only runs once its game starts here.
     if (GameTime::Instance != nullptr) {

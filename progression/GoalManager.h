@@ -1,11 +1,13 @@
 #pragma once
 
 #include "buildings/ResourceType.h"
+#include "core/GoalId.h"
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/JsonRecord.h"
-#include "progression/GoalId.h"
+#include "progression/GoalManagerRecord.h"
 #include "progression/GoalSelector.h"
+#include "render/TutorialIntroPort.h"
 
 #include <array>
 #include <optional>
@@ -16,29 +18,12 @@ class Building;
 
 // Runs the tasks: the scripted tutorial first, then goals of the city level, in three slots. World events
 // reach the active goals through the relay operations. A scene singleton.
-class GoalManager : public platform::Component {
+class GoalManager : public platform::Component, public TutorialIntroPort {
 public:
     static constexpr int NumSlots = 3;
     static constexpr int TutorialSlot = 0;
 
-    struct Snapshot {
-        struct SlotData {
-            std::vector<double> StartTimes;
-            GoalId ActiveGoalId;
-            int ProgressCount = 0;
-            int ProgressCountX = 0;
-            int ProgressCountY = 0;
-            bool IsNew = false;
-            PLATFORM_JSON_RECORD(SlotData, StartTimes, ActiveGoalId, ProgressCount, ProgressCountX,
-                                 ProgressCountY, IsNew);
-        };
-
-        bool IsTutorial = false;
-        GoalSelector Selector;
-        // Three entries, slot 0 first; missing means nothing was saved.
-        std::optional<std::vector<SlotData>> Slots;
-        PLATFORM_JSON_RECORD(Snapshot, IsTutorial, Selector, Slots);
-    };
+    using Snapshot = GoalManagerRecord;
 
     static inline GoalManager* Instance = nullptr;
 
@@ -50,6 +35,8 @@ public:
     int m_tutorialGoalCount = 0;
 
     bool IsTutorial() const { return m_isTutorial; }
+    // The first tutorial goal's intro test; the goals have none yet, so the camera is never held for it.
+    bool IsTutorialIntro() const override { return false; }
     bool IsGoalAvailable() const;
     std::string GetDebugText() const;
     // Marks the slot's goal complete; logs "force goal complete: slot <n>". Debug button.

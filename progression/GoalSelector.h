@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GoalId.h"
 #include "platform/storage/JsonRecord.h"
-#include "progression/GoalId.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "render/Billboard3D.h"
 
-#include "core/Game.h"
+#include "core/GameContext.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 
 void Billboard3D::Update() {
-    const platform::Camera* camera = Game::MainCamera();
+    const platform::Camera* camera = GameContext::MainCamera();
     if (camera == nullptr) {
         return;
     }

@@ -1,6 +1,5 @@
 #include "render/BuildingClipping.h"
 
-#include "buildings/Building.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -8,6 +7,7 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "render/ClippableBuilding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,21 +54,21 @@ void BuildingClipping::AddBuildingOf(const platform::Collider* collider) {
     if (collider == nullptr || collider->Tag() != kBuildingTag) {
         return;
     }
-    Building* building = GetBuildingFromCollider(*collider);
+    ClippableBuilding* building = GetBuildingFromCollider(*collider);
     if (building == nullptr || std::ranges::find(m_buildingList, building) != m_buildingList.end()) {
         return;
     }
     m_buildingList.push_back(building);
 }
 
-Building* BuildingClipping::GetBuildingFromCollider(const platform::Collider& collider) {
+ClippableBuilding* BuildingClipping::GetBuildingFromCollider(const platform::Collider& collider) {
     const platform::Transform* parent = collider.GetTransform()->Parent();
     if (parent != nullptr) {
-        if (auto* building = parent->GetComponent<Building>()) {
+        if (auto* building = parent->GetComponent<ClippableBuilding>()) {
             return building;
         }
         if (const platform::Transform* grandparent = parent->Parent()) {
-            if (auto* building = grandparent->GetComponent<Building>()) {
+            if (auto* building = grandparent->GetComponent<ClippableBuilding>()) {
                 return building;
             }
         }

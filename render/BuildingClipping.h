@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-class Building;
+class ClippableBuilding;
 
 namespace platform {
 class Camera;
@@ -27,10 +27,10 @@ public:
 
     // Refills ClippedBuildings with the buildings found this frame, each once, in query order.
     void Run(const platform::Camera& camera);
-    const std::vector<Building*>& ClippedBuildings() const { return m_buildingList; }
+    const std::vector<ClippableBuilding*>& ClippedBuildings() const { return m_buildingList; }
 
     // The building on the collider's parent, else on its grandparent; logs an error when there is none.
-    static Building* GetBuildingFromCollider(const platform::Collider& collider);
+    static ClippableBuilding* GetBuildingFromCollider(const platform::Collider& collider);
 
 private:
     void EnsureBuffers();
@@ -38,6 +38,6 @@ private:
 
     std::array<platform::Collider*, MaxHits> m_buildingColliders{};
     std::array<platform::RaycastHit, MaxHits> m_buildingRaycastHits{};
-    std::vector<Building*> m_buildingList;
+    std::vector<ClippableBuilding*> m_buildingList;
     int m_buildingLayerMask = 0;
 };

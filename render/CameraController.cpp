@@ -1,10 +1,8 @@
 #include "render/CameraController.h"
 
-#include "buildings/BuildingPlacement.h"
 #include "core/Angle.h"
-#include "core/Game.h"
+#include "core/Session.h"
 #include "core/Utils.h"
-#include "map/Map.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Log.h"
@@ -13,6 +11,9 @@
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Graphic.h"
+#include "render/BuildingEditPort.h"
+#include "render/PlayGridPort.h"
+#include "render/TutorialIntroPort.h"
 
 #include <cmath>
 
@@ -33,11 +34,14 @@ float Eased(platform::Ease ease, float t) {
 }
 
 bool IsEditingBuilding() {
-    return BuildingPlacement::Instance != nullptr &&
-           BuildingPlacement::Instance->SelectedBuildingForEdit() != nullptr;
+    return BuildingEditPort::Instance != nullptr && BuildingEditPort::Instance->IsEditingBuilding();
 }
 
 } // namespace
+
+bool CameraController::IsTutorialIntro() const {
+    return TutorialIntroPort::Instance != nullptr && TutorialIntroPort::Instance->IsTutorialIntro();
+}
 
 void CameraController::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "CameraController")) {
@@ -108,14 +112,14 @@ void CameraController::SetGroundLookPos(platform::Vector3 value) {
 void CameraController::Init(bool resetGame) {
     m_cameraTransform.yaw = m_defaultYaw;
     m_cameraTransform.pitch = m_defaultPitch;
-    if (Game::State.IsGameIntro()) {
+    if (Session::Current().IsGameIntro()) {
         platform::Log::Info("camera initialised for game intro");
         m_mode = Mode::GameIntro;
         m_introState = -1;
         SetIntroTopView();
         m_introTime = m_introDelayTime > 0.0f ? -m_introDelayTime : 0.0f;
         m_fade.MakeImageOpaque();
-    } else if (Game::State.IsTitleScreen()) {
+    } else if (Session::Current().IsTitleScreen()) {
         platform::Log::Info("camera initialised for title screen");
         m_mode = Mode::TitleScreen;
         // Leaving the intro while its screen is black or darkening would otherwise keep the title screen
@@ -132,10 +136,8 @@ void CameraController::Init(bool resetGame) {
         m_mode = Mode::StartZoom;
         m_startZoomLerp = 0.0f;
         platform::Vector3 lookPosition = platform::Vector3::Zero();
-        if (Map::Instance != nullptr) {
-            lookPosition =
-                Map::Instance->PlayGridCentrePos() +
-                platform::Vector3(0.0f, 0.0f, static_cast<float>(Map::Instance->m_playGridSize.y / 2));
+        if (PlayGridPort::Instance != nullptr) {
+            lookPosition = PlayGridPort::Instance->StartZoomLookPosition();
         }
         m_cameraTransform.lookPosition = lookPosition;
         m_cameraTransform.lookDistance = m_startZoomDistance0;

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 class Camera;
@@ -91,9 +90,6 @@ public:
     float m_trackingZoomDistance = 25.0f;
     float m_introZoomDistance0 = 4.0f;
     float m_introZoomDistance1 = 15.0f;
-    // Whether the first tutorial task is running; unset reads as false.
-    std::function<bool()> m_tutorialIntroQuery;
-
     platform::Event<> TrackingChanged;
 
     // numTiles^0.3 * 10.5 in single precision.
@@ -105,7 +101,7 @@ public:
     Mode CameraMode() const { return m_mode; }
     Mode GetMode() const { return m_mode; }
     bool IsLocked() const { return m_mode == Mode::Locked; }
-    bool IsTutorialIntro() const { return m_tutorialIntroQuery && m_tutorialIntroQuery(); }
+    bool IsTutorialIntro() const;
     bool IsPlayerControlAllowed() const;
 
     // The player's turn, zoom and pan; ignored while locked, in the intro and in the tutorial intro.

@@ -1,18 +1,9 @@
 #include "render/OutlineCamera.h"
 
-#include "core/GameTime.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/SingletonGuard.h"
+#include "services/GameTime.h"
 
 #include <algorithm>
-
-void OutlineCamera::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "OutlineCamera");
-}
-
-void OutlineCamera::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void OutlineCamera::AddRenderer(platform::Renderer* renderer, int outlineIndex) {
     if (renderer == nullptr || outlineIndex < 0 || outlineIndex >= kNumChannels) {

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 #include <vector>
 
@@ -11,10 +12,9 @@ class Renderer;
 
 // Draws outlines around registered renderers, one colour per mask channel 0..3, and dims the rest of the
 // scene. A scene singleton.
-class OutlineCamera : public platform::Component {
+class OutlineCamera : public platform::SceneSingleton<OutlineCamera, platform::Component> {
 public:
     static constexpr int kNumChannels = 4;
-    static inline OutlineCamera* Instance = nullptr;
 
     // Registers (or moves) the renderer under the channel and switches the outline camera on.
     void AddRenderer(platform::Renderer* renderer, int outlineIndex);
@@ -30,10 +30,6 @@ public:
     int RendererCount() const;
     // The channel of the renderer, -1 when it is not registered.
     int GetChannel(const platform::Renderer* renderer) const;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     struct Entry {

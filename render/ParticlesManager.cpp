@@ -1,16 +1,5 @@
 #include "render/ParticlesManager.h"
 
-#include "buildings/Building.h"
-#include "platform/scene/SingletonGuard.h"
-
-void ParticlesManager::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "ParticlesManager");
-}
-
-void ParticlesManager::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
-
 void ParticlesManager::PlayFireworks(platform::Vector3 position) {
     (void)position;
     ++m_playCount;

@@ -3,6 +3,7 @@
 #include "core/Vector2i.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/text/EnumNames.h"
 
 #include <cstdint>
@@ -12,14 +13,12 @@ class Building;
 
 // The pooled particle effects of the city: fireworks, explosions and the bursts over tiles and footprints.
 // A scene singleton.
-class ParticlesManager : public platform::Component {
+class ParticlesManager : public platform::SceneSingleton<ParticlesManager, platform::Component> {
 public:
     enum class Type : int32_t {
         RoadPlacement = 0,
         CleanUp = 1,
     };
-
-    static inline ParticlesManager* Instance = nullptr;
 
     float m_burstPerTile = 10.0f;
 
@@ -34,10 +33,6 @@ public:
     void Reset();
 
     int PlayCount() const { return m_playCount; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     float m_lastEmissionDuration = 0.0f;

@@ -1,21 +1,17 @@
 #include "services/Analytics.h"
 
 #include "core/CurrentBundleVersion.h"
-#include "core/Game.h"
-#include "core/GameTime.h"
+#include "core/GameContext.h"
+#include "core/Session.h"
 #include "core/TimeString.h"
-#include "map/Map.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/text/Format.h"
 #include "services/AnalyticsManager.h"
+#include "services/CityReportPort.h"
 #include "services/CloudTime.h"
-#include "vehicles/SpawnerAutoDeliveries.h"
-#include "vehicles/SpawnerCitizenVehicles.h"
-#include "vehicles/SpawnerRewardDeliveries.h"
-#include "vehicles/Vehicle.h"
+#include "services/GameTime.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,14 +40,6 @@ Analytics::Event::Event(std::string eventId) : AnalyticsEventData(kCapacity), m_
 void Analytics::Event::Send() {
     AnalyticsManager::Instance().SendEvent(m_eventId, *this);
     ++EventCount;
-}
-
-void Analytics::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "Analytics");
-}
-
-void Analytics::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
 }
 
 void Analytics::OnApplicationQuit() {
@@ -96,11 +84,11 @@ int Analytics::SessionPlayTimeSecs() {
 }
 
 int Analytics::GameLevel() {
-    return Game::Instance != nullptr ? Game::Instance->GameLvl() : 0;
+    return GameContext::Instance != nullptr ? GameContext::Instance->GameLvl() : 0;
 }
 
 int Analytics::CityPopulation() {
-    return Map::Instance != nullptr ? Map::Instance->GetCityPopulation() : 0;
+    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->CityPopulation() : 0;
 }
 
 void Analytics::SendInUserGame(Event& event) {
@@ -148,7 +136,7 @@ void Analytics::GameStart() {
     m_gameStartUtc = CloudTime::UtcTime();
     m_gameStartLvl = GameLevel();
     const std::optional<platform::DateTime> lastEnd = StoredLastGameEnd();
-    m_eventGameStart.Set("game_slot", static_cast<int>(Game::State.SaveSlot()));
+    m_eventGameStart.Set("game_slot", static_cast<int>(Session::Current().SaveSlot()));
     m_eventGameStart.Set("time_since_last_game", lastEnd ? SecondsBetween(*lastEnd, m_gameStartUtc) : 0);
     m_eventGameStart.Send();
 }
@@ -170,12 +158,9 @@ void Analytics::GameOver() {
     m_eventGameOver.Set("game_level", GameLevel());
     m_eventGameOver.Set("events_per_hour", EventsPerHour(EventCount, platform::Time::RealtimeSinceStartup()));
     m_eventGameOver.Set("reward_delivery", RewardDeliveryState());
-    m_eventGameOver.Set("auto_delivery", SpawnerAutoDeliveries::Instance != nullptr
-                                             ? SpawnerAutoDeliveries::Instance->ArrivedCount()
-                                             : 0);
-    m_eventGameOver.Set("citizens_queued", SpawnerCitizenVehicles::Instance != nullptr
-                                               ? SpawnerCitizenVehicles::Instance->NumQueuedCars()
-                                               : 0);
+    const CityReportPort* city = CityReportPort::Instance;
+    m_eventGameOver.Set("auto_delivery", city != nullptr ? city->AutoDeliveriesArrived() : 0);
+    m_eventGameOver.Set("citizens_queued", city != nullptr ? city->CitizensQueued() : 0);
     m_eventGameOver.Set("citizens_needing", CitizensNeedingBuildings());
     m_eventGameOver.Set("population", CityPopulation());
     m_eventGameOver.Set("disconnected", DisconnectedCommuteBuildings());
@@ -193,50 +178,15 @@ void Analytics::GameOver() {
 }
 
 std::string Analytics::RewardDeliveryState() {
-    const SpawnerRewardDeliveries* spawner = SpawnerRewardDeliveries::Instance;
-    if (spawner == nullptr) {
-        return "none";
-    }
-    if (spawner->GetSpawnedSlot() >= 0) {
-        return "unopened";
-    }
-    if (spawner->IsDeliveryEnRoute()) {
-        return "enroute";
-    }
-    for (int slot = 0; slot < SpawnerRewardDeliveries::kNumSlots; ++slot) {
-        if (spawner->GetSlotType(slot) != EntityType::None) {
-            return "unrequested";
-        }
-    }
-    return "none";
+    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->RewardDeliveryState() : "none";
 }
 
 int Analytics::CitizensNeedingBuildings() {
-    if (Map::Instance == nullptr) {
-        return 0;
-    }
-    int count = 0;
-    for (const auto& vehicle : Map::Instance->AllVehicles()) {
-        if (vehicle && vehicle->m_driveType == Vehicle::DriveType::Commute &&
-            (vehicle->m_buildSpawnIdWork < 0 || vehicle->m_buildSpawnIdRest < 0 ||
-             vehicle->m_buildSpawnIdPlay < 0)) {
-            ++count;
-        }
-    }
-    return count;
+    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->CitizensNeedingBuildings() : 0;
 }
 
 int Analytics::DisconnectedCommuteBuildings() {
-    if (Map::Instance == nullptr) {
-        return 0;
-    }
-    int count = 0;
-    for (const auto& building : Map::Instance->CommuteBuildings()) {
-        if (building && !building->IsConnectedToCity) {
-            ++count;
-        }
-    }
-    return count;
+    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->DisconnectedCommuteBuildings() : 0;
 }
 
 void Analytics::GameTimeout() {

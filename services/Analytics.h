@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/EntityType.h"
+#include "core/GoalId.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DateTime.h"
-#include "progression/GoalId.h"
+#include "platform/scene/SceneSingleton.h"
 #include "services/AnalyticsEventData.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 // world events go out only while a user game (a city in a save slot) runs, between GameStart and GameOver.
 // Across runs it keeps, in the preferences, when the last game ended, the total play time and the number
 // of games. A scene singleton; main thread only.
-class Analytics : public platform::Component {
+class Analytics : public platform::SceneSingleton<Analytics, platform::Component> {
 public:
     using Value = AnalyticsEventData::Value;
 
@@ -38,7 +39,6 @@ public:
     static constexpr std::string_view PrefsGlobalGameCount = "GlobalGameCount";
     static constexpr std::string_view PrefsGlobalPlayTime = "GlobalPlayTime";
 
-    static inline Analytics* Instance = nullptr;
     // Events sent since the application started.
     static inline int EventCount = 0;
 
@@ -89,8 +89,6 @@ public:
     static int EventsPerHour(int events, float secondsSinceStart);
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
     // A quit from inside a city ends its user game, as leaving the city does.
     void OnApplicationQuit() override;
 

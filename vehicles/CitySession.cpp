@@ -1,12 +1,12 @@
 #include "vehicles/CitySession.h"
 
-#include "core/Game.h"
-#include "core/GameTime.h"
+#include "core/Session.h"
+#include "services/GameTime.h"
 
 double CitySession::LifeTimeNow() {
     return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
 }
 
 bool CitySession::IsPlayable() {
-    return !Game::State.IsTitleScreen() && !Game::State.IsGameIntro();
+    return !Session::Current().IsTitleScreen() && !Session::Current().IsGameIntro();
 }

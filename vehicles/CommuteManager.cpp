@@ -2,23 +2,14 @@
 
 #include "map/Map.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
 #include "vehicles/CitySession.h"
 #include "vehicles/Vehicle.h"
 
 #include <algorithm>
 
-void CommuteManager::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "CommuteManager");
-}
-
 void CommuteManager::Start() {
     Reset();
-}
-
-void CommuteManager::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
 }
 
 void CommuteManager::Update() {

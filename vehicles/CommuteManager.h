@@ -3,6 +3,7 @@
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/SceneSingleton.h"
 
 #include <vector>
 
@@ -10,9 +11,8 @@ class Vehicle;
 
 // The city-wide commute clock: every m_secondsBetweenCommutes seconds of city life time it moves to the next
 // target of m_commuteCycle and sends every commuter there. A scene singleton.
-class CommuteManager : public platform::Component {
+class CommuteManager : public platform::SceneSingleton<CommuteManager, platform::Component> {
 public:
-    static inline CommuteManager* Instance = nullptr;
     // Raised when the camera sequence of a leaving citizen ends.
     static inline platform::Event<> OnCitizenLeft;
 
@@ -41,10 +41,8 @@ public:
     void Reset();
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     double m_timeOfNextCommute = 0.0;

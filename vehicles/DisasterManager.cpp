@@ -3,19 +3,10 @@
 #include "buildings/Resource.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/SingletonGuard.h"
 #include "services/Analytics.h"
 
 #include <algorithm>
 #include <array>
-
-void DisasterManager::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "DisasterManager");
-}
-
-void DisasterManager::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 void DisasterManager::CheckDisasterDeploy() {
     if (Resource::Instance == nullptr) {

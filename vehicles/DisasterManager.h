@@ -4,14 +4,13 @@
 #include "buildings/ResourceType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 #include <vector>
 
 // Schedules and runs the disasters: fires on buildings and the flying-saucer attack. A scene singleton.
-class DisasterManager : public platform::Component {
+class DisasterManager : public platform::SceneSingleton<DisasterManager, platform::Component> {
 public:
-    static inline DisasterManager* Instance = nullptr;
-
     float m_maxSpawnTime = 480.0f;
     float m_minSpawnTime = 120.0f;
     int m_minSpawnLevel = 3;
@@ -37,10 +36,6 @@ public:
     void SetOnFire(Building* building);
 
     float DisasterSpawnTimer() const { return m_disasterSpawnTimer; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     float m_disasterSpawnTimer = -1.0f;

@@ -1,18 +1,9 @@
 #include "vehicles/SpawnerAutoDeliveries.h"
 
-#include "core/Game.h"
-#include "platform/scene/SingletonGuard.h"
+#include "core/Session.h"
 #include "vehicles/CitySession.h"
 
 #include <algorithm>
-
-void SpawnerAutoDeliveries::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "SpawnerAutoDeliveries");
-}
-
-void SpawnerAutoDeliveries::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 int SpawnerAutoDeliveries::ArrivedCount() const {
     return static_cast<int>(std::count(m_bayOccupied.begin(), m_bayOccupied.end(), true));
@@ -30,7 +21,7 @@ void SpawnerAutoDeliveries::ClearAll() {
     std::fill(m_bayOccupied.begin(), m_bayOccupied.end(), false);
     m_timeOfNextArrival = 0.0;
     SpawningEnabled = false;
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 void SpawnerAutoDeliveries::ResetForNewGame() {

@@ -1,27 +1,20 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
+#include "vehicles/SpawnerAutoDeliveriesRecord.h"
 
 #include <optional>
 #include <vector>
 
 // The free automatic delivery trucks: up to two wait in their bays, a new one arrives on a timer.
 // A scene singleton.
-class SpawnerAutoDeliveries : public platform::Component {
+class SpawnerAutoDeliveries : public platform::SceneSingleton<SpawnerAutoDeliveries, platform::Component> {
 public:
     static constexpr int kNumBays = 2;
 
-    // Saved with the city. A missing bay list means nothing was saved.
-    struct Snapshot {
-        // Indices of the bays holding a truck, ascending.
-        std::optional<std::vector<int>> OccupiedBays;
-        // City life time of the next arrival; 0 = none.
-        double TimeOfNextArrival = 0.0;
-        PLATFORM_JSON_RECORD(Snapshot, OccupiedBays, TimeOfNextArrival);
-    };
-
-    static inline SpawnerAutoDeliveries* Instance = nullptr;
+    using Snapshot = SpawnerAutoDeliveriesRecord;
 
     // Whether the per-frame step runs; off after every ClearAll.
     bool SpawningEnabled = false;
@@ -34,10 +27,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null means no record.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<bool> m_bayOccupied = std::vector<bool>(kNumBays, false);

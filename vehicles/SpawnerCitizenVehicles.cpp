@@ -1,11 +1,10 @@
 #include "vehicles/SpawnerCitizenVehicles.h"
 
 #include "core/Entity.h"
-#include "core/Game.h"
+#include "core/Session.h"
 #include "core/TimeString.h"
 #include "map/Map.h"
 #include "platform/math/Random.h"
-#include "platform/scene/SingletonGuard.h"
 #include "platform/text/Format.h"
 #include "vehicles/CitySession.h"
 
@@ -27,14 +26,6 @@ std::span<const EntityType> CarsOfRarity(EntityRarity rarity) {
 }
 
 } // namespace
-
-void SpawnerCitizenVehicles::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "SpawnerCitizenVehicles");
-}
-
-void SpawnerCitizenVehicles::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 std::string SpawnerCitizenVehicles::GetDebugText() const {
     const int population = Map::Instance != nullptr ? Map::Instance->GetCityPopulation() : 0;
@@ -59,7 +50,7 @@ int SpawnerCitizenVehicles::SpawnNextVehicle(EntityRarity rarity) {
     const EntityType type =
         cars[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(cars.size())))];
     m_arrivals.push_back({type, CitySession::LifeTimeNow()});
-    Game::State.Save();
+    Session::Current().Save();
     return NumQueuedCars();
 }
 
@@ -73,7 +64,7 @@ void SpawnerCitizenVehicles::ResetForNewGame() {
     ClearAll();
     m_availableRarities.clear();
     m_rarityMixBucketIndex = 0;
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 SpawnerCitizenVehicles::Snapshot SpawnerCitizenVehicles::TakeSnapshot() const {

@@ -3,7 +3,9 @@
 #include "core/EntityRarity.h"
 #include "core/EntityType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
+#include "vehicles/SpawnerCitizenVehiclesRecord.h"
 
 #include <optional>
 #include <string>
@@ -11,33 +13,14 @@
 
 // Citizens arriving at the city gate: draws the next car from the citizen selector on the city clock and
 // keeps the queue of cars waiting at the gate. A scene singleton.
-class SpawnerCitizenVehicles : public platform::Component {
+class SpawnerCitizenVehicles : public platform::SceneSingleton<SpawnerCitizenVehicles, platform::Component> {
 public:
     enum class SpawnMode : int32_t {
         Off = 0,
         Normal = 1,
     };
 
-    struct Snapshot {
-        struct Arrival {
-            // The car type's member name.
-            std::string EntityType;
-            double TimeOfDeparture = 0.0;
-            PLATFORM_JSON_RECORD(Arrival, EntityType, TimeOfDeparture);
-        };
-
-        // The citizen selector's remaining bag of rarities; missing means nothing was saved.
-        std::optional<std::vector<EntityRarity>> AvailableRarities;
-        int RarityMixBucketIndex = 0;
-        float EnRouteTimeSpan = 0.0f;
-        double TimeOfNextArrival = 0.0;
-        // The gate queue, front first.
-        std::optional<std::vector<Arrival>> Arrivals;
-        PLATFORM_JSON_RECORD(Snapshot, AvailableRarities, RarityMixBucketIndex, EnRouteTimeSpan,
-                             TimeOfNextArrival, Arrivals);
-    };
-
-    static inline SpawnerCitizenVehicles* Instance = nullptr;
+    using Snapshot = SpawnerCitizenVehiclesRecord;
 
     int m_maxQueuedCars = 3;
     SpawnMode m_spawnMode = SpawnMode::Normal;
@@ -57,10 +40,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null or a record without rarities behaves as ResetForNewGame.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     struct QueuedCar {

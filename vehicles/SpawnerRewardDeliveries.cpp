@@ -1,18 +1,9 @@
 #include "vehicles/SpawnerRewardDeliveries.h"
 
+#include "buildings/ResourcesGainedPort.h"
 #include "core/Entity.h"
-#include "core/Game.h"
-#include "hud/HUDResourcesGained.h"
-#include "platform/scene/SingletonGuard.h"
+#include "core/Session.h"
 #include "vehicles/CitySession.h"
-
-void SpawnerRewardDeliveries::Awake() {
-    platform::SingletonGuard::Claim(Instance, this, "SpawnerRewardDeliveries");
-}
-
-void SpawnerRewardDeliveries::OnDestroy() {
-    platform::SingletonGuard::Release(Instance, this);
-}
 
 bool SpawnerRewardDeliveries::Request(EntityType type) {
     for (SlotState& slot : m_slots) {
@@ -20,7 +11,7 @@ bool SpawnerRewardDeliveries::Request(EntityType type) {
             continue;
         }
         slot = SlotState{type, 0.0, 0.0, false};
-        Game::State.Save();
+        Session::Current().Save();
         return true;
     }
     return false;
@@ -64,7 +55,7 @@ EntityType SpawnerRewardDeliveries::GetSlotType(int slot) const {
 void SpawnerRewardDeliveries::ClearAll() {
     m_slots = {};
     SpawningEnabled = false;
-    Game::State.Save();
+    Session::Current().Save();
 }
 
 void SpawnerRewardDeliveries::ResetForNewGame() {
@@ -81,8 +72,8 @@ SpawnerRewardDeliveries::Snapshot SpawnerRewardDeliveries::TakeSnapshot() const 
                 {index, platform::EnumToString(slot.Type), slot.TimeOfArrival, slot.TimeOfDeparture});
             continue;
         }
-        const EntityType flying = HUDResourcesGained::Instance != nullptr
-                                      ? HUDResourcesGained::Instance->GetRemainingTruck(index)
+        const EntityType flying = ResourcesGainedPort::Instance != nullptr
+                                      ? ResourcesGainedPort::Instance->GetRemainingTruck(index)
                                       : EntityType::None;
         if (flying != EntityType::None) {
             snapshot.ActiveDeliveries->push_back({index, platform::EnumToString(flying), 0.0, 0.0});

@@ -2,7 +2,9 @@
 
 #include "core/EntityType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
+#include "vehicles/SpawnerRewardDeliveriesRecord.h"
 
 #include <array>
 #include <optional>
@@ -10,26 +12,14 @@
 #include <vector>
 
 // The three slots of reward delivery trucks won from tasks and level-ups. A scene singleton.
-class SpawnerRewardDeliveries : public platform::Component {
+class SpawnerRewardDeliveries
+    : public platform::SceneSingleton<SpawnerRewardDeliveries, platform::Component> {
 public:
     static constexpr int kNumSlots = 3;
 
-    struct ActiveDelivery {
-        int Slot = 0;
-        // The truck type's member name.
-        std::string EntityType;
-        // City life times; 0 = not scheduled.
-        double TimeOfArrival = 0.0;
-        double TimeOfDeparture = 0.0;
-        PLATFORM_JSON_RECORD(ActiveDelivery, Slot, EntityType, TimeOfArrival, TimeOfDeparture);
-    };
+    using ActiveDelivery = ActiveDeliveryRecord;
 
-    struct Snapshot {
-        std::optional<std::vector<ActiveDelivery>> ActiveDeliveries;
-        PLATFORM_JSON_RECORD(Snapshot, ActiveDeliveries);
-    };
-
-    static inline SpawnerRewardDeliveries* Instance = nullptr;
+    using Snapshot = SpawnerRewardDeliveriesRecord;
 
     bool SpawningEnabled = false;
 
@@ -48,10 +38,6 @@ public:
     Snapshot TakeSnapshot() const;
     // Null means no record.
     void Restore(const Snapshot* data);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     struct SlotState {

@@ -2,12 +2,12 @@
 
 #include "buildings/Building.h"
 #include "core/Entity.h"
-#include "dialogs/DialogCitizenThoughts.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/text/Format.h"
 #include "vehicles/CitizenData.h"
+#include "vehicles/CitizenThoughtsPort.h"
 #include "vehicles/VehicleDatabase.h"
 
 #include <algorithm>
@@ -131,8 +131,8 @@ void Vehicle::NewBuildingPlaced(EntityType buildingType) {
 }
 
 void Vehicle::OnSelected() {
-    if (m_driveType == DriveType::Commute && DialogCitizenThoughts::Instance != nullptr) {
-        DialogCitizenThoughts::Instance->Show(this);
+    if (m_driveType == DriveType::Commute && CitizenThoughtsPort::Instance != nullptr) {
+        CitizenThoughtsPort::Instance->Show(this);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
 #include "vehicles/VehicleComponent.h"
+#include "vehicles/VehicleRecord.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,22 +33,7 @@ public:
         AdWatchDelivery = 7,
     };
 
-    // The saved record of one commuter.
-    struct Snapshot {
-        int64_t SpawnId = 0;
-        std::string EntityType;
-        std::string DriveType;
-        int64_t BuildingSpawnIdWork = -1;
-        int64_t BuildingSpawnIdRest = -1;
-        int64_t BuildingSpawnIdPlay = -1;
-        float Happiness = 0.0f;
-        float TimeUntilLeave = -1.0f;
-        int32_t LastActiveCount = 0;
-        bool LikesRevealed = false;
-        PLATFORM_JSON_RECORD(Snapshot, SpawnId, EntityType, DriveType, BuildingSpawnIdWork,
-                             BuildingSpawnIdRest, BuildingSpawnIdPlay, Happiness, TimeUntilLeave,
-                             LastActiveCount, LikesRevealed);
-    };
+    using Snapshot = VehicleRecord;
 
     // A new vehicle with a fresh spawn identifier.
     static Vehicle* Spawn(EntityType entityType, DriveType driveType);

@@ -1,7 +1,6 @@
 #include "content/lighting/LightingContent.h"
 
-#include "core/DayNightLighting.h"
-#include "core/GameTime.h"
+#include "game/DayNightLighting.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/render/Light.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/GameTime.h"
 
 using platform::Color;
 using platform::GameObject;

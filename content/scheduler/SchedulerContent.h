@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Scheduler.h"
+#include "game/Scheduler.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
-#include "dialogs/UITitleScreen.h"
+#include "game/UITitleScreen.h"
 #include "hud/OrientationAnchors.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"

@@ -1,6 +1,6 @@
 #include "content/GameScenes.h"
-#include "core/GameState.h"
-#include "core/InternalSaveGames.h"
+#include "game/GameState.h"
+#include "game/InternalSaveGames.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"

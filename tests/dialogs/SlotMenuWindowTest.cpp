@@ -1,4 +1,4 @@
-#include "dialogs/UITitleScreen.h"
+#include "game/UITitleScreen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/ui/RectTransform.h"

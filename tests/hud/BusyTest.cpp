@@ -1,5 +1,5 @@
-#include "core/Game.h"
 #include "dialogs/UIShop.h"
+#include "game/Game.h"
 #include "hud/HUDManager.h"
 #include "hud/UIController.h"
 #include "map/RoadPlacement.h"

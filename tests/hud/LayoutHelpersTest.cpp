@@ -1,4 +1,3 @@
-#include "core/GameTime.h"
 #include "hud/DeactivateOnRun.h"
 #include "hud/HUDQualitySetting.h"
 #include "hud/LayoutGroupRefresher.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
+#include "services/GameTime.h"
 #include "support/MenuScenario.h"
 
 #include <vector>

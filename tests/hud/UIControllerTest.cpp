@@ -1,7 +1,7 @@
 #include "hud/UIController.h"
 
 #include "core/AudioManager.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "hud/UIBackground.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"

@@ -1,7 +1,7 @@
 #include "hud/UIMessage.h"
 
-#include "core/Game.h"
 #include "dialogs/DialogInactiveQuit.h"
+#include "game/Game.h"
 #include "hud/UIButtonOpenMenu.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"

@@ -50,7 +50,7 @@ protected:
     }
 
     bool Clipped(const Building* building) const {
-        for (const Building* found : m_clipping.ClippedBuildings()) {
+        for (const ClippableBuilding* found : m_clipping.ClippedBuildings()) {
             if (found == building) {
                 return true;
             }

@@ -1,7 +1,7 @@
 #include "render/CameraController.h"
 
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -9,6 +9,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Ease.h"
+#include "render/TutorialIntroPort.h"
 
 #include <functional>
 #include <string>
@@ -24,6 +25,11 @@ using platform::Vector3;
 // Frames of 1/8 s, exact in binary, so timings land on whole frames.
 constexpr float kFrame = 0.125f;
 
+struct FakeTutorialIntro : TutorialIntroPort {
+    bool Running = true;
+    bool IsTutorialIntro() const override { return Running; }
+};
+
 class CameraControllerTest : public testing::Test {
 protected:
     CameraControllerTest() : m_engine(Options()) {
@@ -37,7 +43,10 @@ protected:
         m_target->SetPosition(Vector3(4.0f, 0.0f, 6.0f));
         m_rig->TrackingChanged.Subscribe([this] { ++m_trackingChanges; });
     }
-    ~CameraControllerTest() override { Game::State = GameState::TitleScreen(); }
+    ~CameraControllerTest() override {
+        Game::State = GameState::TitleScreen();
+        TutorialIntroPort::Instance = nullptr;
+    }
 
     static platform::EngineOptions Options() {
         platform::EngineOptions options;
@@ -269,10 +278,8 @@ TEST_F(CameraControllerTest, ALostTargetIsReportedWithoutTheEvent) {
 }
 
 TEST_F(CameraControllerTest, TutorialIntroZoomStartsBelowTheLimitAndIsRaisedAfterwards) {
-    bool tutorialIntro = true;
-    m_rig->m_tutorialIntroQuery = [&tutorialIntro] {
-        return tutorialIntro;
-    };
+    FakeTutorialIntro tutorialIntro;
+    TutorialIntroPort::Instance = &tutorialIntro;
     m_rig->Init(true);
     EXPECT_EQ(m_rig->CameraMode(), Mode::PlayerDefault);
     m_rig->SetTrackingTarget(m_target, true);
@@ -282,7 +289,7 @@ TEST_F(CameraControllerTest, TutorialIntroZoomStartsBelowTheLimitAndIsRaisedAfte
     m_rig->SetLookDist(20.0f);
     EXPECT_LT(m_rig->LookDist(), 4.1f) << "the player cannot zoom in the tutorial intro";
 
-    tutorialIntro = false;
+    tutorialIntro.Running = false;
     m_rig->ClearTrackingTarget();
     Frames(1);
     EXPECT_EQ(m_rig->LookDist(), 9.0f);

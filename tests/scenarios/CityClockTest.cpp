@@ -1,6 +1,6 @@
-#include "core/GameState.h"
-#include "core/GameTime.h"
+#include "game/GameState.h"
 #include "platform/storage/JsonText.h"
+#include "services/GameTime.h"
 #include "support/Scenario.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/GameState.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"

@@ -1,5 +1,5 @@
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/scene/Engine.h"
 #include "support/Scenario.h"
 

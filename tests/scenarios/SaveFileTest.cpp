@@ -1,16 +1,18 @@
-#include "core/Game.h"
-#include "core/GameState.h"
-#include "core/GameTime.h"
 #include "core/Utils.h"
 #include "dialogs/DialogGameFinished.h"
 #include "dialogs/DialogWelcomeBack.h"
-#include "dialogs/UITitleScreen.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "game/UITitleScreen.h"
 #include "hud/UIMessage.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
 #include "progression/Currency.h"
+#include "progression/GoalManager.h"
+#include "services/GameTime.h"
 #include "support/SaveFiles.h"
 #include "support/Scenario.h"
+#include "vehicles/Vehicle.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "support/MenuScenario.h"
 
-#include "core/Game.h"
-#include "core/GameIntro.h"
-#include "core/GameState.h"
-#include "dialogs/UITitleScreen.h"
+#include "game/Game.h"
+#include "game/GameIntro.h"
+#include "game/GameState.h"
+#include "game/UITitleScreen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

@@ -2,10 +2,10 @@
 
 #include "app/SlotAutoEntry.h"
 #include "content/GameScenes.h"
-#include "core/Game.h"
 #include "core/GameSettings.h"
-#include "core/GameState.h"
 #include "core/Utils.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "LaneTestSupport.h"
 #include "core/EntityType.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "map/Map.h"
 #include "map/Road.h"
 #include "map/RoadLine.h"

@@ -1,8 +1,8 @@
 #include "map/GizmoPlacement.h"
 
 #include "PlacementScenario.h"
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "map/Gizmo.h"
 #include "map/Map.h"
 

@@ -1,7 +1,7 @@
 #include "PlacementScenario.h"
 
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Log.h"

@@ -1,8 +1,8 @@
 #include "map/RoadPlacement.h"
 
 #include "PlacementScenario.h"
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDRoadPlacement.h"
 #include "hud/UIController.h"

@@ -1,7 +1,7 @@
 #include "core/EntityType.h"
 #include "core/GameSlot.h"
-#include "core/GameState.h"
 #include "core/Vector2i.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Road.h"
 #include "platform/scene/Log.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/roads/RoadContent.h"
-#include "core/Game.h"
-#include "core/GameState.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "map/MapFixture.h"
 #include "map/Road.h"
 #include "map/RoadDatabase.h"

@@ -1,8 +1,9 @@
 #include "AnalyticsTestSupport.h"
-#include "core/Game.h"
-#include "core/GameTime.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "services/GameTime.h"
 
 #include <functional>
 #include <limits>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// Opens a dialog by its menu name.
+class DialogOpenerPort {
+public:
+    // Set while the implementing scene singleton lives; null means nobody listens.
+    static inline DialogOpenerPort* Instance = nullptr;
+
+    virtual void OpenDialog(std::string_view menuName, bool instant) = 0;
+
+protected:
+    ~DialogOpenerPort() = default;
+};

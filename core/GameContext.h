@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/GameSlot.h"
+#include "core/ShopType.h"
+
+#include <optional>
+
+namespace platform {
+class Camera;
+}
+
+class TouchInput;
+
+// What the layers below the controller read of it, and the few commands the view sends it. The controller
+// implements it and registers while it lives; without one (a simulation run with no controller) callers
+// check Instance and fall back to the defaults.
+class GameContext {
+public:
+    // The living controller, or null.
+    static inline GameContext* Instance = nullptr;
+
+    // On in debug builds only: cheat buttons, the short inactivity timeout, extra debug output, the
+    // delivery history in the save file.
+    static bool EnableTestFeatures();
+    // Tests switch the features regardless of the build; nullopt goes back to the build's setting.
+    static void OverrideTestFeatures(std::optional<bool> enabled);
+    // The scene's main camera, or null.
+    static platform::Camera* MainCamera();
+
+    virtual int GameLvl() const = 0;
+    virtual bool IsLoading() const = 0;
+    virtual bool IsDialogInUse() const = 0;
+    virtual void SetIsDialogInUse(bool inUse) = 0;
+    virtual TouchInput* Touch() const = 0;
+    // Logs "ShopType=" and the name.
+    virtual void SetShopType(::ShopType type) = 0;
+
+    // The editor switches.
+    virtual bool LeftSideDriving() const = 0;
+    virtual bool LayoutTestMode() const = 0;
+    virtual bool AllowRoadsAnywhere() const = 0;
+    virtual float LiftRoadDistance() const = 0;
+
+    // The session switch; both do nothing while a session loads.
+    virtual void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) = 0;
+    virtual void StartTitleScreen(bool lostFocus) = 0;
+    virtual void OnBackButton() = 0;
+    virtual void OnButtonDebug() = 0;
+
+protected:
+    GameContext() = default;
+    ~GameContext() = default;
+};

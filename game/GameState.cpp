@@ -1,0 +1,324 @@
+#include "game/GameState.h"
+
+#include "core/Utils.h"
+#include "game/Game.h"
+#include "game/GameLevelManager.h"
+#include "game/InternalSaveGames.h"
+#include "hud/UIMessage.h"
+#include "platform/math/Color32.h"
+#include "platform/scene/DeviceClock.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/JsonText.h"
+#include "platform/text/EnumNames.h"
+#include "progression/GoalManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+const platform::Color kSavedLogColor = platform::Color32(100, 100, 100, 255);
+
+bool IsGameLoading() {
+    return Game::Instance != nullptr && Game::Instance->IsLoading();
+}
+
+std::string SlotFileName(GameSlot slot) {
+    switch (slot) {
+    case GameSlot::User1:
+        return "Game1.json";
+    case GameSlot::User2:
+        return "Game2.json";
+    case GameSlot::User3:
+        return "Game3.json";
+    case GameSlot::None:
+        break;
+    }
+    return {};
+}
+
+// "failed to load user savegame (<kind>): <path>", then what exactly was wrong when known.
+void LogRejected(platform::LogLevel level, std::string_view kind, std::string_view fullPath,
+                 std::string_view detail = {}) {
+    std::string line = "failed to load user savegame (" + std::string(kind) + "): " + std::string(fullPath);
+    if (!detail.empty())
+        line += ": " + std::string(detail);
+    platform::Log::Write(level, line);
+}
+
+} // namespace
+
+GameState::GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot,
+                     bool forceGreybox)
+    : Session(isTitleScreen, isGameIntro, loadSlot, saveSlot, forceGreybox) {}
+
+GameState GameState::Intro(GameSlot slot, bool forceGreybox) {
+    return GameState(false, true, slot, GameSlot::None, forceGreybox);
+}
+
+GameState GameState::City(GameSlot slot, bool forceGreybox) {
+    return GameState(false, false, slot, slot, forceGreybox);
+}
+
+std::string GameState::GetGameFile(GameSlot slot) {
+    const std::string name = SlotFileName(slot);
+    if (name.empty())
+        return {};
+    return Utils::GetSaveFullPath(name);
+}
+
+void GameState::ProcessSave(bool forced) {
+    CollectWrites();
+    if (IsBetweenSessions()) {
+        if (forced && m_saveSlot != GameSlot::None)
+            platform::Log::Info(Utils::Format("no save while a session loads or unloads (frame {0})",
+                                              platform::Time::FrameCount()));
+    } else {
+        ShowWriteFailureIfDue();
+        if (forced || IsWriteDue())
+            WriteSession();
+    }
+    if (forced)
+        FinishWrites();
+}
+
+void GameState::SaveBeforeUnload() {
+    CollectWrites();
+    WriteSession();
+    FinishWrites();
+    m_isUnloaded = true;
+}
+
+void GameState::FinishWrites() {
+    if (m_writes.Writer)
+        m_writes.Writer->WaitUntilIdle();
+    CollectWrites();
+}
+
+bool GameState::IsBetweenSessions() const {
+    return m_isUnloaded || IsGameLoading();
+}
+
+bool GameState::IsWriteDue() const {
+    if (!m_isSavePending || !m_isSavingEnabled)
+        return false;
+    return m_failedWrites == 0 || platform::Time::RealtimeSinceStartupAsDouble() >= m_nextWriteAttempt;
+}
+
+void GameState::WriteSession() {
+    if (m_saveSlot == GameSlot::None) {
+        m_isSavePending = false;
+        return;
+    }
+    if (!m_rejectedFile.empty() && !MoveRejectedFileAside()) {
+        NoteWriteFailure("the unreadable savegame " + m_rejectedFile + " cannot be moved aside");
+        return;
+    }
+    std::string text = platform::DumpJson(platform::ToJson(TakeSnapshot()));
+    if (!m_writes.Writer)
+        m_writes.Writer = std::make_unique<platform::SaveWriter>();
+    const std::uint64_t ticket = m_writes.Writer->Submit(GetGameFile(m_saveSlot), std::move(text));
+    m_writes.Submitted.push_back({ticket, platform::Time::FrameCount()});
+    m_isSavePending = false;
+}
+
+void GameState::CollectWrites() {
+    if (!m_writes.Writer)
+        return;
+    for (const platform::SaveWriter::Outcome& outcome : m_writes.Writer->TakeOutcomes())
+        OnWriteFinished(outcome);
+}
+
+void GameState::OnWriteFinished(const platform::SaveWriter::Outcome& outcome) {
+    int frame = 0;
+    for (const SubmittedWrite& write : m_writes.Submitted) {
+        if (write.Ticket == outcome.Ticket)
+            frame = write.Frame;
+    }
+    // Writes replaced before they started never report; the ones before this are settled too.
+    std::erase_if(m_writes.Submitted,
+                  [&](const SubmittedWrite& write) { return write.Ticket <= outcome.Ticket; });
+    const std::string path = outcome.Path.string();
+    if (!outcome.Result) {
+        platform::Log::Error(Utils::Format("failed to save user savegame (frame {0}): {1}: {2}", frame, path,
+                                           outcome.Result.Message()));
+        // A newer snapshot still on its way decides whether the city is saved.
+        if (m_writes.Submitted.empty()) {
+            m_isSavePending = true;
+            NoteWriteFailure(outcome.Result.Message());
+        }
+        return;
+    }
+    platform::Log::Info(Utils::ConsoleRichTextColor(
+        Utils::Format("saved user savegame (frame {0}): {1}", frame, path), kSavedLogColor));
+    if (m_writes.Submitted.empty()) {
+        m_failedWrites = 0;
+        m_hasFailedWrite = false;
+        m_isFailureShown = false;
+    }
+}
+
+void GameState::NoteWriteFailure(std::string reason) {
+    const double delay =
+        std::min(kMaxRetryDelaySeconds,
+                 kFirstRetryDelaySeconds * static_cast<double>(1 << std::min(m_failedWrites, 16)));
+    ++m_failedWrites;
+    m_nextWriteAttempt = platform::Time::RealtimeSinceStartupAsDouble() + delay;
+    m_hasFailedWrite = true;
+    m_failureReason = std::move(reason);
+}
+
+// Once per run of failures: the player keeps playing, but must know that nothing reaches the disk.
+void GameState::ShowWriteFailureIfDue() {
+    UIMessage* messageBox = UIMessage::Instance;
+    if (!m_hasFailedWrite || m_isFailureShown || messageBox == nullptr || messageBox->IsInUse())
+        return;
+    m_isFailureShown = true;
+    UIMessage::Show(Utils::Format("City {0} cannot be saved: {1}.\n\nThe game keeps trying. Until a save "
+                                  "works, what you build is lost when the game ends.",
+                                  static_cast<int>(m_saveSlot), m_failureReason),
+                    "OK", "Cannot Save", nullptr, nullptr);
+}
+
+bool GameState::MoveRejectedFileAside() {
+    if (!Utils::FileExists(m_rejectedFile)) {
+        m_rejectedFile.clear();
+        return true;
+    }
+    auto moved = platform::Files::MoveAside(m_rejectedFile, platform::DeviceClock::Current().UtcNow());
+    if (!moved) {
+        platform::Log::Error("cannot move the rejected savegame aside: " + m_rejectedFile + ": " +
+                             moved.Error());
+        return false;
+    }
+    platform::Log::Warning("rejected savegame kept as " + moved.Value().string());
+    m_rejectedFile.clear();
+    return true;
+}
+
+bool GameState::Load() {
+    // Only this load may use them; a session that loads no slot file must not hold other cities.
+    std::vector<KeptRecord> kept = std::exchange(m_keptRecords, {});
+    if (m_isTitleScreen || m_isGameIntro) {
+        platform::Log::Info(m_isTitleScreen ? "LOAD REQUEST: Title Screen" : "LOAD REQUEST: New Game Intro");
+        auto data =
+            LoadInternalGame(m_isTitleScreen ? InternalLoadIndex_TitleScreen : InternalLoadIndex_Demo);
+        if (!data)
+            return false;
+        Restore(*data, false);
+        return true;
+    }
+    platform::Log::Info("LOAD REQUEST: GameSlot " + std::string(platform::EnumToString(m_loadSlot)));
+    const std::string path = GetGameFile(m_loadSlot);
+    if (!path.empty() && Utils::FileExists(path)) {
+        if (std::shared_ptr<const Snapshot> data = ReadSlotFile(path, kept)) {
+            Restore(*data, false);
+            return true;
+        }
+        m_rejectedFile = path;
+        MoveRejectedFileAside();
+    }
+    auto data = LoadInternalGame(InternalLoadIndex_NewGame);
+    if (!data)
+        return false;
+    Restore(*data, true);
+    return true;
+}
+
+std::optional<GameState::Snapshot> GameState::LoadUserGame(std::string_view fullPath) {
+    const std::string path(fullPath);
+    std::error_code sizeError;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+        !sizeError && size > kMaxSlotFileBytes) {
+        LogRejected(platform::LogLevel::Error,
+                    Utils::Format("too large: {0} bytes, at most {1}", size, kMaxSlotFileBytes), path);
+        return std::nullopt;
+    }
+    auto text = Utils::ReadStringFromFile(path);
+    if (!text) {
+        LogRejected(platform::LogLevel::Error, "unreadable", path, text.Error());
+        return std::nullopt;
+    }
+    if (text.Value().empty()) {
+        LogRejected(platform::LogLevel::Error, "empty file", path);
+        return std::nullopt;
+    }
+    return ReadRecord(text.Value(), path);
+}
+
+std::optional<GameState::Snapshot> GameState::ReadRecord(std::string_view text, const std::string& path) {
+    std::string reason;
+    std::optional<platform::Json> json = platform::ParseJsonObject(text, &reason);
+    if (!json) {
+        LogRejected(platform::LogLevel::Error, "bad JSON", path, reason);
+        return std::nullopt;
+    }
+    std::optional<SnapshotCheck> check = platform::FromJson<SnapshotCheck>(*json, &reason);
+    if (!check || !check->Version) {
+        LogRejected(platform::LogLevel::Error, "no version", path, check ? "no \"Version\" field" : reason);
+        return std::nullopt;
+    }
+    if (*check->Version != SaveGameVersion) {
+        const char* age = *check->Version > SaveGameVersion ? "newer" : "old";
+        LogRejected(
+            platform::LogLevel::Warning,
+            Utils::Format("{0} version {1}, this game reads {2}", age, *check->Version, SaveGameVersion),
+            path);
+        return std::nullopt;
+    }
+    std::optional<Snapshot> record = platform::FromJson<Snapshot>(*json, &reason);
+    if (!record) {
+        LogRejected(platform::LogLevel::Error, "deserialise", path, reason);
+        return std::nullopt;
+    }
+    if (!IsValid(*record)) {
+        LogRejected(platform::LogLevel::Error, "invalid", path, "the tutorial's goals do not match");
+        return std::nullopt;
+    }
+    platform::Log::Info("loaded user savegame: " + path);
+    return record;
+}
+
+std::optional<GameState::Snapshot> GameState::LoadInternalGame(int index) {
+    const InternalSaveGames* saveGames = InternalSaveGames::Instance;
+    const std::string* name = saveGames != nullptr ? saveGames->Name(index) : nullptr;
+    const std::string* text = saveGames != nullptr ? saveGames->Text(index) : nullptr;
+    const std::string label = name != nullptr ? *name : "#" + std::to_string(index);
+    std::optional<Snapshot> record = text != nullptr ? platform::FromJsonText<Snapshot>(*text) : std::nullopt;
+    if (!record) {
+        platform::Log::Error("failed to load internal savegame: " + label);
+        return std::nullopt;
+    }
+    platform::Log::Info("loaded internal savegame: " + label);
+    return record;
+}
+
+std::shared_ptr<const GameState::Snapshot> GameState::ReadSlotFile(const std::string& path,
+                                                                   std::vector<KeptRecord>& kept) {
+    const std::optional<platform::Files::FileStamp> stamp = platform::Files::Stamp(path);
+    for (KeptRecord& record : kept) {
+        if (record.Path == path && stamp && record.Stamp == *stamp) {
+            platform::Log::Info("loaded user savegame: " + path + " (as read for the title screen)");
+            return std::move(record.Record);
+        }
+    }
+    std::optional<Snapshot> read = LoadUserGame(path);
+    return read ? std::make_shared<const Snapshot>(std::move(*read)) : nullptr;
+}
+
+void GameState::TakeKeptRecordsFrom(GameState& previous) {
+    m_keptRecords = std::exchange(previous.m_keptRecords, {});
+}
+
+void GameState::KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record) {
+    std::erase_if(m_keptRecords, [&](const KeptRecord& kept) { return kept.Path == path; });
+    m_keptRecords.push_back({std::move(path), stamp, std::make_shared<const Snapshot>(std::move(record))});
+}
+
+bool GameState::IsValid(const Snapshot& record) {
+    return GoalManager::Instance == nullptr || GoalManager::Instance->IsSnapshotValid(&record.GoalManager);
+}

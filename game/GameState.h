@@ -1,0 +1,206 @@
+#pragma once
+
+#include "buildings/ResourceRecord.h"
+#include "core/GameSlot.h"
+#include "core/Session.h"
+#include "dialogs/ShopRecord.h"
+#include "dialogs/WelcomeBackRecord.h"
+#include "hud/AssistantRecord.h"
+#include "map/MapRecord.h"
+#include "platform/scene/DateTime.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/JsonRecord.h"
+#include "platform/storage/SaveWriter.h"
+#include "progression/CardManagerRecord.h"
+#include "progression/CurrencyRecord.h"
+#include "progression/DeliveryHistoryRecord.h"
+#include "progression/DeliverySelectorRecord.h"
+#include "progression/GoalManagerRecord.h"
+#include "services/GameTimeRecord.h"
+#include "vehicles/SpawnerAutoDeliveriesRecord.h"
+#include "vehicles/SpawnerCitizenVehiclesRecord.h"
+#include "vehicles/SpawnerRewardDeliveriesRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One session: the title screen with its backdrop city, the intro, or a city in a save slot. It owns the
+// save system of the session: the pending-save flag that managers raise after every change that must
+// persist, the write of the slot file (at most once per frame, atomically, on the save writer's thread),
+// the reading and checking of a slot file, the built-in savegames, the restore of every manager in a
+// fixed order and the two unload passes between sessions.
+class GameState : public Session {
+public:
+    static constexpr int InternalLoadIndex_NewGame = 0;
+    static constexpr int InternalLoadIndex_TitleScreen = 1;
+    static constexpr int InternalLoadIndex_Demo = 2;
+    static constexpr int SaveGameVersion = 11;
+    static constexpr int kGameOverAtLevel = 6;
+    // A failed write is retried after this delay, doubled on every further failure up to the maximum.
+    static constexpr double kFirstRetryDelaySeconds = 1.0;
+    static constexpr double kMaxRetryDelaySeconds = 60.0;
+    // Slot files above this size are refused unread: a city that fills the grid takes a few megabytes.
+    static constexpr std::uintmax_t kMaxSlotFileBytes = 64u << 20;
+
+    // The whole content of a slot file and of each built-in savegame. Field order is the file's key order.
+    struct Snapshot {
+        int Version = 0;
+        int GameLevel = 0;
+        ::GameTimeRecord GameTime;
+        ::CardManagerRecord CardManager;
+        ::ShopRecord Shop;
+        ::CurrencyRecord Currency;
+        ::GoalManagerRecord GoalManager;
+        ::ResourceRecord Resources;
+        ::MapRecord Map;
+        int ExpansionsLevel = 0;
+        ::SpawnerAutoDeliveriesRecord SpawnerAutoDeliveries;
+        ::SpawnerRewardDeliveriesRecord SpawnerRewardDeliveries;
+        ::SpawnerCitizenVehiclesRecord SpawnerCitizenVehicles;
+        ::DeliverySelectorRecord DeliverySelector;
+        // Written only in builds with test features.
+        std::optional<::DeliveryHistoryRecord> DeliveryHistory;
+        ::AssistantRecord AssistantHistory;
+        std::optional<::WelcomeBackRecord> WelcomeBack;
+
+        PLATFORM_JSON_RECORD(Snapshot, Version, GameLevel, GameTime, CardManager, Shop, Currency, GoalManager,
+                             Resources, Map, ExpansionsLevel, SpawnerAutoDeliveries, SpawnerRewardDeliveries,
+                             SpawnerCitizenVehicles, DeliverySelector, DeliveryHistory, AssistantHistory,
+                             WelcomeBack);
+    };
+
+    // The first pass over a file: only its version. A file without one has no version at all.
+    struct SnapshotCheck {
+        std::optional<int> Version;
+        PLATFORM_JSON_RECORD(SnapshotCheck, Version);
+    };
+
+    // The title screen's summary of a slot.
+    struct CityInfo {
+        int level = 0;
+        int numBuildings = 0;
+        int numCitizens = 0;
+        double cityAgeAtSaveTime = 0.0;
+        platform::DateTime saveTimeUTC;
+        std::string saveTimeLocal;
+    };
+
+    // The title screen.
+    GameState() = default;
+    GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot, bool forceGreybox);
+
+    static GameState TitleScreen() { return GameState(); }
+    static GameState Intro(GameSlot slot, bool forceGreybox);
+    static GameState City(GameSlot slot, bool forceGreybox);
+
+    // The session's latest finished write failed and none has succeeded since.
+    bool HasFailedWrite() const { return m_hasFailedWrite; }
+    static int GameOverAtLevel() { return kGameOverAtLevel; }
+
+    // Takes and serialises the session when a save is due and hands the text to the save writer. Unforced,
+    // it waits while nothing is pending, saving is paused, or a failed write's retry delay runs; forced, it
+    // then waits for the write to finish. Nothing is written while a session loads or after this one was
+    // unloaded (its world is gone). A failed write logs an error, keeps the save pending and tells the
+    // player once per run of failures. Sessions without a save slot only clear the flag.
+    void ProcessSave(bool forced);
+    // The forced save of a session switch, between its unload passes: the last write of this session.
+    void SaveBeforeUnload();
+    // Waits for the write in flight and reports how it went.
+    void FinishWrites();
+
+    // The slot's file in the save folder; empty for None or any other value.
+    static std::string GetGameFile(GameSlot slot);
+
+    // Restores the session's city: the slot's file, or a built-in savegame for the title screen, the intro
+    // and a new city. A slot file that cannot be used is first moved aside so nothing overwrites it. False
+    // only when the built-in savegame cannot be read (then nothing is restored).
+    bool Load();
+
+    Snapshot TakeSnapshot() const;
+    // Reads and checks a slot file; every failure is logged with the path.
+    static std::optional<Snapshot> LoadUserGame(std::string_view fullPath);
+    static std::optional<Snapshot> LoadInternalGame(int index);
+    static bool IsValid(const Snapshot& record);
+    void Restore(const Snapshot& data, bool resetGame);
+
+    // Before the forced save of a switch: tools, dialogs and HUD panels over the city.
+    static void Unload1();
+    // After it: the world itself.
+    static void Unload2();
+
+    // Null for a slot that holds no usable city. The current session keeps the record it read, so that
+    // entering the slot next does not read the file again while it is unchanged.
+    static std::optional<CityInfo> GetCityInfo(GameSlot slot);
+    // A new session takes the records kept by the session it replaces.
+    void TakeKeptRecordsFrom(GameState& previous);
+
+private:
+    struct SubmittedWrite {
+        std::uint64_t Ticket = 0;
+        int Frame = 0;
+    };
+
+    bool IsBetweenSessions() const;
+    bool IsWriteDue() const;
+    void WriteSession();
+    void CollectWrites();
+    void OnWriteFinished(const platform::SaveWriter::Outcome& outcome);
+    void ShowWriteFailureIfDue();
+    // A record read for a summary, with the file's stamp at that moment.
+    struct KeptRecord {
+        std::string Path;
+        platform::Files::FileStamp Stamp;
+        std::shared_ptr<const Snapshot> Record;
+    };
+
+    // The slot file's record: the kept one while the file is unchanged, else read and checked.
+    static std::shared_ptr<const Snapshot> ReadSlotFile(const std::string& path,
+                                                        std::vector<KeptRecord>& kept);
+    void KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record);
+    // The checks after the text is read; failures are logged with the path and the reason.
+    static std::optional<Snapshot> ReadRecord(std::string_view text, const std::string& path);
+    // The saved level, clamped to the levels that exist (with a warning).
+    static int ClampGameLevel(int level);
+    bool MoveRejectedFileAside();
+    void NoteWriteFailure(std::string reason);
+    void RestoreNewCity(const Snapshot& data);
+    void RestoreSavedCity(const Snapshot& data);
+    void FinishRestore(bool resetGame);
+
+    // A rejected slot file that could not be moved aside yet: no write may replace it.
+    std::string m_rejectedFile;
+    // The number of bought expansion zones, carried from the restore to the next save until the expansion
+    // tiers own it.
+    int m_expansionsLevel = 0;
+    int m_failedWrites = 0;
+    double m_nextWriteAttempt = 0.0;
+    bool m_isUnloaded = false;
+    bool m_hasFailedWrite = false;
+    bool m_isFailureShown = false;
+    std::string m_failureReason;
+    // The writes of this session object. A copy of a session starts with none of its own; dropping one
+    // (also by assigning another) finishes its queued write first.
+    struct Writes {
+        Writes() = default;
+        Writes(const Writes&) {}
+        Writes& operator=(const Writes&) {
+            Writer.reset();
+            Submitted.clear();
+            return *this;
+        }
+        Writes(Writes&&) = default;
+        Writes& operator=(Writes&&) = default;
+        ~Writes() = default;
+
+        // Started with the first write, so sessions that never write have no thread.
+        std::unique_ptr<platform::SaveWriter> Writer;
+        // Handed to the writer and not reported yet, oldest first.
+        std::vector<SubmittedWrite> Submitted;
+    };
+    Writes m_writes;
+    std::vector<KeptRecord> m_keptRecords;
+};
