@@ -1,10 +1,12 @@
 #pragma once
 
 #include "buildings/BuildingModelRenderer.h"
+#include "buildings/BuildingSourceModel.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/LodGroup.h"
 #include "platform/scene/Ref.h"
 
 #include <memory>
@@ -13,11 +15,9 @@
 class Building;
 class BuildingData;
 class BuildingLevel;
-class BuildingSourceModel;
 
 namespace platform {
 class GameObject;
-class LodGroup;
 class Transform;
 } // namespace platform
 

@@ -3,6 +3,7 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingLevel.h"
+#include "content/buildings/BuildingTemplates.h"
 #include "core/Utils.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -106,8 +107,12 @@ void BuildingTable::CreateRecords(const std::vector<TypeRow>& rows, platform::Tr
 }
 
 BuildingDatabase* BuildingTable::Install(platform::Transform* parent) {
+    const std::vector<TypeRow> rows = Read(DefaultPath());
+    BuildingTemplates::Register(rows);
     platform::ConstructionScope scope;
     platform::GameObject* root = platform::GameObject::Create("BuildingDatabase", parent);
-    CreateRecords(Read(DefaultPath()), root->GetTransform());
-    return root->AddComponent<BuildingDatabase>();
+    CreateRecords(rows, root->GetTransform());
+    auto* database = root->AddComponent<BuildingDatabase>();
+    database->m_prefabGreybox = BuildingTemplates::kGreyboxName;
+    return database;
 }
