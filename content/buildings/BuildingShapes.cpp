@@ -529,7 +529,9 @@ void Attraction(const Shape& s) {
         BuildingShapes::Extra& lamp = AddExtra(s, "Lamp0", {0, 0.04f + h, 0});
         lamp.Mesh.Frustum({0, 0, 0}, 0.16f, 0.16f, 0.16f, 8, kLight);
         lamp.Illuminated = true;
-        AddExtra(s, "Searchlight0", {0, 0.12f + h, 0}).Mesh.Box({0, 0, 0.2f}, {0.06f, 0.06f, 0.4f}, kLight);
+        BuildingShapes::Extra& beam = AddExtra(s, "Searchlight0", {0, 0.12f + h, 0});
+        beam.Mesh.Box({0, 0, 0.2f}, {0.06f, 0.06f, 0.4f}, kLight);
+        beam.Illuminated = true;
         s.Main().Frustum({0, 0.2f + h, 0}, 0.2f, 0.0f, 0.16f, 8, kPurple);
         s.Top(h + 0.36f);
         break;

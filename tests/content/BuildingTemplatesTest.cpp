@@ -18,6 +18,9 @@
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/text/EnumNames.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,8 +58,30 @@ TEST_F(BuildingTemplatesTest, EveryLookIsAModelWithAPickableColliderPointsAndNam
                 EXPECT_FALSE(source->points.empty());
                 EXPECT_NE(source->ground.Get(), nullptr);
                 EXPECT_NE(model->GetComponent<BuildingPoints>(), nullptr);
+                for (int index : level->m_extraModelsIlluminated) {
+                    EXPECT_LT(index, static_cast<int>(source->extra.size())) << variant.m_buildingPrefab;
+                }
                 platform::DestroyImmediate(model);
             }
+        }
+    }
+}
+
+// The render control lights exactly the parts the table names, so the two must agree.
+TEST_F(BuildingTemplatesTest, TheTableNamesEveryLitExtraPartOfItsModels) {
+    for (EntityType type : Entity::BuildingTypes) {
+        const BuildingData* data = m_database->GetBuildingData(type);
+        for (const auto& [number, level] : data->BuildingLevels()) {
+            const BuildingShapes::Parts parts =
+                BuildingShapes::Build(type, number, 0, data->m_tileSizeX, data->m_tileSizeY);
+            std::vector<int32_t> lit;
+            for (size_t i = 0; i < parts.Extras.size(); ++i) {
+                if (parts.Extras[i].Illuminated) {
+                    lit.push_back(static_cast<int32_t>(i));
+                }
+            }
+            EXPECT_EQ(level->m_extraModelsIlluminated, lit)
+                << platform::EnumToString(type) << " level " << number;
         }
     }
 }
