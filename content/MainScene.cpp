@@ -1,4 +1,3 @@
-#include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
 #include "content/GameScenes.h"
