@@ -2,16 +2,20 @@
 
 #include "core/Entity.h"
 #include "core/EntityRecords.h"
+#include "core/Utils.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
+#include "platform/text/EnumNames.h"
 #include "platform/text/Format.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 void BuildingDatabase::Awake() {
+    Utils::StartUpRoutine();
     if (!platform::SingletonGuard::Claim(Instance, this, "BuildingDatabase")) {
         return;
     }
@@ -33,11 +37,47 @@ BuildingData* BuildingDatabase::GetBuildingData(EntityType entityType) const {
 
 void BuildingDatabase::Init() {
     m_buildingData.Clear();
-    const std::vector<BuildingData*> kept =
-        EntityRecords::KeepValid(GetComponentsInChildren<BuildingData>(), Entity::IsBuilding,
-                                 "unexpected BUILDING EntityType in {0}: {1}");
-    for (BuildingData* record : kept) {
-        m_buildingData.Add(record->m_entityType, record);
+    m_typeStrings.clear();
+    std::vector<BuildingData*> records = GetComponentsInChildren<BuildingData>();
+    std::stable_sort(records.begin(), records.end(), [](const BuildingData* a, const BuildingData* b) {
+        return static_cast<int32_t>(a->m_entityType) < static_cast<int32_t>(b->m_entityType);
+    });
+    std::vector<BuildingData*> kept;
+    for (BuildingData* record : records) {
+        if (Accept(*record)) {
+            kept.push_back(record);
+        }
     }
     EntityRecords::LogTable(kept, Entity::BuildingTypes, "BuildingData", "Building");
+}
+
+bool BuildingDatabase::Accept(BuildingData& record) {
+    const bool levelsUsable = record.Init();
+    const std::string& name = record.GetName();
+    if (!Entity::IsBuilding(record.m_entityType)) {
+        platform::Log::Error(
+            platform::Format("unexpected BUILDING EntityType in {0}: {1}", name, record.m_entityType));
+        return false;
+    }
+    if (BuildingData* const* first = m_buildingData.Find(record.m_entityType)) {
+        platform::Log::Error(platform::Format("duplicate entity type {0} ({1} and {2})", record.m_entityType,
+                                              name, (*first)->GetName()));
+        return false;
+    }
+    if (!levelsUsable) {
+        platform::Log::Error(platform::Format("rejected {0}: its levels must run from 1 without gaps", name));
+        return false;
+    }
+    m_buildingData.Add(record.m_entityType, &record);
+    m_typeStrings.push_back(
+        platform::Format("Entity {0:000}: {1}", static_cast<int32_t>(record.m_entityType), name));
+    return true;
+}
+
+void BuildingDatabase::FixVariants() {
+    for (BuildingLevel* level : GetComponentsInChildren<BuildingLevel>(true)) {
+        if (!level->m_variants.empty()) {
+            level->m_variants.front().m_icon = level->m_icon;
+        }
+    }
 }

@@ -1,8 +1,8 @@
-#include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
 #include "content/GameScenes.h"
 #include "content/audio/AudioContent.h"
+#include "content/buildings/BuildingTable.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/props/PropsContent.h"
@@ -132,7 +132,7 @@ GameTime* CreateCoreManagers() {
 }
 
 void CreateDatabases() {
-    Manager<BuildingDatabase>("BuildingDatabase");
+    BuildingTable::Install();
     Manager<VehicleDatabase>("VehicleDatabase");
     Manager<DeliveryDatabase>("DeliveryDatabase");
     RoadContent::Install();

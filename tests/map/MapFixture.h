@@ -62,6 +62,8 @@ protected:
             data->m_tileSizeX = row.SizeX;
             data->m_tileSizeY = row.SizeY;
             data->m_resourceType = row.Resource;
+            data->m_title = platform::EnumToString(row.Type);
+            platform::GameObject::Create("Level1", data->GetTransform())->AddComponent<BuildingLevel>();
         }
         database = root->AddComponent<BuildingDatabase>();
     }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/math/Color.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class GameObject;
+}
+
+// What a building model asks of the component that switches its renderers' materials and looks. The
+// render control installs the factory; without one a model keeps its template's own materials.
+class BuildingModelRenderer {
+public:
+    struct Setup {
+        platform::GameObject* Root = nullptr;
+        bool UsesChromaKeys = false;
+        const std::vector<int32_t>* ExtraDisabled = nullptr;
+        const std::vector<int32_t>* ExtraIlluminated = nullptr;
+        const std::vector<int32_t>* ExtraTranslucent = nullptr;
+        bool IsGreybox = false;
+    };
+    using Factory = std::function<std::unique_ptr<BuildingModelRenderer>(const Setup&)>;
+
+    static inline Factory Create;
+
+    virtual ~BuildingModelRenderer() = default;
+
+    virtual void SetOpaque(bool includeGround) = 0;
+    virtual void SetInvisible(bool includeGround) = 0;
+    virtual void SetFaded(bool faded, bool includeGround) = 0;
+    virtual void SetNoEffects(bool noEffects) = 0;
+    virtual void SetOutline(int outlineIndex) = 0;
+    virtual void SetShadowReceiver(bool receive) = 0;
+    virtual void SetShadowCaster(bool cast) = 0;
+    virtual void SetVisible(bool visible, bool includeGround) = 0;
+    virtual void SetSunEnabled(bool enabled) = 0;
+    virtual void SetTintColor(platform::Color color) = 0;
+    virtual void SetTintColor_I(platform::Color color) = 0;
+    virtual void SetTintColor_I_T(platform::Color color) = 0;
+    virtual void SetTintColor_T(platform::Color color) = 0;
+    virtual void SetIllumColor1(platform::Color color) = 0;
+    virtual void SetIllumColor2(platform::Color color) = 0;
+    virtual void SetAlpha(float alpha) = 0;
+    virtual void SetAlpha_I(float alpha) = 0;
+    virtual void SetAlpha_I_T(float alpha) = 0;
+    virtual void SetAlpha_T(float alpha) = 0;
+    virtual void UpdateMaterialProperties() = 0;
+};

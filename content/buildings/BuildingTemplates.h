@@ -1,0 +1,18 @@
+#pragma once
+
+#include "content/buildings/BuildingTable.h"
+
+#include <vector>
+
+// The object templates of the building models: one per look named by the table, built from the
+// procedural shapes of its type and level, and the grey box that stands in for a missing look.
+struct BuildingTemplates {
+    static constexpr const char* kGreyboxName = "BuildingGreybox";
+    static constexpr const char* kLayerName = "Building";
+    static constexpr const char* kTag = "Building";
+
+    // Names the "Building" layer on a free layer when it is missing.
+    static void EnsureLayer();
+    static void RegisterGreybox();
+    static void Register(const std::vector<BuildingTable::TypeRow>& rows);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/math/Color32.h"
+#include "platform/math/Vector3.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Mesh;
+}
+
+// Flat-shaded vertex-coloured shapes gathered into one mesh: boxes, gable roofs and prisms or cones of
+// a few sides. Every face gets its own vertices and normal, so the model reads as faceted.
+class LowPolyMesh {
+public:
+    // Axis-aligned box standing on `base` (the centre of its bottom face).
+    void Box(platform::Vector3 base, platform::Vector3 size, platform::Color32 color);
+    // A ridge roof on `base` over size.x by size.z, the ridge along X (or Z) at `height` above the eaves.
+    void Gable(platform::Vector3 base, platform::Vector3 size, bool ridgeAlongX, platform::Color32 color);
+    // A prism (radii equal), frustum or cone (top radius 0) of `sides` faces standing on `base`.
+    void Frustum(platform::Vector3 base, float bottomRadius, float topRadius, float height, int sides,
+                 platform::Color32 color);
+
+    bool Empty() const { return m_vertices.empty(); }
+    std::shared_ptr<platform::Mesh> Build(std::string name) const;
+
+private:
+    // Winds the face so it looks out from `inside`.
+    void Face(std::vector<platform::Vector3> corners, platform::Vector3 inside, platform::Color32 color);
+
+    std::vector<platform::Vector3> m_vertices;
+    std::vector<platform::Vector3> m_normals;
+    std::vector<platform::Color32> m_colors;
+    std::vector<int> m_triangles;
+};
