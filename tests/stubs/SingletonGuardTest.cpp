@@ -6,6 +6,7 @@
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
 #include "progression/GoalManager.h"
+#include "progression/ShopDatabase.h"
 #include "services/Analytics.h"
 #include "support/SingletonCases.h"
 #include "vehicles/CommuteManager.h"
@@ -30,6 +31,7 @@ TEST(SingletonGuardTest, ASecondManagerWarnsDestroysItselfAndTheFirstClearsInsta
         Case<Resource>("attempted to create more than one Resource instance"),
         Case<CommuteManager>("attempted to create more than one CommuteManager instance"),
         Case<Analytics>("attempted to create more than one Analytics instance"),
+        Case<ShopDatabase>("attempted to create more than one ShopDatabase instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);
