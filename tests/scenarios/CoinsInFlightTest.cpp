@@ -1,3 +1,4 @@
+#include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "hud/HUDResourcesGained.h"
 #include "platform/math/Vector3.h"
@@ -61,6 +62,17 @@ TEST(CoinsInFlightTest, CoinsFlyingWhenSwitchingCitiesStayWithTheCityTheyWereEar
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     scenario.RunFrames(3);
     EXPECT_EQ(Currency::Instance->Coins(), firstCityCoins + 40);
+}
+
+TEST(NewCityTest, ANewCityStartsWithItsCoinsGemsAndThreeStarterCards) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User3));
+    EXPECT_EQ(Currency::Instance->Coins(), 1000);
+    EXPECT_EQ(Currency::Instance->Gems(), 100);
+    for (EntityType starter : {EntityType::House1, EntityType::WorkplacePower1, EntityType::Recreation2}) {
+        EXPECT_EQ(UIShop::Instance->GetCardCount(starter), 1) << platform::EnumToString(starter);
+    }
 }
 
 } // namespace
