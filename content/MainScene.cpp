@@ -9,6 +9,7 @@
 #include "content/roads/RoadContent.h"
 #include "content/roadtool/RoadToolContent.h"
 #include "content/scheduler/SchedulerContent.h"
+#include "content/shop/ShopContent.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
@@ -135,6 +136,7 @@ void CreateDatabases() {
     BuildingTable::Install();
     Manager<VehicleDatabase>("VehicleDatabase");
     Manager<DeliveryDatabase>("DeliveryDatabase");
+    ShopContent::Install(ShopContent::Read(ShopContent::TablePath()));
     RoadContent::Install();
 }
 
@@ -153,8 +155,9 @@ void CreateWorldManagers() {
 
 void CreateProgression() {
     Manager<GoalManager>("GoalManager");
-    Manager<CardManager>("CardManager");
-    Manager<Currency>("Currency");
+    const ShopTable shop = ShopContent::Read(ShopContent::TablePath());
+    ShopContent::Dress(*Manager<CardManager>("CardManager"), shop);
+    ShopContent::Dress(*Manager<Currency>("Currency"), shop);
     Manager<DeliveryHistory>("DeliveryHistory");
     platform::GameObject* levels = platform::GameObject::Create("GameLevelManager");
     LevelContent::Install(levels->GetTransform());

@@ -1,5 +1,6 @@
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
+#include "buildings/ResourcesGainedPort.h"
 #include "core/CurrentBundleVersion.h"
 #include "core/Entity.h"
 #include "core/Utils.h"
@@ -200,6 +201,8 @@ void GameState::Unload1() {
 }
 
 void GameState::Unload2() {
+    if (ResourcesGainedPort::Instance != nullptr)
+        ResourcesGainedPort::Instance->Reset();
     With<Scheduler>([](Scheduler& m) { m.Reset(); });
     With<GoalManager>([](GoalManager& m) { m.Reset(); });
     With<UIMessage>([](UIMessage& m) { m.Hide(); });

@@ -38,7 +38,9 @@ public:
     EntityType GetRemainingTruck(int slot) const override;
     // Credits every deployment now.
     void CreditAll();
-    void Reset() override {}
+    // Drops what is still flying: the session's save has already counted it, and it must not land in the
+    // next one.
+    void Reset() override { m_deployments.clear(); }
 
 protected:
     void Update() override;

@@ -1,9 +1,13 @@
 #include "progression/CardManager.h"
 
+#include "buildings/Building.h"
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/ResourcesGainedPort.h"
 #include "core/Entity.h"
+#include "core/GameContext.h"
+#include "core/Utils.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 
@@ -83,38 +87,128 @@ void CardManager::SetCardLevel(EntityType entityType, int newLevel) {
 
 void CardManager::DeployCards(EntityType entityType, int count) {
     if (BuildingDatabase::Instance == nullptr ||
-        !BuildingDatabase::Instance->m_buildingData.ContainsKey(entityType)) {
+        BuildingDatabase::Instance->GetBuildingData(entityType) == nullptr) {
         return;
     }
-    if (ResourcesGainedPort::Instance != nullptr) {
-        ResourcesGainedPort::Instance->DeployCards(entityType, count, platform::Vector3::Zero());
+    if (ResourcesGainedPort::Instance == nullptr) {
+        return;
+    }
+    platform::Camera* camera = GameContext::MainCamera();
+    const platform::Vector3 start =
+        camera != nullptr ? Utils::CameraGroundIntersection(*camera) : platform::Vector3::Zero();
+    ResourcesGainedPort::Instance->DeployCards(entityType, count, start);
+}
+
+template <class T>
+const T& CardManager::ByRarity(EntityRarity rarity, const T& r0, const T& r1, const T& r2, const T& r3) {
+    switch (rarity) {
+    case EntityRarity::Rarity1:
+        return r1;
+    case EntityRarity::Rarity2:
+        return r2;
+    case EntityRarity::Rarity3:
+        return r3;
+    default:
+        return r0;
     }
 }
 
 platform::Color CardManager::GetRarityColor(EntityRarity rarity) const {
-    switch (rarity) {
-    case EntityRarity::Rarity1:
-        return m_rareColor;
-    case EntityRarity::Rarity2:
-        return m_specialColor;
-    case EntityRarity::Rarity3:
-        return m_epicColor;
-    default:
-        return m_commonColor;
-    }
+    return ByRarity(rarity, m_commonColor, m_rareColor, m_specialColor, m_epicColor);
 }
 
 const std::string& CardManager::GetRarityName(EntityRarity rarity) const {
-    switch (rarity) {
-    case EntityRarity::Rarity1:
-        return m_rarity1name;
-    case EntityRarity::Rarity2:
-        return m_rarity2name;
-    case EntityRarity::Rarity3:
-        return m_rarity3name;
-    default:
-        return m_rarity0name;
+    return ByRarity(rarity, m_rarity0name, m_rarity1name, m_rarity2name, m_rarity3name);
+}
+
+platform::SpritePtr CardManager::GetInGameRaritySprite(EntityRarity rarity) const {
+    return ByRarity(rarity, m_rarity0InGameSprite, m_rarity1InGameSprite, m_rarity2InGameSprite,
+                    m_rarity3InGameSprite);
+}
+
+platform::SpritePtr CardManager::GetOutlineCardsRaritySprite(EntityRarity rarity) const {
+    return ByRarity(rarity, m_rarity0OutlineCardsSprite, m_rarity1OutlineCardsSprite,
+                    m_rarity2OutlineCardsSprite, m_rarity3OutlineCardsSprite);
+}
+
+platform::SpritePtr CardManager::GetCardsRaritySprite(EntityRarity rarity) const {
+    return ByRarity(rarity, m_rarity0CardsSprite, m_rarity1CardsSprite, m_rarity2CardsSprite,
+                    m_rarity3CardsSprite);
+}
+
+platform::SpritePtr CardManager::GetLargeCardRaritySprite(EntityRarity rarity) const {
+    return ByRarity(rarity, m_rarity0LargeCardSprite, m_rarity1LargeCardSprite, m_rarity2LargeCardSprite,
+                    m_rarity3LargeCardSprite);
+}
+
+namespace {
+
+// The building kinds in the order the labels are chosen; a building of two kinds shows the first.
+enum class BuildingKind { None, Workplace, Recreation, House, Decoration, Attraction, Service };
+
+BuildingKind KindOf(const Building* building) {
+    if (building == nullptr) {
+        return BuildingKind::None;
     }
+    const EntityType type = building->m_entityType;
+    if (Entity::IsWorkplaceBuilding(type)) {
+        return BuildingKind::Workplace;
+    }
+    if (Entity::IsRecreationBuilding(type)) {
+        return BuildingKind::Recreation;
+    }
+    if (Entity::IsHouseBuilding(type)) {
+        return BuildingKind::House;
+    }
+    if (Entity::IsDecorationBuilding(type)) {
+        return BuildingKind::Decoration;
+    }
+    if (Entity::IsAttractionBuilding(type)) {
+        return BuildingKind::Attraction;
+    }
+    return Entity::IsServiceBuilding(type) ? BuildingKind::Service : BuildingKind::None;
+}
+
+} // namespace
+
+std::string CardManager::GetBuilingTypeName(const Building* building) const {
+    switch (KindOf(building)) {
+    case BuildingKind::Workplace:
+        return m_workplaceName;
+    case BuildingKind::Recreation:
+        return m_recreationName;
+    case BuildingKind::House:
+        return m_homeName;
+    case BuildingKind::Decoration:
+        return m_deocrationName;
+    case BuildingKind::Attraction:
+        return m_attractionName;
+    case BuildingKind::Service:
+        return m_serviceName;
+    case BuildingKind::None:
+        break;
+    }
+    return {};
+}
+
+platform::SpritePtr CardManager::GetBuilingTypeSprite(const Building* building) const {
+    switch (KindOf(building)) {
+    case BuildingKind::Workplace:
+        return m_workplaceSprite;
+    case BuildingKind::Recreation:
+        return m_recreationSprite;
+    case BuildingKind::House:
+        return m_homeSprite;
+    case BuildingKind::Decoration:
+        return m_deocrationSprite;
+    case BuildingKind::Attraction:
+        return m_attractionSprite;
+    case BuildingKind::Service:
+        return m_serviceSprite;
+    case BuildingKind::None:
+        break;
+    }
+    return nullptr;
 }
 
 void CardManager::ResetForNewGame() {
@@ -136,10 +230,37 @@ void CardManager::Restore(const Snapshot* snapshot) {
     m_cards.Clear();
     if (snapshot != nullptr && snapshot->m_cardData) {
         for (const CardData& card : *snapshot->m_cardData) {
-            m_cards.Set(card.m_key, card);
+            if (IsRestorable(card)) {
+                m_cards.Add(card.m_key, card);
+            }
         }
     }
     for (EntityType type : Entity::CardBuildingTypes) {
-        m_cards.Add(type, CardData{});
+        if (!m_cards.ContainsKey(type)) {
+            m_cards.Add(type, CardData{});
+        }
     }
+}
+
+// A broken entry is dropped rather than guessed at: the type falls back to a fresh Locked record, and the
+// first of two entries for one type wins.
+bool CardManager::IsRestorable(const CardData& card) const {
+    const int key = static_cast<int>(card.m_key);
+    if (!Entity::IsDefined(card.m_key)) {
+        platform::Log::Error(
+            Utils::Format("[CardManager] skipped saved card of undefined EntityType [{0}]", key));
+        return false;
+    }
+    if (!platform::EnumIsDefined(card.m_state)) {
+        platform::Log::Error(Utils::Format("[CardManager] skipped saved card [{0}] with undefined state {1}",
+                                           platform::EnumToString(card.m_key),
+                                           static_cast<int>(card.m_state)));
+        return false;
+    }
+    if (m_cards.ContainsKey(card.m_key)) {
+        platform::Log::Error(Utils::Format("[CardManager] skipped duplicate saved card [{0}]",
+                                           platform::EnumToString(card.m_key)));
+        return false;
+    }
+    return true;
 }

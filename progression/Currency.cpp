@@ -1,6 +1,9 @@
 #include "progression/Currency.h"
 
 #include "buildings/ResourcesGainedPort.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/TweenAnimation.h"
+#include "progression/CardManager.h"
 #include "progression/GoalManager.h"
 #include "progression/HudPort.h"
 #include "services/Analytics.h"
@@ -12,15 +15,20 @@
 
 namespace {
 
-void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, bool animate) {
+platform::Transform* TransformOf(const platform::Ref<platform::Image>& image) {
+    return image ? image->GetTransform() : nullptr;
+}
+
+// Without a fly-in in the scene the amount lands at once, so nothing earned is lost.
+void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, platform::Transform* target,
+            const std::vector<platform::SpritePtr>& sprites, bool animate) {
     if (ResourcesGainedPort::Instance == nullptr) {
         if (Currency::Instance != nullptr) {
             Currency::Instance->Add(amount, type);
         }
         return;
     }
-    ResourcesGainedPort::Instance->Deploy(type, amount, worldPos, nullptr, std::vector<platform::SpritePtr>{},
-                                          animate);
+    ResourcesGainedPort::Instance->Deploy(type, amount, worldPos, target, sprites, animate);
 }
 
 // Saved amounts may be anything up to INT_MAX: sums saturate instead of wrapping to a loss.
@@ -36,6 +44,19 @@ int InFlight(CurrencyType type) {
 }
 
 } // namespace
+
+int Currency::Balance(CurrencyType currencyType) const {
+    switch (currencyType) {
+    case CurrencyType::Coins:
+        return m_coins;
+    case CurrencyType::Gems:
+        return m_gems;
+    case CurrencyType::ExpansionCards:
+        return m_expansionCards;
+    default:
+        return 0;
+    }
+}
 
 void Currency::SetCoins(int amount, bool instant) {
     m_coins = std::max(amount, 0);
@@ -75,9 +96,11 @@ void Currency::Add(int amount, CurrencyType currencyType) {
     switch (currencyType) {
     case CurrencyType::Coins:
         SetCoins(SaturatingAdd(m_coins, amount), false);
+        RestartTween(m_coinImage);
         break;
     case CurrencyType::Gems:
         SetGems(SaturatingAdd(m_gems, amount), false);
+        RestartTween(m_gemsImage);
         break;
     case CurrencyType::ExpansionCards:
         SetExpansionCards(SaturatingAdd(m_expansionCards, amount), false);
@@ -87,25 +110,54 @@ void Currency::Add(int amount, CurrencyType currencyType) {
     }
 }
 
+void Currency::RestartTween(const platform::Ref<platform::Image>& image) {
+    if (!image) {
+        return;
+    }
+    if (auto* tween = image->GetGameObject()->GetComponent<platform::TweenAnimation>()) {
+        tween->Restart();
+    }
+}
+
 void Currency::WorldAddCoins(int amount, platform::Vector3 worldPos) {
-    Deploy(CurrencyType::Coins, amount, worldPos, true);
+    Deploy(CurrencyType::Coins, amount, worldPos, TransformOf(m_coinImage), m_animCoins, true);
 }
 
 void Currency::WorldAddGems(int amount, platform::Vector3 worldPos) {
-    Deploy(CurrencyType::Gems, amount, worldPos, false);
+    Deploy(CurrencyType::Gems, amount, worldPos, TransformOf(m_gemsImage), m_gemSprites, false);
+}
+
+bool Currency::TrySpend(CurrencyType currencyType, int amount, std::string_view reason) {
+    if (!IsValid(currencyType)) {
+        return false;
+    }
+    if (amount <= 0) {
+        return true;
+    }
+    if (Balance(currencyType) < amount) {
+        return false;
+    }
+    switch (currencyType) {
+    case CurrencyType::Coins:
+        SpendCoins(amount, reason);
+        break;
+    case CurrencyType::Gems:
+        SpendGems(amount, reason);
+        break;
+    default:
+        SpendExpansionCards(amount);
+        break;
+    }
+    return true;
 }
 
 int Currency::SpendCoins(int amount, std::string_view reason) {
     if (amount <= 0) {
         return m_coins;
     }
-    SetCoins(m_coins - amount, false);
-    if (Analytics::Instance != nullptr) {
-        Analytics::Instance->SpendStandardCurrency(amount, m_coins, reason);
-    }
-    if (GoalManager::Instance != nullptr) {
-        GoalManager::Instance->OnSpendCoins(amount);
-    }
+    const int spent = std::min(amount, m_coins);
+    SetCoins(m_coins - spent, false);
+    ReportSpent(CurrencyType::Coins, spent, reason);
     return m_coins;
 }
 
@@ -113,14 +165,29 @@ int Currency::SpendGems(int amount, std::string_view reason) {
     if (amount <= 0) {
         return m_gems;
     }
-    SetGems(m_gems - amount, false);
+    const int spent = std::min(amount, m_gems);
+    SetGems(m_gems - spent, false);
+    ReportSpent(CurrencyType::Gems, spent, reason);
+    return m_gems;
+}
+
+// Tasks count what the player paid, so a clamped spend reports only what left the balance.
+void Currency::ReportSpent(CurrencyType currencyType, int spent, std::string_view reason) const {
+    const bool coins = currencyType == CurrencyType::Coins;
     if (Analytics::Instance != nullptr) {
-        Analytics::Instance->SpendPremiumCurrency(amount, m_gems, reason);
+        if (coins) {
+            Analytics::Instance->SpendStandardCurrency(spent, m_coins, reason);
+        } else {
+            Analytics::Instance->SpendPremiumCurrency(spent, m_gems, reason);
+        }
     }
     if (GoalManager::Instance != nullptr) {
-        GoalManager::Instance->OnSpendGems(amount);
+        if (coins) {
+            GoalManager::Instance->OnSpendCoins(spent);
+        } else {
+            GoalManager::Instance->OnSpendGems(spent);
+        }
     }
-    return m_gems;
 }
 
 int Currency::SpendExpansionCards(int amount) {
@@ -180,6 +247,22 @@ platform::SpritePtr Currency::GetIcon(EntityType entityType) {
     }
 }
 
+platform::SpritePtr Currency::GetLargeIcon(EntityType currencyType) {
+    if (Instance == nullptr) {
+        return nullptr;
+    }
+    switch (currencyType) {
+    case EntityType::CurrencyCoins:
+        return Instance->m_largeCoinsSprite;
+    case EntityType::CurrencyGems:
+        return Instance->m_largeGemsSprite;
+    case EntityType::CurrencyExpansionCards:
+        return Instance->m_largeExpansionCardsSprite;
+    default:
+        return nullptr;
+    }
+}
+
 platform::Color Currency::GetColor(CurrencyType currencyType) {
     if (Instance == nullptr) {
         return platform::Color::White();
@@ -189,6 +272,9 @@ platform::Color Currency::GetColor(CurrencyType currencyType) {
         return Instance->m_colorCoins;
     case CurrencyType::Gems:
         return Instance->m_colorGems;
+    case CurrencyType::ExpansionCards:
+        return CardManager::Instance != nullptr ? CardManager::Instance->m_epicColor
+                                                : platform::Color::White();
     default:
         return platform::Color::White();
     }
@@ -208,4 +294,15 @@ std::string Currency::GetText(EntityType entityType) {
     default:
         return {};
     }
+}
+
+std::span<const platform::SpritePtr> Currency::GetAnimIcons(CurrencyType currencyType) {
+    if (Instance == nullptr || currencyType != CurrencyType::Coins) {
+        return {};
+    }
+    return Instance->m_animCoins;
+}
+
+bool Currency::IsValid(CurrencyType type) {
+    return std::find(Types.begin(), Types.end(), type) != Types.end();
 }

@@ -6,14 +6,18 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneSingleton.h"
+#include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "progression/CurrencyRecord.h"
 #include "progression/CurrencyType.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The player's coins, gems and expansion cards, and their icons and colours. Balances never go below 0.
 // A scene singleton.
@@ -25,13 +29,21 @@ public:
                                                           CurrencyType::ExpansionCards};
 
     platform::SpritePtr m_spriteCoins;
+    std::vector<platform::SpritePtr> m_animCoins;
     platform::Color m_colorCoins = platform::Color32(200, 175, 70, 255);
     platform::SpritePtr m_spriteGems;
+    std::vector<platform::SpritePtr> m_gemSprites;
     platform::Color m_colorGems = platform::Color32(200, 0, 200, 255);
     platform::SpritePtr m_spriteExpansionCards;
     int m_newGameCoins = 1000;
     int m_newGameGems = 100;
     int m_newExpansionCards = 0;
+    // Targets of the flying icons; each carries the tween that plays when an amount lands.
+    platform::Ref<platform::Image> m_coinImage;
+    platform::Ref<platform::Image> m_gemsImage;
+    platform::SpritePtr m_largeCoinsSprite;
+    platform::SpritePtr m_largeGemsSprite;
+    platform::SpritePtr m_largeExpansionCardsSprite;
     std::string m_coinsText = "Coins";
     std::string m_gemsText = "Gems";
     std::string m_expansionCardsText = "Expansion Cards";
@@ -39,6 +51,7 @@ public:
     int Coins() const { return m_coins; }
     int Gems() const { return m_gems; }
     int ExpansionCards() const { return m_expansionCards; }
+    int Balance(CurrencyType currencyType) const;
 
     void SetCoins(int amount, bool instant);
     void SetGems(int amount, bool instant);
@@ -52,6 +65,11 @@ public:
     // Coins fly from the world position to the HUD; the balance rises when they arrive.
     void WorldAddCoins(int amount, platform::Vector3 worldPos);
     void WorldAddGems(int amount, platform::Vector3 worldPos);
+
+    // Spends the whole amount, or nothing and false when the balance is short. A price of 0 or below is
+    // always affordable and reports nothing. The reason goes to analytics for coins and gems.
+    bool TrySpend(CurrencyType currencyType, int amount, std::string_view reason);
+    // Kept for older callers: a short balance is emptied, and only what was really taken is reported.
     // Only amounts above 0 are spent; each returns the balance after the call.
     int SpendCoins(int amount, std::string_view reason);
     int SpendGems(int amount, std::string_view reason);
@@ -64,10 +82,17 @@ public:
 
     static platform::SpritePtr GetIcon(CurrencyType currencyType);
     static platform::SpritePtr GetIcon(EntityType entityType);
+    static platform::SpritePtr GetLargeIcon(EntityType currencyType);
     static platform::Color GetColor(CurrencyType currencyType);
     static std::string GetText(EntityType entityType);
+    // Empty for every currency without an animation.
+    static std::span<const platform::SpritePtr> GetAnimIcons(CurrencyType currencyType);
+    static bool IsValid(CurrencyType type);
 
 private:
+    void ReportSpent(CurrencyType currencyType, int spent, std::string_view reason) const;
+    static void RestartTween(const platform::Ref<platform::Image>& image);
+
     int m_coins = 0;
     int m_gems = 0;
     int m_expansionCards = 0;

@@ -52,6 +52,7 @@
 #include "progression/DeliveryDatabase.h"
 #include "progression/DeliveryHistory.h"
 #include "progression/GoalManager.h"
+#include "progression/ShopDatabase.h"
 #include "render/CameraController.h"
 #include "render/OutlineCamera.h"
 #include "render/ParticlesManager.h"
@@ -129,6 +130,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<RoadDatabase>("attempted to create more than one RoadDatabase instance"),
         Case<RoadPlacement>("attempted to create more than one RoadPlacement instance"),
         Case<Scheduler>("attempted to create more than one Scheduler instance"),
+        Case<ShopDatabase>("attempted to create more than one ShopDatabase instance"),
         Case<SpawnerAutoDeliveries>("attempted to create more than one SpawnerAutoDeliveries instance"),
         Case<SpawnerCitizenVehicles>("attempted to create more than one SpawnerCitizenVehicles instance"),
         Case<SpawnerRewardDeliveries>("attempted to create more than one SpawnerRewardDeliveries instance"),
