@@ -1,5 +1,6 @@
 #include "content/buildings/BuildingTable.h"
 
+#include "ShippedBuildingTable.h"
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingLevel.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-class BuildingTableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::Log::SetConsoleEnabled(false);
-        m_database = BuildingTable::Install();
-    }
-    void TearDown() override { platform::Log::SetConsoleEnabled(true); }
-
-    platform::Engine m_engine;
-    platform::LogCapture m_log;
-    BuildingDatabase* m_database = nullptr;
-};
+using BuildingTableTest = ShippedBuildingTable;
 
 TEST_F(BuildingTableTest, TheShippedTableHoldsEveryBuildingTypeWithoutAComplaint) {
     EXPECT_EQ(m_log.Messages(platform::LogLevel::Error), std::vector<std::string>{});

@@ -1,5 +1,6 @@
 #include "content/buildings/BuildingTemplates.h"
 
+#include "ShippedBuildingTable.h"
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingModel.h"
@@ -25,18 +26,7 @@
 
 namespace {
 
-class BuildingTemplatesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::Log::SetConsoleEnabled(false);
-        m_database = BuildingTable::Install();
-    }
-    void TearDown() override { platform::Log::SetConsoleEnabled(true); }
-
-    platform::Engine m_engine;
-    platform::LogCapture m_log;
-    BuildingDatabase* m_database = nullptr;
-};
+using BuildingTemplatesTest = ShippedBuildingTable;
 
 TEST_F(BuildingTemplatesTest, EveryLookIsAModelWithAPickableColliderPointsAndNamedParts) {
     const int layer = platform::LayerMask::NameToLayer(BuildingTemplates::kLayerName);

@@ -13,14 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::Scenario;
-
-void WriteCityAfterTutorial(const fs::path& file) {
-    GameState::Snapshot record;
-    record.Version = GameState::SaveGameVersion;
-    record.GameLevel = 1;
-    record.GoalManager.IsTutorial = false;
-    std::ofstream(file, std::ios::binary) << platform::DumpJson(platform::ToJson(record));
-}
+using scenario::WriteCityAfterTutorial;
 
 TEST(CityClockTest, ASavedCitysDayRunsAtTheDefaultSpeedAndStandsAgainOnTheTitleScreen) {
     Scenario scenario;

@@ -22,15 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::Scenario;
-
-// A city past its tutorial, where the inactivity timer runs.
-void WriteCityAfterTutorial(const fs::path& file) {
-    GameState::Snapshot record;
-    record.Version = GameState::SaveGameVersion;
-    record.GameLevel = 1;
-    record.GoalManager.IsTutorial = false;
-    std::ofstream(file, std::ios::binary) << platform::DumpJson(platform::ToJson(record));
-}
+using scenario::WriteCityAfterTutorial;
 
 struct SkipPrice {
     float Seconds;

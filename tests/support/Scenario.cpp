@@ -9,12 +9,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/JsonText.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/CloudTime.h"
 #include "services/CloudTimeSntp.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace scenario {
 
@@ -136,6 +138,14 @@ int FrameOf(std::string_view message) {
     const char* begin = message.data() + at + marker.size();
     std::from_chars(begin, message.data() + message.size(), frame);
     return frame;
+}
+
+void WriteCityAfterTutorial(const std::filesystem::path& file) {
+    GameState::Snapshot record;
+    record.Version = GameState::SaveGameVersion;
+    record.GameLevel = 1;
+    record.GoalManager.IsTutorial = false;
+    std::ofstream(file, std::ios::binary) << platform::DumpJson(platform::ToJson(record));
 }
 
 } // namespace scenario

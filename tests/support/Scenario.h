@@ -105,4 +105,7 @@ private:
 // The frame number of a session log line ending "(frame N, local time = ...)"; -1 without one.
 int FrameOf(std::string_view message);
 
+// A slot file of a level-1 city past its tutorial, where the clock and the inactivity timer run.
+void WriteCityAfterTutorial(const std::filesystem::path& file);
+
 } // namespace scenario
