@@ -53,23 +53,32 @@ void JsonTextSink::Close(char bracket) {
 void JsonTextSink::NextElement() {
     std::uint64_t& word = m_hasItems[m_depth / 64];
     const std::uint64_t bit = std::uint64_t{1} << (m_depth % 64);
-    if (word & bit)
-        m_out.push_back(',');
+    const bool first = (word & bit) == 0;
     word |= bit;
-    if (m_pretty) {
-        m_out.push_back('\n');
-        Indent(m_depth);
+    if (!m_pretty) {
+        if (!first)
+            m_out.push_back(',');
+        return;
     }
+    m_out.append(first ? "\n" : ",\n", first ? 1 : 2);
+    Indent(m_depth);
 }
 
 void JsonTextSink::Key(std::string_view key) {
     NextElement();
-    String(key);
-    m_out.append(m_pretty ? ": " : ":");
+    if (NeedsEscaping(key)) {
+        String(key);
+        m_out.append(m_pretty ? ": " : ":");
+        return;
+    }
+    m_out.push_back('"');
+    m_out.append(key);
+    m_out.append(m_pretty ? "\": " : "\":", m_pretty ? 3 : 2);
 }
 
 void JsonTextSink::Indent(int depth) {
-    m_out.append(static_cast<std::size_t>(depth * kIndentStep), ' ');
+    static const std::string spaces(static_cast<std::size_t>(kMaxJsonDepth * kIndentStep), ' ');
+    m_out.append(spaces.data(), static_cast<std::size_t>(std::min(depth, kMaxJsonDepth) * kIndentStep));
 }
 
 void JsonTextSink::Integer(std::int64_t value) {
