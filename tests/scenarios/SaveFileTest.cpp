@@ -8,6 +8,7 @@
 #include "hud/UIMessage.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "progression/Currency.h"
 #include "support/SaveFiles.h"
 #include "support/Scenario.h"
@@ -209,6 +210,7 @@ TEST(SlotFileRoundTripTest, AFullyPopulatedRecordReadsBackUnchangedWithAnExactSa
     test_support::TempFolder folder("scenario");
     const GameState::Snapshot original = FullyPopulatedRecord();
     const std::string text = platform::DumpJson(platform::ToJson(original));
+    EXPECT_EQ(platform::StreamJsonText(original), text) << "a save streams the same text";
     const fs::path path = folder.Path() / "Game1.json";
     ASSERT_TRUE(Utils::WriteStringToFile(text, path.string()).IsOk());
 
