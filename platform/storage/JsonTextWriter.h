@@ -177,11 +177,16 @@ void StreamJsonValue(JsonTextSink& sink, const T& value) {
 // The text of DumpJson(ToJson(value), pretty), written without the intermediate JSON tree.
 template <class T>
 std::string StreamJsonText(const T& value, bool pretty = true) {
+    // Texts of one type are about as long each time (a city saved again): growing the text step by step
+    // would copy it and fault in fresh pages at every step.
+    static thread_local std::size_t lastSize = 0;
     std::string text;
+    text.reserve(lastSize + lastSize / 8);
     {
         detail::JsonTextSink sink(text, pretty);
         detail::StreamJsonValue(sink, value);
     }
+    lastSize = text.size();
     return text;
 }
 
