@@ -150,7 +150,7 @@ public:
         m_folder = ::mkdtemp(folder);
         platform::Paths::SetPersistentDataPath(m_folder.string());
         platform::PlayerPrefs::SetStore(&m_preferences);
-        platform::Log::SetConsoleEnabled(false);
+        platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
         CloudTime::SetAttemptRunner([](const std::function<void()>&) {});
         m_engine = std::make_unique<platform::Engine>();
         GameScenes::Register();
@@ -168,9 +168,19 @@ public:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
-    // As the session switch does: the world of the current session cleared, the city restored.
+    // As the session switch does: the current session saved and its world cleared, a frame (which frees
+    // that world), the city restored.
     void LoadCity() {
+        UnloadCity();
+        RestoreCity();
+    }
+    void UnloadCity() {
+        GameState::Unload1();
+        Game::State.SaveBeforeUnload();
         GameState::Unload2();
+        m_engine->RunFrame();
+    }
+    void RestoreCity() {
         Game::State = GameState::City(GameSlot::User1, false);
         Game::State.Load();
     }
@@ -185,11 +195,15 @@ private:
     std::unique_ptr<platform::Engine> m_engine;
 };
 
-// Reading, checking and restoring the slot file of the filled city.
+// Reading, checking and restoring the slot file of the filled city; the unload before is not counted.
 void BM_LoadFilledCitySlot(benchmark::State& state) {
     FilledCityScene scene;
-    for (auto _ : state)
-        scene.LoadCity();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.UnloadCity();
+        state.ResumeTiming();
+        scene.RestoreCity();
+    }
     state.counters["roads"] = static_cast<double>(Map::Instance->AllRoads().size());
     state.counters["props"] = static_cast<double>(Game::State.TakeSnapshot().Map.Gizmos->size());
 }

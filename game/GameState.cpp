@@ -11,6 +11,7 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "platform/text/EnumNames.h"
 #include "progression/GoalManager.h"
 
@@ -118,7 +119,7 @@ void GameState::WriteSession() {
         NoteWriteFailure("the unreadable savegame " + m_rejectedFile + " cannot be moved aside");
         return;
     }
-    std::string text = platform::DumpJson(platform::ToJson(TakeSnapshot()));
+    std::string text = platform::StreamJsonText(TakeSnapshot());
     if (!m_writes.Writer)
         m_writes.Writer = std::make_unique<platform::SaveWriter>();
     const std::uint64_t ticket = m_writes.Writer->Submit(GetGameFile(m_saveSlot), std::move(text));

@@ -7,6 +7,7 @@
 #include "map/GizmoDatabase.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TemplateLibrary.h"
@@ -14,8 +15,27 @@
 
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace {
+
+// A live model per template: the models of a template are identical, so a new prop copies one instead of
+// building its boxes and merging them again (the copy shares the merged mesh).
+struct PropModelSources {
+    std::unordered_map<std::string, platform::Ref<platform::GameObject>> Models;
+};
+
+platform::GameObject* InstantiateModel(const std::string& prefab, platform::Transform* parent) {
+    auto& sources = platform::Engine::Require().Services().GetOrCreate<PropModelSources>().Models;
+    platform::Ref<platform::GameObject>& source = sources[prefab];
+    if (const platform::GameObject* model = source.Get(); model != nullptr && model->IsAlive()) {
+        return platform::Instantiate(model, parent);
+    }
+    platform::GameObject* model = platform::Instantiate(prefab, parent);
+    source = model;
+    return model;
+}
 
 int FingersDown() {
     const TouchInput* touch = GameContext::Instance != nullptr ? GameContext::Instance->Touch() : nullptr;
@@ -77,7 +97,7 @@ void Gizmo::CreateModel() {
     if (data == nullptr || data->m_prefab.empty()) {
         return;
     }
-    platform::GameObject* model = platform::Instantiate(data->m_prefab, MeshTransform());
+    platform::GameObject* model = InstantiateModel(data->m_prefab, MeshTransform());
     if (model == nullptr) {
         return;
     }

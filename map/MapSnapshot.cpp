@@ -34,6 +34,23 @@ std::vector<platform::Ref<T>> ChildrenWith(const platform::Transform* parent) {
     return result;
 }
 
+// The same children without weak handles, for a visit that changes nothing.
+template <typename T, typename Visit>
+void ForEachChildWith(const platform::Transform* parent, Visit visit) {
+    if (parent == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < parent->ChildCount(); ++i) {
+        const platform::GameObject* child = parent->GetChild(i)->GetGameObject();
+        if (child->IsDestroying()) {
+            continue;
+        }
+        if (const T* component = child->GetComponent<T>()) {
+            visit(*component);
+        }
+    }
+}
+
 template <typename T>
 void DespawnChildren(const platform::Transform* parent) {
     for (const platform::Ref<T>& entity : ChildrenWith<T>(parent)) {
@@ -122,23 +139,27 @@ Map::Snapshot Map::TakeSnapshot() const {
     snapshot.Vehicles.emplace();
     snapshot.Gizmos.emplace();
     for (const platform::Transform* root : {m_WRPBuildingsRoot.Get(), m_otherBuildingsRoot.Get()}) {
-        for (const platform::Ref<Building>& building : ChildrenWith<Building>(root)) {
-            if (building->HasLandedBefore()) {
-                snapshot.Buildings->push_back(building->TakeSnapshot());
+        ForEachChildWith<Building>(root, [&](const Building& building) {
+            if (building.HasLandedBefore()) {
+                snapshot.Buildings->push_back(building.TakeSnapshot());
             }
+        });
+    }
+    if (const platform::Transform* roads = m_roadsRoot.Get()) {
+        snapshot.Roads->reserve(roads->ChildCount());
+    }
+    ForEachChildWith<Road>(m_roadsRoot.Get(),
+                           [&](const Road& road) { snapshot.Roads->push_back(road.TakeSnapshot()); });
+    ForEachChildWith<Vehicle>(m_vehiclesRoot.Get(), [&](const Vehicle& vehicle) {
+        if (vehicle.m_driveType == Vehicle::DriveType::Commute) {
+            snapshot.Vehicles->push_back(vehicle.TakeSnapshot());
         }
+    });
+    if (const platform::Transform* gizmos = m_gizmosRoot.Get()) {
+        snapshot.Gizmos->reserve(gizmos->ChildCount());
     }
-    for (const platform::Ref<Road>& road : ChildrenWith<Road>(m_roadsRoot.Get())) {
-        snapshot.Roads->push_back(road->TakeSnapshot());
-    }
-    for (const platform::Ref<Vehicle>& vehicle : ChildrenWith<Vehicle>(m_vehiclesRoot.Get())) {
-        if (vehicle->m_driveType == Vehicle::DriveType::Commute) {
-            snapshot.Vehicles->push_back(vehicle->TakeSnapshot());
-        }
-    }
-    for (const platform::Ref<Gizmo>& gizmo : ChildrenWith<Gizmo>(m_gizmosRoot.Get())) {
-        snapshot.Gizmos->push_back(gizmo->TakeSnapshot());
-    }
+    ForEachChildWith<Gizmo>(m_gizmosRoot.Get(),
+                            [&](const Gizmo& gizmo) { snapshot.Gizmos->push_back(gizmo.TakeSnapshot()); });
     return snapshot;
 }
 

@@ -161,7 +161,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::ReplaceParent(Transform* parent) {
     std::vector<Transform*>& oldList = SiblingList();
-    oldList.erase(std::find(oldList.begin(), oldList.end(), this));
+    // From the back: a new object is re-parented right after it was created as the last root.
+    oldList.erase(std::find(oldList.rbegin(), oldList.rend(), this).base() - 1);
     m_parent = parent;
     SiblingList().push_back(this);
 }

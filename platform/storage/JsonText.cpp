@@ -35,6 +35,10 @@ std::size_t FindNestingBeyond(std::string_view text, int limit) {
     return std::string_view::npos;
 }
 
+} // namespace
+
+namespace detail {
+
 // Without recursion: the value may be nested arbitrarily deep.
 bool NestsDeeperThan(const Json& json, int limit) {
     std::vector<std::pair<const Json*, int>> pending{{&json, 0}};
@@ -69,7 +73,7 @@ Json CopyWithinDepth(const Json& value, int levels) {
     return copy;
 }
 
-} // namespace
+} // namespace detail
 
 std::string_view SkipByteOrderMark(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -108,10 +112,11 @@ std::optional<Json> ParseJsonObject(std::string_view text, std::string* reason) 
 
 std::string DumpJson(const Json& json, bool pretty) {
     const int indent = pretty ? 4 : -1;
-    if (json.is_structured() && NestsDeeperThan(json, kMaxJsonDepth)) {
+    if (json.is_structured() && detail::NestsDeeperThan(json, kMaxJsonDepth)) {
         Log::Error("JSON value nested deeper than " + std::to_string(kMaxJsonDepth) +
                    " levels: its deeper parts are written as null");
-        return CopyWithinDepth(json, kMaxJsonDepth).dump(indent, ' ', false, Json::error_handler_t::replace);
+        return detail::CopyWithinDepth(json, kMaxJsonDepth)
+            .dump(indent, ' ', false, Json::error_handler_t::replace);
     }
     return json.dump(indent, ' ', false, Json::error_handler_t::replace);
 }

@@ -13,6 +13,15 @@ namespace platform {
 // enough that copying, writing and converting a value (all recursive) never runs out of stack.
 inline constexpr int kMaxJsonDepth = 256;
 
+namespace detail {
+
+// Whether a container of `json` lies `limit` levels deep or deeper (the root is level 0).
+bool NestsDeeperThan(const Json& json, int limit);
+// A copy with the containers `levels` deep or deeper replaced by null.
+Json CopyWithinDepth(const Json& value, int levels);
+
+} // namespace detail
+
 // The text without a leading UTF-8 byte-order mark.
 std::string_view SkipByteOrderMark(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "hud/UIMessage.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "progression/Currency.h"
 #include "progression/GoalManager.h"
 #include "services/GameTime.h"
@@ -211,6 +212,7 @@ TEST(SlotFileRoundTripTest, AFullyPopulatedRecordReadsBackUnchangedWithAnExactSa
     test_support::TempFolder folder("scenario");
     const GameState::Snapshot original = FullyPopulatedRecord();
     const std::string text = platform::DumpJson(platform::ToJson(original));
+    EXPECT_EQ(platform::StreamJsonText(original), text) << "a save streams the same text";
     const fs::path path = folder.Path() / "Game1.json";
     ASSERT_TRUE(Utils::WriteStringToFile(text, path.string()).IsOk());
 

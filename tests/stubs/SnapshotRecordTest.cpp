@@ -3,6 +3,7 @@
 #include "dialogs/UIShop.h"
 #include "hud/HUDAssistant.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/JsonTextWriter.h"
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
 #include "progression/DeliveryHistory.h"
@@ -36,6 +37,8 @@ struct RecordCase {
     Json Written;
     std::vector<std::string> Keys;
     Json Rewritten;
+    std::string Text;
+    std::string StreamedText;
 };
 
 template <typename Record>
@@ -44,8 +47,12 @@ RecordCase Case(std::string name, const Record& filled, std::vector<std::string>
     std::string reason;
     const std::optional<Record> read = platform::FromJsonText<Record>(text, &reason);
     EXPECT_TRUE(read.has_value()) << name << ": " << reason;
-    return {std::move(name), platform::ToJson(filled), std::move(keys),
-            read ? platform::ToJson(*read) : Json()};
+    return {std::move(name),
+            platform::ToJson(filled),
+            std::move(keys),
+            read ? platform::ToJson(*read) : Json(),
+            text,
+            platform::StreamJsonText(filled)};
 }
 
 GoalManager::Snapshot FilledGoals() {
@@ -158,6 +165,7 @@ TEST(SnapshotRecordTest, EveryRecordWritesItsFieldsInOrderAndReadsBackUnchanged)
     for (const RecordCase& c : Cases()) {
         EXPECT_EQ(KeysOf(c.Written), c.Keys) << c.Name;
         EXPECT_EQ(c.Rewritten.dump(), c.Written.dump()) << c.Name;
+        EXPECT_EQ(c.StreamedText, c.Text) << c.Name << ": the streamed text is the tree's text";
     }
 }
 

@@ -5,8 +5,12 @@
 #include "map/GizmoData.h"
 #include "map/GizmoDatabase.h"
 #include "map/MapFixture.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/text/Format.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,59 @@ TEST_F(GizmoTest, EveryPropTypeGetsItsModelUnderTheMeshChildAtTheEntrysPlacement
         EXPECT_EQ(prop->GetGameObject()->GetName(), platform::Format("ID{0} {1}", prop->m_spawnId, type));
         EXPECT_EQ(map->GetGizmos(type).size(), 1u);
     }
+}
+
+TEST_F(GizmoTest, LaterPropsOfATypeGetTheSameModelAsTheFirstAlsoAfterItWentAway) {
+    struct Look {
+        std::string Name;
+        std::shared_ptr<platform::Mesh> Mesh;
+        std::vector<std::shared_ptr<platform::Material>> Materials;
+        int Layer = 0;
+        bool Active = false;
+        std::size_t Children = 0;
+        std::size_t Components = 0;
+    };
+    const auto lookOf = [](const Gizmo& prop) {
+        const platform::GameObject& model = *prop.Model();
+        return Look{model.GetName(),
+                    model.GetComponent<platform::MeshFilter>()->SharedMesh(),
+                    model.GetComponent<platform::MeshRenderer>()->SharedMaterials(),
+                    model.GetLayer(),
+                    model.ActiveSelf(),
+                    model.GetTransform()->ChildCount(),
+                    model.ComponentCount()};
+    };
+    const auto expectSameLook = [](const Look& a, const Look& b) {
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.Mesh, b.Mesh) << "the merged mesh is shared, not rebuilt";
+        EXPECT_EQ(a.Materials, b.Materials);
+        EXPECT_EQ(a.Layer, b.Layer);
+        EXPECT_EQ(a.Active, b.Active);
+        EXPECT_EQ(a.Children, b.Children);
+        EXPECT_EQ(a.Components, b.Components);
+    };
+    Gizmo* first = Gizmo::Spawn(EntityType::Gizmo3);
+    engine.RunFrame();
+    const Look built = lookOf(*first);
+    ASSERT_NE(built.Mesh, nullptr);
+    EXPECT_EQ(built.Children, 0u) << "the boxes were merged away";
+    Gizmo* second = Gizmo::Spawn(Gizmo::Snapshot{81, "Gizmo3", {44, 50}, 90});
+    expectSameLook(lookOf(*second), built);
+    EXPECT_NE(second->Model(), first->Model());
+    EXPECT_EQ(second->Model()->GetTransform()->LocalPosition(),
+              GizmoDatabase::Instance->GetGizmoData(EntityType::Gizmo3)->GetTransform()->LocalPosition());
+
+    first->Despawn();
+    second->Despawn();
+    engine.RunFrame();
+    Gizmo* third = Gizmo::Spawn(EntityType::Gizmo3);
+    engine.RunFrame();
+    const Look rebuilt = lookOf(*third);
+    EXPECT_NE(rebuilt.Mesh, nullptr);
+    EXPECT_EQ(rebuilt.Mesh->VertexCount(), built.Mesh->VertexCount());
+    EXPECT_EQ(rebuilt.Materials, built.Materials);
+    EXPECT_EQ(rebuilt.Children, built.Children);
+    EXPECT_EQ(rebuilt.Components, built.Components);
 }
 
 TEST_F(GizmoTest, ReinitialisingChangesTypeRegistrationAndModel) {

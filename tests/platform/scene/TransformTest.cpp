@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/World.h"
 
 #include <memory>
 #include <string>
@@ -125,6 +126,51 @@ TEST(TransformTest, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
     child->SetParent(a, false);
     EXPECT_TRUE(Near(child->LocalPosition(), local));
     EXPECT_TRUE(Near(child->Position(), a->TransformPoint(local)));
+}
+
+TEST(TransformTest, ReparentingTakesAnObjectOutOfItsSiblingListWhereverItStandsAndAppendsItToTheNewOne) {
+    Engine engine;
+    const auto names = [](const std::vector<Transform*>& list) {
+        std::string text;
+        for (const Transform* t : list) {
+            text += t->GetName();
+        }
+        return text;
+    };
+    const auto children = [](const Transform* parent) {
+        std::vector<Transform*> list;
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+            list.push_back(parent->GetChild(i));
+        }
+        return list;
+    };
+    std::vector<Transform*>& roots = engine.World().Roots();
+    const auto ourRoots = [&, before = roots.size()] {
+        return names({roots.begin() + static_cast<std::ptrdiff_t>(before), roots.end()});
+    };
+    const Placement still{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+    Transform* p = Make("P", still);
+    Transform* a = Make("a", still);
+    Transform* b = Make("b", still);
+    Transform* c = Make("c", still);
+    Transform* d = Make("d", still);
+    Transform* q = Make("Q", still);
+    // Roots out of the middle, the back and the front.
+    a->SetParent(p);
+    b->SetParent(p);
+    c->SetParent(p);
+    q->SetParent(d);
+    p->SetParent(d);
+    EXPECT_EQ(ourRoots(), "d");
+    EXPECT_EQ(names(children(p)), "abc");
+    EXPECT_EQ(names(children(d)), "QP");
+    // Children out of the middle, the front and the back.
+    b->SetParent(q);
+    a->SetParent(nullptr);
+    c->SetParent(q);
+    EXPECT_EQ(ourRoots(), "da");
+    EXPECT_EQ(names(children(p)), "");
+    EXPECT_EQ(names(children(q)), "bc");
 }
 
 TEST(TransformTest, ParentCannotBeInsideItsOwnSubtree) {
