@@ -3,6 +3,8 @@
 #include "content/GameScenes.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingTable.h"
+#include "content/effects/OutlineContent.h"
+#include "content/effects/ParticleContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/props/PropsContent.h"
@@ -63,6 +65,7 @@
 #include "progression/DeliveryHistory.h"
 #include "progression/GoalManager.h"
 #include "render/CameraController.h"
+#include "render/DebugGraphics.h"
 #include "render/GameMaterials.h"
 #include "render/OutlineCamera.h"
 #include "render/ParticlesManager.h"
@@ -177,8 +180,9 @@ CameraController* CreateCameraAndEffects() {
         {300.0f, {2.0f, 0.0f, 10.5f}, {-4.0f, 0.0f, 10.5f}, 32.0f},
     }};
     Manager<GameMaterials>("GameMaterials");
-    Manager<OutlineCamera>("OutlineCamera");
-    Manager<ParticlesManager>("ParticlesManager");
+    OutlineContent::CreateManager(*cameraObject);
+    ParticleContent::CreateManager();
+    Manager<DebugGraphics>("DebugGraphics");
     return rig;
 }
 

@@ -95,6 +95,7 @@ void Map::Awake() {
         return;
     }
     PlayGridPort::Instance = this;
+    TileGridPort::Instance = this;
     CityReportPort::Instance = this;
     ComputeGridGeometry();
     CreateMissingRoots();
@@ -109,6 +110,7 @@ void Map::Awake() {
 void Map::OnDestroy() {
     platform::SingletonGuard::Release(Instance, this);
     PlayGridPort::Instance = Instance;
+    TileGridPort::Instance = Instance;
     CityReportPort::Instance = Instance;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
 #include "render/PlayGridPort.h"
+#include "render/TileGridPort.h"
 #include "services/CityReportPort.h"
 #include "vehicles/Vehicle.h"
 
@@ -43,7 +44,7 @@ using GizmoList = std::vector<platform::Ref<Gizmo>>;
 // The city's tile world: three nested grids (full, game, play), tile and world conversions, the registry of
 // every building, road, vehicle and road prop (by tile, type, commute role and spawn identifier), the A* grid
 // and its path requests, the map searches and the footprint test. A scene singleton.
-class Map : public platform::Component, public PlayGridPort, public CityReportPort {
+class Map : public platform::Component, public PlayGridPort, public TileGridPort, public CityReportPort {
 public:
     // One tile of a footprint test: its offset inside the footprint and whether it can be taken.
     struct TileAvailability {
@@ -105,6 +106,8 @@ public:
     platform::Vector3 GameGridBottomLeftPos() const { return m_gameGridBottomLeftPos; }
     platform::Vector3 PlayGridCentrePos() const { return m_playGridCentrePos; }
     platform::Vector3 StartZoomLookPosition() const override;
+    platform::Vector3 TileCentre(Vector2i tile) const override { return TilePosToWorldPos(tile); }
+    float TileWidth() const override { return m_unitSize; }
 
     int CityPopulation() const override;
     int AutoDeliveriesArrived() const override;

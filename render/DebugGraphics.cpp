@@ -1,6 +1,38 @@
 #include "render/DebugGraphics.h"
 
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::Vector3;
+
+namespace {
+
+constexpr float kMinLineLength = 0.0001f;
+
+} // namespace
+
+void DebugGraphics::Awake() {
+    SceneSingleton::Awake();
+    if (Instance != this) {
+        return;
+    }
+    m_Material = m_flatColorMaterial != nullptr
+                     ? std::make_shared<platform::Material>(*m_flatColorMaterial)
+                     : platform::Material::Create(platform::Shader::Find("Flat/Color"), "DebugGraphics");
+    m_MaterialProperties.SetColor(m_ColorPropertyID, platform::Color::White());
+    for (int level = 0; level < kNumSphereLODs; ++level) {
+        m_SphereMesh[static_cast<size_t>(level)] = BuildSphereMesh(level);
+    }
+    m_CylinderMesh = BuildCylinderMesh();
+}
 
 const std::vector<DebugGraphics::Line>& DebugGraphics::Lines() {
     if (s_frame != platform::Time::FrameCount()) {
@@ -10,24 +42,106 @@ const std::vector<DebugGraphics::Line>& DebugGraphics::Lines() {
     return s_lines;
 }
 
-void DebugGraphics::DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color col,
-                             float width) {
-    if (platform::Vector3::Distance(start, end) < 0.0001f) {
+void DebugGraphics::DrawLine(Vector3 start, Vector3 end, platform::Color col, float width) {
+    const Vector3 d = end - start;
+    const float length = d.Magnitude();
+    if (length < kMinLineLength) {
         return;
     }
     // Lines of an earlier frame are dropped first.
     Lines();
     s_lines.push_back({start, end, col, width});
+    if (Instance == nullptr) {
+        return;
+    }
+    const Vector3 u = d / length;
+    const Vector3 up = std::abs(u.y) < 0.7f ? Vector3::Up() : Vector3::Forward();
+    const platform::Matrix4x4 matrix = platform::Matrix4x4::TRS(
+        (start + end) * 0.5f, platform::Quaternion::LookRotation(u, up), Vector3(width, width, length));
+    Instance->Submit(Instance->m_CylinderMesh, matrix, col);
 }
 
-void DebugGraphics::DrawGroundRectangle(platform::Vector3 low, platform::Vector3 high, platform::Color col,
-                                        float width) {
-    const platform::Vector3 bottomLeft{low.x, low.y, low.z};
-    const platform::Vector3 topLeft{low.x, low.y, high.z};
-    const platform::Vector3 topRight{high.x, low.y, high.z};
-    const platform::Vector3 bottomRight{high.x, low.y, low.z};
+void DebugGraphics::DrawSphere(Vector3 position, float radius, platform::Color col, int detailLevel) {
+    if (Instance == nullptr) {
+        return;
+    }
+    const platform::Matrix4x4 matrix =
+        platform::Matrix4x4::TRS(position, platform::Quaternion::Identity(), Vector3::One() * radius);
+    Instance->Submit(GetSphereMesh(detailLevel), matrix, col);
+}
+
+void DebugGraphics::DrawGroundRectangle(Vector3 low, Vector3 high, platform::Color col, float width) {
+    const Vector3 bottomLeft{low.x, low.y, low.z};
+    const Vector3 topLeft{low.x, low.y, high.z};
+    const Vector3 topRight{high.x, low.y, high.z};
+    const Vector3 bottomRight{high.x, low.y, low.z};
     DrawLine(bottomLeft, topLeft, col, width);
     DrawLine(topLeft, topRight, col, width);
     DrawLine(topRight, bottomRight, col, width);
     DrawLine(bottomRight, bottomLeft, col, width);
+}
+
+std::shared_ptr<const platform::Mesh> DebugGraphics::GetSphereMesh(int detailLevel) {
+    if (Instance == nullptr) {
+        return nullptr;
+    }
+    return Instance->m_SphereMesh[static_cast<size_t>(std::clamp(detailLevel, 0, kNumSphereLODs - 1))];
+}
+
+void DebugGraphics::Submit(const std::shared_ptr<const platform::Mesh>& mesh,
+                           const platform::Matrix4x4& matrix, platform::Color col) {
+    // The block is copied at submission, so one block serves every draw of the frame.
+    m_MaterialProperties.SetColor(m_ColorPropertyID, col);
+    platform::Graphics::DrawMesh(mesh, matrix, m_Material, m_Layer, &m_MaterialProperties);
+}
+
+std::shared_ptr<platform::Mesh> DebugGraphics::BuildSphereMesh(int level) {
+    const float r = oosqrt2;
+    std::vector<Vector3> vertices = {{0, 0, 1}, {0, 0, -1}, {-r, -r, 0}, {r, -r, 0}, {r, r, 0}, {-r, r, 0}};
+    std::vector<int> indices = {0, 3, 4, 0, 4, 5, 0, 5, 2, 0, 2, 3, 1, 4, 3, 1, 5, 4, 1, 2, 5, 1, 3, 2};
+    for (int pass = 0; pass < level; ++pass) {
+        const int firstNew = static_cast<int>(vertices.size());
+        const size_t triangles = indices.size() / 3;
+        for (size_t b = 0; b < triangles; ++b) {
+            const int i0 = indices[b * 3];
+            const int i1 = indices[b * 3 + 1];
+            const int i2 = indices[b * 3 + 2];
+            const Vector3 p0 = vertices[static_cast<size_t>(i0)];
+            const Vector3 p1 = vertices[static_cast<size_t>(i1)];
+            const Vector3 p2 = vertices[static_cast<size_t>(i2)];
+            const int k = firstNew + 3 * static_cast<int>(b);
+            vertices.push_back((p0 + p1).Normalized());
+            vertices.push_back((p1 + p2).Normalized());
+            vertices.push_back((p2 + p0).Normalized());
+            indices.insert(indices.end(), {i0, k, k + 2, k, i1, k + 1, k + 1, i2, k + 2});
+            indices[b * 3] = k;
+            indices[b * 3 + 1] = k + 1;
+            indices[b * 3 + 2] = k + 2;
+        }
+    }
+    auto mesh = platform::Mesh::Create("DebugSphere" + std::to_string(level));
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(indices));
+    return mesh;
+}
+
+std::shared_ptr<platform::Mesh> DebugGraphics::BuildCylinderMesh() {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+    for (int step = 0; step <= 6; ++step) {
+        const float a = static_cast<float>(step * 60) * kDegrees;
+        const float x = 0.5f * std::sin(a);
+        const float y = 0.5f * std::cos(a);
+        vertices.push_back({x, y, 0.5f});
+        vertices.push_back({x, y, -0.5f});
+        if (step > 0) {
+            const int i = 2 * step;
+            indices.insert(indices.end(), {i, i + 1, i - 1, i - 2, i, i - 1});
+        }
+    }
+    auto mesh = platform::Mesh::Create("DebugCylinder");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(indices));
+    return mesh;
 }

@@ -68,6 +68,33 @@ void GlImageEffects::Copy(GLuint texture, Color tint) {
     m_batch.Flush();
 }
 
+void GlImageEffects::Outline(GLuint texture, GLuint mask, const OutlineValues& values) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_outline.Use();
+    m_outline.Set("uSource", 0);
+    m_outline.Set("uMask", 1);
+    m_outline.Set("uThickness", values.Thickness);
+    m_outline.Set("uFillAmount", values.FillAmount);
+    m_outline.Set("uOutsideAlpha", values.OutsideAlpha);
+    std::array<float, 16> colors{};
+    for (size_t i = 0; i < values.LineColors.size(); ++i) {
+        colors[i * 4] = values.LineColors[i].r;
+        colors[i * 4 + 1] = values.LineColors[i].g;
+        colors[i * 4 + 2] = values.LineColors[i].b;
+        colors[i * 4 + 3] = values.LineColors[i].a;
+    }
+    m_outline.SetArray("uLineColors", colors.data(), 4, 4);
+    m_outline.Set("uFlipY", values.FlipY ? 1.0f : 0.0f);
+    m_outline.Set("uCorners", values.Corners ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mask);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    DrawFullViewport();
+}
+
 // The sixteenth-size picture; 0 when a level cannot be allocated.
 GLuint GlImageEffects::Blur(const PictureSource& source) {
     GlRenderTarget& bright = m_bloom.front();

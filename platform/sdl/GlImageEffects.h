@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/sdl/GlResources.h"
 
 #include <array>
@@ -33,12 +34,24 @@ struct PictureSource {
     PixelBox Box;
 };
 
+// What the outline composite draws: line widths in texture coordinates, the share of the line colour over
+// the regions' insides, the brightness outside every region, one line colour per mask channel.
+struct OutlineValues {
+    Vector2 Thickness;
+    float FillAmount = 0.0f;
+    float OutsideAlpha = 1.0f;
+    std::array<Color, 4> LineColors{};
+    bool FlipY = false;
+    bool Corners = false;
+};
+
 // Full-screen passes: plain and tinted copies, and the camera's built-in effects (bloom from a blurred
 // downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass.
 class GlImageEffects {
 public:
-    GlImageEffects(GlProgram& composite, GlProgram& bright, GlProgram& sprite, GlSpriteBatch& batch)
-        : m_composite(composite), m_bright(bright), m_sprite(sprite), m_batch(batch) {}
+    GlImageEffects(GlProgram& composite, GlProgram& bright, GlProgram& sprite, GlProgram& outline,
+                   GlSpriteBatch& batch)
+        : m_composite(composite), m_bright(bright), m_sprite(sprite), m_outline(outline), m_batch(batch) {}
     ~GlImageEffects();
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
@@ -51,6 +64,8 @@ public:
     void ApplyInPlace(const ImageEffectSettings& settings, GLuint framebuffer, PixelBox box);
     // Draws the texture over the current viewport, tinted, without blending or depth.
     void Copy(GLuint texture, Color tint);
+    // Draws the texture over the current viewport with outlines around the mask's regions.
+    void Outline(GLuint texture, GLuint mask, const OutlineValues& values);
 
 private:
     static constexpr int kBloomLevels = 4;
@@ -65,6 +80,7 @@ private:
     GlProgram& m_composite;
     GlProgram& m_bright;
     GlProgram& m_sprite;
+    GlProgram& m_outline;
     GlSpriteBatch& m_batch;
     GlRenderTarget m_picture;
     // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1

@@ -95,6 +95,12 @@ GLuint MakeParticleTexture() {
     return texture;
 }
 
+// The outline effect's compositing shader; every other blit material only tints a copy.
+bool IsOutlineComposite(const Material* material) {
+    return material != nullptr && material->GetShader() != nullptr &&
+           material->GetShader()->Name() == "Effects/OutlineComposite";
+}
+
 } // namespace
 
 struct GlRenderBackend::Programs {
@@ -102,6 +108,7 @@ struct GlRenderBackend::Programs {
     std::unique_ptr<GlProgram> Sprite;
     std::unique_ptr<GlProgram> Composite;
     std::unique_ptr<GlProgram> Bright;
+    std::unique_ptr<GlProgram> Outline;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
@@ -115,7 +122,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
                                            GlShaderSources::kCompositeFragment, gles);
     programs->Bright =
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
-    if (!programs->Surface || !programs->Sprite || !programs->Composite || !programs->Bright) {
+    programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
+                                         GlShaderSources::kOutlineFragment, gles);
+    if (!programs->Surface || !programs->Sprite || !programs->Composite || !programs->Bright ||
+        !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -132,7 +142,7 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
       m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Bright,
-                                                 *m_programs->Sprite, *m_batch)),
+                                                 *m_programs->Sprite, *m_programs->Outline, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
 GlRenderBackend::~GlRenderBackend() {
@@ -413,6 +423,7 @@ void GlRenderBackend::SetSurfaceValues(const SurfaceValues& values) {
         program.Set("uIllum2", Rgb(values.Illum2));
     }
     program.Set("uUseTexture", values.MainTexture != nullptr ? 1.0f : 0.0f);
+    program.Set("uFlat", values.Family == ShaderFamily::Flat ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.Sample(values.MainTexture));
     m_meshState.Values = values;
@@ -570,8 +581,23 @@ void GlRenderBackend::Blit(const BlitRequest& request) {
         const PixelBox box = ToBox(pixels, m_screen.Width, m_screen.Height);
         glViewport(box.X, box.Y, box.Width, box.Height);
     }
-    const SurfaceValues values = SurfaceValues::Resolve(request.MaterialUsed, nullptr, &m_globals);
-    m_effects->Copy(source, request.MaterialUsed != nullptr ? values.MainColor : Color::White());
+    if (IsOutlineComposite(request.MaterialUsed)) {
+        const Material& material = *request.MaterialUsed;
+        const std::shared_ptr<Texture> mask = material.GetTexture("_OutlineMask");
+        OutlineValues outline;
+        outline.Thickness = {material.GetFloat("_LineThicknessU"), material.GetFloat("_LineThicknessV")};
+        outline.FillAmount = material.GetFloat("_FillAmount");
+        outline.OutsideAlpha = material.GetFloat("_OutsideAlpha");
+        for (int i = 0; i < 4; ++i) {
+            outline.LineColors[static_cast<size_t>(i)] = material.GetColor("_LineColor" + std::to_string(i));
+        }
+        outline.FlipY = material.GetInt("_FlipY") != 0;
+        outline.Corners = material.GetInt("_CornerOutlines") != 0;
+        m_effects->Outline(source, m_textures.Sample(mask.get()), outline);
+    } else {
+        const SurfaceValues values = SurfaceValues::Resolve(request.MaterialUsed, nullptr, &m_globals);
+        m_effects->Copy(source, request.MaterialUsed != nullptr ? values.MainColor : Color::White());
+    }
     RestoreCameraTarget();
 }
 

@@ -67,8 +67,13 @@ uniform vec4 uPointPositions[4];
 uniform vec3 uPointColors[4];
 uniform float uUseTexture;
 uniform sampler2D uTexture;
+uniform float uFlat;
 out vec4 fragColor;
 void main() {
+    if (uFlat > 0.5) {
+        fragColor = uMainColor;
+        return;
+    }
     vec4 base = vColor * uMainColor;
     if (uUseTexture > 0.5) {
         base *= texture(uTexture, vUv);
@@ -194,6 +199,61 @@ void main() {
     // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
     float luma = dot(color, vec3(0.299, 0.587, 0.114));
     fragColor = vec4(color * smoothstep(0.6, 0.95, luma), 1.0);
+}
+)";
+
+const char* const GlShaderSources::kOutlineFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uMask;
+uniform vec2 uThickness;
+uniform float uFillAmount;
+uniform float uOutsideAlpha;
+uniform vec4 uLineColors[4];
+uniform float uFlipY;
+uniform float uCorners;
+out vec4 fragColor;
+vec4 Mask(vec2 uv) {
+    if (uFlipY > 0.5) {
+        uv.y = 1.0 - uv.y;
+    }
+    return step(vec4(0.5), texture(uMask, uv));
+}
+void main() {
+    vec4 color = texture(uSource, vUv);
+    vec4 inside = Mask(vUv);
+    // A pixel outside a channel's region lies on its line when a neighbour within the line's width is in
+    // it: two rings of taps, along the axes and, with corners, the diagonals too.
+    vec4 near = vec4(0.0);
+    for (int ring = 1; ring <= 2; ++ring) {
+        vec2 d = uThickness * (float(ring) / 2.0);
+        near = max(near, Mask(vUv + vec2(d.x, 0.0)));
+        near = max(near, Mask(vUv - vec2(d.x, 0.0)));
+        near = max(near, Mask(vUv + vec2(0.0, d.y)));
+        near = max(near, Mask(vUv - vec2(0.0, d.y)));
+        if (uCorners > 0.5) {
+            near = max(near, Mask(vUv + d));
+            near = max(near, Mask(vUv - d));
+            near = max(near, Mask(vUv + vec2(d.x, -d.y)));
+            near = max(near, Mask(vUv + vec2(-d.x, d.y)));
+        }
+    }
+    vec4 line = near * (vec4(1.0) - inside);
+    float anyInside = max(max(inside.r, inside.g), max(inside.b, inside.a));
+    float anyLine = max(max(line.r, line.g), max(line.b, line.a));
+    vec3 rgb = color.rgb;
+    if (anyInside > 0.5) {
+        for (int i = 0; i < 4; ++i) {
+            rgb = mix(rgb, uLineColors[i].rgb, inside[i] * uFillAmount);
+        }
+    } else if (anyLine > 0.5) {
+        for (int i = 0; i < 4; ++i) {
+            rgb = mix(rgb, uLineColors[i].rgb, line[i] * uLineColors[i].a);
+        }
+    } else {
+        rgb *= uOutsideAlpha;
+    }
+    fragColor = vec4(rgb, 1.0);
 }
 )";
 

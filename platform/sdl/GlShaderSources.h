@@ -18,6 +18,8 @@ struct GlShaderSources {
     static const char* const kCompositeFragment;
     // The first, half-size step of the bloom's blur: only what is bright enough to glow.
     static const char* const kBrightFragment;
+    // Coloured lines around the regions of a four-channel mask, dimming the picture outside them.
+    static const char* const kOutlineFragment;
 };
 
 } // namespace platform::sdl

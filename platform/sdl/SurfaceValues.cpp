@@ -67,6 +67,9 @@ ShaderFamily FamilyOfShader(std::string_view shaderName) {
     if (shaderName.starts_with("Hidden/")) {
         return ShaderFamily::Invisible;
     }
+    if (shaderName.starts_with("Flat/")) {
+        return ShaderFamily::Flat;
+    }
     if (Contains(shaderName, "Combo") || Contains(shaderName, "SelfIllum")) {
         return ShaderFamily::LitKeyed;
     }

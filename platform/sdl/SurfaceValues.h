@@ -13,8 +13,9 @@ class Texture;
 namespace platform::sdl {
 
 // How a shader name draws. The game's vertex-colour family is lit; chroma-keyed variants swap their key
-// colours for illumination colours; "Hidden/" shaders draw nothing in normal passes.
-enum class ShaderFamily { Lit, LitKeyed, Unlit, Invisible };
+// colours for illumination colours; "Hidden/" shaders draw nothing in normal passes; "Flat/" shaders draw
+// their main colour alone, unlit and whatever the vertex colours (masks, debug marks).
+enum class ShaderFamily { Lit, LitKeyed, Unlit, Flat, Invisible };
 
 ShaderFamily FamilyOfShader(std::string_view shaderName);
 

@@ -54,6 +54,7 @@
 #include "progression/GoalManager.h"
 #include "progression/ShopDatabase.h"
 #include "render/CameraController.h"
+#include "render/DebugGraphics.h"
 #include "render/OutlineCamera.h"
 #include "render/ParticlesManager.h"
 #include "services/Analytics.h"
@@ -123,6 +124,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<InternalSaveGames>("attempted to create more than one InternalSaveGames instance"),
         Case<Map>("attempted to create more than one Map instance"),
         Case<OutlineCamera>("attempted to create more than one OutlineCamera instance"),
+        Case<DebugGraphics>("attempted to create more than one DebugGraphics instance"),
         Case<ParticlesManager>("attempted to create more than one ParticlesManager instance"),
         Case<PermissionDenied>("attempted to create more than one PermissionDenied instance"),
         Case<ResetSaveGame>("attempted to create more than one ResetSaveGame instance"),

@@ -20,6 +20,7 @@ TEST(SurfaceValuesTest, ShaderNamesChooseTheFamily) {
         {"VertexColor/SelfIllum", ShaderFamily::LitKeyed},
         {"Hidden/Invisible", ShaderFamily::Invisible},
         {"Unlit/Color", ShaderFamily::Unlit},
+        {"Flat/OutlineMask", ShaderFamily::Flat},
         {"UI/Default", ShaderFamily::Unlit},
         {"Particles/Additive", ShaderFamily::Unlit},
         {"Standard", ShaderFamily::Lit},

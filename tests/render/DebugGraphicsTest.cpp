@@ -1,0 +1,68 @@
+#include "render/DebugGraphics.h"
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Vector3;
+
+TEST(DebugGraphicsMeshTest, SubdividedSpheresStayOnTheUnitSphere) {
+    const struct {
+        int Level;
+        int Vertices;
+        int Triangles;
+    } cases[] = {{0, 6, 8}, {1, 30, 32}, {2, 126, 128}, {3, 510, 512}};
+    for (const auto& c : cases) {
+        const auto mesh = DebugGraphics::BuildSphereMesh(c.Level);
+        EXPECT_EQ(mesh->VertexCount(), c.Vertices) << "level " << c.Level;
+        EXPECT_EQ(mesh->TriangleCount(), c.Triangles) << "level " << c.Level;
+        for (const Vector3& v : mesh->Vertices()) {
+            EXPECT_NEAR(v.Magnitude(), 1.0f, 1e-5f);
+        }
+    }
+    const auto cylinder = DebugGraphics::BuildCylinderMesh();
+    EXPECT_EQ(cylinder->VertexCount(), 14);
+    EXPECT_EQ(cylinder->TriangleCount(), 12);
+}
+
+class DebugGraphicsTest : public testing::Test {
+protected:
+    DebugGraphicsTest() {
+        m_camera = rendertest::MakeCamera("Camera", {0.0f, 2.0f, -10.0f});
+        m_debug = platform::GameObject::Create("Debug")->AddComponent<DebugGraphics>();
+    }
+
+    platform::Engine m_engine;
+    platform::Camera* m_camera = nullptr;
+    DebugGraphics* m_debug = nullptr;
+};
+
+TEST_F(DebugGraphicsTest, SphereLevelsAreClamped) {
+    EXPECT_EQ(DebugGraphics::GetSphereMesh(9), DebugGraphics::GetSphereMesh(3));
+    EXPECT_EQ(DebugGraphics::GetSphereMesh(-1)->VertexCount(), 6);
+}
+
+TEST_F(DebugGraphicsTest, LinesAreStretchedCylindersDrawnForOneFrame) {
+    DebugGraphics::DrawLine({0, 0, 0}, {0, 4, 0}, platform::Color::Red(), 0.2f);
+    DebugGraphics::DrawLine({0, 0, 0}, {2, 0, 0}, platform::Color::Blue());
+    DebugGraphics::DrawLine({0, 0, 0}, {0, 0.00001f, 0}, platform::Color::Green());
+    DebugGraphics::DrawSphere({1, 1, 1}, 0.5f, platform::Color::Green());
+    ASSERT_EQ(DebugGraphics::Lines().size(), 2u) << "a line too short to see is skipped";
+    m_engine.RunFrame();
+    EXPECT_EQ(rendertest::Backend().DrawCount(m_camera), 3);
+    const auto draws = rendertest::Backend().LastFrame().Cameras.at(0).Draws;
+    ASSERT_EQ(draws.size(), 3u);
+    // The vertical line turns local Z up with the forward hint: its scale lands on Y without degenerating.
+    const platform::Matrix4x4& vertical = draws[0].LocalToWorld;
+    const Vector3 top = vertical.MultiplyPoint(Vector3(0.0f, 0.0f, 0.5f));
+    EXPECT_NEAR(top.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(top.x, 0.0f, 1e-4f);
+    m_engine.RunFrame();
+    EXPECT_EQ(rendertest::Backend().DrawCount(m_camera), 0) << "drawn for one frame only";
+}
+
+} // namespace
