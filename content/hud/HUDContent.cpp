@@ -200,7 +200,7 @@ void CreateTicker(UICoins& coins, Transform* panel) {
 Counters CreateMoney(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
     Counters counters;
     const Piece coins = NewPiece("Coins", canvas, Vector2(250.0f, 76.0f), layout,
-                                 At(kTopRight, {-276.0f, -kMargin}), At(kTopRight, {-kMargin, -120.0f}));
+                                 At(kTopRight, {-276.0f, -kMargin}), At(kTopRight, {-kMargin, -168.0f}));
     AddPanel(coins, sprites);
     counters.CoinIcon = Icon("Icon", coins.Root, sprites.Coin, 56.0f, Vector2(38.0f, 0.0f));
     counters.Coins = Label("Text", coins.Root, Vector2(0.3f, 0.03f), Vector2(0.96f, 0.58f), "0",
@@ -212,7 +212,7 @@ Counters CreateMoney(Transform* canvas, HUDLayout& layout, const HUDSprites& spr
     Finish(coins);
 
     const Piece gems = NewPiece("Gems", canvas, Vector2(170.0f, 76.0f), layout,
-                                At(kTopRight, {-94.0f, -kMargin}), At(kTopRight, {-282.0f, -120.0f}));
+                                At(kTopRight, {-94.0f, -kMargin}), At(kTopRight, {-282.0f, -168.0f}));
     AddPanel(gems, sprites);
     counters.GemIcon = Icon("Icon", gems.Root, sprites.Gem, 52.0f, Vector2(36.0f, 0.0f));
     counters.Gems = Label("Text", gems.Root, Vector2(0.42f, 0.0f), Vector2(0.95f, 1.0f), "0", kNumberFontSize,
@@ -262,12 +262,12 @@ HappinessParts CreateHappiness(Transform* canvas, HUDLayout& layout, const HUDSp
     parts.Fill = Bar(piece.Root, sprites, Vector2(66.0f, -20.0f), Vector2(140.0f, 16.0f), kHappy,
                      platform::ImageType::Filled);
     RectTransform* clock = Fixed("ClockAndAge", piece.Root, kRightMiddle, Vector2(0.0f, 0.5f),
-                                 Vector2(240.0f, 68.0f), Vector2(12.0f, 0.0f));
+                                 Vector2(240.0f, 84.0f), Vector2(12.0f, 0.0f));
     layout.Add(clock, HUDPlacement{kRightMiddle, Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f)},
                HUDPlacement{Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f), Vector2(0.0f, -12.0f)});
     AddImage(clock, sprites.Panel, Color::White(), false);
     parts.ClockParent = Fixed("Clock", clock->GetTransform(), kLeftMiddle, Vector2(0.0f, 0.5f),
-                              Vector2(96.0f, 96.0f), {-14.0f, 0.0f})
+                              Vector2(96.0f, 96.0f), {-14.0f, 9.0f})
                             ->GetTransform();
     parts.CityAge = Label("CityAge", clock->GetTransform(), Vector2(0.3f, 0.0f), Vector2(0.97f, 1.0f), "",
                           kBodyFontSize, TextAnchor::MiddleLeft, true);
@@ -293,7 +293,7 @@ std::array<Transform*, 3> CreateResourceBars(Transform* canvas, HUDLayout& layou
         const float step = 60.0f * static_cast<float>(i);
         const Piece piece =
             NewPiece(kBars[i].Name, canvas, Vector2(290.0f, 54.0f), layout,
-                     At(kTopLeft, {kMargin, -208.0f - step}), At(kTopLeft, {kMargin, -288.0f - step}));
+                     At(kTopLeft, {kMargin, -220.0f - step}), At(kTopLeft, {kMargin, -304.0f - step}));
         AddPanel(piece, sprites);
         icons[i] =
             Icon("Icon", piece.Root, sprites.*kBars[i].Sprite, 46.0f, Vector2(30.0f, 0.0f))->GetTransform();
@@ -350,8 +350,8 @@ Buttons CreateBuildButtons(Transform* canvas, HUDLayout& layout, const HUDSprite
 }
 
 void CreateGoalButton(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
-    const Piece piece =
-        NewPiece("ButtonGoal", canvas, Vector2(320.0f, 84.0f), layout, At(kBottomLeft, {kMargin, kMargin}));
+    const Piece piece = NewPiece("ButtonGoal", canvas, Vector2(320.0f, 84.0f), layout,
+                                 At(kBottomLeft, {kMargin, kMargin}), At(kBottomLeft, {kMargin, 164.0f}));
     AddElement(piece, "ButtonGoal");
     auto* goal = piece.Object->AddComponent<UIButtonGoal>();
     const platform::Ref<UIButtonGoal> ref(goal);
