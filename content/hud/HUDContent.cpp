@@ -90,6 +90,11 @@ platform::UIElement* AddElement(const Piece& piece, const std::string& name) {
     auto* element = piece.Object->AddComponent<platform::UIElement>();
     element->SetName(name);
     element->SetCategory(std::string(UIMenu::CategoryOverlay));
+    platform::UIAnimation fade;
+    fade.Kind = platform::UIAnimationKind::Fade;
+    fade.Duration = 0.2f;
+    element->SetInAnimations({fade});
+    element->SetOutAnimations({fade});
     return element;
 }
 
