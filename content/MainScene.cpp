@@ -5,6 +5,7 @@
 #include "content/buildings/BuildingTable.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
+#include "content/hud/HUDContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/props/PropsContent.h"
@@ -37,10 +38,6 @@
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
-#include "hud/HUDCitizenLeaving.h"
-#include "hud/HUDExpressDelivery.h"
-#include "hud/HUDManager.h"
-#include "hud/HUDNextCitizen.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDResourcesGained.h"
@@ -217,6 +214,7 @@ struct Ui {
     platform::Text* DebugText = nullptr;
     platform::GameObject* DebugHUD = nullptr;
     platform::Text* LifeTimeText = nullptr;
+    platform::Transform* ClockParent = nullptr;
     platform::GameObject* SkipButton = nullptr;
 };
 
@@ -225,15 +223,14 @@ Ui CreateUi() {
     platform::GameObject* canvasObject = platform::GameObject::Create("UICanvas");
     canvasObject->AddComponent<platform::Canvas>();
     ui.Canvas = canvasObject->GetTransform();
-    UiManager<HUDManager>("HUDManager", ui.Canvas);
+    const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
+    ui.ClockParent = hud.ClockParent;
+    ui.LifeTimeText = hud.CityAge;
     UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
     Manager<HUDResourcesGained>("HUDResourcesGained");
     UiManager<HUDPlacementMode>("HUDPlacementMode", ui.Canvas);
     UiManager<HUDRoadPlacement>("HUDRoadPlacement", ui.Canvas);
     UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
-    UiManager<HUDExpressDelivery>("HUDExpressDelivery", ui.Canvas);
-    UiManager<HUDNextCitizen>("HUDNextCitizen", ui.Canvas);
-    UiManager<HUDCitizenLeaving>("HUDCitizenLeaving", ui.Canvas);
     UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
     UiManager<UICommand>("UICommand", ui.Canvas);
     UiManager<UIShop>("UIShop", ui.Canvas);
@@ -249,7 +246,6 @@ Ui CreateUi() {
     UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
     UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
     ui.TitleScreen = MenuContent::CreateMenus(ui.Canvas);
-    ui.LifeTimeText = UiText("LifeTimeText", ui.Canvas);
     ui.DebugText = UiText("DebugText", ui.Canvas);
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
     ui.DebugHUD->SetActive(false);
@@ -280,7 +276,7 @@ void GameScenes::AssembleMainScene() {
     CameraController* rig = CreateCameraAndEffects();
     const Ui ui = CreateUi();
     CreateScreenFade(*rig, ui.Canvas);
-    LightingContent::Install(*gameTime, ui.Canvas);
+    LightingContent::Install(*gameTime, ui.ClockParent);
     CreateIntro(ui);
     game->m_titleScreen = ui.TitleScreen;
     game->m_debugText = ui.DebugText;

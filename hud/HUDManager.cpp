@@ -1,16 +1,142 @@
 #include "hud/HUDManager.h"
 
+#include "buildings/Resource.h"
+#include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDExpressDelivery.h"
+#include "hud/UICoins.h"
+#include "hud/UIController.h"
+#include "map/Map.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kMaxMoney = 999999.0;
+
+enum class GoalButton { Hide, Show, IfEnabled };
+enum class Then { Nothing, HideLeaving, HideLeavingClearAlert, Express, LeavingThenExpress };
+
+// One row of the mode table, in the order the steps run.
+struct ModeRow {
+    bool Loading;
+    bool TopCounters;
+    bool Shop;
+    GoalButton Goal;
+    bool Deliveries;
+    bool NextCitizen;
+    bool HidePower, HideFood, HideRoads;
+    bool Power, Food, Roads;
+    Then Last;
+};
+
+constexpr ModeRow kHidden{false, false, false, GoalButton::Hide, false, false, true, true, true,
+                          false, false, false, Then::HideLeaving};
+
+// Modes -1 to 12; every other mode shows everything.
+constexpr std::array<ModeRow, 14> kRows = {{
+    {true, false, false, GoalButton::Hide, false, false, true, true, true, false, false, false,
+     Then::HideLeavingClearAlert},
+    kHidden,
+    {false, true, false, GoalButton::IfEnabled, false, false, true, true, true, false, false, false,
+     Then::Nothing},
+    {false, true, true, GoalButton::Show, false, false, true, true, true, false, false, false, Then::Nothing},
+    {false, true, true, GoalButton::Show, false, false, false, true, true, true, false, false, Then::Nothing},
+    {false, true, true, GoalButton::Show, false, false, false, true, true, true, false, false, Then::Nothing},
+    {false, true, true, GoalButton::Show, true, false, false, true, true, true, false, false, Then::Express},
+    {false, true, true, GoalButton::Show, true, false, false, false, true, true, true, false, Then::Express},
+    {false, true, false, GoalButton::Show, true, false, false, false, true, true, true, false, Then::Express},
+    {false, true, true, GoalButton::Show, true, false, false, false, true, true, true, false, Then::Express},
+    {false, true, true, GoalButton::Show, true, false, false, false, false, true, true, true, Then::Express},
+    {false, false, false, GoalButton::Hide, false, false, false, false, false, true, false, false,
+     Then::LeavingThenExpress},
+    {false, false, false, GoalButton::Hide, false, false, false, false, false, false, true, false,
+     Then::LeavingThenExpress},
+    {false, false, false, GoalButton::Hide, false, false, false, false, false, false, false, true,
+     Then::LeavingThenExpress},
+}};
+
+constexpr ModeRow kShowAll{false, true, true, GoalButton::Show,        true, true, false, false, false,
+                           true,  true, true, Then::LeavingThenExpress};
+
+const ModeRow& RowOf(int mode) {
+    if (mode < -1 || mode > 12) {
+        return kShowAll;
+    }
+    return kRows[static_cast<size_t>(mode + 1)];
+}
+
+} // namespace
+
+void HUDManager::Awake() {
+    SceneSingleton::Awake();
+    if (Instance != this) {
+        return;
+    }
+    m_hudNumberCoins.Init(HUDNumber::IncType::VALUE, 0.0, kMaxMoney, 0.0);
+    m_hudNumberGems.Init(HUDNumber::IncType::VALUE, 0.0, kMaxMoney, 0.0);
+    m_hudNumberCoins.AddUIText(m_hudCoinsText.Get());
+    m_hudNumberGems.AddUIText(m_hudGemsText.Get());
+    m_overallHappiness = 0.0f;
+    if (platform::Text* text = m_hudHappinessText.Get()) {
+        text->SetText("0%");
+    }
+    if (platform::Image* fill = m_hudHappinessFill.Get()) {
+        fill->SetFillAmount(0.0f);
+    }
+    m_uiCoins = FindCoinWidget();
+}
 
 void HUDManager::SetHUDMode(int mode, bool instant) {
     platform::Log::Info("HUDMode=" + std::to_string(mode) + (instant ? " (instant)" : ""));
     m_hudMode = mode;
+    const ModeRow& row = RowOf(mode);
+    SetObject(m_loading, row.Loading);
+    ApplyTopCounters(row.TopCounters, instant);
+    Overlay(kButtonShop, row.Shop, instant);
+    Overlay(kButtonGoal,
+            row.Goal == GoalButton::Show || (row.Goal == GoalButton::IfEnabled && m_goalButtonEnabled),
+            instant);
+    Overlay(kDeliveries, row.Deliveries, instant);
+    Overlay(kNextCitizen, row.NextCitizen, instant);
+    SetResourceSwitches(row.HidePower, row.HideFood, row.HideRoads);
+    ApplyResourceBars(row.Power, row.Food, row.Roads, instant);
+    switch (row.Last) {
+    case Then::HideLeavingClearAlert:
+    case Then::HideLeaving:
+        Overlay(kCitizenLeaving, false, instant);
+        break;
+    case Then::LeavingThenExpress:
+        LeavingCheck();
+        ExpressCheck();
+        break;
+    case Then::Express:
+        ExpressCheck();
+        break;
+    case Then::Nothing:
+        break;
+    }
 }
 
-void HUDManager::HideAll() {
+void HUDManager::HideAll(bool instant) {
     m_hidden = true;
+    SetObject(m_loading, false);
+    ApplyTopCounters(false, instant);
+    Overlay(kButtonShop, false, instant);
+    Overlay(kButtonGoal, false, instant);
+    Overlay(kDeliveries, false, instant);
+    Overlay(kNextCitizen, false, instant);
+    SetResourceSwitches(true, true, true);
+    ApplyResourceBars(false, false, false, instant);
+    Overlay(kCitizenLeaving, false, instant);
+    Overlay(kExpressDelivery, false, instant);
 }
 
 void HUDManager::ShowDefaultHud() {
@@ -18,16 +144,133 @@ void HUDManager::ShowDefaultHud() {
     SetHUDMode(m_hudMode, false);
 }
 
+bool HUDManager::IsLoadingIndicatorShown() const {
+    const platform::GameObject* loading = m_loading.Get();
+    return loading != nullptr ? loading->ActiveSelf() : m_hudMode == kModeLoading;
+}
+
+void HUDManager::EnableGoalButton(bool enabled, bool instant) {
+    Overlay(kButtonGoal, enabled, instant);
+    m_goalButtonEnabled = enabled;
+}
+
 void HUDManager::SetCoins(int amount, bool instant) {
-    (void)instant;
-    m_coins = std::clamp(amount, 0, 999999);
+    m_hudNumberCoins.ChangeTo(amount, instant);
+    if (!m_uiCoins) {
+        m_uiCoins = FindCoinWidget();
+    }
+    if (UICoins* coins = m_uiCoins.Get()) {
+        coins->AddCoins();
+    }
 }
 
 void HUDManager::SetGems(int amount, bool instant) {
-    (void)instant;
-    m_gems = std::clamp(amount, 0, 999999);
+    m_hudNumberGems.ChangeTo(amount, instant);
 }
 
-void HUDManager::EnableGoalButton(bool enabled) {
-    m_goalButtonEnabled = enabled;
+int HUDManager::OverallHappinessPercent() const {
+    return static_cast<int>(std::nearbyint(m_overallHappiness * 100.0f));
+}
+
+platform::Transform* HUDManager::ResourceTarget(ResourceType type) const {
+    switch (type) {
+    case ResourceType::Power:
+        return m_powerTarget.Get();
+    case ResourceType::Food:
+        return m_foodTarget.Get();
+    case ResourceType::Roads:
+        return m_roadsTarget.Get();
+    default:
+        return nullptr;
+    }
+}
+
+platform::Transform* HUDManager::ShopButtonTarget() const {
+    const platform::GameObject* shop = m_hudButtonShop.Get();
+    return shop != nullptr ? shop->GetTransform() : nullptr;
+}
+
+void HUDManager::Update() {
+    m_hudNumberCoins.Update();
+    m_hudNumberGems.Update();
+    UpdateHappiness();
+}
+
+void HUDManager::UpdateHappiness() {
+    const float previous = m_overallHappiness;
+    const int previousPercent = OverallHappinessPercent();
+    const float happiness =
+        Map::Instance != nullptr ? Map::Instance->CalculateOverallVehicleHappiness() : 0.0f;
+    // A NaN from an empty city would stick in the comparison below and turn into an undefined integer.
+    m_overallHappiness = std::isfinite(happiness) ? std::clamp(happiness, 0.0f, 1.0f) : 0.0f;
+    m_happinessIncreasing = previous < m_overallHappiness;
+    const int percent = OverallHappinessPercent();
+    if (percent == previousPercent) {
+        return;
+    }
+    if (platform::Text* text = m_hudHappinessText.Get()) {
+        text->SetText(std::to_string(percent) + "%");
+    }
+    if (platform::Image* fill = m_hudHappinessFill.Get()) {
+        fill->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    }
+}
+
+void HUDManager::Overlay(std::string_view name, bool show, bool instant) const {
+    UIController* controller = UIController::Instance;
+    if (controller == nullptr) {
+        return;
+    }
+    if (show) {
+        controller->ShowOverlay(name, instant);
+    } else {
+        controller->HideOverlay(name, instant);
+    }
+}
+
+void HUDManager::SetObject(const platform::Ref<platform::GameObject>& object, bool active) const {
+    if (platform::GameObject* target = object.Get()) {
+        target->SetActive(active);
+    }
+}
+
+void HUDManager::SetResourceSwitches(bool hidePower, bool hideFood, bool hideRoads) const {
+    if (Resource* resource = Resource::Instance) {
+        resource->HidePower = hidePower;
+        resource->HideFood = hideFood;
+        resource->HideRoads = hideRoads;
+    }
+}
+
+void HUDManager::ApplyTopCounters(bool show, bool instant) const {
+    Overlay(kCoins, show, instant);
+    Overlay(kGems, show, instant);
+    SetObject(m_hudDebugButton, show);
+    Overlay(kHappiness, show, instant);
+    Overlay(kVehicleCount, show, instant);
+}
+
+void HUDManager::ApplyResourceBars(bool power, bool food, bool roads, bool instant) const {
+    Overlay(kLevelPower, power, instant);
+    Overlay(kLevelFood, food, instant);
+    Overlay(kLevelCarParts, roads, instant);
+}
+
+void HUDManager::LeavingCheck() const {
+    const HUDCitizenLeaving* leaving = HUDCitizenLeaving::Instance;
+    if (leaving != nullptr && leaving->GetVehicle() != nullptr) {
+        Overlay(kCitizenLeaving, true, false);
+    }
+}
+
+void HUDManager::ExpressCheck() const {
+    const HUDExpressDelivery* express = HUDExpressDelivery::Instance;
+    if (express != nullptr && express->Slot() >= 0) {
+        Overlay(kExpressDelivery, true, false);
+    }
+}
+
+UICoins* HUDManager::FindCoinWidget() const {
+    const platform::Text* text = m_hudCoinsText.Get();
+    return text != nullptr ? text->GetComponentInParent<UICoins>() : nullptr;
 }

@@ -1,82 +1,197 @@
 #include "hud/HUDNumber.h"
 
+#include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-// The step grows each frame so long changes do not crawl.
-constexpr double kAcceleration = 4.0;
+// The age runs six times as fast as the clock, so the step is e^(6t) after t seconds.
+constexpr float kAgeRate = 6.0f;
 
-platform::RectTransform* RectOf(platform::Image* image) {
-    return image->GetComponent<platform::RectTransform>();
+platform::RectTransform* RectOf(platform::Image& image) {
+    return image.GetComponent<platform::RectTransform>();
+}
+
+// Values are clamped to a finite range before they get here, so the cut to an integer is defined.
+int64_t TowardZero(double value) {
+    constexpr double kLimit = 9.0e18;
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    return static_cast<int64_t>(std::clamp(value, -kLimit, kLimit));
+}
+
+std::string Grouped(double value) {
+    return platform::Format("{0:#,##0}", TowardZero(value));
 }
 
 } // namespace
 
-HUDNumber::HUDNumber(IncType incType, double minimum, double maximum, double current)
-    : m_incType(incType), m_minimum(minimum), m_maximum(maximum), m_current(current), m_target(current) {}
-
-void HUDNumber::AddUIImage(platform::Image* image) {
-    m_image = image;
-    if (image == nullptr) {
-        return;
-    }
-    if (platform::RectTransform* rect = RectOf(image)) {
-        m_startingWidth = rect->SizeDelta().x;
-    }
-    Redraw();
+HUDNumber::HUDNumber(IncType type, double min, double max, double current) {
+    Init(type, min, max, current);
 }
 
-void HUDNumber::MaxSet(double value) {
-    m_maximum = value;
-    Redraw();
+void HUDNumber::Init(IncType type, double min, double max, double current) {
+    if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(current)) {
+        platform::Log::Warning("HUDNumber: non-finite range or value ignored");
+        min = std::isfinite(min) ? min : 0.0;
+        max = std::isfinite(max) ? max : min;
+        current = std::isfinite(current) ? current : min;
+    }
+    eType = type;
+    fMin = min;
+    fMax = max;
+    fCurrent = current;
+    fTarget = current;
+    bInChange = false;
+    fAge = 0.0f;
+    fInc = 1.0f;
+}
+
+double HUDNumber::Clamp(double value) const {
+    return std::min(std::max(value, fMin), fMax);
 }
 
 void HUDNumber::ChangeTo(double target, bool instant) {
-    m_target = std::clamp(target, m_minimum, std::max(m_minimum, m_maximum));
-    if (instant) {
-        m_current = m_target;
-        m_speed = 0.0;
-        Redraw();
+    if (!std::isfinite(target)) {
+        platform::Log::Warning("HUDNumber: non-finite target ignored");
+        return;
     }
+    fTarget = Clamp(target);
+    if (instant) {
+        End();
+        UpdateUI();
+        return;
+    }
+    if (!bInChange) {
+        bInChange = true;
+        fAge = 0.0f;
+        fInc = 1.0f;
+    }
+}
+
+void HUDNumber::ChangeDelta(double delta) {
+    ChangeTo(fTarget + delta, false);
 }
 
 void HUDNumber::Update() {
-    if (m_current == m_target) {
-        m_speed = 0.0;
+    if (!bInChange) {
         return;
     }
-    const double range = std::max(m_maximum - m_minimum, 1.0);
-    m_speed += kAcceleration * range * platform::Time::DeltaTime();
-    const double step = m_speed * platform::Time::DeltaTime();
-    const double remaining = m_target - m_current;
-    m_current = std::abs(remaining) <= step ? m_target : m_current + std::copysign(step, remaining);
-    Redraw();
-}
-
-float HUDNumber::Fraction() const {
-    const double range = m_maximum - m_minimum;
-    if (range <= 0.0) {
-        return 0.0f;
+    fAge += platform::Time::DeltaTime() * kAgeRate;
+    fInc += std::exp(fAge);
+    if (fTarget > fCurrent) {
+        fCurrent += fInc;
+        if (fCurrent >= fTarget) {
+            End();
+        }
+    } else {
+        fCurrent -= fInc;
+        if (fCurrent <= fTarget) {
+            End();
+        }
     }
-    return static_cast<float>(std::clamp((m_current - m_minimum) / range, 0.0, 1.0));
+    UpdateUI();
 }
 
-void HUDNumber::Redraw() {
-    platform::Image* image = m_image.Get();
+void HUDNumber::End() {
+    bInChange = false;
+    fCurrent = fTarget;
+    if (m_onEnd) {
+        m_onEnd();
+    }
+}
+
+void HUDNumber::UpdateUI() {
+    if (platform::Text* text = UIText.Get()) {
+        text->SetText(ToString());
+    }
+    platform::Image* image = UIImage.Get();
     if (image == nullptr) {
         return;
     }
     if (image->Type() == platform::ImageType::Filled) {
-        image->SetFillAmount(Fraction());
+        image->SetFillAmount(static_cast<float>(Ratio()));
         return;
     }
-    if (platform::RectTransform* rect = RectOf(image)) {
-        rect->SetSizeDelta({Fraction() * m_startingWidth, rect->SizeDelta().y});
+    if (image->Type() != platform::ImageType::Sliced) {
+        return;
     }
+    if (platform::RectTransform* rect = RectOf(*image)) {
+        rect->SetSizeDelta({m_startingWidth * static_cast<float>(Ratio()), rect->SizeDelta().y});
+    }
+}
+
+void HUDNumber::AddUIText(platform::Text* text) {
+    UIText = text;
+    UpdateUI();
+}
+
+void HUDNumber::AddUIImage(platform::Image* image) {
+    UIImage = image;
+    if (image != nullptr) {
+        if (platform::RectTransform* rect = RectOf(*image)) {
+            m_startingWidth = rect->SizeDelta().x;
+        }
+    }
+    UpdateUI();
+}
+
+void HUDNumber::MaxSet(double max) {
+    if (!std::isfinite(max)) {
+        platform::Log::Warning("HUDNumber: non-finite maximum ignored");
+        return;
+    }
+    fMax = max;
+    UpdateUI();
+}
+
+double HUDNumber::RatioOf(double value) const {
+    const double range = fMax - fMin;
+    if (range == 0.0 || !std::isfinite(range)) {
+        return 0.0;
+    }
+    const double ratio = (value - fMin) / range;
+    return std::isfinite(ratio) ? ratio : 0.0;
+}
+
+std::string HUDNumber::ToString() const {
+    switch (eType) {
+    case IncType::VALUE:
+        return Grouped(fCurrent);
+    case IncType::VALUEwithMAX:
+        return Grouped(fCurrent) + " / " + Grouped(fMax);
+    case IncType::TIME:
+        return SecToString(static_cast<int>(std::clamp<int64_t>(TowardZero(fCurrent), INT32_MIN, INT32_MAX)));
+    default:
+        return {};
+    }
+}
+
+std::string HUDNumber::SecToString(int seconds) {
+    const int days = seconds / 86400;
+    const int hours = seconds % 86400 / 3600;
+    const int minutes = seconds % 3600 / 60;
+    const int secs = seconds % 60;
+    auto part = [](int value, const char* unit) {
+        return value != 0 ? std::to_string(value) + unit : "";
+    };
+    if (seconds >= 86400) {
+        return std::to_string(days) + "d " + part(hours, "h");
+    }
+    if (seconds >= 3600) {
+        return std::to_string(hours) + "h " + part(minutes, "m");
+    }
+    if (seconds >= 60) {
+        return std::to_string(minutes) + "m " + part(secs, "s");
+    }
+    return std::to_string(secs) + "s";
 }

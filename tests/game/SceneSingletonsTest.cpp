@@ -26,6 +26,7 @@
 #include "hud/HUDAssistant.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
+#include "hud/HUDGoalProgressAlert.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDNextCitizen.h"
 #include "hud/HUDPictureInPicture.h"
@@ -35,6 +36,7 @@
 #include "hud/HUDRoadPlacement.h"
 #include "hud/HUDSuperchargeResult.h"
 #include "hud/UIBackground.h"
+#include "hud/UIButtonGoal.h"
 #include "hud/UICommand.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
@@ -145,6 +147,8 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<UIShop>("attempted to create more than one UIShop instance"),
         Case<UITitleScreen>("attempted to create more than one UITitleScreen instance"),
         Case<VehicleDatabase>("attempted to create more than one VehicleDatabase instance"),
+        Case<UIButtonGoal>("attempted to create more than one UIButtonGoal instance"),
+        Case<HUDGoalProgressAlert>("attempted to create more than one HUDGoalProgressAlert instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);

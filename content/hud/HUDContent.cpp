@@ -1,0 +1,563 @@
+#include "content/hud/HUDContent.h"
+
+#include "buildings/Resource.h"
+#include "content/hud/HUDLayout.h"
+#include "content/hud/HUDResourceBar.h"
+#include "content/hud/HUDSprites.h"
+#include "content/hud/HUDTruckCount.h"
+#include "content/ui/UiBuilder.h"
+#include "game/Game.h"
+#include "game/GameLevelManager.h"
+#include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDExpressDelivery.h"
+#include "hud/HUDGoalProgressAlert.h"
+#include "hud/HUDManager.h"
+#include "hud/HUDNextCitizen.h"
+#include "hud/HUDQualitySetting.h"
+#include "hud/SettingsButton.h"
+#include "hud/TickerText.h"
+#include "hud/UIButtonGoal.h"
+#include "hud/UICoins.h"
+#include "hud/UIMenu.h"
+#include "hud/UIVehicleCount.h"
+#include "map/RoadPlacement.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
+#include "progression/Currency.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+using platform::Color;
+using platform::GameObject;
+using platform::RectTransform;
+using platform::TextAnchor;
+using platform::Transform;
+using platform::Vector2;
+using namespace UiBuilder;
+
+namespace {
+
+constexpr Color kLight{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kNotch{0.05f, 0.06f, 0.1f, 0.9f};
+constexpr Color kHappy{1.0f, 0.84f, 0.3f, 1.0f};
+constexpr Color kLevelFill{0.45f, 0.78f, 0.42f, 1.0f};
+constexpr float kMargin = 16.0f;
+constexpr int kNumberFontSize = 30;
+
+const Vector2 kTopLeft{0.0f, 1.0f};
+const Vector2 kTopRight{1.0f, 1.0f};
+const Vector2 kTopCentre{0.5f, 1.0f};
+const Vector2 kBottomLeft{0.0f, 0.0f};
+const Vector2 kBottomRight{1.0f, 0.0f};
+const Vector2 kRightMiddle{1.0f, 0.5f};
+const Vector2 kLeftMiddle{0.0f, 0.5f};
+
+HUDPlacement At(Vector2 corner, Vector2 position) {
+    return {corner, corner, position};
+}
+
+// A HUD piece under construction: its object stays inactive until Finish, so that its components wake with
+// their references set.
+struct Piece {
+    RectTransform* Rect = nullptr;
+    GameObject* Object = nullptr;
+    Transform* Root = nullptr;
+};
+
+Piece NewPiece(const std::string& name, Transform* parent, Vector2 size, HUDLayout& layout,
+               HUDPlacement landscape, HUDPlacement portrait) {
+    RectTransform* rect = Fixed(name, parent, landscape.Anchor, landscape.Pivot, size, landscape.Position);
+    rect->GetGameObject()->SetActive(false);
+    layout.Add(rect, landscape, portrait);
+    return {rect, rect->GetGameObject(), rect->GetTransform()};
+}
+
+Piece NewPiece(const std::string& name, Transform* parent, Vector2 size, HUDLayout& layout,
+               HUDPlacement both) {
+    return NewPiece(name, parent, size, layout, both, both);
+}
+
+// A named overlay element of the HUD category.
+platform::UIElement* AddElement(const Piece& piece, const std::string& name) {
+    auto* element = piece.Object->AddComponent<platform::UIElement>();
+    element->SetName(name);
+    element->SetCategory(std::string(UIMenu::CategoryOverlay));
+    platform::UIAnimation fade;
+    fade.Kind = platform::UIAnimationKind::Fade;
+    fade.Duration = 0.2f;
+    element->SetInAnimations({fade});
+    element->SetOutAnimations({fade});
+    return element;
+}
+
+template <class T = UIMenu>
+T* AddMenu(const Piece& piece, const std::string& name) {
+    AddElement(piece, name);
+    return piece.Object->AddComponent<T>();
+}
+
+void Finish(const Piece& piece, bool hidden = true) {
+    piece.Object->SetActive(true);
+    if (hidden) {
+        if (auto* element = piece.Object->GetComponent<platform::UIElement>()) {
+            element->Hide(true);
+        }
+    }
+}
+
+void AddPanel(const Piece& piece, const HUDSprites& sprites) {
+    AddImage(piece.Rect, sprites.Panel, Color::White(), true);
+}
+
+platform::Image* Icon(const std::string& name, Transform* parent, const platform::SpritePtr& sprite,
+                      float size, Vector2 position, Vector2 anchor = kLeftMiddle) {
+    return AddImage(Fixed(name, parent, anchor, Vector2(0.5f, 0.5f), Vector2(size, size), position), sprite,
+                    Color::White(), false);
+}
+
+platform::Text* Label(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                      const std::string& text, int fontSize, TextAnchor alignment, bool bold = false,
+                      Color color = kLight) {
+    return AddText(Stretch(name, parent, anchorMin, anchorMax), text, fontSize, alignment, color, bold);
+}
+
+// A bar's dark back with the fill image on it, filling from the left.
+platform::Image* Bar(Transform* parent, const HUDSprites& sprites, Vector2 position, Vector2 size,
+                     Color fillColor, platform::ImageType fillType) {
+    RectTransform* back = Fixed("BarBack", parent, kLeftMiddle, Vector2(0.0f, 0.5f), size, position);
+    AddImage(back, sprites.BarBack, Color::White(), false);
+    RectTransform* fillRect = Fixed("Fill", back->GetTransform(), kLeftMiddle, Vector2(0.0f, 0.5f),
+                                    Vector2(size.x - 8.0f, size.y - 8.0f), Vector2(4.0f, 0.0f));
+    platform::Image* fill = AddImage(fillRect, sprites.BarFill, fillColor, false);
+    fill->SetType(fillType);
+    fill->SetFillMethod(platform::FillMethod::Horizontal);
+    fill->SetFillOrigin(0);
+    return fill;
+}
+
+void Notches(platform::Image& fill) {
+    const Vector2 size = fill.GetComponent<RectTransform>()->SizeDelta();
+    for (float at : {0.25f, 0.5f, 0.75f}) {
+        RectTransform* notch = Fixed("Notch", fill.GetTransform()->Parent(), kLeftMiddle, Vector2(0.5f, 0.5f),
+                                     Vector2(3.0f, size.y + 8.0f), Vector2(4.0f + size.x * at, 0.0f));
+        AddImage(notch, nullptr, kNotch, false);
+    }
+}
+
+platform::Button* IconButton(const std::string& name, Transform* parent, Vector2 size, Vector2 position,
+                             const platform::SpritePtr& normal, const platform::SpritePtr& pressed,
+                             const std::string& label, std::function<void()> onClick) {
+    RectTransform* rect = Fixed(name, parent, kBottomRight, Vector2(1.0f, 0.0f), size, position);
+    platform::Button* button = AddButton(rect, normal, pressed, "", kBodyFontSize, std::move(onClick));
+    Label("Label", rect->GetTransform(), Vector2(0.0f, 0.0f), Vector2(1.0f, 0.3f), label, kBodyFontSize,
+          TextAnchor::MiddleCenter, true);
+    return button;
+}
+
+struct Counters {
+    platform::Text* Coins = nullptr;
+    platform::Text* Gems = nullptr;
+    platform::Image* CoinIcon = nullptr;
+    platform::Image* GemIcon = nullptr;
+};
+
+// The title gives way to a ticker of money phrases; the mask's window and the ticker's text share a parent.
+void CreateTicker(UICoins& coins, Transform* panel) {
+    RectTransform* maskRect = Stretch("TickerMask", panel, Vector2(0.3f, 0.55f), Vector2(0.96f, 0.97f));
+    maskRect->GetGameObject()->AddComponent<platform::Mask>()->SetShowMaskGraphic(false);
+    AddImage(maskRect, nullptr, Color::White(), false);
+    Transform* mask = maskRect->GetTransform();
+    platform::Text* title = Label("Title", mask, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "City Bank",
+                                  kBodyFontSize, TextAnchor::MiddleLeft);
+    auto* animations = title->GetGameObject()->AddComponent<platform::TweenAnimation>();
+    for (const auto& [id, alpha] : {std::pair{"In", 1.0f}, std::pair{"Out", 0.0f}}) {
+        platform::TweenAnimationEntry entry;
+        entry.Id = id;
+        entry.Kind = platform::TweenAnimationKind::Fade;
+        entry.EndValue = platform::Vector4(alpha, 0.0f, 0.0f, 0.0f);
+        entry.Duration = 0.25f;
+        entry.AutoPlay = false;
+        animations->Add(entry);
+    }
+    RectTransform* window = Stretch("Window", mask);
+    RectTransform* textRect = Fixed("TickerLine", mask, Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
+                                    Vector2(400.0f, 30.0f), Vector2(1000.0f, 0.0f));
+    platform::Text* line = AddText(textRect, "", kBodyFontSize, TextAnchor::MiddleLeft, kHappy, true);
+    line->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
+    auto* ticker = maskRect->GetGameObject()->AddComponent<TickerText>();
+    ticker->m_mask = window;
+    ticker->m_text = line;
+    ticker->m_tickerSpeed = 140.0f;
+    coins.m_tickerText = ticker;
+    coins.m_animations = animations;
+    coins.m_moneyPhrases = {"Ka-ching!", "Taxes are in", "The bank says thanks", "Money well spent",
+                            "Coins, coins, coins"};
+}
+
+Counters CreateMoney(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    Counters counters;
+    const Piece coins = NewPiece("Coins", canvas, Vector2(250.0f, 76.0f), layout,
+                                 At(kTopRight, {-276.0f, -kMargin}), At(kTopRight, {-kMargin, -168.0f}));
+    AddPanel(coins, sprites);
+    counters.CoinIcon = Icon("Icon", coins.Root, sprites.Coin, 56.0f, Vector2(38.0f, 0.0f));
+    counters.Coins = Label("Text", coins.Root, Vector2(0.3f, 0.03f), Vector2(0.96f, 0.58f), "0",
+                           kNumberFontSize, TextAnchor::MiddleLeft, true);
+    AddMenu(coins, "Coins");
+    auto* widget = coins.Object->AddComponent<UICoins>();
+    widget->m_coinText = counters.Coins;
+    CreateTicker(*widget, coins.Root);
+    Finish(coins);
+
+    const Piece gems = NewPiece("Gems", canvas, Vector2(170.0f, 76.0f), layout,
+                                At(kTopRight, {-94.0f, -kMargin}), At(kTopRight, {-282.0f, -168.0f}));
+    AddPanel(gems, sprites);
+    counters.GemIcon = Icon("Icon", gems.Root, sprites.Gem, 52.0f, Vector2(36.0f, 0.0f));
+    counters.Gems = Label("Text", gems.Root, Vector2(0.42f, 0.0f), Vector2(0.95f, 1.0f), "0", kNumberFontSize,
+                          TextAnchor::MiddleLeft, true);
+    AddMenu(gems, "Gems");
+    Finish(gems);
+    return counters;
+}
+
+void CreatePopulation(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    const Piece piece =
+        NewPiece("VehicleCount", canvas, Vector2(300.0f, 96.0f), layout, At(kTopLeft, {kMargin, -kMargin}));
+    AddPanel(piece, sprites);
+    Icon("Icon", piece.Root, sprites.People, 56.0f, Vector2(40.0f, 6.0f));
+    auto* widget = piece.Object->AddComponent<UIVehicleCount>();
+    widget->m_vehicleCount = Label("Count", piece.Root, Vector2(0.25f, 0.5f), Vector2(0.7f, 0.96f), "0",
+                                   kNumberFontSize, TextAnchor::MiddleLeft, true);
+    widget->m_levelText = Label("Level", piece.Root, Vector2(0.66f, 0.5f), Vector2(0.96f, 0.96f), "LVL 1",
+                                kBodyFontSize, TextAnchor::MiddleRight, true, kHappy);
+    widget->m_levelName = Label("LevelName", piece.Root, Vector2(0.25f, 0.2f), Vector2(0.96f, 0.52f), "",
+                                kBodyFontSize, TextAnchor::MiddleLeft);
+    widget->m_fill = Bar(piece.Root, sprites, Vector2(76.0f, -34.0f), Vector2(210.0f, 16.0f), kLevelFill,
+                         platform::ImageType::Simple);
+    AddElement(piece, "VehicleCount");
+    piece.Object->AddComponent<UIMenu>();
+    widget->Listen(GameLevelManager::OnUpdateLevel);
+    Finish(piece);
+}
+
+struct HappinessParts {
+    platform::Text* Text = nullptr;
+    platform::Image* Fill = nullptr;
+    Transform* ClockParent = nullptr;
+    platform::Text* CityAge = nullptr;
+    GameObject* Root = nullptr;
+};
+
+// The happiness meter, and beside it (below it in portrait) the day clock and the city's age.
+HappinessParts CreateHappiness(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    HappinessParts parts;
+    const Piece piece =
+        NewPiece("Happiness", canvas, Vector2(220.0f, 68.0f), layout, At(kTopLeft, {kMargin, -124.0f}));
+    AddPanel(piece, sprites);
+    Icon("Icon", piece.Root, sprites.Smiley, 48.0f, Vector2(34.0f, 0.0f));
+    parts.Text = Label("Text", piece.Root, Vector2(0.3f, 0.38f), Vector2(0.95f, 0.98f), "0%", kNumberFontSize,
+                       TextAnchor::MiddleLeft, true);
+    parts.Fill = Bar(piece.Root, sprites, Vector2(66.0f, -20.0f), Vector2(140.0f, 16.0f), kHappy,
+                     platform::ImageType::Filled);
+    RectTransform* clock = Fixed("ClockAndAge", piece.Root, kRightMiddle, Vector2(0.0f, 0.5f),
+                                 Vector2(240.0f, 84.0f), Vector2(12.0f, 0.0f));
+    layout.Add(clock, HUDPlacement{kRightMiddle, Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f)},
+               HUDPlacement{Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f), Vector2(0.0f, -12.0f)});
+    AddImage(clock, sprites.Panel, Color::White(), false);
+    parts.ClockParent = Fixed("Clock", clock->GetTransform(), kLeftMiddle, Vector2(0.0f, 0.5f),
+                              Vector2(96.0f, 96.0f), {-14.0f, 9.0f})
+                            ->GetTransform();
+    parts.CityAge = Label("CityAge", clock->GetTransform(), Vector2(0.3f, 0.0f), Vector2(0.97f, 1.0f), "",
+                          kBodyFontSize, TextAnchor::MiddleLeft, true);
+    AddMenu(piece, "Happiness");
+    parts.Root = piece.Object;
+    Finish(piece);
+    return parts;
+}
+
+struct BarSpec {
+    const char* Name;
+    ResourceType Type;
+    platform::SpritePtr HUDSprites::*Sprite;
+};
+
+std::array<Transform*, 3> CreateResourceBars(Transform* canvas, HUDLayout& layout,
+                                             const HUDSprites& sprites) {
+    constexpr std::array<BarSpec, 3> kBars = {{{"LevelPower", ResourceType::Power, &HUDSprites::Power},
+                                               {"LevelFood", ResourceType::Food, &HUDSprites::Food},
+                                               {"LevelCarParts", ResourceType::Roads, &HUDSprites::Roads}}};
+    std::array<Transform*, 3> icons{};
+    for (size_t i = 0; i < kBars.size(); ++i) {
+        const float step = 60.0f * static_cast<float>(i);
+        const Piece piece =
+            NewPiece(kBars[i].Name, canvas, Vector2(290.0f, 54.0f), layout,
+                     At(kTopLeft, {kMargin, -220.0f - step}), At(kTopLeft, {kMargin, -304.0f - step}));
+        AddPanel(piece, sprites);
+        icons[i] =
+            Icon("Icon", piece.Root, sprites.*kBars[i].Sprite, 46.0f, Vector2(30.0f, 0.0f))->GetTransform();
+        const Color color =
+            Resource::Instance != nullptr ? Resource::Instance->GetColor(kBars[i].Type) : kHappy;
+        platform::Image* fill = Bar(piece.Root, sprites, Vector2(60.0f, 0.0f), Vector2(220.0f, 38.0f), color,
+                                    platform::ImageType::Filled);
+        Notches(*fill);
+        auto* bar = piece.Object->AddComponent<HUDResourceBar>();
+        bar->m_type = kBars[i].Type;
+        bar->m_fill = fill;
+        bar->m_text = Label("Text", fill->GetTransform()->Parent(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f),
+                            "", kBodyFontSize, TextAnchor::MiddleCenter, true);
+        AddMenu(piece, kBars[i].Name);
+        Finish(piece);
+    }
+    return icons;
+}
+
+struct Buttons {
+    GameObject* Shop = nullptr;
+    GameObject* Road = nullptr;
+    GameObject* Props = nullptr;
+};
+
+void GameButton(void (Game::*handler)()) {
+    if (Game::Instance != nullptr) {
+        (Game::Instance->*handler)();
+    }
+}
+
+// The shop button with the road tool and the road props beside it, in the bottom right corner.
+Buttons CreateBuildButtons(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    const Piece piece = NewPiece("ButtonShop", canvas, Vector2(380.0f, 132.0f), layout,
+                                 At(kBottomRight, {-kMargin, kMargin}));
+    Buttons buttons;
+    buttons.Shop = IconButton("Shop", piece.Root, Vector2(132.0f, 132.0f), Vector2(0.0f, 0.0f), sprites.Shop,
+                              sprites.ShopPressed, "Shop", [] { GameButton(&Game::OnButtonShop); })
+                       ->GetGameObject();
+    platform::Button* road =
+        IconButton("Road", piece.Root, Vector2(108.0f, 108.0f), Vector2(-144.0f, 0.0f), sprites.Road,
+                   sprites.RoadPressed, "Roads", [] { GameButton(&Game::OnButtonRoad); });
+    buttons.Road = road->GetGameObject();
+    buttons.Props =
+        IconButton("Props", piece.Root, Vector2(108.0f, 108.0f), Vector2(-264.0f, 0.0f), sprites.Props,
+                   sprites.PropsPressed, "Props", [] { GameButton(&Game::OnButtonGizmo); })
+            ->GetGameObject();
+    if (RoadPlacement::Instance != nullptr) {
+        RoadPlacement::Instance->m_hudButtonRoad = buttons.Road->GetComponent<platform::Image>();
+    }
+    AddMenu(piece, "ButtonShop");
+    Finish(piece);
+    return buttons;
+}
+
+void CreateGoalButton(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    const Piece piece = NewPiece("ButtonGoal", canvas, Vector2(320.0f, 84.0f), layout,
+                                 At(kBottomLeft, {kMargin, kMargin}), At(kBottomLeft, {kMargin, 164.0f}));
+    AddElement(piece, "ButtonGoal");
+    auto* goal = piece.Object->AddComponent<UIButtonGoal>();
+    const platform::Ref<UIButtonGoal> ref(goal);
+    platform::Text* label = nullptr;
+    AddButton(
+        piece.Rect, sprites.Goal, sprites.GoalPressed, "Tasks", kBodyFontSize + 2,
+        [ref] {
+            if (ref) {
+                ref->OnClicked();
+            }
+        },
+        &label);
+    label->SetColor(kDarkText);
+    goal->m_buttonText = label;
+    goal->m_backgroundImage = piece.Object->GetComponent<platform::Image>();
+    goal->m_standardSprite = sprites.Goal;
+    goal->m_newGoalSprite = sprites.GoalNew;
+    auto* tween = piece.Object->AddComponent<platform::TweenAnimation>();
+    platform::TweenAnimationEntry pulse;
+    pulse.Id = "New";
+    pulse.Kind = platform::TweenAnimationKind::Scale;
+    pulse.EndValue = platform::Vector4(1.08f, 1.08f, 1.0f, 0.0f);
+    pulse.Duration = 0.2f;
+    pulse.Loops = 4;
+    pulse.Loop = platform::LoopType::Yoyo;
+    pulse.AutoPlay = false;
+    tween->Add(pulse);
+    goal->m_newTween = tween;
+    Finish(piece);
+}
+
+// A small panel with an icon and one line of text, switched by the modes; returns the icon.
+template <class T = UIMenu>
+platform::Image* InfoPanel(const std::string& name, Transform* canvas, HUDLayout& layout, Vector2 size,
+                           HUDPlacement place, const HUDSprites& sprites, const platform::SpritePtr& icon,
+                           const std::string& text, platform::Text** textOut = nullptr) {
+    const Piece piece = NewPiece(name, canvas, size, layout, place);
+    AddPanel(piece, sprites);
+    platform::Image* image = Icon("Icon", piece.Root, icon, 48.0f, Vector2(34.0f, 0.0f));
+    platform::Text* label = Label("Text", piece.Root, Vector2(0.0f, 0.0f), Vector2(0.95f, 1.0f), text,
+                                  kBodyFontSize, TextAnchor::MiddleRight, true);
+    if (textOut != nullptr) {
+        *textOut = label;
+    }
+    AddMenu<T>(piece, name);
+    Finish(piece);
+    return image;
+}
+
+Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    platform::Text* trucks = nullptr;
+    platform::Image* truck =
+        InfoPanel("HUDDeliveries", canvas, layout, Vector2(170.0f, 68.0f),
+                  At(kRightMiddle, {-kMargin, 90.0f}), sprites, sprites.Truck, "0 / 3", &trucks);
+    auto* count = truck->GetTransform()->Parent()->GetGameObject()->AddComponent<HUDTruckCount>();
+    count->m_text = trucks;
+    InfoPanel<HUDNextCitizen>("HUDNextCitizen", canvas, layout, Vector2(230.0f, 68.0f),
+                              At(kRightMiddle, {-kMargin, 10.0f}), sprites, sprites.People, "Next citizen");
+    InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),
+                                  At(kRightMiddle, {-kMargin, -70.0f}), sprites, sprites.Truck,
+                                  "Express delivery");
+    InfoPanel<HUDCitizenLeaving>("CitizenLeaving", canvas, layout, Vector2(330.0f, 68.0f),
+                                 At(kRightMiddle, {-kMargin, -150.0f}), sprites, sprites.People,
+                                 "A citizen is leaving");
+    return truck->GetTransform();
+}
+
+// The settings button (the back key, or the debug button with test features) and the quality switch; the
+// HUD modes switch the group with the top counters.
+GameObject* CreateSettings(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    const Piece group =
+        NewPiece("HUDButtons", canvas, Vector2(64.0f, 144.0f), layout, At(kTopRight, {-kMargin, -kMargin}));
+    RectTransform* settingsRect =
+        Fixed("Settings", group.Root, kTopRight, Vector2(1.0f, 1.0f), Vector2(64.0f, 64.0f), {});
+    auto* settings = settingsRect->GetGameObject()->AddComponent<SettingsButton>();
+    const platform::Ref<SettingsButton> settingsRef(settings);
+    AddButton(settingsRect, sprites.Settings, sprites.SettingsPressed, "", kBodyFontSize, [settingsRef] {
+        if (settingsRef) {
+            settingsRef->OnClick();
+        }
+    });
+    settings->m_backIcon =
+        Icon("Back", settingsRect->GetTransform(), sprites.Settings, 64.0f, Vector2(32.0f, 0.0f));
+    settings->m_debugIcon =
+        Icon("Debug", settingsRect->GetTransform(), sprites.Settings, 64.0f, Vector2(32.0f, 0.0f));
+    settings->m_debugIcon->SetColor(Color(1.0f, 0.7f, 0.4f, 1.0f));
+
+    RectTransform* qualityRect = Fixed("HUDQualitySetting", group.Root, kTopRight, Vector2(1.0f, 1.0f),
+                                       Vector2(64.0f, 64.0f), {0.0f, -76.0f});
+    AddElement({qualityRect, qualityRect->GetGameObject(), qualityRect->GetTransform()}, "HUDQualitySetting");
+    auto* quality = qualityRect->GetGameObject()->AddComponent<HUDQualitySetting>();
+    platform::Image* image = AddImage(qualityRect, sprites.Quality, Color::White(), true);
+    auto* toggle = qualityRect->GetGameObject()->AddComponent<platform::Toggle>();
+    toggle->SetTargetGraphic(image);
+    const platform::Ref<HUDQualitySetting> qualityRef(quality);
+    toggle->OnValueChanged().Subscribe([qualityRef](bool) {
+        if (qualityRef) {
+            qualityRef->OnToggle();
+        }
+    });
+    quality->m_toggle = toggle;
+    quality->m_buttonImage = image;
+    quality->m_buttonDefault = sprites.Quality;
+    quality->m_buttonInset = sprites.QualityInset;
+    quality->m_high = Label("High", qualityRect->GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, "HQ",
+                            kBodyFontSize, TextAnchor::MiddleCenter, true)
+                          ->GetGameObject();
+    quality->m_low = Label("Low", qualityRect->GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, "LQ",
+                           kBodyFontSize, TextAnchor::MiddleCenter, true)
+                         ->GetGameObject();
+    group.Object->SetActive(true);
+    qualityRect->GetGameObject()->GetComponent<platform::UIElement>()->Show(true);
+    group.Object->SetActive(false);
+    return group.Object;
+}
+
+GameObject* CreateLoading(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    const Piece piece = NewPiece("Loading", canvas, Vector2(360.0f, 96.0f), layout,
+                                 {Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f)});
+    AddPanel(piece, sprites);
+    Label("Text", piece.Root, {0.0f, 0.0f}, {1.0f, 1.0f}, "Loading...", kHeadingFontSize,
+          TextAnchor::MiddleCenter, true);
+    return piece.Object;
+}
+
+void CreateProgressAlert(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+    const Piece piece = NewPiece("HUDGoalProgressAlert", canvas, Vector2(560.0f, 132.0f), layout,
+                                 At(kTopCentre, {0.0f, -200.0f}), At(kTopCentre, {0.0f, -470.0f}));
+    piece.Rect->SetPivot(Vector2(0.5f, 1.0f));
+    AddPanel(piece, sprites);
+    AddElement(piece, "HUDGoalProgressAlert");
+    auto* alert = piece.Object->AddComponent<HUDGoalProgressAlert>();
+    alert->m_title = Label("Title", piece.Root, {0.04f, 0.55f}, {0.78f, 0.95f}, "", kBodyFontSize,
+                           TextAnchor::MiddleLeft, true);
+    alert->m_timerTitle = Label("TimerTitle", piece.Root, {0.04f, 0.55f}, {0.78f, 0.95f}, "", kBodyFontSize,
+                                TextAnchor::MiddleLeft, true);
+    alert->m_timerTitle->SetSupportRichText(true);
+    RectTransform* graph = Stretch("Graph", piece.Root, {0.04f, 0.1f}, {0.78f, 0.5f});
+    alert->m_graphRoot = graph->GetGameObject();
+    alert->m_fillWidth = 400.0f;
+    alert->m_graphFill = Bar(graph->GetTransform(), sprites, Vector2(0.0f, 0.0f), Vector2(408.0f, 40.0f),
+                             kLevelFill, platform::ImageType::Filled);
+    alert->m_graphText = Label("Count", alert->m_graphFill->GetTransform()->Parent(), {0.0f, 0.0f},
+                               {1.0f, 1.0f}, "", kBodyFontSize, TextAnchor::MiddleCenter, true);
+    alert->m_rewardCurrency =
+        Icon("RewardCoins", piece.Root, sprites.Coin, 52.0f, Vector2(-70.0f, 20.0f), kRightMiddle);
+    alert->m_rewardCurrencyText = Label("RewardText", piece.Root, {0.78f, 0.05f}, {0.98f, 0.4f}, "",
+                                        kBodyFontSize, TextAnchor::MiddleCenter, true);
+    alert->m_rewardOther =
+        Icon("RewardTruck", piece.Root, sprites.Truck, 64.0f, Vector2(-62.0f, 0.0f), kRightMiddle);
+    alert->m_rewardOtherDisabled =
+        Icon("Full", alert->m_rewardOther->GetTransform(), sprites.BarFill, 64.0f, Vector2(32.0f, 0.0f));
+    alert->m_rewardOtherDisabled->SetColor(Color(0.2f, 0.2f, 0.25f, 0.6f));
+    Finish(piece);
+}
+
+HUDManager* CreateManager(Transform* canvas, const Counters& counters, const HappinessParts& happiness,
+                          const Buttons& buttons) {
+    GameObject* object = GameObject::Create("HUDManager", canvas);
+    object->SetActive(false);
+    auto* manager = object->AddComponent<HUDManager>();
+    manager->m_hudCoinsText = counters.Coins;
+    manager->m_hudGemsText = counters.Gems;
+    manager->m_hudHappiness = happiness.Root;
+    manager->m_hudHappinessText = happiness.Text;
+    manager->m_hudHappinessFill = happiness.Fill;
+    manager->m_hudButtonShop = buttons.Shop;
+    manager->m_hudButtonRoad = buttons.Road;
+    manager->m_hudButtonGizmo = buttons.Props;
+    manager->m_coinsTarget = counters.CoinIcon->GetTransform();
+    manager->m_gemsTarget = counters.GemIcon->GetTransform();
+    return manager;
+}
+
+} // namespace
+
+HUDContent::Result HUDContent::Create(Transform* canvas) {
+    const HUDSprites sprites = HUDSprites::Get();
+    auto* layout = GameObject::Create("HUDLayout", canvas)->AddComponent<HUDLayout>();
+    const Counters counters = CreateMoney(canvas, *layout, sprites);
+    CreatePopulation(canvas, *layout, sprites);
+    const HappinessParts happiness = CreateHappiness(canvas, *layout, sprites);
+    const std::array<Transform*, 3> bars = CreateResourceBars(canvas, *layout, sprites);
+    const Buttons buttons = CreateBuildButtons(canvas, *layout, sprites);
+    CreateGoalButton(canvas, *layout, sprites);
+    Transform* trucks = CreatePanels(canvas, *layout, sprites);
+    CreateProgressAlert(canvas, *layout, sprites);
+    GameObject* settings = CreateSettings(canvas, *layout, sprites);
+    GameObject* loading = CreateLoading(canvas, *layout, sprites);
+
+    HUDManager* manager = CreateManager(canvas, counters, happiness, buttons);
+    manager->m_hudDebugButton = settings;
+    manager->m_loading = loading;
+    manager->m_powerTarget = bars[0];
+    manager->m_foodTarget = bars[1];
+    manager->m_roadsTarget = bars[2];
+    manager->m_trucksTarget = trucks;
+    manager->GetGameObject()->SetActive(true);
+    if (Currency::Instance != nullptr) {
+        Currency::Instance->m_coinImage = counters.CoinIcon;
+        Currency::Instance->m_gemsImage = counters.GemIcon;
+    }
+    return {manager, happiness.ClockParent, happiness.CityAge};
+}

@@ -1,0 +1,66 @@
+#include "buildings/Resource.h"
+#include "dialogs/UIShop.h"
+#include "hud/HUDManager.h"
+#include "map/RoadPlacement.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "progression/Currency.h"
+#include "support/MenuScenario.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using menutest::MenuScenario;
+
+platform::Button& ButtonAt(const std::string& path) {
+    platform::GameObject* object = platform::GameObject::Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object->GetComponent<platform::Button>();
+}
+
+std::string TextAt(const std::string& path) {
+    return platform::GameObject::Find(path)->GetComponent<platform::Text>()->GetText();
+}
+
+// A city past its tutorial, with the whole HUD up.
+class HUDContentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        scenario::WriteCityAfterTutorial(m_scenario.SlotFile(GameSlot::User1));
+        ASSERT_TRUE(m_scenario.Boot());
+        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+        ASSERT_TRUE(m_scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+    }
+
+    MenuScenario m_scenario;
+};
+
+TEST_F(HUDContentTest, TheShopAndRoadButtonsOpenTheShopAndTheRoadTool) {
+    ButtonAt("ButtonShop/Shop").OnClick().Raise();
+    m_scenario.RunFrames(2);
+    EXPECT_TRUE(UIShop::Instance->IsInUse());
+    UIShop::Instance->OnCloseButton();
+    m_scenario.RunFrames(30);
+
+    ButtonAt("ButtonShop/Road").OnClick().Raise();
+    m_scenario.RunFrames(2);
+    EXPECT_TRUE(RoadPlacement::Instance->IsOpen());
+    EXPECT_FALSE(HUDManager::Instance->HudShowingAll()) << "the road tool's HUD hides the city HUD";
+}
+
+TEST_F(HUDContentTest, TheCountersFollowTheWalletAndTheStocks) {
+    Currency::Instance->SetCoins(4321, false);
+    Currency::Instance->SetGems(12, false);
+    Resource::Instance->Init(5, 0, 0, 20, 10, 10);
+    m_scenario.RunFrames(40);
+    EXPECT_EQ(TextAt("Coins/Text"), "4,321");
+    EXPECT_EQ(TextAt("Gems/Text"), "12");
+    EXPECT_EQ(TextAt("LevelPower/BarBack/Text"), "5 / 20");
+    EXPECT_EQ(TextAt("LevelFood/BarBack/Text"), "0 / 10");
+}
+
+} // namespace
