@@ -251,6 +251,29 @@ TEST_F(BuildingCarParksTest, ACornerNeedsRoadOnBothFlanksAndAFreeTile) {
     EXPECT_TRUE(map->IsRoad({59, 49}));
 }
 
+TEST_F(BuildingCarParksTest, AHouseBesideTheStartingRoadIsConnectedByItsOwnFront) {
+    Road::Spawn(Map::kStartingRoadTile);
+    Road::Spawn({65, 83});
+    map->RefreshRoadModelsAndConnections();
+    BuildingCarParks house;
+    house.Init(SiteAt({63, 80}, {2, 2}, Slots({0, 1, 2, 3})));
+    int driveways = 0;
+    int full = 0;
+    EXPECT_TRUE(house.CreateRoadsAlongEdges(driveways, full));
+    EXPECT_EQ(full, 1);
+    EXPECT_TRUE(map->IsRoad({63, 82}) && map->IsRoad({64, 82}));
+    map->RefreshRoadModelsAndConnections();
+    bool roads = false;
+    bool city = false;
+    house.CheckConnectivity(roads, city);
+    EXPECT_TRUE(roads);
+    EXPECT_TRUE(city);
+    int needed = -1;
+    int made = -1;
+    EXPECT_FALSE(house.CreateRoadsForCityConnection(needed, made));
+    EXPECT_EQ(needed, 0);
+}
+
 TEST_F(BuildingCarParksTest, AnUnconnectedHouseIsConnectedThroughNewRoad) {
     int needed = -1;
     int made = -1;
@@ -313,6 +336,33 @@ TEST_F(BuildingCarParksTest, TheCleanUpKeepsWhatOtherHousesNeedAndTheirWayToTheG
     EXPECT_TRUE(map->IsRoad({60, 81}));
     EXPECT_FALSE(map->IsRoad({45, 45}));
     EXPECT_FALSE(leaving->m_carParks.DestroyAssociatedRoads()) << "nothing left to take";
+}
+
+TEST_F(BuildingCarParksTest, AWayToTheGateOverTilesWithoutRoadIsLoggedInFull) {
+    Building* house = House({60, 79}, Slots({0}));
+    ASSERT_NE(house, nullptr);
+    house->m_carParks.CreateRoadsAlongEdges();
+    RoadLine({60, 81}, {60, 82});
+    RoadLine({61, 82}, {65, 82});
+    // No road on the gate's tile, where every search to the gate ends.
+    for (const platform::Ref<Road>& road : map->AllRoads()) {
+        road->IsCityRoad = true;
+        road->TempWorkData = false;
+    }
+    house->m_carParks.RefreshStatusOfEdges();
+    ASSERT_TRUE(house->m_carParks.IsFullRoadConnected(Edge::Front));
+
+    platform::LogCapture log;
+    house->m_carParks.MarkAssociatedRoads();
+    const std::vector<std::string> errors = log.Messages(platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& message = errors[0];
+    EXPECT_EQ(
+        message.rfind("non-road tiles found in generated path (total path length = 9)\ntilePath[0]=", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("tilePath[8]="), std::string::npos) << message;
+    EXPECT_NE(message.find("isRoad=False\n"), std::string::npos) << message;
+    EXPECT_TRUE(map->GetRoad(Vector2i{63, 82})->TempWorkData) << "the road tiles are still marked";
 }
 
 TEST_F(BuildingCarParksTest, MissingRoadMarksBlinkOnTheDrivewaySides) {
