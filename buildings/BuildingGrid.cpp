@@ -76,10 +76,10 @@ void BuildingGrid::ClearColors() {
 }
 
 void BuildingGrid::Init(Vector2i tileSize, float unit, const BuildingLevel::CarParks& slots) {
-    const bool firstOverlay =
+    const bool needsColorMap =
         m_materialGrid != nullptr && m_materialGrid->GetTexture(kColorMapProperty) == nullptr;
     m_textureDebug = SharedTexture();
-    if (firstOverlay) {
+    if (needsColorMap) {
         m_materialGrid->SetTexture(kColorMapProperty, m_textureDebug);
     }
     GetTransform()->SetLocalScale(Vector3::One());
