@@ -65,6 +65,12 @@ int GoalManager::TutorialGoalCount() const {
     return m_tutorialGoalCount;
 }
 
+// The tutorial's tasks switch the HUD on piece by piece; a tutorial without tasks would leave a new city
+// without any HUD, so the city then starts as it does after the tutorial.
+bool GoalManager::TutorialDrivesTheHud() const {
+    return m_isTutorial && TutorialGoalCount() > 0;
+}
+
 void GoalManager::Update() {
     if (!IsPlayableSession()) {
         return;
@@ -190,7 +196,7 @@ bool GoalManager::RestoreSlots(const Snapshot& data) {
     PauseResourceDemand(m_isTutorial);
     m_goalSelector.Init(data.Selector.m_currentLevel, data.Selector.m_currentBucket, 0,
                         &data.Selector.m_usedGoals);
-    m_requestUIReset = !m_isTutorial;
+    m_requestUIReset = !TutorialDrivesTheHud();
     for (int index = 0; index < NumSlots; ++index) {
         const Snapshot::SlotData& saved = (*data.Slots)[static_cast<size_t>(index)];
         Slot& slot = m_goalSlots[static_cast<size_t>(index)];
@@ -229,7 +235,7 @@ void GoalManager::Restore(const Snapshot* data) {
     m_isTutorial = GameLevel() == 0;
     PauseResourceDemand(m_isTutorial);
     m_goalSelector.Init(m_isTutorial ? 0 : GameLevel(), 0, m_isTutorial ? TutorialGoalCount() : 0);
-    m_requestUIReset = !m_isTutorial;
+    m_requestUIReset = !TutorialDrivesTheHud();
 }
 
 void GoalManager::ResetForNewGame() {
@@ -237,7 +243,7 @@ void GoalManager::ResetForNewGame() {
     m_goalSelector.Init(0, 0, TutorialGoalCount());
     m_isTutorial = true;
     PauseResourceDemand(true);
-    m_requestUIReset = false;
+    m_requestUIReset = !TutorialDrivesTheHud();
     EnableGoalButton(false);
 }
 

@@ -35,6 +35,7 @@ public:
     int m_tutorialGoalCount = 0;
 
     bool IsTutorial() const { return m_isTutorial; }
+    bool TutorialDrivesTheHud() const;
     // The first tutorial goal's intro test; the goals have none yet, so the camera is never held for it.
     bool IsTutorialIntro() const override { return false; }
     bool IsGoalAvailable() const;
