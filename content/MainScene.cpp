@@ -8,6 +8,7 @@
 #include "content/hud/HUDContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
+#include "content/markers/MarkersContent.h"
 #include "content/props/PropsContent.h"
 #include "content/roads/RoadContent.h"
 #include "content/roadtool/RoadToolContent.h"
@@ -227,7 +228,7 @@ Ui CreateUi() {
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
     UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
-    Manager<HUDResourcesGained>("HUDResourcesGained");
+    MarkersContent::CreateFlyIn(ui.Canvas);
     UiManager<HUDPlacementMode>("HUDPlacementMode", ui.Canvas);
     UiManager<HUDRoadPlacement>("HUDRoadPlacement", ui.Canvas);
     UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
@@ -250,8 +251,7 @@ Ui CreateUi() {
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
     ui.DebugHUD->SetActive(false);
     ui.SkipButton = CreateIntroSkipButton(ui.Canvas);
-    Manager<UIInGameManager>("UIInGameManager");
-    Manager<UIInGameManager3D>("UIInGameManager3D");
+    MarkersContent::CreateMarkerManagers(ui.Canvas);
     return ui;
 }
 

@@ -3,58 +3,104 @@
 #include "buildings/ResourceType.h"
 #include "buildings/ResourcesGainedPort.h"
 #include "core/EntityType.h"
+#include "hud/RewardTargets.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
 #include "progression/CurrencyType.h"
 
+#include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 class Transform;
 }
 
-// The reward fly-in: icons fly from the world to the HUD and the whole amount is credited when the first
-// icon arrives. Until the icons exist the least form credits at the next frame.
+class UIIconSeek;
+
+// The reward fly-in: icons pop up where a reward was earned, fly to the HUD element of its kind, and the
+// whole reward is credited when the first icon of its hand-in lands. What is still in the air is reported
+// so that a save taken meanwhile loses nothing. A scene singleton on the HUD canvas, laid out at its centre.
 class HUDResourcesGained
     : public platform::SceneSingleton<HUDResourcesGained, platform::Component, ResourcesGainedPort> {
 public:
+    static constexpr int PoolCount = 30;
+
+    // One hand-in whose reward is still in the air; exactly one of the three types is set.
+    struct ResourceDeployment {
+        std::vector<platform::Ref<UIIconSeek>> m_icons;
+        int m_amount = 0;
+        ResourceType m_resourceType = ResourceType::None;
+        CurrencyType m_currencyType = CurrencyType::None;
+        EntityType m_entityType = EntityType::None;
+        int m_slot = 0;
+    };
+
+    // The icon template; empty (or unknown) builds a plain icon.
+    std::string m_iconPrefab;
+    platform::Vector3 m_randomSpread;
+    float m_iconsPerResource = 0.1f;
+    float m_iconsPerCoins = 1.0f;
+    float m_delay = 1.5f;
+    float m_scaleTimeMin = 0.1f;
+    float m_scaleTimeMax = 0.2f;
+    float m_seekSpeedMin = 0.5f;
+    float m_seekSpeedMax = 0.8f;
+    float m_animSpeed = 0.1f;
+    int m_coinCollectAudioFreq = 8;
+    int m_maxIcons = 20;
+
     void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
                 platform::Transform* hudElement, bool spread) override;
     void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
                 platform::Transform* hudElement, const std::vector<platform::SpritePtr>& sprites,
                 bool animate) override;
-    // Cards flying to the shop button; credited to the shop inventory on arrival.
+    // A slot that is taken, or carried by a truck already in the air, gives way to the first slot free on
+    // both counts; with none free the truck is refused (false), as the spawner refuses one.
+    bool DeployTruck(EntityType entityType, int slot, platform::Vector3 worldPos,
+                     platform::Transform* hudElement, platform::SpritePtr truckSprite);
+    void DeployCard(EntityType entityType, int count, platform::Vector3 worldPos,
+                    platform::Transform* hudElement, platform::SpritePtr sprite);
+    // The simulation's card hand-in: to the HUD's card target, with the building's rarity sprite.
     void DeployCards(EntityType cardType, int count, platform::Vector3 worldPos) override;
-    // A reward truck flying to its delivery slot.
-    void DeployTruck(EntityType truckType, int slot, platform::Vector3 worldPos);
 
-    // Amounts in deployments not yet credited.
     int GetRemainingResource(ResourceType resourceType) const override;
     int GetRemainingCurrency(CurrencyType currencyType) const override;
-    int GetRemainingCards(EntityType cardType) const;
-    // The truck type flying towards the slot, None when none.
     EntityType GetRemainingTruck(int slot) const override;
-    // Credits every deployment now.
-    void CreditAll();
-    // Drops what is still flying: the session's save has already counted it, and it must not land in the
-    // next one.
-    void Reset() override { m_deployments.clear(); }
+    // One pair per card hand-in in the air, in hand-in order.
+    std::vector<std::pair<EntityType, int>> GetRemainingCards() const;
+    int GetRemainingCards(EntityType cardType) const;
+
+    void SeekFinished(UIIconSeek& seek);
+    // Drops every hand-in and brings every icon home: the unloaded session's save already counted them and
+    // they must not land in the next one.
+    void Reset() override;
+
+    const std::vector<ResourceDeployment>& ActiveResources() const { return m_activeResources; }
+    int PooledIconCount() const { return static_cast<int>(inActiveIcons.size()); }
+    // Where a kind of reward flies: the HUD's element, else a fallback point on this canvas.
+    platform::Transform* TargetFor(RewardTarget kind);
 
 protected:
-    void Update() override;
+    void Awake() override;
 
 private:
-    enum class Kind { Resource, Currency, Cards, Truck };
-    struct Deployment {
-        Kind What = Kind::Resource;
-        int Type = -1;
-        int Amount = 0;
-        int Slot = -1;
-    };
+    UIIconSeek* TakeIcon();
+    UIIconSeek* CreateIcon();
+    platform::Vector3 StartPoint(platform::Vector3 worldPos) const;
+    int IconCount(int amount, float perUnit) const;
+    UIIconSeek& Launch(ResourceDeployment& record, platform::SpritePtr sprite, platform::Transform* target,
+                       platform::Vector3 worldPos);
+    void Record(ResourceDeployment record);
+    static void Credit(const ResourceDeployment& record);
+    bool SlotIsFree(int slot) const;
 
-    static void Credit(const Deployment& deployment);
-
-    std::vector<Deployment> m_deployments;
+    std::vector<platform::Ref<UIIconSeek>> inActiveIcons;
+    std::vector<platform::Ref<UIIconSeek>> m_allIcons;
+    std::vector<ResourceDeployment> m_activeResources;
+    std::array<platform::Ref<platform::Transform>, 9> m_fallbackTargets;
 };

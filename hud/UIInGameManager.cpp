@@ -1,55 +1,102 @@
 #include "hud/UIInGameManager.h"
 
+#include "core/GameContext.h"
 #include "core/Invalid.h"
+#include "hud/ObjectPool.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
 
-platform::GameObject* UIInGameManager::Spawn(std::string_view inGameUIPrefab, platform::GameObject* owner) {
-    platform::GameObject* element =
-        platform::TemplateLibrary::Has(inGameUIPrefab)
-            ? platform::Instantiate(inGameUIPrefab, GetTransform())
-            : platform::GameObject::Create(std::string(inGameUIPrefab), GetTransform());
-    element->GetTransform()->SetPosition(Invalid::WorldPos);
-    element->GetTransform()->SetLocalScale(platform::Vector3::One());
-    m_inUse.push_back({element, owner});
-    return element;
+platform::Transform* UIInGameManager::Root() const {
+    return InGameUIRoot ? InGameUIRoot.Get() : GetTransform();
 }
 
-void UIInGameManager::Despawn(platform::GameObject* element) {
-    const auto found = std::find_if(m_inUse.begin(), m_inUse.end(),
-                                    [element](const Entry& entry) { return entry.Element.Get() == element; });
-    if (found == m_inUse.end()) {
+std::vector<UIInGameManager::UIElement>::iterator
+UIInGameManager::Find(const platform::GameObject* inGameUI) {
+    return std::find_if(m_elements.begin(), m_elements.end(),
+                        [inGameUI](const UIElement& element) { return element.goUI.Get() == inGameUI; });
+}
+
+platform::GameObject* UIInGameManager::Spawn(std::string_view inGameUIPrefab, platform::GameObject* owner) {
+    platform::GameObject* label =
+        ObjectPool::Get().Spawn(inGameUIPrefab, Root(), Invalid::WorldPos, platform::Quaternion::Identity());
+    if (label == nullptr) {
+        return nullptr;
+    }
+    label->GetTransform()->SetLocalScale(platform::Vector3::One());
+    m_elements.push_back({label, owner, 0.0f});
+    return label;
+}
+
+void UIInGameManager::Despawn(platform::GameObject* inGameUI) {
+    const auto element = Find(inGameUI);
+    if (inGameUI == nullptr || element == m_elements.end()) {
+        platform::Log::Error("UIInGameManager.Despawn: InGameUI object not in list");
         return;
     }
-    m_inUse.erase(found);
-    platform::Destroy(element);
+    m_elements.erase(element);
+    ObjectPool::Return(inGameUI);
+}
+
+void UIInGameManager::UpdateDepth(platform::GameObject* inGameUI, platform::Vector3 worldPos) {
+    const auto element = Find(inGameUI);
+    if (inGameUI == nullptr || element == m_elements.end()) {
+        platform::Log::Error("UIInGameManager.UpdateDepth: InGameUI object not in list");
+        return;
+    }
+    const platform::Camera* camera = GameContext::MainCamera();
+    element->depth = camera != nullptr ? -camera->WorldToViewportPoint(worldPos).z : 0.0f;
 }
 
 void UIInGameManager::DespawnAllOwnedBy(const platform::GameObject* owner) {
-    std::vector<Entry> kept;
-    for (const Entry& entry : m_inUse) {
-        if (entry.Owner.Get() == owner && entry.Element) {
-            platform::Destroy(entry.Element.Get());
-        } else if (entry.Element) {
-            kept.push_back(entry);
+    for (size_t i = m_elements.size(); i-- > 0;) {
+        if (m_elements[i].goOwner.Get() != owner) {
+            continue;
+        }
+        platform::GameObject* label = m_elements[i].goUI.Get();
+        m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(i));
+        if (label != nullptr) {
+            ObjectPool::Return(label);
         }
     }
-    m_inUse.swap(kept);
 }
 
 void UIInGameManager::DespawnAll() {
-    for (const Entry& entry : m_inUse) {
-        if (entry.Element) {
-            platform::Destroy(entry.Element.Get());
+    std::vector<UIElement> elements;
+    elements.swap(m_elements);
+    for (const UIElement& element : elements) {
+        if (platform::GameObject* label = element.goUI.Get()) {
+            ObjectPool::Return(label);
         }
     }
-    m_inUse.clear();
 }
 
 int UIInGameManager::InUseCount() const {
-    return static_cast<int>(std::count_if(m_inUse.begin(), m_inUse.end(),
-                                          [](const Entry& entry) { return entry.Element.Get(); }));
+    return static_cast<int>(std::count_if(m_elements.begin(), m_elements.end(),
+                                          [](const UIElement& element) { return element.goUI.Get(); }));
+}
+
+void UIInGameManager::SortByDepth() {
+    std::erase_if(m_elements, [](const UIElement& element) { return !element.goUI; });
+    std::sort(m_elements.begin(), m_elements.end(),
+              [](const UIElement& a, const UIElement& b) { return a.depth < b.depth; });
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        m_elements[i].goUI->GetTransform()->SetSiblingIndex(static_cast<int>(i));
+    }
+}
+
+void UIInGameManager::LateUpdate() {
+    SortByDepth();
+}
+
+// Labels go with the manager rather than back to a pool that may be torn down in the same pass.
+void UIInGameManager::OnDestroy() {
+    for (const UIElement& element : m_elements) {
+        platform::Destroy(element.goUI.Get());
+    }
+    m_elements.clear();
+    SceneSingleton::OnDestroy();
 }

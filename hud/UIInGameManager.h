@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
@@ -9,23 +10,41 @@
 
 namespace platform {
 class GameObject;
-}
+class Transform;
+} // namespace platform
 
-// The pool of in-world UI elements (markers, floating texts) and who owns each. A scene singleton.
+// The short-lived screen-space labels drawn over the city (collect texts), taken from the object pool,
+// each with the scene object it belongs to. Late in every frame nearer labels are drawn over farther ones.
+// A scene singleton.
 class UIInGameManager : public platform::SceneSingleton<UIInGameManager, platform::Component> {
 public:
-    // An element from the template under the in-world root at the Invalid position, owned by `owner`.
+    struct UIElement {
+        platform::Ref<platform::GameObject> goUI;
+        platform::Ref<platform::GameObject> goOwner;
+        float depth = 0.0f;
+    };
+
+    // Parent of every label, inside the HUD canvas at its centre; this object when unset.
+    platform::Ref<platform::Transform> InGameUIRoot;
+
     platform::GameObject* Spawn(std::string_view inGameUIPrefab, platform::GameObject* owner);
-    void Despawn(platform::GameObject* element);
+    void Despawn(platform::GameObject* inGameUI);
+    // Depth is minus the main camera's viewport depth of the point: the nearest label sorts last.
+    void UpdateDepth(platform::GameObject* inGameUI, platform::Vector3 worldPos);
     void DespawnAllOwnedBy(const platform::GameObject* owner);
     void DespawnAll();
     int InUseCount() const;
+    const std::vector<UIElement>& Elements() const { return m_elements; }
+    // Sorts by depth, farthest first, and gives each label its place as sibling index.
+    void SortByDepth();
+
+protected:
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
-    struct Entry {
-        platform::Ref<platform::GameObject> Element;
-        platform::Ref<platform::GameObject> Owner;
-    };
+    platform::Transform* Root() const;
+    std::vector<UIElement>::iterator Find(const platform::GameObject* inGameUI);
 
-    std::vector<Entry> m_inUse;
+    std::vector<UIElement> m_elements;
 };

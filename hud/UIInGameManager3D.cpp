@@ -1,14 +1,49 @@
 #include "hud/UIInGameManager3D.h"
 
+#include "core/GameContext.h"
+#include "core/Session.h"
 #include "hud/UIInfo.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 
+void UIInGameManager3D::Awake() {
+    SceneSingleton::Awake();
+    if (Instance != this) {
+        return;
+    }
+    EnsureRoot(m_sortedRoot, "Sorted");
+    EnsureRoot(m_unsortedRoot, "Unsorted");
+}
+
+platform::Transform* UIInGameManager3D::EnsureRoot(platform::Ref<platform::Transform>& root,
+                                                   const char* name) {
+    if (!root) {
+        root = platform::GameObject::Create(name, GetTransform())->GetTransform();
+    }
+    return root.Get();
+}
+
 UIInfo* UIInGameManager3D::Spawn(bool inUse) {
-    platform::GameObject* object = platform::GameObject::Create("UIInfo", GetTransform());
-    UIInfo* info = object->AddComponent<UIInfo>();
-    (inUse ? m_inUse : m_unsorted).emplace_back(info);
+    platform::Transform* parent =
+        EnsureRoot(inUse ? m_sortedRoot : m_unsortedRoot, inUse ? "Sorted" : "Unsorted");
+    platform::GameObject* object = nullptr;
+    if (!m_infoPrefab.empty() && platform::TemplateLibrary::Has(m_infoPrefab)) {
+        object = platform::Instantiate(m_infoPrefab, parent);
+    }
+    UIInfo* info = object != nullptr ? object->GetComponent<UIInfo>() : nullptr;
+    if (info == nullptr) {
+        if (object != nullptr) {
+            platform::Destroy(object);
+        }
+        info = platform::GameObject::Create("UIInfo", parent)->AddComponent<UIInfo>();
+    }
+    if (inUse) {
+        m_inUseList.push_back({info->GetTransform(), 0.0f});
+    }
     return info;
 }
 
@@ -16,9 +51,23 @@ void UIInGameManager3D::Despawn(UIInfo* info) {
     if (info == nullptr) {
         return;
     }
-    std::erase_if(m_inUse, [info](const platform::Ref<UIInfo>& entry) { return entry.Get() == info; });
-    std::erase_if(m_unsorted, [info](const platform::Ref<UIInfo>& entry) { return entry.Get() == info; });
+    const platform::Transform* transform = info->GetTransform();
+    std::erase_if(m_inUseList,
+                  [transform](const UIElement& element) { return element.transform.Get() == transform; });
     platform::Destroy(info->GetGameObject());
+}
+
+// Markers are hidden (inactive) most of their life, so the inactive ones go too.
+void UIInGameManager3D::DespawnAll() {
+    for (const platform::Ref<platform::Transform>& root : {m_unsortedRoot, m_sortedRoot}) {
+        if (!root) {
+            continue;
+        }
+        for (UIInfo* info : root->GetGameObject()->GetComponentsInChildren<UIInfo>(true)) {
+            platform::Destroy(info->GetGameObject());
+        }
+    }
+    m_inUseList.clear();
 }
 
 void UIInGameManager3D::Hide() {
@@ -26,13 +75,44 @@ void UIInGameManager3D::Hide() {
 }
 
 void UIInGameManager3D::Show() {
-    if (!GetGameObject()->ActiveSelf()) {
-        GetGameObject()->SetActive(true);
+    if (GetGameObject()->ActiveInHierarchy()) {
+        return;
     }
+    GetGameObject()->SetActive(true);
+    LateUpdate();
 }
 
 int UIInGameManager3D::InUseCount() const {
-    return static_cast<int>(
-        std::count_if(m_inUse.begin(), m_inUse.end(),
-                      [](const platform::Ref<UIInfo>& entry) { return entry.Get() != nullptr; }));
+    return static_cast<int>(std::count_if(m_inUseList.begin(), m_inUseList.end(),
+                                          [](const UIElement& element) { return element.transform.Get(); }));
+}
+
+void UIInGameManager3D::SortMarkers() {
+    const platform::Camera* camera = GameContext::MainCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    std::erase_if(m_inUseList, [](const UIElement& element) { return !element.transform; });
+    const platform::Transform* eye = camera->GetTransform();
+    for (UIElement& element : m_inUseList) {
+        element.transform->SetRotation(eye->Rotation());
+        element.depth = -camera->WorldToViewportPoint(element.transform->Position()).z;
+    }
+    std::sort(m_inUseList.begin(), m_inUseList.end(),
+              [](const UIElement& a, const UIElement& b) { return a.depth < b.depth; });
+    for (size_t i = 0; i < m_inUseList.size(); ++i) {
+        m_inUseList[i].transform->SetSiblingIndex(static_cast<int>(i));
+    }
+}
+
+void UIInGameManager3D::LateUpdate() {
+    if (Session::Current().IsTitleScreen() || Session::Current().IsGameIntro()) {
+        return;
+    }
+    SortMarkers();
+}
+
+void UIInGameManager3D::OnDestroy() {
+    DespawnAll();
+    SceneSingleton::OnDestroy();
 }

@@ -5,25 +5,51 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
 
+#include <string>
 #include <vector>
+
+namespace platform {
+class Transform;
+}
 
 class UIInfo;
 
-// The in-world 3D UI layer: building info panels and icons such as the expansion unlock icons. A scene
-// singleton.
+// The world-space info markers over buildings and vehicles. Late in every frame the sorted ones turn to the
+// camera and the nearest is drawn on top; Hide and Show switch every marker (and whatever else is parented
+// here, such as the expansion unlock icons) at once. A scene singleton.
 class UIInGameManager3D
     : public platform::SceneSingleton<UIInGameManager3D, platform::Component, WorldLabelsPort> {
 public:
-    // A new info panel, in the depth-sorted in-use list when inUse.
+    struct UIElement {
+        platform::Ref<platform::Transform> transform;
+        float depth = 0.0f;
+    };
+
+    // Parents of the sorted and the unsorted markers; children of this object made at wake when unset.
+    platform::Ref<platform::Transform> m_sortedRoot;
+    platform::Ref<platform::Transform> m_unsortedRoot;
+    // The marker's template; empty (or unknown) makes a bare marker.
+    std::string m_infoPrefab;
+
+    // A new marker; inUse puts it among the sorted ones.
     UIInfo* Spawn(bool inUse);
     void Despawn(UIInfo* info);
-    // Deactivates the layer, so every panel disappears.
+    // Every marker, hidden ones included.
+    void DespawnAll();
     void Hide() override;
-    // Activates the layer when inactive.
     void Show() override;
     int InUseCount() const;
+    const std::vector<UIElement>& InUseList() const { return m_inUseList; }
+    // Turns the sorted markers to the camera and orders them, farthest first.
+    void SortMarkers();
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
-    std::vector<platform::Ref<UIInfo>> m_inUse;
-    std::vector<platform::Ref<UIInfo>> m_unsorted;
+    platform::Transform* EnsureRoot(platform::Ref<platform::Transform>& root, const char* name);
+
+    std::vector<UIElement> m_inUseList;
 };

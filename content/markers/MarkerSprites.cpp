@@ -1,0 +1,79 @@
+#include "content/markers/MarkerSprites.h"
+
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/SpriteImage.h"
+
+#include <functional>
+
+using platform::Color;
+using platform::SpriteImage;
+
+namespace {
+
+constexpr int kIcon = 64;
+constexpr int kBubble = 96;
+const Color kCream(0.98f, 0.96f, 0.9f, 1.0f);
+const Color kOutline(0.32f, 0.3f, 0.36f, 1.0f);
+
+platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw) {
+    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
+    if (platform::SpritePtr existing = atlas.Find(name)) {
+        return existing;
+    }
+    return atlas.Add(name, draw(), platform::Vector4());
+}
+
+// A rounded panel with a pointer below it, as a speech bubble points at its speaker.
+SpriteImage Speech() {
+    SpriteImage image(kBubble, kBubble);
+    image.Stamp(SpriteImage::Triangle(28, 22, kOutline).FlipVertical(), kBubble / 2 - 14, 0);
+    image.Stamp(SpriteImage::Triangle(20, 16, kCream).FlipVertical(), kBubble / 2 - 10, 4);
+    image.Stamp(SpriteImage::RoundedRectangle(kBubble, kBubble - 18, 26.0f, kCream, 4.0f, kOutline), 0, 18);
+    return image;
+}
+
+// A round cloud with two small puffs trailing down, as a thought rises from its thinker.
+SpriteImage Thought() {
+    SpriteImage image(kBubble, kBubble);
+    image.Stamp(SpriteImage::Circle(12, kOutline), 18, 0);
+    image.Stamp(SpriteImage::Circle(20, kOutline), 26, 8);
+    image.Stamp(SpriteImage::Circle(16, kCream), 28, 10);
+    image.Stamp(SpriteImage::Circle(kBubble - 20, kOutline), 10, 20);
+    image.Stamp(SpriteImage::Circle(kBubble - 28, kCream), 14, 24);
+    return image;
+}
+
+// A disc of the resource's colour with a darker rim and a light centre mark.
+SpriteImage Badge(Color fill, Color mark) {
+    SpriteImage image = SpriteImage::Circle(kIcon, Color(fill.r * 0.7f, fill.g * 0.7f, fill.b * 0.7f, 1.0f));
+    image.Stamp(SpriteImage::Circle(kIcon - 10, fill), 5, 5);
+    image.Stamp(SpriteImage::Circle(kIcon / 3, mark), kIcon / 3, kIcon / 3);
+    return image;
+}
+
+SpriteImage TruckImage() {
+    const Color body(0.85f, 0.3f, 0.27f, 1.0f);
+    const Color wheel(0.2f, 0.2f, 0.24f, 1.0f);
+    SpriteImage image(kIcon, kIcon);
+    image.Stamp(SpriteImage::RoundedRectangle(40, 30, 5.0f, body), 2, 14);
+    image.Stamp(SpriteImage::RoundedRectangle(20, 22, 5.0f, Color(0.95f, 0.95f, 0.97f, 1.0f)), 42, 14);
+    image.Stamp(SpriteImage::Circle(16, wheel), 8, 4);
+    image.Stamp(SpriteImage::Circle(16, wheel), 42, 4);
+    return image;
+}
+
+} // namespace
+
+MarkerSprites MarkerSprites::Get() {
+    MarkerSprites sprites;
+    sprites.SpeechBubble = Make("marker_bubble_speech", Speech);
+    sprites.ThoughtBubble = Make("marker_bubble_thought", Thought);
+    sprites.Power = Make("reward_power", [] { return Badge(Color(0.86f, 0.89f, 0.31f, 1.0f), kCream); });
+    sprites.Food = Make("reward_food", [] { return Badge(Color(0.97f, 0.47f, 0.24f, 1.0f), kCream); });
+    sprites.Roads = Make("reward_roads", [] { return Badge(Color(0.32f, 0.53f, 0.87f, 1.0f), kCream); });
+    sprites.Attraction =
+        Make("reward_attraction", [] { return Badge(Color(0.62f, 0.4f, 0.82f, 1.0f), kCream); });
+    sprites.Truck = Make("reward_truck", TruckImage);
+    sprites.IconFrame = Make("reward_icon_frame", [] { return SpriteImage::Ring(kIcon, 4.0f, kCream); });
+    return sprites;
+}

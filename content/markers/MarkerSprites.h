@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/ui/Sprite.h"
+
+// The generated sprites of the in-world markers and the reward fly-in: the two collect-bubble backgrounds,
+// the resource icons, the reward truck and the icon frame. Made once per engine and kept in its atlas.
+struct MarkerSprites {
+    platform::SpritePtr SpeechBubble;
+    platform::SpritePtr ThoughtBubble;
+    platform::SpritePtr Power;
+    platform::SpritePtr Food;
+    platform::SpritePtr Roads;
+    platform::SpritePtr Attraction;
+    platform::SpritePtr Truck;
+    platform::SpritePtr IconFrame;
+
+    static MarkerSprites Get();
+};
