@@ -190,6 +190,30 @@ platform::Transform* HUDManager::ShopButtonTarget() const {
     return shop != nullptr ? shop->GetTransform() : nullptr;
 }
 
+platform::Transform* HUDManager::GetRewardTarget(RewardTarget kind) const {
+    switch (kind) {
+    case RewardTarget::Coins:
+        return CoinsTarget();
+    case RewardTarget::Gems:
+        return GemsTarget();
+    case RewardTarget::Power:
+        return ResourceTarget(ResourceType::Power);
+    case RewardTarget::Food:
+        return ResourceTarget(ResourceType::Food);
+    case RewardTarget::Roads:
+        return ResourceTarget(ResourceType::Roads);
+    case RewardTarget::Trucks:
+        return TrucksTarget();
+    case RewardTarget::ExpansionCards:
+    case RewardTarget::Cards:
+        return ShopButtonTarget();
+    // The next-citizen panel has no target of its own yet: the fly-in's fallback point serves.
+    case RewardTarget::Attraction:
+        return nullptr;
+    }
+    return nullptr;
+}
+
 void HUDManager::Update() {
     m_hudNumberCoins.Update();
     m_hudNumberGems.Update();

@@ -2,6 +2,7 @@
 
 #include "buildings/ResourceType.h"
 #include "hud/HUDNumber.h"
+#include "hud/RewardTargets.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -21,7 +22,7 @@ class UICoins;
 // The HUD modes: which overlays of the HUD show. Mode 0 hides the whole HUD, -1 hides it and shows the
 // loading indicator, 99 (and any mode without a row of its own) shows all of it. Owns the animated coin
 // and gem counters and the city's overall happiness. A scene singleton.
-class HUDManager : public platform::SceneSingleton<HUDManager, platform::Component, HudPort> {
+class HUDManager : public platform::SceneSingleton<HUDManager, platform::Component, HudPort, RewardTargets> {
 public:
     static constexpr int ModeShowAll = 99;
     static constexpr int ModeHideAll = 0;
@@ -102,6 +103,8 @@ public:
     platform::Transform* ResourceTarget(ResourceType type) const;
     platform::Transform* TrucksTarget() const { return m_trucksTarget.Get(); }
     platform::Transform* ShopButtonTarget() const;
+    // Where each kind of reward flies: its counter, bar or button.
+    platform::Transform* GetRewardTarget(RewardTarget kind) const override;
 
 protected:
     void Awake() override;
