@@ -1,4 +1,5 @@
 #include "buildings/BuildingDatabase.h"
+#include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
@@ -143,6 +144,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<UIShop>("attempted to create more than one UIShop instance"),
         Case<UITitleScreen>("attempted to create more than one UITitleScreen instance"),
         Case<VehicleDatabase>("attempted to create more than one VehicleDatabase instance"),
+        Case<FadedBuildingManager>("attempted to create more than one FadedBuildingManager instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);
