@@ -28,6 +28,9 @@ void FadedBuildingManager::Awake() {
     if (m_meshRenderer.Get() == nullptr) {
         m_meshRenderer = GetGameObject()->AddComponent<platform::MeshRenderer>();
     }
+    // Faded parts are ghosts of the city: they neither cast nor catch shadows.
+    m_meshRenderer.Get()->SetShadowCasting(platform::ShadowCastingMode::Off);
+    m_meshRenderer.Get()->SetReceiveShadows(false);
     m_meshRenderer.Get()->SetEnabled(false);
     m_alphaTimer = 0.0f;
 }
