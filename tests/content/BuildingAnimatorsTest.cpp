@@ -44,7 +44,7 @@ TEST(BuildingAnimatorsTest, EachNamedExtraPartGetsItsAnimatorAndOthersNone) {
     EXPECT_EQ(searchlights[0]->m_extraModelIndexLight, 4);
     EXPECT_EQ(searchlights[1]->m_extraModelIndex, 5) << "a lone beam is its own lamp";
     EXPECT_EQ(searchlights[1]->m_extraModelIndexLight, 5);
-    EXPECT_EQ(root->GetComponents<BuildingAnimate>().size(), 9u);
+    EXPECT_EQ(root->GetComponents<BuildingAnimate>().size(), 8u) << "none for the lamp and the plain part";
 }
 
 } // namespace
