@@ -1,9 +1,11 @@
 #include "buildings/BuildingModel.h"
 
 #include "buildings/Building.h"
+#include "buildings/BuildingAnimate.h"
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingLevel.h"
+#include "buildings/BuildingRendererController.h"
 #include "buildings/BuildingSourceModel.h"
 #include "core/Session.h"
 #include "core/Utils.h"
@@ -83,11 +85,16 @@ bool BuildingModel::Set(const BuildingData& data, const BuildingLevel& level, in
     m_buildingLevel = &level;
     CopyLevelChildren(level);
     const BuildingLevel::Variant* look = ClampedVariant(level, variant);
-    if (BuildingModelRenderer::Create && m_modelRoot.Get() != nullptr) {
-        m_rendererController = BuildingModelRenderer::Create(
-            {m_modelRoot.Get(), !isGreybox && look != nullptr && look->m_usesChromaKeys,
-             &level.m_extraModelsDisabled, &level.m_extraModelsIlluminated, &level.m_extraModelsTranslucent,
-             isGreybox});
+    if (m_modelRoot.Get() != nullptr) {
+        const BuildingModelRenderer::Setup setup{m_modelRoot.Get(),
+                                                 !isGreybox && look != nullptr && look->m_usesChromaKeys,
+                                                 &level.m_extraModelsDisabled,
+                                                 &level.m_extraModelsIlluminated,
+                                                 &level.m_extraModelsTranslucent,
+                                                 isGreybox};
+        m_rendererController = BuildingModelRenderer::Create
+                                   ? BuildingModelRenderer::Create(setup)
+                                   : std::make_unique<BuildingRendererController>(setup);
     }
     FindParts();
     m_defaultLocalPosition = platform::Vector3::Zero();
@@ -166,6 +173,12 @@ void BuildingModel::PlaceGreybox(const BuildingData& data, const BuildingLevel& 
 void BuildingModel::FindParts() {
     platform::GameObject* root = m_modelRoot.Get();
     m_sourceModel = root->GetComponent<BuildingSourceModel>();
+    // Taken after the controller switched off the disabled extra parts, so their animators stay idle.
+    m_animators.clear();
+    for (BuildingAnimate* animator : root->GetComponentsInChildren<BuildingAnimate>()) {
+        animator->Init(m_rendererController.get());
+        m_animators.emplace_back(animator);
+    }
     m_lodGroup = root->GetComponent<platform::LodGroup>();
     m_lodIndexNull = m_lodGroup.Get() != nullptr ? m_lodGroup.Get()->LodCount() - 1 : 0;
     if (BuildingSourceModel* source = m_sourceModel.Get()) {
@@ -224,6 +237,7 @@ void BuildingModel::Clear() {
     m_sourceModel = nullptr;
     m_lodGroup = nullptr;
     m_groundObject = nullptr;
+    m_animators.clear();
     m_buildingLevel = nullptr;
 }
 
@@ -389,8 +403,15 @@ void BuildingModel::ApplyLod() {
 }
 
 void BuildingModel::Animate(bool buildingHasPower) {
-    // Part animators come with the animation component; a model without them has nothing to tick.
-    (void)buildingHasPower;
+    const BuildingSourceModel* source = m_sourceModel.Get();
+    if (m_animators.empty() || source == nullptr || source->extra.empty()) {
+        return;
+    }
+    for (const platform::Ref<BuildingAnimate>& animator : m_animators) {
+        if (BuildingAnimate* live = animator.Get()) {
+            live->Tick(source->extra, buildingHasPower);
+        }
+    }
 }
 
 const std::vector<platform::Vector3>* BuildingModel::Points() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Building;
+class BuildingAnimate;
 class BuildingData;
 class BuildingLevel;
 
@@ -62,6 +63,7 @@ public:
     platform::Matrix4x4 LocalMatrix() const;
     platform::Transform* GroundTransform() const;
     BuildingModelRenderer* RendererController() const { return m_rendererController.get(); }
+    int AnimatorCount() const { return static_cast<int>(m_animators.size()); }
 
     platform::Vector3 LocalPosition = platform::Vector3::Zero();
     platform::Quaternion LocalRotation = platform::Quaternion::Identity();
@@ -111,6 +113,7 @@ private:
     platform::Ref<BuildingSourceModel> m_sourceModel;
     platform::Ref<platform::LodGroup> m_lodGroup;
     platform::Ref<platform::GameObject> m_groundObject;
+    std::vector<platform::Ref<BuildingAnimate>> m_animators;
     float m_height = 1.0f;
     int m_lodIndexNull = 0;
     float m_stretchOffset = 0.0f;

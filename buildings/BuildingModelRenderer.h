@@ -9,10 +9,11 @@
 
 namespace platform {
 class GameObject;
-}
+class Renderer;
+} // namespace platform
 
-// What a building model asks of the component that switches its renderers' materials and looks. The
-// render control installs the factory; without one a model keeps its template's own materials.
+// What a building model asks of the object that switches its renderers' materials and looks. Models use
+// BuildingRendererController unless a test installs a factory of its own.
 class BuildingModelRenderer {
 public:
     struct Setup {
@@ -49,4 +50,9 @@ public:
     virtual void SetAlpha_I_T(float alpha) = 0;
     virtual void SetAlpha_T(float alpha) = 0;
     virtual void UpdateMaterialProperties() = 0;
+    // The light animators switch single extra parts lit and unlit.
+    virtual void SetExtraModelIlluminated(platform::Renderer* renderer, bool illum) {
+        (void)renderer;
+        (void)illum;
+    }
 };

@@ -1,4 +1,5 @@
 #include "buildings/BuildingPlacement.h"
+#include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
 #include "content/GameScenes.h"
 #include "content/audio/AudioContent.h"
@@ -52,6 +53,7 @@
 #include "map/Map.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -168,7 +170,10 @@ void CreateProgression() {
 CameraController* CreateCameraAndEffects() {
     platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
     cameraObject->SetTag(platform::Camera::kMainCameraTag);
-    cameraObject->AddComponent<platform::Camera>();
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    // Faded building and road parts are seen only through the merged pulsing mesh.
+    camera->SetCullingMask(camera->CullingMask() &
+                           ~platform::LayerMask::GetMask("BuildingFaded", "RoadFaded"));
     auto* rig = cameraObject->AddComponent<CameraController>();
     // The intro's three shots of the demonstration city: along its ring road, up the entrance road to the
     // highway, and a wide turn over the whole town (world units; the ring spans x -7..8, z 7..14).
@@ -181,6 +186,7 @@ CameraController* CreateCameraAndEffects() {
     OutlineContent::CreateManager(*cameraObject);
     ParticleContent::CreateManager();
     Manager<DebugGraphics>("DebugGraphics");
+    Manager<FadedBuildingManager>("FadedBuildingManager");
     return rig;
 }
 

@@ -1,4 +1,5 @@
 #include "buildings/BuildingPlacement.h"
+#include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
 #include "buildings/ResourcesGainedPort.h"
 #include "core/CurrentBundleVersion.h"
@@ -210,6 +211,7 @@ void GameState::Unload2() {
     With<HUDAssistant>([](HUDAssistant& m) { m.Reset(); });
     With<Map>([](Map& m) { m.Reset(); });
     With<Resource>([](Resource& m) { m.Reset(); });
+    With<FadedBuildingManager>([](FadedBuildingManager& m) { m.Reset(); });
     With<OutlineCamera>([](OutlineCamera& m) { m.Reset(); });
     With<DisasterManager>([](DisasterManager& m) { m.Reset(); });
     With<CommuteManager>([](CommuteManager& m) { m.Reset(); });

@@ -1,6 +1,7 @@
 #include "map/MapServices.h"
 
 #include "buildings/BuildingPlacement.h"
+#include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
 #include "core/GameContext.h"
 #include "core/Session.h"
@@ -87,11 +88,15 @@ void MapServices::RemoveOutline(platform::Renderer* renderer) {
 }
 
 void MapServices::AddFadedMesh(platform::MeshFilter* meshFilter) {
-    (void)meshFilter;
+    if (FadedBuildingManager::Instance != nullptr) {
+        FadedBuildingManager::Instance->AddMesh(meshFilter);
+    }
 }
 
 void MapServices::RemoveFadedMesh(platform::MeshFilter* meshFilter) {
-    (void)meshFilter;
+    if (FadedBuildingManager::Instance != nullptr) {
+        FadedBuildingManager::Instance->RemoveMesh(meshFilter);
+    }
 }
 
 bool MapServices::IsTitleScreenOrIntro() {

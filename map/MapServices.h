@@ -40,7 +40,7 @@ struct MapServices {
     // Looks of road models. Null renderers and meshes are ignored.
     static void AddOutline(platform::Renderer* renderer, int outlineIndex);
     static void RemoveOutline(platform::Renderer* renderer);
-    // The merged faded mesh; nothing merges faded road meshes yet, so these only keep the contract.
+    // The merged faded mesh of faded buildings and roads.
     static void AddFadedMesh(platform::MeshFilter* meshFilter);
     static void RemoveFadedMesh(platform::MeshFilter* meshFilter);
     // The title screen or the intro is playing: the world is shown without effects.

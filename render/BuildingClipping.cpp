@@ -39,6 +39,9 @@ void BuildingClipping::Run(const platform::Camera& camera) {
     for (int i = 0; i < hits; ++i) {
         AddBuildingOf(m_buildingRaycastHits[i].Collider);
     }
+    for (ClippableBuilding* building : m_buildingList) {
+        building->ClipForThisFrame();
+    }
 }
 
 void BuildingClipping::EnsureBuffers() {

@@ -25,7 +25,8 @@ public:
     static constexpr float kColumnRadius = 0.1f;
     static constexpr const char* kBuildingTag = "Building";
 
-    // Refills ClippedBuildings with the buildings found this frame, each once, in query order.
+    // Refills ClippedBuildings with the buildings found this frame, each once, in query order, and has
+    // each of them drawn invisible for the frame.
     void Run(const platform::Camera& camera);
     const std::vector<ClippableBuilding*>& ClippedBuildings() const { return m_buildingList; }
 

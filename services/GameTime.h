@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Angle.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DateTime.h"
@@ -98,6 +99,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+    // The wind direction that building flags fly in; editor-set.
+    Angle m_windHeading;
 
 private:
     // The day-night lighting and the HUD clock (filled in with the lighting).

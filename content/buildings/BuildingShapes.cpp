@@ -190,6 +190,15 @@ void Power(const Shape& s) {
             rotor.Mesh.Box({-0.13f, -0.1f, 0}, {0.26f, 0.035f, 0.015f}, kOffWhite);
             s.Top(tower + 0.34f);
         }
+        // Warning beacons on the nacelles blink while the plant has power; after the rotors so the
+        // rotors keep their part numbers.
+        for (int i = 0; i < std::min(s.Level, 4); ++i) {
+            const Vector3 at{(i % 2 == 0 ? -0.45f : 0.45f) * s.W * 0.6f, 0.04f, (i < 2 ? -0.3f : 0.1f) * s.D};
+            const float tower = 0.7f + 0.1f * s.L();
+            BuildingShapes::Extra& beacon =
+                AddExtra(s, "Beacon" + std::to_string(i), at + Vector3{0, tower + 0.03f, 0.02f});
+            beacon.Mesh.Box({0, 0, 0}, {0.03f, 0.025f, 0.03f}, kRed);
+        }
         break;
     case 2: {
         const int rows = s.Level + 1;
@@ -419,6 +428,15 @@ void Service(const Shape& s) {
         Flag(s, {-size.x * 0.4f + 0.12f * static_cast<float>(i), 0.08f + size.y, -size.z * 0.3f}, 0.25f,
              i % 2 == 0 ? trim : kBlue, i);
     }
+    if (s.Index == 0) {
+        // A clock on the tower's front, after the flags so the levels' part lists keep their indices.
+        const Vector3 face{size.x * 0.5f, size.y + 0.2f, -size.z * 0.3f + 0.075f};
+        s.Main().Box(face - Vector3{0, 0.06f, 0}, {0.12f, 0.12f, 0.01f}, kOffWhite);
+        AddExtra(s, "Clock0", face + Vector3{0, 0, 0.01f})
+            .Mesh.Box({0, -0.005f, 0}, {0.014f, 0.04f, 0.004f}, kDarkGrey);
+        AddExtra(s, "ClockMinutes0", face + Vector3{0, 0, 0.015f})
+            .Mesh.Box({0, -0.005f, 0}, {0.01f, 0.055f, 0.004f}, kDarkGrey);
+    }
 }
 
 // Decorations: small pieces that fill the gaps between buildings.
@@ -478,10 +496,13 @@ void Decoration(const Shape& s) {
     case 8: {
         s.Main().Box({0, 0.04f, 0}, {0.4f, 1.0f, 0.4f}, Mix(kCream, kConcrete, 0.4f));
         s.Main().Frustum({0, 1.04f, 0}, 0.3f, 0.0f, 0.3f, 4, Darker(kRed, 0.8f));
-        BuildingShapes::Extra& clock = AddExtra(s, "Clock0", {0, 0.8f, 0.21f});
-        clock.Mesh.Frustum({0, 0, 0}, 0.12f, 0.12f, 0.01f, 10, kLight);
-        clock.Mesh.Box({0, 0.01f, 0}, {0.02f, 0.005f, 0.1f}, kDarkGrey);
+        // The face on the front wall; the hands turn about its centre with the city clock.
+        s.Main().Box({0, 0.68f, 0.2f}, {0.24f, 0.24f, 0.01f}, kLight);
+        BuildingShapes::Extra& clock = AddExtra(s, "Clock0", {0, 0.8f, 0.215f});
+        clock.Mesh.Box({0, -0.01f, 0}, {0.025f, 0.07f, 0.005f}, kDarkGrey);
         clock.Illuminated = true;
+        AddExtra(s, "ClockMinutes0", {0, 0.8f, 0.22f})
+            .Mesh.Box({0, -0.01f, 0}, {0.015f, 0.1f, 0.005f}, kDarkGrey);
         s.Top(1.34f);
         break;
     }

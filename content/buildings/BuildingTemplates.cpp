@@ -3,6 +3,7 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingPoints.h"
 #include "buildings/BuildingSourceModel.h"
+#include "content/buildings/BuildingAnimators.h"
 #include "content/buildings/BuildingShapes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
@@ -60,6 +61,18 @@ BuiltLook BuildLook(const Look& look, const std::string& name) {
     return built;
 }
 
+void EnsureNamedLayer(const char* name) {
+    if (platform::LayerMask::NameToLayer(name) >= 0) {
+        return;
+    }
+    for (int layer = kFirstFreeLayer; layer < platform::LayerMask::kLayerCount; ++layer) {
+        if (platform::LayerMask::LayerToName(layer).empty()) {
+            platform::LayerMask::SetLayerName(layer, name);
+            return;
+        }
+    }
+}
+
 void SetLayerAndTag(GameObject* object) {
     const int layer = platform::LayerMask::NameToLayer(BuildingTemplates::kLayerName);
     if (layer >= 0) {
@@ -95,6 +108,7 @@ GameObject* Instantiate(const std::string& name, const Look& look, const BuiltLo
         part->GetTransform()->SetLocalPosition(extra.Pivot);
         source->extra.emplace_back(part);
     }
+    BuildingAnimators::Attach(*root, source->extra);
     source->tileSize = {look.SizeX, look.SizeY};
     source->height = built.Height;
     source->points = built.Points;
@@ -116,14 +130,8 @@ void RegisterLook(const std::string& name, const Look& look) {
 } // namespace
 
 void BuildingTemplates::EnsureLayer() {
-    if (platform::LayerMask::NameToLayer(kLayerName) >= 0) {
-        return;
-    }
-    for (int layer = kFirstFreeLayer; layer < platform::LayerMask::kLayerCount; ++layer) {
-        if (platform::LayerMask::LayerToName(layer).empty()) {
-            platform::LayerMask::SetLayerName(layer, kLayerName);
-            return;
-        }
+    for (const char* name : {kLayerName, kLayerFadedName, kLayerNoEffectsName}) {
+        EnsureNamedLayer(name);
     }
 }
 

@@ -10,8 +10,11 @@ struct BuildingTemplates {
     static constexpr const char* kGreyboxName = "BuildingGreybox";
     static constexpr const char* kLayerName = "Building";
     static constexpr const char* kTag = "Building";
+    // The render control's faded and no-effects layers.
+    static constexpr const char* kLayerFadedName = "BuildingFaded";
+    static constexpr const char* kLayerNoEffectsName = "NoEffects";
 
-    // Names the "Building" layer on a free layer when it is missing.
+    // Names the "Building", "BuildingFaded" and "NoEffects" layers on free layers when they are missing.
     static void EnsureLayer();
     static void RegisterGreybox();
     static void Register(const std::vector<BuildingTable::TypeRow>& rows);

@@ -1,4 +1,5 @@
 #include "buildings/BuildingDatabase.h"
+#include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
@@ -149,6 +150,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<VehicleDatabase>("attempted to create more than one VehicleDatabase instance"),
         Case<UIButtonGoal>("attempted to create more than one UIButtonGoal instance"),
         Case<HUDGoalProgressAlert>("attempted to create more than one HUDGoalProgressAlert instance"),
+        Case<FadedBuildingManager>("attempted to create more than one FadedBuildingManager instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);

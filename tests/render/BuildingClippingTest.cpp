@@ -20,6 +20,13 @@ using platform::Vector3;
 
 constexpr int kBuildingLayer = 9;
 
+// Counts the clip requests the pass makes of it.
+class CountingBuilding : public platform::Component, public ClippableBuilding {
+public:
+    void ClipForThisFrame() override { ++Clips; }
+    int Clips = 0;
+};
+
 // The camera at the origin looks along +Z with near 0.3, 60 degrees and aspect 1: the clipping box is
 // centred on (0, -3, 0.3) with half extents (0.273, 0.273, 0.1); the column rises 10 units above it.
 class BuildingClippingTest : public testing::Test {
@@ -101,6 +108,24 @@ TEST_F(BuildingClippingTest, SkipsABuildingColliderWithoutABuilding) {
     m_clipping.Run(*m_camera);
     EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
     EXPECT_TRUE(m_log.Contains(platform::LogLevel::Error, "Building component not found for OrphanCollider"));
+}
+
+TEST_F(BuildingClippingTest, AsksEachFoundBuildingOnceAFrameToBeDrawnInvisible) {
+    GameObject* root = GameObject::Create("Counted");
+    auto* counted = root->AddComponent<CountingBuilding>();
+    GameObject* colliderObject = GameObject::Create("CountedCollider", root->GetTransform());
+    colliderObject->SetLayer(kBuildingLayer);
+    colliderObject->SetTag("Building");
+    colliderObject->GetTransform()->SetPosition(Vector3(0.0f, 0.0f, 0.3f));
+    colliderObject->AddComponent<platform::BoxCollider>()->SetSize(Vector3(1.0f, 8.0f, 1.0f));
+
+    m_clipping.Run(*m_camera);
+    EXPECT_EQ(counted->Clips, 1) << "found by both queries, asked once";
+    m_clipping.Run(*m_camera);
+    EXPECT_EQ(counted->Clips, 2);
+    m_camera->GetTransform()->SetPosition(Vector3(10.0f, 0.0f, 0.0f));
+    m_clipping.Run(*m_camera);
+    EXPECT_EQ(counted->Clips, 2);
 }
 
 } // namespace

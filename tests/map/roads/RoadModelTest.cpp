@@ -1,6 +1,7 @@
 #include "map/RoadModel.h"
 
 #include "RoadTestSupport.h"
+#include "buildings/FadedBuildingManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/LayerMask.h"
 #include "render/GameMaterials.h"
@@ -112,13 +113,19 @@ TEST_F(RoadModelTest, FadingMovesTheMeshToTheFadedLayerAndClearingMovesItBack) {
     const int fadedLayer = platform::LayerMask::NameToLayer("RoadFaded");
     ASSERT_GE(roadLayer, 0);
     ASSERT_GE(fadedLayer, 0);
+    if (FadedBuildingManager::Instance == nullptr) {
+        platform::GameObject::Create("Faded")->AddComponent<FadedBuildingManager>();
+    }
+    FadedBuildingManager* faded = FadedBuildingManager::Instance;
     platform::GameObject* mesh = road->Model().RootObject();
     EXPECT_EQ(mesh->GetLayer(), roadLayer);
     road->Model().Faded = true;
     road->ApplyModelSettings();
     EXPECT_EQ(mesh->GetLayer(), fadedLayer);
+    EXPECT_EQ(faded->SourceMeshCount(), 1) << "drawn through the merged faded mesh";
     road->Model().Clear();
     EXPECT_EQ(mesh->GetLayer(), roadLayer);
+    EXPECT_EQ(faded->SourceMeshCount(), 0);
     EXPECT_FALSE(road->Model().IsValid());
     EXPECT_EQ(road->Model().RootObject(), nullptr);
     // An empty model ignores applies and clears.
