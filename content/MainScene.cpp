@@ -3,6 +3,7 @@
 #include "content/GameScenes.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingTable.h"
+#include "content/expansion/ExpansionContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/props/PropsContent.h"
@@ -144,6 +145,8 @@ void CreateWorldManagers() {
     Map* map = Manager<Map>("Map");
     PropsContent::Install(*map);
     RoadToolContent::Install(*map);
+    ExpansionContent::Install(ExpansionContent::Read(ExpansionContent::TablePath()), *map,
+                              *Manager<ExpansionTiers>("ExpansionTiers"));
     Manager<Resource>("Resource");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");

@@ -41,6 +41,7 @@
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
 #include "map/AssistantPort.h"
+#include "map/ExpansionTiers.h"
 #include "map/GizmoDatabase.h"
 #include "map/GizmoPlacement.h"
 #include "map/Map.h"
@@ -143,6 +144,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<UIShop>("attempted to create more than one UIShop instance"),
         Case<UITitleScreen>("attempted to create more than one UITitleScreen instance"),
         Case<VehicleDatabase>("attempted to create more than one VehicleDatabase instance"),
+        Case<ExpansionTiers>("attempted to create more than one ExpansionTiers instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);
