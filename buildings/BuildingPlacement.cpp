@@ -1,26 +1,147 @@
 #include "buildings/BuildingPlacement.h"
 
+#include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingStatusPort.h"
 #include "buildings/DialogOpenerPort.h"
 #include "buildings/PlacementHudPort.h"
 #include "buildings/ShopPort.h"
+#include "core/AudioManager.h"
+#include "core/GameContext.h"
+#include "core/TouchInput.h"
+#include "core/Utils.h"
+#include "map/ExpansionTiers.h"
+#include "map/ExpansionZones.h"
 #include "map/Map.h"
+#include "map/MapServices.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Transform.h"
+#include "platform/text/EnumNames.h"
+#include "progression/CardManager.h"
+#include "progression/Currency.h"
+#include "progression/GoalManager.h"
 #include "render/CameraController.h"
 #include "render/GameMaterials.h"
+#include "services/Analytics.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
-// The landscape tint while a building is edited, until the building tables carry their own.
-constexpr platform::Color kEditTint{0.2f, 0.2f, 0.2f, 0.35f};
+constexpr const char* kExpansionZoneDialog = "DialogExpansionZone";
+constexpr const char* kShopDialog = "UIShop";
+// The building database's default, for a scene without the database.
+constexpr platform::Color32 kDefaultEditTint{0, 0, 0, 170};
+// The floating refund text: start offset above the footprint centre, rise per second and life.
+const platform::Vector3 kRefundTextOffset{0.0f, 1.5f, 0.0f};
 
-bool IsEditable(const Building& building) {
-    return !building.IsSpecialBuilding && !building.DisasterActive();
+// Stand-ins for building operations the building does not offer yet; each does what the building's own
+// operation will do, or the least that keeps the placement sound.
+namespace seam {
+
+void OnSelected(Building& building) {
+    (void)building;
+}
+
+void OnDeselected(Building& building) {
+    (void)building;
+}
+
+// True when the tap collected pending production.
+bool OnCollect(Building& building) {
+    (void)building;
+    return false;
+}
+
+bool IsSupercharging(const Building& building) {
+    (void)building;
+    return false;
+}
+
+// The last landed tile and heading are what the saved record holds.
+void MoveToOldLocation(Building& building) {
+    const Building::Snapshot landed = building.TakeSnapshot();
+    building.GetTransform()->SetRotation(
+        platform::Quaternion::Euler(0.0f, static_cast<float>(landed.Heading), 0.0f));
+    building.Rotate90(0);
+    building.Move(landed.TilePos);
+}
+
+// The footprint centred under the ground point.
+void Move(Building& building, platform::Vector3 worldPos) {
+    if (Map::Instance == nullptr) {
+        return;
+    }
+    building.Move(Map::Instance->WorldPosToTilePos(worldPos, building.TileSize()));
+}
+
+platform::Vector3 TileBlockCentre(const Building& building) {
+    return Map::Instance != nullptr
+               ? Map::Instance->TilePosToWorldPos(building.TilePos(), building.TileSize())
+               : building.GetTransform()->Position();
+}
+
+} // namespace seam
+
+bool IsLockedInPlace(const Building& building) {
+    return building.IsSpecialBuilding || building.DisasterActive() || seam::IsSupercharging(building);
+}
+
+void SetEditTint() {
+    const platform::Color32 tint = BuildingDatabase::Instance != nullptr
+                                       ? BuildingDatabase::Instance->m_nonCardTintDuringEdit
+                                       : kDefaultEditTint;
+    GameMaterials::SetLandscapeTintColor(tint);
 }
 
 void EndEditTint() {
     GameMaterials::SetLandscapeTintColor(GameMaterials::TintColorNoEffect);
+}
+
+void HideTileGrid() {
+    if (Map::Instance != nullptr) {
+        Map::Instance->HideTileGrid();
+    }
+}
+
+void HideCommandBar() {
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->HideCommandBar();
+    }
+}
+
+void ClosePlacementHud() {
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->Close();
+    }
+}
+
+void ClearHudTarget() {
+    if (PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->ClearTarget();
+    }
+}
+
+std::string HeaderText(const Building& building) {
+    return building.m_buildingData != nullptr ? building.m_buildingData->m_title : std::string();
+}
+
+// Where the ray through the screen point meets the ground; the screen centre without a touch.
+platform::Vector3 GroundPointForShopCard(bool isDragging) {
+    platform::Vector2 screen(static_cast<float>(platform::Screen::Width()) * 0.5f,
+                             static_cast<float>(platform::Screen::Height()) * 0.5f);
+    const TouchInput* touch = GameContext::Instance != nullptr ? GameContext::Instance->Touch() : nullptr;
+    if (isDragging && touch != nullptr && touch->TouchCount() > 0) {
+        screen = touch->Data()[0].ScreenPos;
+    }
+    const platform::Camera* camera = GameContext::MainCamera();
+    if (camera == nullptr) {
+        return Map::Instance != nullptr ? Map::Instance->PlayGridCentrePos() : platform::Vector3::Zero();
+    }
+    return Utils::LineGroundIntersection(camera->ScreenPointToRay(screen));
 }
 
 } // namespace
@@ -39,8 +160,13 @@ void BuildingPlacement::OnDestroy() {
     BuildingEditPort::Instance = Instance;
 }
 
+Building* BuildingPlacement::Live(const platform::Ref<Building>& building) {
+    Building* live = building.Get();
+    return live != nullptr && !live->GetGameObject()->IsDestroying() ? live : nullptr;
+}
+
 float BuildingPlacement::GetPreSelectLerp(const Building* building) const {
-    return building != nullptr && building == m_preSelectBuilding.Get() ? m_preSelectLerp : 0.0f;
+    return building != nullptr && building == Live(m_preSelectBuilding) ? m_preSelectLerp : 0.0f;
 }
 
 void BuildingPlacement::ClearPreSelection() {
@@ -60,14 +186,19 @@ void BuildingPlacement::TouchOn(Building* building) {
 
 void BuildingPlacement::TouchHeld(float preSelectLerp) {
     m_preSelectLerp = preSelectLerp;
-    if (preSelectLerp > 0.2f) {
-        m_selectAudioPlayed = true;
+    if (preSelectLerp <= kHoldSoundLerp || m_selectAudioPlayed) {
+        return;
     }
+    const Building* building = Live(m_preSelectBuilding);
+    if (building != nullptr && !IsLockedInPlace(*building)) {
+        AudioManager::SoundPlay(AudioType::HoldBuilding);
+    }
+    m_selectAudioPlayed = true;
 }
 
 void BuildingPlacement::LongTouch_Edit(Building* building) {
     ClearPreSelection();
-    if (building == nullptr || !IsEditable(*building)) {
+    if (building == nullptr || IsLockedInPlace(*building)) {
         return;
     }
     SelectBuilding(building);
@@ -80,18 +211,17 @@ void BuildingPlacement::OpenPlacementHud(Building& building) {
     if (PlacementHudPort::Instance == nullptr) {
         return;
     }
-    const std::string header = building.m_buildingData != nullptr ? building.m_buildingData->m_title : "";
     PlacementHudPort::Instance->Open(
-        GetFooterText(building), header, [this] { CancelPlacement(); }, nullptr);
+        GetFooterText(building), HeaderText(building), [this] { CancelPlacement(); }, nullptr);
 }
 
 bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
     ClearPreSelection();
     Building* building = SelectedBuildingForEdit();
-    if (building == nullptr || building != m_singleTouchStartBuilding.Get() || Map::Instance == nullptr) {
+    if (building == nullptr || building != Live(m_singleTouchStartBuilding)) {
         return false;
     }
-    building->Move(Map::Instance->WorldPosToTilePos(worldPos, building->TileSize()));
+    seam::Move(*building, worldPos);
     if (PlacementHudPort::Instance != nullptr && PlacementHudPort::Instance->HasTarget()) {
         PlacementHudPort::Instance->ClearTarget();
     }
@@ -101,23 +231,31 @@ bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
     return true;
 }
 
+void BuildingPlacement::SetHudTarget(Building& building, bool autoZoom, std::function<void()> cancel,
+                                     bool withDelete) {
+    if (PlacementHudPort::Instance == nullptr) {
+        return;
+    }
+    PlacementHudPort::Callback remove;
+    if (withDelete) {
+        remove = [this] {
+            DeletePlacement();
+        };
+    }
+    const TargetObject target(TargetObject::Kind::Building, building.GetTransform(),
+                              CameraController::GetIdealLookDistance(building.TileSize()));
+    PlacementHudPort::Instance->SetTarget(
+        target, autoZoom, [this] { ConfirmPlacement(); }, std::move(cancel), [this] { RotatePlacement(); },
+        std::move(remove));
+}
+
 void BuildingPlacement::TouchOff(std::function<void()> cancelActionOverride, bool autoZoom) {
-    Building* building = SelectedBuildingForEdit();
-    if (building != nullptr && PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Callback cancel = cancelActionOverride
-                                                ? std::move(cancelActionOverride)
-                                                : PlacementHudPort::Callback([this] { CancelPlacement(); });
-        PlacementHudPort::Callback remove;
-        if (building->HasLandedBefore()) {
-            remove = [this] {
-                DeletePlacement();
-            };
-        }
-        const TargetObject target(TargetObject::Kind::Building, building->GetTransform(),
-                                  CameraController::GetIdealLookDistance(building->TileSize()));
-        PlacementHudPort::Instance->SetTarget(
-            target, autoZoom, [this] { ConfirmPlacement(); }, std::move(cancel),
-            [this] { RotatePlacement(); }, std::move(remove));
+    if (Building* building = SelectedBuildingForEdit()) {
+        std::function<void()> cancel = cancelActionOverride
+                                           ? std::move(cancelActionOverride)
+                                           : std::function<void()>([this] { CancelPlacement(); });
+        // A building new from the shop was never bought, so there is nothing to delete for a refund.
+        SetHudTarget(*building, autoZoom, std::move(cancel), building->HasLandedBefore());
         UpdateHeaderFooter();
     }
     ClearPreSelection();
@@ -125,7 +263,11 @@ void BuildingPlacement::TouchOff(std::function<void()> cancelActionOverride, boo
 
 void BuildingPlacement::UpdateHeaderFooter() {
     Building* building = SelectedBuildingForEdit();
-    if (building == nullptr || PlacementHudPort::Instance == nullptr) {
+    if (building == nullptr) {
+        return;
+    }
+    m_lastLandable = building->Landable();
+    if (PlacementHudPort::Instance == nullptr) {
         return;
     }
     PlacementHudPort::Instance->UpdateFooterText(GetFooterText(*building));
@@ -134,18 +276,17 @@ void BuildingPlacement::UpdateHeaderFooter() {
     } else {
         PlacementHudPort::Instance->SetInvalidPlacement();
     }
-    m_lastLandable = building->Landable();
 }
 
 std::string BuildingPlacement::GetFooterText(const Building& building) const {
     if (building.Landable()) {
         return m_validlocationText;
     }
-    if (Map::Instance != nullptr && !Map::Instance->IsInPlayGrid(building.TilePos(), building.TileSize())) {
+    if (Map::Instance == nullptr || !Map::Instance->IsInPlayGrid(building.TilePos(), building.TileSize())) {
         return m_outsideAreaText;
     }
-    for (const auto& overlap : building.OverlapBuildings()) {
-        if (overlap && overlap->IsExpansionZone) {
+    for (const platform::Ref<Building>& overlap : building.OverlapBuildings()) {
+        if (overlap != nullptr && overlap->IsExpansionZone) {
             return m_outsideAreaText;
         }
     }
@@ -153,7 +294,8 @@ std::string BuildingPlacement::GetFooterText(const Building& building) const {
 }
 
 void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platform::Vector3 hitPoint) {
-    if (building == nullptr || IsEditMode() || building->DisasterActive() || DisableStatusUI) {
+    if (building == nullptr || IsEditMode() || building->DisasterActive() ||
+        seam::IsSupercharging(*building) || DisableStatusUI) {
         return;
     }
     ClearPreSelection();
@@ -161,10 +303,11 @@ void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platf
         SelectExpansion(building, hitPoint);
         return;
     }
-    if (building->IsSpecialBuilding) {
+    if (building->IsSpecialBuilding || seam::OnCollect(*building)) {
         return;
     }
     m_selectedBuildingForStatus = building;
+    seam::OnSelected(*building);
     if (BuildingStatusPort::Instance != nullptr) {
         BuildingStatusPort::Instance->Show(building);
     }
@@ -174,10 +317,23 @@ void BuildingPlacement::SelectExpansion(Building* building, platform::Vector3 hi
     if (building == nullptr) {
         return;
     }
-    (void)hitPoint;
+    PlacementHudPort* hud = PlacementHudPort::Instance;
+    if (!ExpansionZones::IsNextToBuildArea(*building)) {
+        if (hud != nullptr) {
+            hud->SetExpansionTarget(hitPoint, m_unreachableExpansionText, false);
+        }
+        return;
+    }
+    const ExpansionTiers* tiers = ExpansionTiers::Instance;
+    if (tiers == nullptr || !tiers->CanAffordPopulation(*building)) {
+        if (hud != nullptr && tiers != nullptr) {
+            hud->SetExpansionTarget(hitPoint, std::to_string(tiers->GetPopulationCost(*building)), true);
+        }
+        return;
+    }
     m_selectedBuildingForStatus = building;
     if (DialogOpenerPort::Instance != nullptr) {
-        DialogOpenerPort::Instance->OpenDialog("DialogExpansionZone", false);
+        DialogOpenerPort::Instance->OpenDialog(kExpansionZoneDialog, false);
     }
 }
 
@@ -187,55 +343,75 @@ void BuildingPlacement::SelectBuilding(Building* building) {
     }
     DeselectBuilding(false);
     m_selectedBuildingForEdit = building;
-    m_editStartTilePos = building->TilePos();
-    m_editStartRotation = building->GetTransform()->Rotation();
+    AudioManager::SoundPlay(AudioType::LiftBuilding);
     building->SetLanded(false, true);
-    GameMaterials::SetLandscapeTintColor(kEditTint);
+    SetEditTint();
     if (Map::Instance != nullptr) {
         Map::Instance->ShowTileGrid();
     }
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->ClearTarget();
-    }
+    ClearHudTarget();
 }
 
-void BuildingPlacement::PutBack(Building& building) {
-    building.GetTransform()->SetRotation(m_editStartRotation);
-    building.Rotate90(0);
-    building.Move(m_editStartTilePos);
-    building.SetLanded(true, false);
+void BuildingPlacement::EndEdit() {
+    m_selectedBuildingForEdit = nullptr;
+    EndEditTint();
 }
 
 void BuildingPlacement::DeselectBuilding(bool debug) {
     Building* building = SelectedBuildingForEdit();
-    if (building == nullptr) {
-        return;
+    if (!debug && building != nullptr) {
+        seam::OnDeselected(*building);
+        if (building->HasLandedBefore()) {
+            seam::MoveToOldLocation(*building);
+            DeselectAndLandBuilding();
+        } else {
+            DeselectAndDespawnBuilding();
+        }
     }
-    m_selectedBuildingForEdit = nullptr;
-    EndEditTint();
-    if (debug) {
-        return;
-    }
-    if (Map::Instance != nullptr) {
-        Map::Instance->HideTileGrid();
-    }
-    if (building->HasLandedBefore()) {
-        PutBack(*building);
-        return;
-    }
-    building->Despawn();
+    EndEdit();
 }
 
 void BuildingPlacement::DeselectAndLandBuilding() {
     Building* building = SelectedBuildingForEdit();
-    if (building == nullptr || !building->Landable()) {
+    if (building == nullptr) {
         return;
     }
-    m_selectedBuildingForEdit = nullptr;
-    EndEditTint();
+    if (!building->Landable() && building->HasLandedBefore()) {
+        // Dropping here would leave the building lifted with no edit to finish it: it goes back instead.
+        seam::MoveToOldLocation(*building);
+    }
+    if (!building->Landable()) {
+        return;
+    }
+    EndEdit();
+    seam::OnDeselected(*building);
     building->SetLanded(true, true);
-    if (Map::Instance != nullptr) {
-        Map::Instance->HideTileGrid();
+    AudioManager::SoundPlay(AudioType::DropBuilding);
+    HideCommandBar();
+    HideTileGrid();
+    MapServices::MarkSavePending();
+}
+
+void BuildingPlacement::Refund(Building& building) {
+    const BuildingLevel* level = building.m_buildingData != nullptr
+                                     ? building.m_buildingData->GetBuildingLevel(building.m_level)
+                                     : nullptr;
+    if (level != nullptr && Currency::Instance != nullptr && level->m_cost.m_priceCoins > 0) {
+        Currency::Instance->WorldAddCoins(level->m_cost.m_priceCoins, building.GetTransform()->Position());
+    }
+    if (level != nullptr && CardManager::Instance != nullptr && level->m_cost.m_priceCards > 0) {
+        CardManager::Instance->DeployCards(building.m_entityType, level->m_cost.m_priceCards);
+    }
+    if (PlacementHudPort::Instance != nullptr) {
+        const platform::Color colour =
+            CardManager::Instance != nullptr && building.m_buildingData != nullptr
+                ? CardManager::Instance->GetRarityColor(building.m_buildingData->m_entityRarity)
+                : platform::Color::White();
+        PlacementHudPort::Instance->ShowFloatingText(seam::TileBlockCentre(building) + kRefundTextOffset,
+                                                     Utils::RichTextColor(kFullRefundText, colour));
+    }
+    if (Analytics::Instance != nullptr) {
+        Analytics::Instance->BuildingDestroy(platform::EnumToString(building.m_entityType));
     }
 }
 
@@ -244,34 +420,37 @@ void BuildingPlacement::DeselectAndDespawnBuilding() {
     if (building == nullptr) {
         return;
     }
-    m_selectedBuildingForEdit = nullptr;
-    EndEditTint();
-    if (ShopPort::Instance != nullptr && building->IsCardBuilding) {
-        ShopPort::Instance->AddCards(building->m_entityType, 1);
+    if (building->Purchased) {
+        Refund(*building);
     }
+    seam::OnDeselected(*building);
     building->Despawn();
-    if (Map::Instance != nullptr) {
-        Map::Instance->HideTileGrid();
-    }
+    EndEdit();
+    HideTileGrid();
+    MapServices::MarkSavePending();
 }
 
 void BuildingPlacement::ConfirmPlacement() {
     DeselectAndLandBuilding();
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->Close();
-    }
+    ClosePlacementHud();
 }
 
 void BuildingPlacement::CancelPlacement() {
-    const bool fromShop = IsEditMode() && !SelectedBuildingForEdit()->HasLandedBefore();
+    const Building* building = SelectedBuildingForEdit();
+    const bool fromShop = building != nullptr && !building->HasLandedBefore();
     DeselectBuilding(false);
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->Close();
+    ClosePlacementHud();
+    if (!fromShop || ShopPort::Instance == nullptr) {
+        return;
     }
-    if (fromShop) {
-        if (ShopPort::Instance != nullptr) {
-            ShopPort::Instance->ShowShop(m_cachedShopType, false);
-        }
+    ShopPort::Instance->ShowShop(m_cachedShopType, false);
+    ShopPort::Instance->SetTabOnOpen(m_cachedShopTab);
+    Invoke(this, &BuildingPlacement::ScrollToEntity, kScrollToEntityDelay);
+}
+
+void BuildingPlacement::ScrollToEntity() {
+    if (ShopPort::Instance != nullptr) {
+        ShopPort::Instance->ScrollToEntity(m_cachedEntityType, true);
     }
 }
 
@@ -281,35 +460,80 @@ void BuildingPlacement::RotatePlacement() {
         return;
     }
     building->Rotate90(1);
-    UpdateHeaderFooter();
+    if (building->Landable() != m_lastLandable) {
+        UpdateHeaderFooter();
+    }
 }
 
 void BuildingPlacement::DeletePlacement() {
+    ClearHudTarget();
     DeselectAndDespawnBuilding();
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->Close();
-    }
+    ClosePlacementHud();
 }
 
 void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDragging) {
-    (void)isDragging;
     if (ShopPort::Instance != nullptr) {
         m_cachedShopType = ShopPort::Instance->GetShopType();
-        m_cachedShopTab = ShopPort::Instance->GetOpenTab();
+        m_cachedShopTab = std::max(0, ShopPort::Instance->GetOpenTab());
     }
     m_cachedEntityType = entityType;
+    if (Map::Instance == nullptr) {
+        return;
+    }
+    const platform::Vector3 groundPoint = GroundPointForShopCard(isDragging);
     Building* building = Building::Spawn(entityType, 0, 1, false);
     if (building == nullptr) {
         return;
     }
-    SelectBuilding(building);
+    // A previous edit ends first, so at most one building is ever in hand.
+    DeselectBuilding(false);
+    building->Rotate90(3);
+    seam::Move(*building, groundPoint);
+    building->Purchased = false;
+    if (DialogOpenerPort::Instance != nullptr) {
+        DialogOpenerPort::Instance->CloseDialog(kShopDialog, false);
+    }
     OpenPlacementHud(*building);
-    TouchOff(nullptr, true);
+    if (isDragging) {
+        if (CameraController::Instance != nullptr) {
+            CameraController::Instance->LookAt(CameraController::Instance->GroundLookPos(), false,
+                                               CameraController::GetIdealLookDistance(building->TileSize()),
+                                               kDragOutLookDuration);
+        }
+    } else {
+        SetHudTarget(
+            *building, true, [this] { CancelPlacement(); }, false);
+    }
+    if (!building->Landable() && PlacementHudPort::Instance != nullptr) {
+        PlacementHudPort::Instance->SetInvalidPlacement();
+    }
+    m_lastLandable = building->Landable();
+    m_singleTouchStartBuilding = building;
+    m_selectedBuildingForEdit = building;
+    if (isDragging && GameContext::Instance != nullptr) {
+        GameContext::Instance->ForceDraggingOn();
+    }
+    SetEditTint();
+    if (GoalManager::Instance != nullptr) {
+        GoalManager::Instance->OnCardDragOut();
+    }
 }
 
 void BuildingPlacement::Reset() {
-    DeselectBuilding(false);
     ClearPreSelection();
-    m_singleTouchStartBuilding = nullptr;
     DisableStatusUI = false;
+    if (Building* building = SelectedBuildingForEdit()) {
+        seam::OnDeselected(*building);
+        if (building->HasLandedBefore()) {
+            seam::MoveToOldLocation(*building);
+            building->SetLanded(true, false);
+        } else {
+            building->Despawn();
+        }
+    }
+    m_selectedBuildingForEdit = nullptr;
+    m_singleTouchStartBuilding = nullptr;
+    HideCommandBar();
+    HideTileGrid();
+    EndEditTint();
 }

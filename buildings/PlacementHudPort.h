@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TargetObject.h"
+#include "platform/math/Vector3.h"
 #include "platform/ui/Sprite.h"
 
 #include <functional>
@@ -25,6 +26,11 @@ public:
     virtual void SetValidPlacement() = 0;
     virtual void SetInvalidPlacement() = 0;
     virtual void UpdateFooterText(std::string_view text) = 0;
+    // Feedback at a tapped expansion zone: the unreachable text, or the missing population (popFeedback).
+    virtual void SetExpansionTarget(platform::Vector3 target, std::string_view text, bool popFeedback) = 0;
+    // A short text that rises from the world point and fades, such as the refund of a deleted building.
+    virtual void ShowFloatingText(platform::Vector3 worldPos, std::string_view richText) = 0;
+    virtual void HideCommandBar() = 0;
 
 protected:
     ~PlacementHudPort() = default;

@@ -15,6 +15,8 @@ public:
     virtual void ShowShop(ShopType shopType, bool animate) = 0;
     virtual ShopType GetShopType() const = 0;
     virtual int GetOpenTab() const = 0;
+    virtual void SetTabOnOpen(int index) = 0;
+    virtual void ScrollToEntity(EntityType type, bool playRefund) = 0;
 
 protected:
     ~ShopPort() = default;

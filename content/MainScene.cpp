@@ -7,6 +7,7 @@
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/hud/HUDContent.h"
+#include "content/expansion/ExpansionContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/markers/MarkersContent.h"
@@ -147,6 +148,8 @@ void CreateWorldManagers() {
     Map* map = Manager<Map>("Map");
     PropsContent::Install(*map);
     RoadToolContent::Install(*map);
+    ExpansionContent::Install(ExpansionContent::Read(ExpansionContent::TablePath()), *map,
+                              *Manager<ExpansionTiers>("ExpansionTiers"));
     Manager<Resource>("Resource");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");

@@ -34,6 +34,8 @@ public:
     virtual TouchInput* Touch() const = 0;
     // Logs "ShopType=" and the name.
     virtual void SetShopType(::ShopType type) = 0;
+    // The finger that is down now drags what was just taken out of the shop.
+    virtual void ForceDraggingOn() = 0;
 
     // The editor switches.
     virtual bool LeftSideDriving() const = 0;

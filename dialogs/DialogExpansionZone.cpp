@@ -2,6 +2,8 @@
 
 #include "buildings/BuildingPlacement.h"
 #include "hud/UIController.h"
+#include "map/ExpansionTiers.h"
+#include "map/ExpansionZones.h"
 #include "services/Analytics.h"
 
 void DialogExpansionZone::OnShowUiElement() {
@@ -11,14 +13,24 @@ void DialogExpansionZone::OnShowUiElement() {
     m_building = BuildingPlacement::Instance != nullptr
                      ? BuildingPlacement::Instance->SelectedBuildingForStatus()
                      : nullptr;
+    if (Building* zone = m_building.Get()) {
+        ExpansionZones::HighLightExpansionZone(*zone);
+    }
 }
 
 void DialogExpansionZone::OnHideUiElement() {
+    if (Building* zone = m_building.Get()) {
+        ExpansionZones::ClearExpansionZoneHighLight(*zone);
+    }
     m_building = nullptr;
 }
 
-// Buying comes with the expansion zones' prices; until then the dialog only closes.
+// The dialog's own layout comes with the building dialogs; buying already spends and opens the zone.
 void DialogExpansionZone::Buy() {
+    Building* zone = m_building.Get();
+    if (zone != nullptr && ExpansionTiers::Instance != nullptr) {
+        ExpansionTiers::Instance->BuyZone(*zone);
+    }
     OnButtonClose();
 }
 

@@ -118,7 +118,7 @@ public:
     // Clears the tools and controls that lie over the city (first unload pass).
     void Reset();
     void ResetWorldControls();
-    void ForceDraggingOn();
+    void ForceDraggingOn() override;
     // The phases of a one-finger gesture.
     void SingleTouchOn();
     void SingleTouchHeld();

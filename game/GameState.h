@@ -173,9 +173,6 @@ private:
 
     // A rejected slot file that could not be moved aside yet: no write may replace it.
     std::string m_rejectedFile;
-    // The number of bought expansion zones, carried from the restore to the next save until the expansion
-    // tiers own it.
-    int m_expansionsLevel = 0;
     int m_failedWrites = 0;
     double m_nextWriteAttempt = 0.0;
     bool m_isUnloaded = false;

@@ -22,6 +22,7 @@
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIMessage.h"
+#include "map/ExpansionTiers.h"
 #include "map/Map.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
@@ -107,7 +108,7 @@ GameState::Snapshot GameState::TakeSnapshot() const {
     With<GoalManager>([&](GoalManager& m) { s.GoalManager = m.TakeSnapshot(); });
     With<Resource>([&](Resource& m) { s.Resources = m.TakeSnapshot(); });
     With<Map>([&](Map& m) { s.Map = m.TakeSnapshot(); });
-    s.ExpansionsLevel = m_expansionsLevel;
+    With<ExpansionTiers>([&](ExpansionTiers& m) { s.ExpansionsLevel = m.ExpansionsLevel(); });
     With<SpawnerAutoDeliveries>(
         [&](SpawnerAutoDeliveries& m) { s.SpawnerAutoDeliveries = m.TakeSnapshot(); });
     With<SpawnerRewardDeliveries>(
@@ -145,7 +146,7 @@ void GameState::RestoreNewCity(const Snapshot& data) {
     With<Resource>([](Resource& m) { m.ResetForNewGame(); });
     With<DeliveryHistory>([](DeliveryHistory& m) { m.ResetForNewGame(); });
     With<Map>([&](Map& m) { m.Restore(&data.Map); });
-    m_expansionsLevel = 0;
+    With<ExpansionTiers>([](ExpansionTiers& m) { m.ResetForNewGame(); });
     With<SpawnerAutoDeliveries>([](SpawnerAutoDeliveries& m) { m.ResetForNewGame(); });
     With<SpawnerRewardDeliveries>([](SpawnerRewardDeliveries& m) { m.ResetForNewGame(); });
     With<SpawnerCitizenVehicles>([](SpawnerCitizenVehicles& m) { m.ResetForNewGame(); });
@@ -164,7 +165,7 @@ void GameState::RestoreSavedCity(const Snapshot& data) {
     With<DeliveryHistory>([&](DeliveryHistory& m) { m.Restore(OptionalRecord(data.DeliveryHistory)); });
     With<HUDAssistant>([&](HUDAssistant& m) { m.Restore(&data.AssistantHistory); });
     With<Map>([&](Map& m) { m.Restore(&data.Map); });
-    m_expansionsLevel = data.ExpansionsLevel;
+    With<ExpansionTiers>([&](ExpansionTiers& m) { m.RestoreExpansionsLevel(data.ExpansionsLevel); });
     With<SpawnerAutoDeliveries>([&](SpawnerAutoDeliveries& m) { m.Restore(&data.SpawnerAutoDeliveries); });
     With<SpawnerRewardDeliveries>(
         [&](SpawnerRewardDeliveries& m) { m.Restore(&data.SpawnerRewardDeliveries); });

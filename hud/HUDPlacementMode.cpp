@@ -117,6 +117,13 @@ void HUDPlacementMode::SetExpansionTarget(platform::Vector3 target, std::string_
     (void)popFeedback;
 }
 
+void HUDPlacementMode::ShowFloatingText(platform::Vector3 worldPos, std::string_view richText) {
+    (void)worldPos;
+    (void)richText;
+}
+
+void HUDPlacementMode::HideCommandBar() {}
+
 void HUDPlacementMode::UpdateFooterText(std::string_view text) {
     m_footerText = std::string(text);
     SetBarText(kFooterOverlay, m_footerText);

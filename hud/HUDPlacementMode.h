@@ -31,7 +31,9 @@ public:
     bool HasTarget() const override { return m_target.has_value(); }
     void SetValidPlacement() override;
     void SetInvalidPlacement() override;
-    void SetExpansionTarget(platform::Vector3 target, std::string_view text, bool popFeedback);
+    void SetExpansionTarget(platform::Vector3 target, std::string_view text, bool popFeedback) override;
+    void ShowFloatingText(platform::Vector3 worldPos, std::string_view richText) override;
+    void HideCommandBar() override;
     void UpdateFooterText(std::string_view text) override;
 
     bool IsOpen() const { return m_open; }

@@ -29,7 +29,7 @@ public:
     void ReplaceDialog(std::string_view menuName, bool instant);
     void QueueDialog(std::string_view menuName, bool instant);
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.
-    void CloseDialog(std::string_view menuName, bool instant);
+    void CloseDialog(std::string_view menuName, bool instant) override;
     void CloseTopDialog(bool instant);
     // The back key on what is open, topmost first: the message box is cancelled, else the top dialog
     // handles it (a busy one ignores it). False when neither is open.

@@ -1,7 +1,21 @@
 #include "map/ExpansionUnlock.h"
 
 #include "map/ExpansionUnlockDialogPort.h"
+#include "map/WorldLabelsPort.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Image.h"
+
+void ExpansionUnlock::Init() {
+    platform::Image* icon = m_icon.Get();
+    // The world labels are drawn by the in-world UI layer; its object is where the icons belong.
+    auto* layer = dynamic_cast<platform::Component*>(WorldLabelsPort::Instance);
+    if (icon == nullptr || layer == nullptr) {
+        return;
+    }
+    icon->GetTransform()->SetParent(layer->GetTransform(), true);
+}
 
 void ExpansionUnlock::OnSelected() {
     if (m_unlocks.empty()) {
@@ -10,4 +24,17 @@ void ExpansionUnlock::OnSelected() {
     }
     if (ExpansionUnlockDialogPort::Instance != nullptr)
         ExpansionUnlockDialogPort::Instance->Show(m_unlocks.front());
+}
+
+void ExpansionUnlock::RemapReferences(const platform::ObjectRemap& remap) {
+    // An icon the copy did not take along stays with the original.
+    platform::Image* mapped = remap.Map(m_icon.Get());
+    m_icon = mapped != m_icon.Get() ? mapped : nullptr;
+}
+
+void ExpansionUnlock::OnDestroy() {
+    platform::Image* icon = m_icon.Get();
+    if (icon != nullptr && !icon->GetGameObject()->IsDestroying()) {
+        platform::Destroy(icon->GetGameObject());
+    }
 }

@@ -44,6 +44,7 @@
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
 #include "map/AssistantPort.h"
+#include "map/ExpansionTiers.h"
 #include "map/GizmoDatabase.h"
 #include "map/GizmoPlacement.h"
 #include "map/Map.h"
@@ -151,6 +152,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<UIButtonGoal>("attempted to create more than one UIButtonGoal instance"),
         Case<HUDGoalProgressAlert>("attempted to create more than one HUDGoalProgressAlert instance"),
         Case<FadedBuildingManager>("attempted to create more than one FadedBuildingManager instance"),
+        Case<ExpansionTiers>("attempted to create more than one ExpansionTiers instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);

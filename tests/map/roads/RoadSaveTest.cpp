@@ -109,7 +109,9 @@ TEST_F(RoadSaveTest, TheNewCityHasItsEntranceRoadHighwayAndStartingRoad) {
 
 TEST_F(RoadSaveTest, TheTitleScreenNetworkIsConnectedEverywhere) {
     platform::LogCapture log;
-    const Map::Snapshot title = BuiltInMap("TitleScreen");
+    Map::Snapshot title = BuiltInMap("TitleScreen");
+    // Only its roads are under test: the fixture's building table does not know the city's zone farms.
+    title.Buildings.reset();
     map->Restore(&title);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     ASSERT_GT(map->RoadsInPlayGrid().size(), 10u);
