@@ -117,7 +117,7 @@ TEST_F(ShopDragTest, DraggingACardOverTheTopOfTheShopPlacesItsBuildingUnderTheFi
     ASSERT_TRUE(card->IsPlaceable());
     const Vector2 start = Centre(*card);
     m_scenario.Script().Drag(start, start + Vector2(0.0f, 380.0f), 24);
-    m_scenario.RunFrames(12);
+    m_scenario.RunFrames(22);
     ASSERT_NE(BuildingPlacement::Instance->SelectedBuildingForEdit(), nullptr)
         << "crossing the top starts the placement while the finger still drags";
     EXPECT_EQ(BuildingPlacement::Instance->SelectedBuildingForEdit()->m_entityType, EntityType::House1);

@@ -80,10 +80,9 @@ TEST_F(ShopFixture, SnapshotAddsTheBatchesStillFlyingWithoutChangingTheInventory
     const EntityType type = EntityType::House2;
     Shop().SpendCards(type, 1000);
     Shop().AddCards(type, 2);
-    m_scenario.RunFrameCalling([type] {
-        HUDResourcesGained::Instance->DeployCards(type, 3, platform::Vector3(1.0f, 0.0f, 1.0f));
-        HUDResourcesGained::Instance->DeployCards(type, 3, platform::Vector3(2.0f, 0.0f, 1.0f));
-    });
+    // Between frames, before either batch can land.
+    HUDResourcesGained::Instance->DeployCards(type, 3, platform::Vector3(1.0f, 0.0f, 1.0f));
+    HUDResourcesGained::Instance->DeployCards(type, 3, platform::Vector3(2.0f, 0.0f, 1.0f));
     ASSERT_EQ(HUDResourcesGained::Instance->GetRemainingCards(type), 6);
     const UIShop::Snapshot snapshot = Shop().TakeSnapshot();
     ASSERT_TRUE(snapshot.Cards.has_value());
