@@ -10,6 +10,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneSingleton.h"
+#include "platform/ui/Sprite.h"
 
 #include <array>
 #include <functional>
@@ -54,6 +55,8 @@ public:
     platform::Ref<platform::GameObject> m_itemsContainer;
     // The citizens that unlock a card; the level table lives above this layer, so the content wires it.
     std::function<int(EntityType)> m_populationForCard;
+    // The picture of a card whose building level brings none.
+    std::function<platform::SpritePtr(EntityType, int)> m_cardPicture;
 
     void Awake() override;
 

@@ -85,7 +85,11 @@ void UIShopItem::Init(const ::BuildingData& buildingData, int quantity) {
     const int priceCards = m_buildingLevel != nullptr ? m_buildingLevel->m_cost.m_priceCards : 0;
     m_countAvailable = quantity >= priceCards;
     if (m_render) {
-        m_render->SetSprite(m_buildingLevel != nullptr ? m_buildingLevel->m_icon : nullptr);
+        platform::SpritePtr picture = m_buildingLevel != nullptr ? m_buildingLevel->m_icon : nullptr;
+        if (!picture && UIShop::Instance != nullptr && UIShop::Instance->m_cardPicture) {
+            picture = UIShop::Instance->m_cardPicture(buildingData.m_entityType, 1);
+        }
+        m_render->SetSprite(picture);
     }
     m_priceAvailable = false;
     m_thisItemLocked = true;
@@ -199,7 +203,7 @@ void UIShopItem::SetLockedCard() {
         m_infoBackground->SetColor(m_lockedInfoColor);
     }
     if (m_name) {
-        m_name->SetColor(platform::Color::White());
+        m_name->SetColor(m_nameColor);
     }
 }
 
@@ -219,8 +223,9 @@ void UIShopItem::SetRarity(EntityRarity rarity) {
         m_quantityIcon->GetGameObject()->SetActive(true);
         m_quantityIcon->SetSprite(cards->GetCardsRaritySprite(rarity));
     }
+    // The common rarity's colour is near white, which the card face would swallow; the plate carries it.
     if (m_name) {
-        m_name->SetColor(color);
+        m_name->SetColor(m_nameColor);
     }
 }
 

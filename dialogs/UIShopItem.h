@@ -65,6 +65,7 @@ public:
     platform::Ref<platform::GameObject> m_unlockedHappiness;
     platform::SpritePtr m_lockedCardSprite;
     platform::Color m_lockedInfoColor = platform::Color(0.45f, 0.45f, 0.5f, 1.0f);
+    platform::Color m_nameColor = platform::Color(0.12f, 0.16f, 0.24f, 1.0f);
     platform::Color m_cantAffordColor = platform::Color(0.9f, 0.25f, 0.2f, 1.0f);
     platform::Ref<platform::GameObject> m_highlight;
     platform::Ref<platform::GameObject> m_newObject;

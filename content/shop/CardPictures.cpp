@@ -1,8 +1,5 @@
 #include "content/shop/CardPictures.h"
 
-#include "buildings/BuildingData.h"
-#include "buildings/BuildingDatabase.h"
-#include "buildings/BuildingLevel.h"
 #include "core/Entity.h"
 #include "platform/math/Color32.h"
 #include "platform/text/EnumNames.h"
@@ -98,22 +95,12 @@ SpriteImage CardPictures::Draw(EntityType type, int level) {
     return image;
 }
 
-void CardPictures::Assign(BuildingDatabase& database) {
+platform::SpritePtr CardPictures::Sprite(EntityType type, int level) {
     platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    for (EntityType type : Entity::CardBuildingTypes) {
-        BuildingData* data = database.GetBuildingData(type);
-        if (data == nullptr) {
-            continue;
-        }
-        for (int level = 1; level <= std::max(data->m_endLevel, 1); ++level) {
-            BuildingLevel* buildingLevel = data->GetBuildingLevel(level);
-            if (buildingLevel == nullptr || buildingLevel->m_icon) {
-                continue;
-            }
-            const std::string name =
-                "card_picture_" + std::string(platform::EnumToString(type)) + "_" + std::to_string(level);
-            platform::SpritePtr sprite = atlas.Find(name);
-            buildingLevel->m_icon = sprite ? sprite : atlas.Add(name, Draw(type, level));
-        }
+    const std::string name =
+        "card_picture_" + std::string(platform::EnumToString(type)) + "_" + std::to_string(level);
+    if (platform::SpritePtr existing = atlas.Find(name)) {
+        return existing;
     }
+    return atlas.Add(name, Draw(type, level));
 }

@@ -1,6 +1,5 @@
 #include "content/shop/ShopScreenContent.h"
 
-#include "buildings/BuildingDatabase.h"
 #include "content/shop/CardPictures.h"
 #include "content/shop/ShopContent.h"
 #include "content/ui/MenuSprites.h"
@@ -29,7 +28,6 @@
 #include "progression/ShopDatabase.h"
 
 #include <array>
-#include <memory>
 #include <string>
 
 using platform::Color;
@@ -38,6 +36,18 @@ using platform::Vector2;
 using namespace UiBuilder;
 
 namespace {
+
+// Keeps the shop panel on the bottom edge: a rectangle built before the canvas has its final size is not
+// always moved along when the canvas is resized.
+class BottomPin : public platform::Component {
+protected:
+    void LateUpdate() override {
+        auto* rect = GetComponent<platform::RectTransform>();
+        if (rect != nullptr && rect->AnchoredPosition() != Vector2(0.0f, 0.0f)) {
+            rect->SetAnchoredPosition(Vector2(0.0f, 0.0f));
+        }
+    }
+};
 
 constexpr Color kPanelTint{0.93f, 0.90f, 0.84f, 1.0f};
 constexpr Color kBadge{0.20f, 0.22f, 0.30f, 0.92f};
@@ -196,10 +206,14 @@ std::string TabName(const ShopTable& table, ShopCategory category) {
     return std::string(platform::EnumToString(category));
 }
 
+// The picture of the tab's first card tells what the tab holds better than a plain dot.
 platform::SpritePtr TabIcon(ShopCategory category) {
     const ShopCategoryData* data =
         ShopDatabase::Instance != nullptr ? ShopDatabase::Instance->GetCategoryData(category) : nullptr;
-    return data != nullptr ? data->m_icon : nullptr;
+    if (data == nullptr) {
+        return nullptr;
+    }
+    return data->m_cards.empty() ? data->m_icon : CardPictures::Sprite(data->m_cards.front(), 1);
 }
 
 void TabButtons(UIShop& shop, platform::Transform* panel, const MenuSprites& sprites) {
@@ -285,7 +299,7 @@ void CloseButton(UIShop& shop, platform::Transform* panel, const MenuSprites& sp
     const platform::Ref<UIShop> ref(&shop);
     platform::RectTransform* close = Fixed("Close", panel, Vector2(1.0f, 1.0f), Vector2(1.0f, 0.0f),
                                            Vector2(64.0f, 64.0f), Vector2(-12.0f, 6.0f));
-    AddButton(close, sprites.CloseButton, sprites.CloseButtonPressed, "", kButtonFontSize, [ref] {
+    AddButton(close, sprites.CloseButton, sprites.CloseButtonPressed, "X", kButtonFontSize, [ref] {
         if (ref) {
             ref->OnCloseButton();
         }
@@ -310,32 +324,29 @@ void ShopScreenContent::RegisterCardTemplate() {
 }
 
 UIShop* ShopScreenContent::Create(platform::Transform* canvas) {
-    if (BuildingDatabase::Instance != nullptr) {
-        CardPictures::Assign(*BuildingDatabase::Instance);
-    }
     RegisterCardTemplate();
     const MenuSprites sprites = MenuSprites::Get();
-    // The shop wakes once its fields are set, as an editor-built scene would.
-    auto scope = std::make_unique<platform::ConstructionScope>();
     platform::RectTransform* root = Stretch("UIShop", canvas);
     auto* element = root->GetGameObject()->AddComponent<platform::UIElement>();
     element->SetName("UIShop");
     element->SetCategory(std::string(UIMenu::CategoryDialog));
     Animations(*element);
     platform::RectTransform* panel =
-        Stretch("Panel", root->GetTransform(), Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
-    panel->SetPivot(Vector2(0.5f, 0.0f));
-    panel->SetOffsetMax(Vector2(0.0f, kPanelHeight));
+        Fixed("Panel", root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
+              Vector2(0.0f, kPanelHeight), Vector2(0.0f, 0.0f));
+    panel->SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
+    panel->SetAnchoredPosition(Vector2(0.0f, 0.0f));
+    panel->GetGameObject()->AddComponent<BottomPin>();
     auto* shop = root->GetGameObject()->AddComponent<UIShop>();
     shop->m_prefabShopItem = kCardTemplate;
     TabButtons(*shop, panel->GetTransform(), sprites);
     TabViews(*shop, panel->GetTransform(), sprites);
     CloseButton(*shop, panel->GetTransform(), sprites);
+    shop->m_cardPicture = CardPictures::Sprite;
     shop->m_populationForCard = [](EntityType type) {
         return GameLevelManager::Instance != nullptr ? GameLevelManager::Instance->PopulationForCard(type)
                                                      : 0;
     };
-    scope.reset();
     element->Hide(true);
     return shop;
 }
