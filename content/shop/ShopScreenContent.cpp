@@ -57,6 +57,11 @@ constexpr std::array<ShowOnCardType::CardType, UIShop::kNumTabs> kTabCardTypes =
     ShowOnCardType::CardType::Play,    ShowOnCardType::CardType::Decoration,
     ShowOnCardType::CardType::Service, ShowOnCardType::CardType::Attraction};
 
+// The building each tab button shows, in tab order.
+constexpr std::array<EntityType, UIShop::kNumTabs> kTabPictures = {
+    EntityType::House1,      EntityType::WorkplacePower1, EntityType::Recreation2,
+    EntityType::Decoration1, EntityType::Service1,        EntityType::Attraction1};
+
 platform::SpritePtr Generated(const std::string& name, const platform::SpriteImage& image,
                               platform::Vector4 border = {}) {
     platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
@@ -206,44 +211,34 @@ std::string TabName(const ShopTable& table, ShopCategory category) {
     return std::string(platform::EnumToString(category));
 }
 
-// The picture of the tab's first card tells what the tab holds better than a plain dot.
-platform::SpritePtr TabIcon(ShopCategory category) {
-    const ShopCategoryData* data =
-        ShopDatabase::Instance != nullptr ? ShopDatabase::Instance->GetCategoryData(category) : nullptr;
-    if (data == nullptr) {
-        return nullptr;
-    }
-    return data->m_cards.empty() ? data->m_icon : CardPictures::Sprite(data->m_cards.front(), 1);
-}
-
 void TabButtons(UIShop& shop, platform::Transform* panel, const MenuSprites& sprites) {
     platform::RectTransform* container =
         Stretch("TabButtons", panel, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f));
     AddImage(Stretch("Background", container->GetTransform()), sprites.Panel, kPanelTint, true);
-    platform::RectTransform* row =
-        Stretch("Row", container->GetTransform(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f));
-    auto* layout = row->GetGameObject()->AddComponent<platform::HorizontalLayoutGroup>();
-    layout->SetPadding({24.0f, 24.0f, 30.0f, 30.0f});
-    layout->SetSpacing(16.0f);
-    layout->SetChildAlignment(TextAnchor::MiddleCenter);
     const ShopTable table = ShopContent::Read(ShopContent::TablePath());
     const platform::Ref<UIShop> ref(&shop);
+    // Each button takes a sixth of the panel's width, so the row fits portrait and landscape screens.
+    constexpr float kShare = 1.0f / static_cast<float>(UIShop::kNumTabs);
     for (int tab = 0; tab < UIShop::kNumTabs; ++tab) {
         const ShopCategory category = UIShop::kTabCategories[static_cast<size_t>(tab)];
         platform::RectTransform* rect =
-            Fixed("Tab" + std::to_string(tab), row->GetTransform(), Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                  Vector2(176.0f, 200.0f), Vector2(0.0f, 0.0f));
+            Stretch("Tab" + std::to_string(tab), container->GetTransform(),
+                    Vector2(0.015f + kShare * static_cast<float>(tab), 0.12f),
+                    Vector2(kShare * static_cast<float>(tab + 1) - 0.015f, 0.88f));
         platform::Button* button =
             AddButton(rect, sprites.Card, sprites.Card, "", kButtonFontSize, [ref, tab] {
                 if (ref) {
                     ref->OnTabSelected(tab);
                 }
             });
-        AddImage(Fixed("Icon", rect->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
-                       Vector2(96.0f, 96.0f), Vector2(0.0f, -24.0f)),
-                 TabIcon(category), Color::White(), false);
-        Label(Stretch("Name", rect->GetTransform(), Vector2(0.04f, 0.08f), Vector2(0.96f, 0.34f)),
-              TabName(table, category), 22, TextAnchor::MiddleCenter, kDarkText);
+        AddImage(Stretch("Icon", rect->GetTransform(), Vector2(0.08f, 0.36f), Vector2(0.92f, 0.92f)),
+                 CardPictures::Sprite(kTabPictures[static_cast<size_t>(tab)], 1), Color::White(), false)
+            ->SetPreserveAspect(true);
+        platform::Text* name =
+            Label(Stretch("Name", rect->GetTransform(), Vector2(0.02f, 0.06f), Vector2(0.98f, 0.34f)),
+                  TabName(table, category), 18, TextAnchor::MiddleCenter, kDarkText);
+        // Long names may run past a narrow portrait button rather than break mid-word.
+        name->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
         platform::RectTransform* marker =
             Fixed("NewCards", rect->GetTransform(), Vector2(1.0f, 1.0f), Vector2(0.5f, 0.5f),
                   Vector2(28.0f, 28.0f), Vector2(-12.0f, -12.0f));
