@@ -16,6 +16,7 @@
 #include "content/roadtool/RoadToolContent.h"
 #include "content/scheduler/SchedulerContent.h"
 #include "content/shop/ShopContent.h"
+#include "content/shop/ShopScreenContent.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
@@ -243,7 +244,7 @@ Ui CreateUi() {
     UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
     UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
     UiManager<UICommand>("UICommand", ui.Canvas);
-    UiManager<UIShop>("UIShop", ui.Canvas);
+    ShopScreenContent::Create(ui.Canvas);
     UiManager<DialogBuildingStatus>("DialogBuildingStatus", ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
     UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
