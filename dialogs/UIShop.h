@@ -79,7 +79,7 @@ public:
     // The first tab view active in the hierarchy, -1 when none.
     int GetOpenTab() const override;
     std::optional<ShopCategory> GetOpenTabCategory() const;
-    void SetTabOnOpen(int index);
+    void SetTabOnOpen(int index) override;
     // The first N tabs that can be used for the shop type.
     static int UsableTabCount(ShopType shopType);
     int UsableTabs() const { return UsableTabCount(m_shopType); }
@@ -97,7 +97,7 @@ public:
 
     platform::RectTransform* GetRectTransformOfCard(EntityType entityType) const;
     platform::RectTransform* GetRectTransformOfTab(ShopCategory category) const;
-    void ScrollToEntity(EntityType entityType, bool playRefund);
+    void ScrollToEntity(EntityType entityType, bool playRefund) override;
     // The scroll position that brings card `index` of a row of `count` cards into view (0 for one card).
     static float ScrollTarget(int index, int count);
 
