@@ -1,5 +1,6 @@
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
+#include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingTable.h"
@@ -144,7 +145,7 @@ void CreateWorldManagers() {
     Map* map = Manager<Map>("Map");
     PropsContent::Install(*map);
     RoadToolContent::Install(*map);
-    Manager<Resource>("Resource");
+    ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
