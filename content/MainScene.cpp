@@ -2,6 +2,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
+#include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/levels/LevelContent.h"
@@ -146,6 +147,7 @@ void CreateWorldManagers() {
     PropsContent::Install(*map);
     RoadToolContent::Install(*map);
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
+    Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
