@@ -1,5 +1,6 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourceCity.h"
+#include "core/Session.h"
 #include "map/Road.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Engine.h"
@@ -37,11 +38,13 @@ public:
 
 struct EconomyCity {
     platform::Engine engine;
+    Session session{false, false, GameSlot::User1, GameSlot::User1, false};
     BigCity city;
     SteppedResource* resource = nullptr;
 
     EconomyCity() {
         platform::Log::SetConsoleEnabled(false);
+        Session::SetCurrent(&session);
         platform::Random::InitState(7);
         for (int i = 0; i < 400; ++i) {
             ResourceCity::BuildingEntry entry;
@@ -72,7 +75,10 @@ struct EconomyCity {
         engine.RunFrame();
     }
 
-    ~EconomyCity() { platform::Log::SetConsoleEnabled(true); }
+    ~EconomyCity() {
+        Session::SetCurrent(nullptr);
+        platform::Log::SetConsoleEnabled(true);
+    }
 };
 
 EconomyCity& City() {
@@ -104,9 +110,13 @@ BENCHMARK(BM_FrameStepShortOfRoads)->Unit(benchmark::kMicrosecond);
 // Every stock sufficient: the road demand list is rebuilt every frame.
 void BM_FrameStepSupplied(benchmark::State& state) {
     EconomyCity& c = City();
+    c.resource->InfinitePower = true;
+    c.resource->InfiniteFood = true;
+    c.resource->InfiniteRoads = true;
     for (auto _ : state) {
         c.resource->Step();
     }
+    c.resource->ClearInfiniteSupplies();
     benchmark::DoNotOptimize(c.city.Sink);
 }
 BENCHMARK(BM_FrameStepSupplied)->Unit(benchmark::kMicrosecond);

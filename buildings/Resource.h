@@ -239,6 +239,10 @@ private:
     void AllocateRoadsSupplied();
     void AllocateRoadsShort();
     float SafeRoadDamagePercent() const;
+    void SortRoadsByKey();
+    float RoadCurveAt(int currentRoadCount) const;
+    int RoadRequirementAt(float curve) const;
+    float RoadConsumeRateAt(float curve) const;
 
     ResourceCity* m_city = nullptr;
     ResourceMapCity m_mapCity;
@@ -247,6 +251,7 @@ private:
     std::vector<size_t> m_buildingsProducingPower;
     std::vector<BuildingSortItem> m_buildingsRequiringPower;
     std::vector<RoadSortItem> m_roadsRequringResource;
+    std::vector<RoadSortItem> m_roadsScratch;
     std::vector<CitizenItem> m_vehiclesRequiringFood;
     std::vector<AlertType> m_alertQueue;
     float m_alertTimer = 0.0f;

@@ -8,6 +8,7 @@
 #include "services/GameTime.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,17 +32,16 @@ int SlotOf(ResourceType type) {
     }
 }
 
-bool ByDistance(const Resource::BuildingSortItem& a, const Resource::BuildingSortItem& b) {
+// Function objects rather than pointers, so the sorts inline their comparisons.
+constexpr auto ByDistance = [](const Resource::BuildingSortItem& a, const Resource::BuildingSortItem& b) {
     return a.m_distSq < b.m_distSq;
-}
+};
 
-bool BySpawnId(const Resource::CitizenItem& a, const Resource::CitizenItem& b) {
+constexpr auto BySpawnId = [](const Resource::CitizenItem& a, const Resource::CitizenItem& b) {
     return a.m_spawnId < b.m_spawnId;
-}
+};
 
-bool ByKey(const Resource::RoadSortItem& a, const Resource::RoadSortItem& b) {
-    return a.m_rand < b.m_rand;
-}
+constexpr int kRoadKeys = 1000;
 
 bool IsWarnedOrDamaged(const Road& road) {
     return road.m_damage != Road::DamageType::None;
@@ -162,17 +162,26 @@ float Resource::SafeRoadDamagePercent() const {
     return m_maxRoadDamagePercent > 0.0f ? m_maxRoadDamagePercent : 1.0f;
 }
 
-int Resource::GetRoadRequirement(int currentRoadCount) const {
+float Resource::RoadCurveAt(int currentRoadCount) const {
     const float x = static_cast<float>(currentRoadCount) / static_cast<float>(std::max(m_roadUntilMax, 1));
-    const float c = m_roadRequirementCurve.Evaluate(x);
+    return m_roadRequirementCurve.Evaluate(x);
+}
+
+int Resource::RoadRequirementAt(float c) const {
     return static_cast<int>(std::floor(static_cast<float>(m_roadRequirementMin) +
                                        c * static_cast<float>(m_roadRequirementMax - m_roadRequirementMin)));
 }
 
-float Resource::GetRoadConsumeRate(int currentRoadCount) const {
-    const float x = static_cast<float>(currentRoadCount) / static_cast<float>(std::max(m_roadUntilMax, 1));
-    const float c = m_roadRequirementCurve.Evaluate(x);
+float Resource::RoadConsumeRateAt(float c) const {
     return m_roadConsumeRateMin + c * (m_roadConsumeRateMax - m_roadConsumeRateMin);
+}
+
+int Resource::GetRoadRequirement(int currentRoadCount) const {
+    return RoadRequirementAt(RoadCurveAt(currentRoadCount));
+}
+
+float Resource::GetRoadConsumeRate(int currentRoadCount) const {
+    return RoadConsumeRateAt(RoadCurveAt(currentRoadCount));
 }
 
 int Resource::GetTotalRoadRequirement() const {
@@ -207,30 +216,50 @@ void Resource::UpdateRoadDemandList() {
             continue;
         }
         if (!road->UnderConstruction()) {
-            road->m_demand = GetRoadRequirement(static_cast<int>(i));
-            road->m_consumeRate = GetRoadConsumeRate(static_cast<int>(i));
+            const float c = RoadCurveAt(static_cast<int>(i));
+            road->m_demand = RoadRequirementAt(c);
+            road->m_consumeRate = RoadConsumeRateAt(c);
             balance -= static_cast<float>(road->m_demand) / divisor;
         }
         if (IsWarnedOrDamaged(*road)) {
             continue;
         }
-        m_roadsRequringResource.push_back({roads[i], platform::Random::Range(0, 1000)});
+        m_roadsRequringResource.push_back({roads[i], platform::Random::Range(0, kRoadKeys)});
         if (balance < 0.0f && boundary == 0 && !road->UnderConstruction()) {
             boundary = i;
         }
     }
-    std::sort(m_roadsRequringResource.begin(), m_roadsRequringResource.end(), ByKey);
+    SortRoadsByKey();
     // The boundary counts play-grid positions, warned roads included, so it can lie past the shuffled
     // list's end; there the warned roads go to the end, still later ones in front.
     const size_t at = std::min(boundary, m_roadsRequringResource.size());
-    for (const platform::Ref<Road>& ref : roads) {
-        const Road* road = ref.Get();
-        if (road == nullptr || !IsWarnedOrDamaged(*road)) {
-            continue;
+    // Gathered back to front and inserted in one go, so many warned roads cost one shift of the list.
+    m_roadsScratch.clear();
+    for (auto it = roads.rbegin(); it != roads.rend(); ++it) {
+        const Road* road = it->Get();
+        if (road != nullptr && IsWarnedOrDamaged(*road)) {
+            m_roadsScratch.push_back({*it, 0});
         }
-        m_roadsRequringResource.insert(m_roadsRequringResource.begin() + static_cast<std::ptrdiff_t>(at),
-                                       RoadSortItem{ref, 0});
     }
+    m_roadsRequringResource.insert(m_roadsRequringResource.begin() + static_cast<std::ptrdiff_t>(at),
+                                   m_roadsScratch.begin(), m_roadsScratch.end());
+}
+
+// A counting sort over the few keys: every frame of sufficient supplies runs it, and it moves each entry
+// once instead of swapping handles around.
+void Resource::SortRoadsByKey() {
+    std::array<size_t, kRoadKeys + 1> starts{};
+    for (const RoadSortItem& item : m_roadsRequringResource) {
+        ++starts[static_cast<size_t>(item.m_rand) + 1];
+    }
+    for (size_t key = 1; key < starts.size(); ++key) {
+        starts[key] += starts[key - 1];
+    }
+    m_roadsScratch.resize(m_roadsRequringResource.size());
+    for (RoadSortItem& item : m_roadsRequringResource) {
+        m_roadsScratch[starts[static_cast<size_t>(item.m_rand)]++] = std::move(item);
+    }
+    m_roadsRequringResource.swap(m_roadsScratch);
 }
 
 void Resource::ConsumeResourcesAtGameLoad() {
