@@ -1,13 +1,16 @@
 #include "buildings/Resource.h"
 
 #include "buildings/NextCitizenPort.h"
+#include "buildings/ResourceAlertPort.h"
+#include "buildings/ResourceHudPort.h"
+#include "buildings/ResourceTuning.h"
 #include "buildings/ResourcesGainedPort.h"
+#include "core/AudioManager.h"
 #include "core/GameContext.h"
 #include "map/AssistantPort.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Log.h"
-#include "platform/text/Format.h"
 #include "progression/GoalManager.h"
-#include "services/GameTime.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 
 #include <algorithm>
@@ -24,19 +27,92 @@ int InFlight(const Resource& resource, ResourceType type) {
     return gained != nullptr ? gained->GetRemainingResource(type) : 0;
 }
 
+constexpr ResourceType kStocked[] = {ResourceType::Power, ResourceType::Food, ResourceType::Roads};
+
 } // namespace
+
+Resource::Stock Resource::StockOf(ResourceType type) {
+    switch (type) {
+    case ResourceType::Food:
+        return {type,          m_levelFood,        m_storageFood, m_requiredFood, m_consumeRateFood,
+                m_consumeFood, m_haveRequiredFood, InfiniteFood,  HideFood,       m_foodCriticalDemand};
+    case ResourceType::Roads:
+        return {type,           m_levelRoads,        m_storageRoads, m_requiredRoads, m_consumeRateRoads,
+                m_consumeRoads, m_haveRequiredRoads, InfiniteRoads,  HideRoads,       m_roadCriticalDemand};
+    default:
+        return {ResourceType::Power, m_levelPower,         m_storagePower,      m_requiredPower,
+                m_consumeRatePower,  m_consumePower,       m_haveRequiredPower, InfinitePower,
+                HidePower,           m_powerCriticalDemand};
+    }
+}
+
+ResourceCity& Resource::City() {
+    return m_city != nullptr ? *m_city : m_mapCity;
+}
+
+void Resource::Start() {
+    InitHUD();
+}
+
+void Resource::InitHUD() {
+    if (m_hudInitialised) {
+        return;
+    }
+    if (ResourceHudPort::Instance == nullptr) {
+        return;
+    }
+    ResourceHudPort::Instance->InitBars();
+    m_hudInitialised = true;
+}
+
+void Resource::MoveBar(ResourceType type, int value, bool instant) {
+    if (ResourceHudPort::Instance != nullptr) {
+        ResourceHudPort::Instance->MoveBarTo(type, value, instant);
+    }
+}
 
 void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
                     int storageRoads) {
+    InitHUD();
+    // A saved negative storage would make the level's clamp range empty.
     m_storagePower = std::max(storagePower, 0);
     m_storageFood = std::max(storageFood, 0);
     m_storageRoads = std::max(storageRoads, 0);
     m_levelPower = std::clamp(levelPower, 0, m_storagePower);
     m_levelFood = std::clamp(levelFood, 0, m_storageFood);
     m_levelRoads = std::clamp(levelRoads, 0, m_storageRoads);
+    for (ResourceType type : kStocked) {
+        if (ResourceHudPort::Instance != nullptr) {
+            ResourceHudPort::Instance->SetBarMaximum(type, StorageOf(type));
+        }
+        MoveBar(type, GetLevel(type), false);
+    }
     ClearInfiniteSupplies();
     m_supplyAndDemandInitialised = false;
+    if (ResourceHudPort::Instance != nullptr) {
+        ResourceHudPort::Instance->HideStatuses();
+    }
+    ResetAlerts();
     Reset();
+}
+
+// A shortage of the city left behind must not hold back the first alert of the next one.
+void Resource::ResetAlerts() {
+    if (ResourceAlertPort::Instance != nullptr) {
+        if (!m_alertQueue.empty()) {
+            ResourceAlertPort::Instance->ClearAlert(m_alertQueue.front());
+        }
+        ResourceAlertPort::Instance->RemoveAlertCallback();
+    }
+    m_alertQueue.clear();
+    m_alertTimer = 0.0f;
+    m_alertShowing = AlertType::None;
+    m_haveRequiredPower = true;
+    m_haveRequiredFood = true;
+    m_haveRequiredRoads = true;
+    m_consumePower = 0.0f;
+    m_consumeFood = 0.0f;
+    m_consumeRoads = 0.0f;
 }
 
 void Resource::ClearInfiniteSupplies() {
@@ -53,6 +129,10 @@ void Resource::Reset() {
     if (ResourcesGainedPort* gained = OwnResourcesGained()) {
         gained->Reset();
     }
+    m_roadsRequringResource.clear();
+    m_buildingsProducingPower.clear();
+    m_buildingsRequiringPower.clear();
+    m_vehiclesRequiringFood.clear();
     StopAllRoutines();
 }
 
@@ -61,9 +141,13 @@ void Resource::ResetForNewGame() {
 }
 
 Resource::Snapshot Resource::TakeSnapshot() const {
-    return Snapshot{std::clamp(m_levelPower + InFlight(*this, ResourceType::Power), 0, m_storagePower),
-                    std::clamp(m_levelFood + InFlight(*this, ResourceType::Food), 0, m_storageFood),
-                    std::clamp(m_levelRoads + InFlight(*this, ResourceType::Roads), 0, m_storageRoads),
+    const auto saved = [this](ResourceType type) {
+        const int64_t level = int64_t{GetLevel(type)} + InFlight(*this, type);
+        return static_cast<int>(std::clamp<int64_t>(level, 0, StorageOf(type)));
+    };
+    return Snapshot{saved(ResourceType::Power),
+                    saved(ResourceType::Food),
+                    saved(ResourceType::Roads),
                     m_storagePower,
                     m_storageFood,
                     m_storageRoads};
@@ -76,42 +160,6 @@ void Resource::Restore(const Snapshot* data) {
     }
     Init(data->LevelPower, data->LevelFood, data->LevelRoads, data->StoragePower, data->StorageFood,
          data->StorageRoads);
-}
-
-void Resource::UpdateSupplyAndDemand(bool forced) {
-    if (!forced && GameContext::Instance != nullptr && GameContext::Instance->IsLoading()) {
-        return;
-    }
-    platform::Log::Info(platform::Format(
-        "Resources:  Power=[storage {0}, required {1}, usage {2:0.00}/sec]  Food=[storage {3}, required {4}, "
-        "usage {5:0.00}/sec]  Road=[storage {6}, required {7}, usage {8:0.00}/sec]",
-        m_storagePower, 0, m_consumeRatePower, m_storageFood, 0, m_consumeRateFood, m_storageRoads, 0,
-        m_consumeRateRoads));
-    if (!m_supplyAndDemandInitialised) {
-        ConsumeResourcesAtGameLoad();
-    }
-    m_supplyAndDemandInitialised = true;
-}
-
-void Resource::ConsumeResourcesAtGameLoad() {
-    const float away = GameTime::Instance != nullptr
-                           ? static_cast<float>(GameTime::Instance->AdjustedSecsSinceLastPlayedCity())
-                           : 0.0f;
-    if (away <= 0.0f) {
-        return;
-    }
-    const auto consume = [this, away](int& level, int storage, float rate) {
-        // In 64 bits: a saved level may be near INT_MAX.
-        const auto cap = static_cast<int>(int64_t{level} * m_maxPercentDecayBetweenGames / 100);
-        const int lost = std::min(static_cast<int>(away * rate), cap);
-        level = std::clamp(level - lost, 0, storage);
-        return lost;
-    };
-    const int power = consume(m_levelPower, m_storagePower, m_consumeRatePower);
-    const int food = consume(m_levelFood, m_storageFood, m_consumeRateFood);
-    const int roads = consume(m_levelRoads, m_storageRoads, m_consumeRateRoads);
-    platform::Log::Info(platform::Format(
-        "resource consumption while away from game: Power={0} Food={1} Roads={2}", power, food, roads));
 }
 
 int* Resource::LevelOf(ResourceType type) {
@@ -153,14 +201,19 @@ void Resource::Add(ResourceType type, int amount, platform::Vector3 worldPos) {
     }
     ResourcesGainedPort* gained = m_resourcesGained ? OwnResourcesGained() : ResourcesGainedPort::Instance;
     if (gained == nullptr) {
+        // Nobody flies the icons: credit at once rather than lose the collection.
         DirectAdd(type, amount, false);
         return;
     }
-    gained->Deploy(type, amount, worldPos, nullptr, false);
+    // Attraction icons fly to the fly-in's own default target.
+    platform::Transform* target = nullptr;
+    if (type != ResourceType::Attraction && ResourceHudPort::Instance != nullptr) {
+        target = ResourceHudPort::Instance->IconTransform(type);
+    }
+    gained->Deploy(type, amount, worldPos, target, false);
 }
 
 void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
-    (void)instant;
     if (type == ResourceType::Attraction) {
         if (SpawnerCitizenVehicles::Instance != nullptr) {
             SpawnerCitizenVehicles::Instance->ReduceArrivalTime(amount);
@@ -175,8 +228,15 @@ void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
         return;
     }
     const int storage = StorageOf(type);
-    *level = std::clamp(*level + amount, 0, storage);
-    if (amount > 0 && GoalManager::Instance != nullptr) {
+    *level = static_cast<int>(std::clamp<int64_t>(int64_t{*level} + amount, 0, storage));
+    MoveBar(type, *level, instant);
+    if (amount <= 0) {
+        return;
+    }
+    if (ResourceHudPort::Instance != nullptr) {
+        ResourceHudPort::Instance->PlayGain(type);
+    }
+    if (GoalManager::Instance != nullptr) {
         const float percent =
             storage > 0 ? static_cast<float>(*level) * 100.0f / static_cast<float>(storage) : 0.0f;
         GoalManager::Instance->OnResourcesAdded(type, percent);
@@ -189,16 +249,44 @@ void Resource::Remove(ResourceType type, int amount, platform::Vector3 worldPos)
     if (level == nullptr) {
         return;
     }
-    *level = std::clamp(*level - amount, 0, StorageOf(type));
+    if (ResourceHudPort::Instance != nullptr) {
+        ResourceHudPort::Instance->PlayWarning(type);
+    }
+    *level = static_cast<int>(std::clamp<int64_t>(int64_t{*level} - amount, 0, StorageOf(type)));
+    MoveBar(type, *level, false);
 }
 
 void Resource::AutoFill(float fraction) {
-    const float f = std::clamp(fraction, 0.0f, 1.0f);
-    for (ResourceType type : {ResourceType::Power, ResourceType::Food, ResourceType::Roads}) {
+    const float f = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
+    for (ResourceType type : kStocked) {
         int* level = LevelOf(type);
         const int target = static_cast<int>(std::ceil(f * static_cast<float>(StorageOf(type))));
-        *level = std::max(*level, target);
+        if (*level < target) {
+            *level = std::min(target, StorageOf(type));
+            MoveBar(type, *level, false);
+        }
     }
+}
+
+void Resource::DebugAdd(ResourceType type) {
+    if (!GameContext::EnableTestFeatures()) {
+        return;
+    }
+    AudioManager::SoundPlay(AudioType::ClickButton);
+    const int divisor = platform::Input::GetKey(platform::Key::LeftShift) ? -15 : 15;
+    DirectAdd(type, StorageOf(type) / divisor, true);
+}
+
+void Resource::DebugAddPower() {
+    DebugAdd(ResourceType::Power);
+}
+
+void Resource::DebugAddFood() {
+    DebugAdd(ResourceType::Food);
+}
+
+void Resource::DebugAddRoads() {
+    DebugAdd(ResourceType::Roads);
 }
 
 int Resource::GetLevel(ResourceType type) const {
@@ -224,6 +312,44 @@ bool Resource::IsAboveThreshold(ResourceType type, float reqPercent) const {
         return false;
     }
     return static_cast<float>(GetLevel(type)) / static_cast<float>(storage) >= reqPercent;
+}
+
+float Resource::GetAdjustedConsumeRate(ResourceType type) const {
+    const platform::AnimationCurve* curve = nullptr;
+    int required = 0;
+    switch (type) {
+    case ResourceType::Power:
+        curve = &m_powerCriticalDemand;
+        required = m_requiredPower;
+        break;
+    case ResourceType::Food:
+        curve = &m_foodCriticalDemand;
+        required = m_requiredFood;
+        break;
+    case ResourceType::Roads:
+        curve = &m_roadCriticalDemand;
+        required = m_requiredRoads;
+        break;
+    default:
+        return 1.0f;
+    }
+    if (required == 0) {
+        return 1.0f;
+    }
+    return curve->Evaluate(1.0f - static_cast<float>(GetLevel(type)) / static_cast<float>(required));
+}
+
+bool Resource::HaveRequired(ResourceType type) const {
+    switch (type) {
+    case ResourceType::Power:
+        return m_haveRequiredPower;
+    case ResourceType::Food:
+        return m_haveRequiredFood;
+    case ResourceType::Roads:
+        return m_haveRequiredRoads;
+    default:
+        return true;
+    }
 }
 
 platform::SpritePtr Resource::GetIcon(ResourceType type) const {

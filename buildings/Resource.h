@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buildings/ResourceCity.h"
+#include "buildings/ResourceMapCity.h"
 #include "buildings/ResourceRecord.h"
 #include "buildings/ResourceType.h"
 #include "platform/math/Color.h"
@@ -10,14 +12,19 @@
 #include "platform/scene/SceneSingleton.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
+#include "platform/tween/AnimationCurve.h"
 #include "platform/ui/Sprite.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class ResourcesGainedPort;
+class Road;
 
-// The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits.
-// A scene singleton.
+// The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits,
+// per-frame consumption, low-stock alerts, the HUD bars and the sharing of the stocks among buildings,
+// citizens and roads. A scene singleton.
 class Resource : public platform::SceneSingleton<Resource, platform::Component> {
 public:
     enum class AlertType : int32_t {
@@ -42,6 +49,23 @@ public:
 
     using Snapshot = ResourceRecord;
 
+    struct BuildingSortItem {
+        size_t m_building = 0;
+        float m_distSq = 0.0f;
+        int m_powerRequirement = 0;
+    };
+
+    struct RoadSortItem {
+        platform::Ref<Road> m_road;
+        int m_rand = 0;
+    };
+
+    struct CitizenItem {
+        size_t m_citizen = 0;
+        int64_t m_spawnId = 0;
+        int m_foodRequirement = 0;
+    };
+
     // A fly-in of its own (a component implementing ResourcesGainedPort); unset uses the scene's.
     platform::Ref<platform::Component> m_resourcesGained;
     ResourcesGainedPort* OwnResourcesGained() const;
@@ -54,10 +78,29 @@ public:
     platform::Color m_colorRoads = platform::Color32(82, 135, 221, 255);
     platform::Color m_colorAttraction = platform::Color32(255, 255, 255, 255);
     SuperchargeSettings m_superchargeSettings;
+    std::string m_alertLowPowerMessage;
+    std::string m_alertLowFoodMessage;
+    std::string m_alertLowRoadsMessage;
+    std::string m_alertHighDemandPowerMessage;
+    std::string m_alertHighDemandFoodMessage;
+    std::string m_alertHighDemandRoadsMessage;
+    std::string m_alertLowAllMessage;
+    platform::AnimationCurve m_roadRequirementCurve =
+        platform::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    platform::AnimationCurve m_powerCriticalDemand = platform::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    platform::AnimationCurve m_foodCriticalDemand = platform::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    platform::AnimationCurve m_roadCriticalDemand = platform::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
     float m_alertDisplaySeconds = 8.0f;
     float m_alertGapSeconds = 10.0f;
     float m_connectLightsFlickerSecs = 2.0f;
     float m_statusClearTime = 4.0f;
+    float m_roadConsumeRateMin = 0.05f;
+    float m_roadConsumeRateMax = 0.05f;
+    int m_roadRequirementMin = 5;
+    int m_roadRequirementMax = 100;
+    int m_roadUntilMax = 300;
+    float m_maxRoadDamagePercent = 0.5f;
+    float m_roadDamageTime = 3.0f;
     int m_maxPercentDecayBetweenGames = 70;
 
     bool ResourceDemandPaused = false;
@@ -80,6 +123,30 @@ public:
     void Restore(const Snapshot* data);
     // Ignored while a session loads unless forced.
     void UpdateSupplyAndDemand(bool forced);
+    int GetRoadRequirement(int currentRoadCount) const;
+    float GetRoadConsumeRate(int currentRoadCount) const;
+    int GetTotalRoadRequirement() const;
+    float GetTotalRoadConsumeRate() const;
+    // Where supply and demand are read from and allocated to; null restores the scene's map.
+    void SetCity(ResourceCity* city) { m_city = city; }
+
+    void InitHUD();
+    void UpdateUsageStatus(float oldPower, float newPower, float oldFood, float newFood, float oldRoads,
+                           float newRoads);
+    void UpdateStorageStatus(int oldPower, int newPower, int oldFood, int newFood, int oldRoads,
+                             int newRoads);
+    void AllocateResourcesToBuildings();
+    void AllocateResourcesToVehicles();
+    void AllocateResourcesToRoads();
+    // Run by the scheduler when the alert's task fires.
+    void AlertCallback();
+    const std::string& GetMessage(AlertType alertType) const;
+    void SetGraphNotch(ResourceType type, int notchValue, int fullRange);
+    void SetGraphNotch(ResourceType type, float ratio);
+    // Test features only.
+    void DebugAddPower();
+    void DebugAddFood();
+    void DebugAddRoads();
 
     // A collection from the world: icons fly to the HUD and the stock rises when they arrive.
     void Add(ResourceType type, int amount, platform::Vector3 worldPos);
@@ -94,6 +161,9 @@ public:
     int StoragePower() const { return m_storagePower; }
     int StorageFood() const { return m_storageFood; }
     int StorageRoads() const { return m_storageRoads; }
+    int RequiredPower() const { return m_requiredPower; }
+    int RequiredFood() const { return m_requiredFood; }
+    int RequiredRoads() const { return m_requiredRoads; }
     float ConsumptionRatePower() const { return m_consumeRatePower; }
     float ConsumptionRateFood() const { return m_consumeRateFood; }
     float ConsumptionRateRoads() const { return m_consumeRateRoads; }
@@ -105,14 +175,89 @@ public:
     int GetCapacity(ResourceType type) const;
     // level / storage >= reqPercent (a fraction); false when the storage is 0.
     bool IsAboveThreshold(ResourceType type, float reqPercent) const;
+    // The critical-demand multiplier at 1 - level / required; 1 when nothing is required.
+    float GetAdjustedConsumeRate(ResourceType type) const;
     platform::SpritePtr GetIcon(ResourceType type) const;
     platform::Color GetColor(ResourceType type) const;
 
+    const std::vector<RoadSortItem>& RoadDemandList() const { return m_roadsRequringResource; }
+    const std::vector<BuildingSortItem>& PowerConsumers() const { return m_buildingsRequiringPower; }
+    const std::vector<CitizenItem>& FoodCitizens() const { return m_vehiclesRequiringFood; }
+    const std::vector<AlertType>& AlertQueue() const { return m_alertQueue; }
+    float AlertTimer() const { return m_alertTimer; }
+    AlertType AlertShowing() const { return m_alertShowing; }
+    bool HaveRequired(ResourceType type) const;
+    void UpdateRoadDemandList();
+    // Takes what the compressed time away consumed at the current rates, at most the content's share of
+    // each stock.
+    void ConsumeResourcesAtGameLoad(float adjustedSecsAway);
+
+protected:
+    void Start() override;
+    void Update() override;
+
 private:
+    // One stocked resource's state, named by the fields that hold it.
+    struct Stock {
+        ResourceType Type;
+        int& Level;
+        int& Storage;
+        int& Required;
+        float& ConsumeRate;
+        float& Consume;
+        bool& HaveRequired;
+        bool Infinite;
+        bool Hidden;
+        const platform::AnimationCurve& Critical;
+    };
+    Stock StockOf(ResourceType type);
+    Stock StockAt(int index) { return StockOf(static_cast<ResourceType>(index)); }
+
+    ResourceCity& City();
     void ConsumeResourcesAtGameLoad();
+    void GatherBuildings(int storage[3], float production[3], float& powerRate, int& powerRequired);
+    void SortPowerConsumers();
+    void GatherCitizens(float& foodRate, int& foodRequired);
+    void StoreSupplyAndDemand(const int storage[3], const float production[3], const float rates[3],
+                              const int required[3]);
     int* LevelOf(ResourceType type);
     int StorageOf(ResourceType type) const;
+    void MoveBar(ResourceType type, int value, bool instant);
+    void DebugAdd(ResourceType type);
+    void ResetAlerts();
+    void UpdateConsumption(float dt);
+    void UpdateAlerts(float dt);
+    void RaiseLowAll();
+    void RunAlertClock(float dt);
+    void UpdateBarGraphs();
+    void UpdateDebugLines();
+    void UpdateNotches();
+    void ShowStatusLine(ResourceType type, const char* text);
+    void RestartStatusClear();
+    platform::Routine ClearStatusLines();
+    bool TitleScreenPowerCut();
+    void AllocateRoadsSupplied();
+    void AllocateRoadsShort();
+    float SafeRoadDamagePercent() const;
+    void SortRoadsByKey();
+    float RoadCurveAt(int currentRoadCount) const;
+    int RoadRequirementAt(float curve) const;
+    float RoadConsumeRateAt(float curve) const;
 
+    ResourceCity* m_city = nullptr;
+    ResourceMapCity m_mapCity;
+    std::vector<ResourceCity::BuildingEntry> m_buildingEntries;
+    std::vector<ResourceCity::CitizenEntry> m_citizenEntries;
+    std::vector<size_t> m_buildingsProducingPower;
+    std::vector<BuildingSortItem> m_buildingsRequiringPower;
+    std::vector<RoadSortItem> m_roadsRequringResource;
+    std::vector<RoadSortItem> m_roadsScratch;
+    std::vector<CitizenItem> m_vehiclesRequiringFood;
+    std::vector<AlertType> m_alertQueue;
+    float m_alertTimer = 0.0f;
+    AlertType m_alertShowing = AlertType::None;
+    float m_powerLossTime = 0.0f;
+    bool m_hudInitialised = false;
     bool m_supplyAndDemandInitialised = false;
     int m_levelPower = 0;
     int m_levelFood = 0;
@@ -126,6 +271,15 @@ private:
     float m_maxProduceRatePower = 0.0f;
     float m_maxProduceRateFood = 0.0f;
     float m_maxProduceRateRoads = 0.0f;
+    float m_consumePower = 0.0f;
+    float m_consumeFood = 0.0f;
+    float m_consumeRoads = 0.0f;
+    int m_requiredPower = 0;
+    int m_requiredFood = 0;
+    int m_requiredRoads = 0;
+    bool m_haveRequiredPower = true;
+    bool m_haveRequiredFood = true;
+    bool m_haveRequiredRoads = true;
 };
 
 PLATFORM_ENUM_MEMBERS(Resource::AlertType, LowPower, LowFood, LowRoads, HighDemandPower, HighDemandFood,

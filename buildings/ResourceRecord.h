@@ -10,6 +10,7 @@ struct ResourceRecord {
     int StoragePower = 0;
     int StorageFood = 0;
     int StorageRoads = 0;
+    friend bool operator==(const ResourceRecord&, const ResourceRecord&) = default;
     PLATFORM_JSON_RECORD(ResourceRecord, LevelPower, LevelFood, LevelRoads, StoragePower, StorageFood,
                          StorageRoads);
 };

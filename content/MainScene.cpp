@@ -1,7 +1,9 @@
 #include "buildings/BuildingPlacement.h"
 #include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
+#include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
+#include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/effects/OutlineContent.h"
@@ -151,7 +153,8 @@ void CreateWorldManagers() {
     RoadToolContent::Install(*map);
     ExpansionContent::Install(ExpansionContent::Read(ExpansionContent::TablePath()), *map,
                               *Manager<ExpansionTiers>("ExpansionTiers"));
-    Manager<Resource>("Resource");
+    ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
+    Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");

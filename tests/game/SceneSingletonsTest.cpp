@@ -1,6 +1,8 @@
 #include "buildings/BuildingDatabase.h"
 #include "buildings/FadedBuildingManager.h"
 #include "buildings/Resource.h"
+#include "buildings/ResourcesPreview.h"
+#include "content/ResourceAlertLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -133,6 +135,8 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<PermissionDenied>("attempted to create more than one PermissionDenied instance"),
         Case<ResetSaveGame>("attempted to create more than one ResetSaveGame instance"),
         Case<Resource>("attempted to create more than one Resource instance"),
+        Case<ResourceAlertLink>("attempted to create more than one ResourceAlertLink instance"),
+        Case<ResourcesPreview>("attempted to create more than one ResourcesPreview instance"),
         Case<RoadDatabase>("attempted to create more than one RoadDatabase instance"),
         Case<RoadPlacement>("attempted to create more than one RoadPlacement instance"),
         Case<Scheduler>("attempted to create more than one Scheduler instance"),

@@ -1,0 +1,146 @@
+#include "buildings/Resource.h"
+#include "core/Session.h"
+#include "map/Road.h"
+#include "platform/math/Random.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/text/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void LogNullRoad(size_t position, size_t length) {
+    platform::Log::Error(
+        platform::Format("roadsRequringResource list contains null road ({0} / {1})", position, length));
+}
+
+} // namespace
+
+// The title-screen city loses all its power for one frame every 30 to 60 seconds.
+bool Resource::TitleScreenPowerCut() {
+    if (!Session::Current().IsTitleScreen()) {
+        return false;
+    }
+    const float now = platform::Time::ScaledTime();
+    if (m_powerLossTime == 0.0f) {
+        m_powerLossTime = now + platform::Random::Range(30.0f, 60.0f);
+    }
+    if (now < m_powerLossTime) {
+        return false;
+    }
+    m_powerLossTime = 0.0f;
+    return true;
+}
+
+void Resource::AllocateResourcesToBuildings() {
+    ResourceCity& city = City();
+    float available = static_cast<float>(m_levelPower);
+    if (TitleScreenPowerCut()) {
+        available = 0.0f;
+    }
+    const bool supplied = InfinitePower || available >= static_cast<float>(m_requiredPower);
+    for (const BuildingSortItem& item : m_buildingsRequiringPower) {
+        if (!city.IsConnectedToPower(item.m_building)) {
+            city.SetPowerLevel(item.m_building, 0.0f);
+            continue;
+        }
+        if (supplied) {
+            city.SetPowerLevel(item.m_building, 1.0f);
+            continue;
+        }
+        const auto required = static_cast<float>(item.m_powerRequirement);
+        city.SetPowerLevel(item.m_building, std::clamp(available / required, 0.0f, 1.0f));
+        available -= required;
+    }
+}
+
+void Resource::AllocateResourcesToVehicles() {
+    ResourceCity& city = City();
+    if (InfiniteFood || m_levelFood >= m_requiredFood) {
+        for (const CitizenItem& item : m_vehiclesRequiringFood) {
+            city.SetFoodLevel(item.m_citizen, 1.0f);
+        }
+        return;
+    }
+    int64_t available = m_levelFood;
+    for (const CitizenItem& item : m_vehiclesRequiringFood) {
+        available -= item.m_foodRequirement;
+        city.SetFoodLevel(item.m_citizen, available >= 0 ? 1.0f : 0.0f);
+    }
+}
+
+void Resource::AllocateResourcesToRoads() {
+    const Session& session = Session::Current();
+    if (InfiniteRoads || m_levelRoads >= m_requiredRoads || session.IsTitleScreen() ||
+        session.IsGameIntro()) {
+        AllocateRoadsSupplied();
+        return;
+    }
+    AllocateRoadsShort();
+}
+
+void Resource::AllocateRoadsSupplied() {
+    for (size_t i = 0; i < m_roadsRequringResource.size(); ++i) {
+        if (Road* road = m_roadsRequringResource[i].m_road.Get()) {
+            road->ClearDamaged();
+        } else {
+            LogNullRoad(i, m_roadsRequringResource.size());
+        }
+    }
+    UpdateRoadDemandList();
+}
+
+void Resource::AllocateRoadsShort() {
+    const float divisor = SafeRoadDamagePercent();
+    const size_t length = m_roadsRequringResource.size();
+    const auto wanted =
+        static_cast<double>(length) * static_cast<double>(std::max(m_maxRoadDamagePercent, 0.0f));
+    const size_t n = std::min(length, static_cast<size_t>(std::ceil(wanted)));
+    if (n == 0) {
+        return;
+    }
+    const float dt = platform::Time::DeltaTime();
+    float balance = static_cast<float>(m_levelRoads);
+    bool warned = false;
+    bool changed = false;
+    for (size_t i = 0; i < n; ++i) {
+        Road* road = m_roadsRequringResource[i].m_road.Get();
+        if (road == nullptr) {
+            LogNullRoad(i, n);
+            continue;
+        }
+        bool countDown = false;
+        if (balance > 0.0f) {
+            if (road->m_damage != Road::DamageType::None) {
+                road->ClearDamaged();
+                changed = true;
+            }
+        } else if (!warned) {
+            if (road->m_damage == Road::DamageType::None) {
+                road->SetDamaged(Road::DamageType::Warning);
+                road->m_damageTimer = m_roadDamageTime;
+                warned = true;
+            } else if (road->m_damage == Road::DamageType::Warning) {
+                warned = true;
+                // The last road that may decay only ever stays warned.
+                countDown = i + 1 != n;
+            }
+        } else {
+            countDown = road->m_damage == Road::DamageType::Warning;
+        }
+        if (countDown) {
+            road->m_damageTimer -= dt;
+            if (road->m_damageTimer < 0.0f) {
+                road->SetDamaged(Road::DamageType::Damaged);
+            }
+        }
+        if (!road->UnderConstruction()) {
+            balance -= static_cast<float>(road->m_demand) / divisor;
+        }
+    }
+    if (changed) {
+        UpdateRoadDemandList();
+    }
+}

@@ -1,0 +1,133 @@
+#include "buildings/ResourceMapCity.h"
+
+#include "buildings/Building.h"
+#include "buildings/BuildingData.h"
+#include "buildings/BuildingLevel.h"
+#include "core/Entity.h"
+#include "map/Map.h"
+#include "platform/scene/Transform.h"
+#include "vehicles/CitizenData.h"
+#include "vehicles/CitizenRarityData.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleData.h"
+#include "vehicles/VehicleDatabase.h"
+
+namespace {
+
+const std::vector<platform::Ref<Road>> kNoRoads;
+
+// Attractions, decorations and services draw power whether or not a road reaches them.
+bool NeedsNoRoadForPower(EntityType type) {
+    return EntityTables::Contains(Entity::AttractionBuildingTypes, type) ||
+           EntityTables::Contains(Entity::DecorationBuildingTypes, type) ||
+           EntityTables::Contains(Entity::ServiceBuildingTypes, type);
+}
+
+template <typename B>
+platform::Vector3 CentreOf(const B& building) {
+    if constexpr (requires { building.TileBlockCentre(); }) {
+        return building.TileBlockCentre();
+    } else {
+        return building.GetTransform()->Position();
+    }
+}
+
+template <typename B>
+void ApplyPowerLevel(B& building, float level) {
+    if constexpr (requires { building.SetPowerLevel(level); }) {
+        building.SetPowerLevel(level);
+    }
+}
+
+// The building's own answer once it has one.
+template <typename B>
+bool PowerConnection(const B& building) {
+    if constexpr (requires { building.IsConnectedToPower(); }) {
+        return building.IsConnectedToPower();
+    } else {
+        return building.IsConnectedToCity || NeedsNoRoadForPower(building.m_entityType);
+    }
+}
+
+const CitizenRarityData* RarityOf(const Vehicle& vehicle) {
+    if (VehicleDatabase::Instance == nullptr) {
+        return nullptr;
+    }
+    const VehicleData* data = VehicleDatabase::Instance->GetVehicleData(vehicle.m_entityType);
+    const CitizenData* citizen = data != nullptr ? data->GetCitizenData() : nullptr;
+    return citizen != nullptr ? citizen->GetCitizenRarityData() : nullptr;
+}
+
+} // namespace
+
+bool ResourceMapCity::IsConnectedToPower(const Building& building) {
+    return PowerConnection(building);
+}
+
+void ResourceMapCity::GatherBuildings(std::vector<BuildingEntry>& out) {
+    out.clear();
+    m_buildings.clear();
+    if (Map::Instance == nullptr) {
+        return;
+    }
+    for (EntityType type : Entity::CardBuildingTypes) {
+        for (const platform::Ref<Building>& ref : Map::Instance->GetBuildings(type)) {
+            const Building* building = ref.Get();
+            const BuildingData* data = building != nullptr ? building->m_buildingData : nullptr;
+            const BuildingLevel* level =
+                data != nullptr ? data->GetBuildingLevel(building->m_level) : nullptr;
+            if (level == nullptr) {
+                continue;
+            }
+            out.push_back({data->m_resourceType, level->MaxResourceProductionRate(),
+                           level->m_resourceSupply.m_storageCapacity,
+                           level->m_resourceSupply.m_productionCapacity, IsConnectedToPower(*building),
+                           level->m_resourceDemand.m_powerUsagePerSec,
+                           level->m_resourceDemand.m_powerRequirement, CentreOf(*building)});
+            m_buildings.push_back(ref);
+        }
+    }
+}
+
+bool ResourceMapCity::IsConnectedToPower(size_t building) const {
+    const Building* b = building < m_buildings.size() ? m_buildings[building].Get() : nullptr;
+    return b != nullptr && IsConnectedToPower(*b);
+}
+
+void ResourceMapCity::SetPowerLevel(size_t building, float level) {
+    if (Building* b = building < m_buildings.size() ? m_buildings[building].Get() : nullptr) {
+        ApplyPowerLevel(*b, level);
+    }
+}
+
+void ResourceMapCity::GatherCitizens(std::vector<CitizenEntry>& out) {
+    out.clear();
+    m_citizens.clear();
+    if (Map::Instance == nullptr) {
+        return;
+    }
+    for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
+        const Vehicle* vehicle = ref.Get();
+        if (vehicle == nullptr || vehicle->m_driveType != Vehicle::DriveType::Commute) {
+            continue;
+        }
+        const CitizenRarityData* rarity = RarityOf(*vehicle);
+        CitizenEntry entry{vehicle->m_spawnId, 0.0f, 0};
+        if (rarity != nullptr) {
+            entry.FoodUsagePerSec = rarity->m_resourceDemand.m_foodUsagePerSec;
+            entry.FoodRequirement = rarity->m_resourceDemand.m_foodRequirement;
+        }
+        out.push_back(entry);
+        m_citizens.push_back(ref);
+    }
+}
+
+void ResourceMapCity::SetFoodLevel(size_t citizen, float level) {
+    if (Vehicle* v = citizen < m_citizens.size() ? m_citizens[citizen].Get() : nullptr) {
+        v->SetFoodLevelMain(level);
+    }
+}
+
+const std::vector<platform::Ref<Road>>& ResourceMapCity::PlayGridRoads() const {
+    return Map::Instance != nullptr ? Map::Instance->RoadsInPlayGrid() : kNoRoads;
+}

@@ -1,0 +1,289 @@
+#include "buildings/Resource.h"
+#include "buildings/ResourceHudPort.h"
+#include "core/GameContext.h"
+#include "map/Road.h"
+#include "platform/math/Random.h"
+#include "platform/scene/Log.h"
+#include "platform/text/Format.h"
+#include "services/GameTime.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kPower = 0;
+constexpr int kFood = 1;
+constexpr int kRoads = 2;
+
+int SlotOf(ResourceType type) {
+    switch (type) {
+    case ResourceType::Power:
+        return kPower;
+    case ResourceType::Food:
+        return kFood;
+    case ResourceType::Roads:
+        return kRoads;
+    default:
+        return -1;
+    }
+}
+
+// Function objects rather than pointers, so the sorts inline their comparisons.
+constexpr auto ByDistance = [](const Resource::BuildingSortItem& a, const Resource::BuildingSortItem& b) {
+    return a.m_distSq < b.m_distSq;
+};
+
+constexpr auto BySpawnId = [](const Resource::CitizenItem& a, const Resource::CitizenItem& b) {
+    return a.m_spawnId < b.m_spawnId;
+};
+
+constexpr int kRoadKeys = 1000;
+
+bool IsWarnedOrDamaged(const Road& road) {
+    return road.m_damage != Road::DamageType::None;
+}
+
+} // namespace
+
+void Resource::UpdateSupplyAndDemand(bool forced) {
+    if (!forced && GameContext::Instance != nullptr && GameContext::Instance->IsLoading()) {
+        return;
+    }
+    int storage[3] = {0, 0, 0};
+    float production[3] = {0.0f, 0.0f, 0.0f};
+    float rates[3] = {0.0f, 0.0f, 0.0f};
+    int required[3] = {0, 0, 0};
+    GatherBuildings(storage, production, rates[kPower], required[kPower]);
+    SortPowerConsumers();
+    GatherCitizens(rates[kFood], required[kFood]);
+    UpdateRoadDemandList();
+    required[kRoads] = GetTotalRoadRequirement();
+    rates[kRoads] = GetTotalRoadConsumeRate();
+    StoreSupplyAndDemand(storage, production, rates, required);
+    platform::Log::Info(platform::Format(
+        "Resources:  Power=[storage {0}, required {1}, usage {2:0.00}/sec]  Food=[storage {3}, required {4}, "
+        "usage {5:0.00}/sec]  Road=[storage {6}, required {7}, usage {8:0.00}/sec]",
+        m_storagePower, m_requiredPower, m_consumeRatePower, m_storageFood, m_requiredFood, m_consumeRateFood,
+        m_storageRoads, m_requiredRoads, m_consumeRateRoads));
+    if (!m_supplyAndDemandInitialised) {
+        ConsumeResourcesAtGameLoad();
+    }
+    AllocateResourcesToBuildings();
+    AllocateResourcesToVehicles();
+    AllocateResourcesToRoads();
+    m_supplyAndDemandInitialised = true;
+}
+
+void Resource::GatherBuildings(int storage[3], float production[3], float& powerRate, int& powerRequired) {
+    m_buildingsProducingPower.clear();
+    m_buildingsRequiringPower.clear();
+    City().GatherBuildings(m_buildingEntries);
+    for (size_t i = 0; i < m_buildingEntries.size(); ++i) {
+        const ResourceCity::BuildingEntry& entry = m_buildingEntries[i];
+        if (const int slot = SlotOf(entry.Produces); slot >= 0) {
+            production[slot] += entry.MaxProductionRate;
+            storage[slot] += entry.StorageCapacity;
+        }
+        if (entry.ConnectedToPower) {
+            powerRate += entry.PowerUsagePerSec;
+            powerRequired += entry.PowerRequirement;
+        }
+        if (entry.Produces == ResourceType::Power && entry.ProductionCapacity > 0) {
+            m_buildingsProducingPower.push_back(i);
+        }
+        if (entry.PowerRequirement >= 1) {
+            m_buildingsRequiringPower.push_back(
+                {i, std::numeric_limits<float>::infinity(), entry.PowerRequirement});
+        }
+    }
+}
+
+void Resource::SortPowerConsumers() {
+    if (m_buildingsProducingPower.empty()) {
+        return;
+    }
+    for (BuildingSortItem& item : m_buildingsRequiringPower) {
+        const platform::Vector3 centre = m_buildingEntries[item.m_building].Centre;
+        for (size_t producer : m_buildingsProducingPower) {
+            const platform::Vector3 d = m_buildingEntries[producer].Centre - centre;
+            item.m_distSq = std::min(item.m_distSq, d.x * d.x + d.y * d.y + d.z * d.z);
+        }
+    }
+    std::sort(m_buildingsRequiringPower.begin(), m_buildingsRequiringPower.end(), ByDistance);
+}
+
+void Resource::GatherCitizens(float& foodRate, int& foodRequired) {
+    m_vehiclesRequiringFood.clear();
+    City().GatherCitizens(m_citizenEntries);
+    for (size_t i = 0; i < m_citizenEntries.size(); ++i) {
+        const ResourceCity::CitizenEntry& entry = m_citizenEntries[i];
+        foodRate += entry.FoodUsagePerSec;
+        foodRequired += entry.FoodRequirement;
+        if (entry.FoodRequirement > 0) {
+            m_vehiclesRequiringFood.push_back({i, entry.SpawnId, entry.FoodRequirement});
+        }
+    }
+    std::sort(m_vehiclesRequiringFood.begin(), m_vehiclesRequiringFood.end(), BySpawnId);
+}
+
+void Resource::StoreSupplyAndDemand(const int storage[3], const float production[3], const float rates[3],
+                                    const int required[3]) {
+    if (m_supplyAndDemandInitialised) {
+        UpdateUsageStatus(m_consumeRatePower, rates[kPower], m_consumeRateFood, rates[kFood],
+                          m_consumeRateRoads, rates[kRoads]);
+    }
+    m_consumeRatePower = rates[kPower];
+    m_consumeRateFood = rates[kFood];
+    m_consumeRateRoads = rates[kRoads];
+    m_maxProduceRatePower = production[kPower];
+    m_maxProduceRateFood = production[kFood];
+    m_maxProduceRateRoads = production[kRoads];
+    if (m_supplyAndDemandInitialised) {
+        UpdateStorageStatus(m_storagePower, storage[kPower], m_storageFood, storage[kFood], m_storageRoads,
+                            storage[kRoads]);
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        Stock stock = StockAt(slot);
+        stock.Storage = storage[slot];
+        if (ResourceHudPort::Instance != nullptr) {
+            ResourceHudPort::Instance->SetBarMaximum(stock.Type, stock.Storage);
+        }
+        stock.Level = std::clamp(stock.Level, 0, stock.Storage);
+        MoveBar(stock.Type, stock.Level, false);
+        stock.Required = required[slot];
+    }
+}
+
+float Resource::SafeRoadDamagePercent() const {
+    return m_maxRoadDamagePercent > 0.0f ? m_maxRoadDamagePercent : 1.0f;
+}
+
+float Resource::RoadCurveAt(int currentRoadCount) const {
+    const float x = static_cast<float>(currentRoadCount) / static_cast<float>(std::max(m_roadUntilMax, 1));
+    return m_roadRequirementCurve.Evaluate(x);
+}
+
+int Resource::RoadRequirementAt(float c) const {
+    return static_cast<int>(std::floor(static_cast<float>(m_roadRequirementMin) +
+                                       c * static_cast<float>(m_roadRequirementMax - m_roadRequirementMin)));
+}
+
+float Resource::RoadConsumeRateAt(float c) const {
+    return m_roadConsumeRateMin + c * (m_roadConsumeRateMax - m_roadConsumeRateMin);
+}
+
+int Resource::GetRoadRequirement(int currentRoadCount) const {
+    return RoadRequirementAt(RoadCurveAt(currentRoadCount));
+}
+
+float Resource::GetRoadConsumeRate(int currentRoadCount) const {
+    return RoadConsumeRateAt(RoadCurveAt(currentRoadCount));
+}
+
+int Resource::GetTotalRoadRequirement() const {
+    int64_t total = 0;
+    for (const RoadSortItem& item : m_roadsRequringResource) {
+        if (const Road* road = item.m_road.Get()) {
+            total += road->m_demand;
+        }
+    }
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+float Resource::GetTotalRoadConsumeRate() const {
+    float total = 0.0f;
+    for (const RoadSortItem& item : m_roadsRequringResource) {
+        if (const Road* road = item.m_road.Get()) {
+            total += road->m_consumeRate;
+        }
+    }
+    return total;
+}
+
+void Resource::UpdateRoadDemandList() {
+    m_roadsRequringResource.clear();
+    const std::vector<platform::Ref<Road>>& roads = City().PlayGridRoads();
+    const float divisor = SafeRoadDamagePercent();
+    float balance = static_cast<float>(m_levelRoads);
+    size_t boundary = 0;
+    for (size_t i = 0; i < roads.size(); ++i) {
+        Road* road = roads[i].Get();
+        if (road == nullptr) {
+            continue;
+        }
+        if (!road->UnderConstruction()) {
+            const float c = RoadCurveAt(static_cast<int>(i));
+            road->m_demand = RoadRequirementAt(c);
+            road->m_consumeRate = RoadConsumeRateAt(c);
+            balance -= static_cast<float>(road->m_demand) / divisor;
+        }
+        if (IsWarnedOrDamaged(*road)) {
+            continue;
+        }
+        m_roadsRequringResource.push_back({roads[i], platform::Random::Range(0, kRoadKeys)});
+        if (balance < 0.0f && boundary == 0 && !road->UnderConstruction()) {
+            boundary = i;
+        }
+    }
+    SortRoadsByKey();
+    // The boundary counts play-grid positions, warned roads included, so it can lie past the shuffled
+    // list's end; there the warned roads go to the end, still later ones in front.
+    const size_t at = std::min(boundary, m_roadsRequringResource.size());
+    // Gathered back to front and inserted in one go, so many warned roads cost one shift of the list.
+    m_roadsScratch.clear();
+    for (auto it = roads.rbegin(); it != roads.rend(); ++it) {
+        const Road* road = it->Get();
+        if (road != nullptr && IsWarnedOrDamaged(*road)) {
+            m_roadsScratch.push_back({*it, 0});
+        }
+    }
+    m_roadsRequringResource.insert(m_roadsRequringResource.begin() + static_cast<std::ptrdiff_t>(at),
+                                   m_roadsScratch.begin(), m_roadsScratch.end());
+}
+
+// A counting sort over the few keys: every frame of sufficient supplies runs it, and it moves each entry
+// once instead of swapping handles around.
+void Resource::SortRoadsByKey() {
+    std::array<size_t, kRoadKeys + 1> starts{};
+    for (const RoadSortItem& item : m_roadsRequringResource) {
+        ++starts[static_cast<size_t>(item.m_rand) + 1];
+    }
+    for (size_t key = 1; key < starts.size(); ++key) {
+        starts[key] += starts[key - 1];
+    }
+    m_roadsScratch.resize(m_roadsRequringResource.size());
+    for (RoadSortItem& item : m_roadsRequringResource) {
+        m_roadsScratch[starts[static_cast<size_t>(item.m_rand)]++] = std::move(item);
+    }
+    m_roadsRequringResource.swap(m_roadsScratch);
+}
+
+void Resource::ConsumeResourcesAtGameLoad() {
+    const float away = GameTime::Instance != nullptr
+                           ? static_cast<float>(GameTime::Instance->AdjustedSecsSinceLastPlayedCity())
+                           : 0.0f;
+    ConsumeResourcesAtGameLoad(away);
+}
+
+void Resource::ConsumeResourcesAtGameLoad(float away) {
+    if (!(away > 0.0f)) {
+        return;
+    }
+    int lost[3] = {0, 0, 0};
+    for (int slot = 0; slot < 3; ++slot) {
+        Stock stock = StockAt(slot);
+        // In 64 bits: a saved level may be near INT_MAX.
+        const auto cap = static_cast<int>(int64_t{stock.Level} * m_maxPercentDecayBetweenGames / 100);
+        const double wanted = std::trunc(static_cast<double>(away) * static_cast<double>(stock.ConsumeRate));
+        lost[slot] = static_cast<int>(std::min(wanted, static_cast<double>(cap)));
+        stock.Level = std::clamp(stock.Level - lost[slot], 0, stock.Storage);
+        MoveBar(stock.Type, stock.Level, true);
+    }
+    platform::Log::Info(
+        platform::Format("resource consumption while away from game: Power={0} Food={1} Roads={2}",
+                         lost[kPower], lost[kFood], lost[kRoads]));
+}

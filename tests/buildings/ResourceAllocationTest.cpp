@@ -1,0 +1,258 @@
+#include "ResourceFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using resource_test::ResourceFixture;
+using Damage = Road::DamageType;
+
+// One city, one stock, what each consumer ends up with.
+struct AllocationCase {
+    const char* Name;
+    std::function<void(ResourceFixture&)> Arrange;
+    int PowerStock = 0;
+    int FoodStock = 0;
+    int RoadsStock = 0;
+    int Frames = 1;
+    std::vector<float> PowerLevels;
+    std::vector<float> FoodLevels;
+    std::vector<Damage> RoadDamage;
+};
+
+class ResourceAllocationTest : public ResourceFixture, public testing::WithParamInterface<AllocationCase> {
+public:
+    using ResourceFixture::AddRoad;
+    using ResourceFixture::city;
+    using ResourceFixture::Consumer;
+};
+
+TEST_P(ResourceAllocationTest, SharesTheStock) {
+    const AllocationCase& c = GetParam();
+    c.Arrange(*this);
+    for (ResourceType type : {ResourceType::Power, ResourceType::Food, ResourceType::Roads}) {
+        ResourceCity::BuildingEntry store = Producer(type, 1000, 0.0f);
+        store.ProductionCapacity = 0;
+        city.Buildings.push_back(store);
+    }
+    resource->Init(c.PowerStock, c.FoodStock, c.RoadsStock, 1000, 1000, 1000);
+    resource->UpdateSupplyAndDemand(true);
+    for (ResourceType type : {ResourceType::Power, ResourceType::Food, ResourceType::Roads}) {
+        resource->DirectAdd(type, 0, true);
+    }
+    engine.RunFrames(c.Frames);
+    if (!c.PowerLevels.empty()) {
+        // The first entry is the producer, which needs no power and is never given any.
+        const auto first = city.PowerLevels.begin() + 1;
+        std::vector<float> consumers(first, first + static_cast<std::ptrdiff_t>(c.PowerLevels.size()));
+        EXPECT_EQ(consumers, c.PowerLevels);
+    }
+    if (!c.FoodLevels.empty()) {
+        EXPECT_EQ(city.FoodLevels, c.FoodLevels);
+    }
+    // The list is shuffled, so which road decays is not known; how many is.
+    std::vector<Damage> damage;
+    for (const auto& ref : city.Roads) {
+        damage.push_back(ref.Get()->m_damage);
+    }
+    std::vector<Damage> expected = c.RoadDamage;
+    std::sort(damage.begin(), damage.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(damage, expected);
+}
+
+void PowerCity(ResourceFixture& f, bool allConnected) {
+    auto& t = static_cast<ResourceAllocationTest&>(f);
+    t.city.Buildings.push_back(ResourceAllocationTest::Consumer(0, 0.0f, {0, 0, 0}));
+    t.city.Buildings.front().Produces = ResourceType::Power;
+    t.city.Buildings.front().ProductionCapacity = 10;
+    t.city.Buildings.front().StorageCapacity = 1000;
+    // Listed farthest first: the allocation walks them nearest first.
+    for (int d : {5, 4, 3, 2, 1}) {
+        t.city.Buildings.push_back(
+            ResourceAllocationTest::Consumer(2, 0.0f, {static_cast<float>(d), 0, 0}, allConnected || d != 2));
+    }
+}
+
+void FoodCity(ResourceFixture& f, std::vector<ResourceCity::CitizenEntry> citizens) {
+    static_cast<ResourceAllocationTest&>(f).city.Citizens = std::move(citizens);
+}
+
+void Roads(ResourceFixture& f, int count) {
+    auto& t = static_cast<ResourceAllocationTest&>(f);
+    for (int i = 0; i < count; ++i) {
+        t.AddRoad();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourceAllocationTest,
+    testing::Values(
+        // Required 8 by the four connected consumers; 5 in stock: 1, (unconnected 0), 1, 0.5, 0.
+        AllocationCase{"PowerHalfShort",
+                       [](ResourceFixture& f) { PowerCity(f, false); },
+                       5,
+                       0,
+                       0,
+                       1,
+                       {0.0f, 0.5f, 1.0f, 0.0f, 1.0f},
+                       {},
+                       {}},
+        AllocationCase{"PowerSupplied",
+                       [](ResourceFixture& f) { PowerCity(f, false); },
+                       8,
+                       0,
+                       0,
+                       1,
+                       {1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
+                       {},
+                       {}},
+        AllocationCase{"PowerEmpty",
+                       [](ResourceFixture& f) { PowerCity(f, true); },
+                       0,
+                       0,
+                       0,
+                       1,
+                       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                       {},
+                       {}},
+        // Stock 3 against 2 + 1 + 2 by spawn id 1, 2, 3: exactly enough for the first two.
+        AllocationCase{"FoodAtTheBoundary",
+                       [](ResourceFixture& f) {
+                           FoodCity(f, {{3, 0.0f, 2}, {1, 0.0f, 2}, {2, 0.0f, 1}});
+                       },
+                       0,
+                       3,
+                       0,
+                       1,
+                       {},
+                       {0.0f, 1.0f, 1.0f},
+                       {}},
+        // The second citizen no longer fits; the third would, but gets nothing either.
+        AllocationCase{"FoodNoSecondChance",
+                       [](ResourceFixture& f) {
+                           FoodCity(f, {{1, 0.0f, 2}, {2, 0.0f, 3}, {3, 0.0f, 1}});
+                       },
+                       0,
+                       4,
+                       0,
+                       1,
+                       {},
+                       {1.0f, 0.0f, 0.0f},
+                       {}},
+        // Only the first of ceil(2 / 2) = 1 entries may decay, and being the last it stays warned.
+        AllocationCase{"TwoRoadsNoStock",
+                       [](ResourceFixture& f) { Roads(f, 2); },
+                       0,
+                       0,
+                       0,
+                       600,
+                       {},
+                       {},
+                       {Damage::Warning, Damage::None}},
+        AllocationCase{"RoadsSupplied",
+                       [](ResourceFixture& f) { Roads(f, 2); },
+                       0,
+                       0,
+                       10,
+                       10,
+                       {},
+                       {},
+                       {Damage::None, Damage::None}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class ResourceRoadsTest : public ResourceFixture {
+protected:
+    void SetUp() override {
+        ResourceFixture::SetUp();
+        // Each road needs 10, and counts 20 against the balance at the default half.
+        resource->m_roadRequirementMin = 10;
+        resource->m_roadRequirementMax = 10;
+        city.Buildings.push_back(Producer(ResourceType::Roads, 100, 0.0f));
+    }
+
+    std::vector<Road*> ListOrder() const {
+        std::vector<Road*> order;
+        for (const Resource::RoadSortItem& item : resource->RoadDemandList()) {
+            order.push_back(item.m_road.Get());
+        }
+        return order;
+    }
+};
+
+TEST_F(ResourceRoadsTest, WarnedRoadsGoToTheFrontLaterOnesFirst) {
+    Road* a = AddRoad(Damage::Warning);
+    Road* b = AddRoad();
+    Road* c = AddRoad(Damage::Damaged);
+    resource->Init(0, 0, 100, 0, 0, 100);
+    resource->UpdateRoadDemandList();
+    const std::vector<Road*> order = ListOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], c);
+    EXPECT_EQ(order[1], a);
+    EXPECT_EQ(order[2], b);
+    EXPECT_EQ(resource->GetTotalRoadRequirement(), 30);
+}
+
+TEST_F(ResourceRoadsTest, BoundaryPastTheListEndAppendsEveryRoadOnce) {
+    // The balance turns negative at position 3, while only one undamaged road is listed.
+    Road* w0 = AddRoad(Damage::Warning);
+    Road* w1 = AddRoad(Damage::Warning);
+    Road* w2 = AddRoad(Damage::Damaged);
+    Road* ok = AddRoad();
+    resource->Init(0, 0, 70, 0, 0, 100);
+    resource->UpdateRoadDemandList();
+    const std::vector<Road*> order = ListOrder();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], ok);
+    EXPECT_EQ(order[1], w2) << "inserted at the list's end, later roads still in front";
+    EXPECT_EQ(order[2], w1);
+    EXPECT_EQ(order[3], w0);
+}
+
+TEST_F(ResourceRoadsTest, RoadsUnderConstructionAreListedButCostNothing) {
+    Road* built = AddRoad();
+    Road* building = AddRoad();
+    building->SetUnderConstruction(platform::Color::White(), false);
+    resource->Init(0, 0, 0, 0, 0, 100);
+    resource->UpdateRoadDemandList();
+    EXPECT_EQ(resource->RoadDemandList().size(), 2u);
+    EXPECT_EQ(built->m_demand, 10);
+    EXPECT_EQ(building->m_demand, 0) << "keeps its previous value";
+    EXPECT_EQ(resource->GetTotalRoadRequirement(), 10);
+}
+
+TEST_F(ResourceRoadsTest, ShortageWarnsThenDamagesThenRepairsWhenCovered) {
+    for (int i = 0; i < 4; ++i) {
+        AddRoad();
+    }
+    resource->m_roadDamageTime = 0.5f;
+    resource->Init(0, 0, 0, 0, 0, 100);
+    resource->UpdateSupplyAndDemand(true);
+    engine.RunFrames(1);
+    const auto count = [this](Damage damage) {
+        return std::count_if(city.Roads.begin(), city.Roads.end(),
+                             [damage](const auto& ref) { return ref.Get()->m_damage == damage; });
+    };
+    EXPECT_EQ(count(Damage::Warning), 1);
+    engine.RunFrames(60);
+    EXPECT_EQ(count(Damage::Damaged), 1) << "the first warned road decays after its timer";
+    EXPECT_EQ(count(Damage::Warning), 1) << "then the next one is warned, and as the last it stays so";
+    resource->DirectAdd(ResourceType::Roads, 100, true);
+    engine.RunFrames(1);
+    EXPECT_EQ(count(Damage::None), 4);
+}
+
+TEST_F(ResourceRoadsTest, DestroyedRoadIsLoggedAndSkipped) {
+    AddRoad();
+    Road* gone = AddRoad();
+    resource->Init(0, 0, 50, 0, 0, 100);
+    resource->UpdateSupplyAndDemand(true);
+    platform::DestroyImmediate(gone->GetGameObject());
+    platform::LogCapture log;
+    resource->AllocateResourcesToRoads();
+    EXPECT_TRUE(log.ContainsPrefix("roadsRequringResource list contains null road ("));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "ResourceFixture.h"
+#include "buildings/BuildingLevel.h"
+#include "map/MapFixture.h"
+
+namespace {
+
+// The economy on a real map: a house that needs power, and a power plant placed beside it later.
+class ResourceMapCityTest : public map_test::MapFixture {
+protected:
+    void SetUp() override {
+        MapFixture::SetUp();
+        Session::SetCurrent(&m_session);
+        ResourceAlertPort::Instance = &alerts;
+        BuildingLevel* house = database->GetBuildingData(EntityType::House1)->GetBuildingLevel(1);
+        house->m_resourceDemand.m_powerRequirement = 1;
+        house->m_resourceDemand.m_powerUsagePerSec = 0.02f;
+        BuildingLevel* plant = database->GetBuildingData(EntityType::WorkplacePower1)->GetBuildingLevel(1);
+        plant->m_resourceSupply.m_storageCapacity = 50;
+        plant->m_resourceSupply.m_productionCapacity = 20;
+        plant->m_resourceSupply.m_secondsToProduce = 60;
+        resource = platform::GameObject::Create("Resource")->AddComponent<Resource>();
+        resource->ResetForNewGame();
+    }
+
+    void TearDown() override {
+        ResourceAlertPort::Instance = nullptr;
+        Session::SetCurrent(nullptr);
+        MapFixture::TearDown();
+    }
+
+    Session m_session{false, false, GameSlot::User1, GameSlot::User1, false};
+    resource_test::FakeAlerts alerts;
+    Resource* resource = nullptr;
+};
+
+TEST_F(ResourceMapCityTest, HouseWithoutPowerPlantAlertsUntilAPlantSuppliesIt) {
+    Building* house = Place(EntityType::House1, map->PlayGridBottomLeftTile() + Vector2i{10, 10});
+    ASSERT_NE(house, nullptr);
+    house->IsConnectedToCity = true;
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(resource->RequiredPower(), 1);
+    EXPECT_EQ(resource->StoragePower(), 0);
+    ASSERT_EQ(resource->PowerConsumers().size(), 1u);
+    engine.RunFrame();
+    EXPECT_EQ(resource->AlertShowing(), Resource::AlertType::LowPower);
+
+    Building* plant = Place(EntityType::WorkplacePower1, map->PlayGridBottomLeftTile() + Vector2i{13, 10});
+    ASSERT_NE(plant, nullptr);
+    resource->UpdateSupplyAndDemand(false);
+    EXPECT_EQ(resource->StoragePower(), 50);
+    EXPECT_NEAR(resource->MaxProductionRatePower(), 20.0f / 60.0f, 1e-6f);
+    EXPECT_LT(resource->PowerConsumers().front().m_distSq, 100.0f) << "measured from the plant";
+    resource->DirectAdd(ResourceType::Power, 10, true);
+    engine.RunFrame();
+    EXPECT_EQ(resource->AlertShowing(), Resource::AlertType::None);
+    EXPECT_TRUE(resource->HaveRequired(ResourceType::Power));
+}
+
+TEST_F(ResourceMapCityTest, UnconnectedHouseIsListedButRequiresNothing) {
+    ASSERT_NE(Place(EntityType::House1, map->PlayGridBottomLeftTile() + Vector2i{10, 10}), nullptr);
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(resource->PowerConsumers().size(), 1u);
+    EXPECT_EQ(resource->RequiredPower(), 0);
+    EXPECT_FLOAT_EQ(resource->ConsumptionRatePower(), 0.0f);
+}
+
+} // namespace
