@@ -20,6 +20,7 @@
 #include "platform/tween/Ease.h"
 #include "render/ClippableBuilding.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,7 +77,10 @@ public:
     void SetLanded(bool wantLanded, bool wantAnimated);
     // Puts the footprint's lowest corner on the tile (lifted or landed) and runs the footprint test.
     void Move(Vector2i tilePos);
-    void Move(platform::Vector3 worldPos);
+    // To the tile under a world position; a template so that a braced tile `Move({x, y})` stays a tile.
+    template <typename V>
+    requires std::same_as<V, platform::Vector3>
+    void Move(V worldPos) { MoveToWorldPos(worldPos); }
     void Rotate90(int count);
     void MoveToOldLocation();
     // False (and the fallback tile) when no place in the play grid fits.
@@ -209,6 +213,7 @@ protected:
 private:
     friend struct BuildingTestAccess;
 
+    void MoveToWorldPos(platform::Vector3 worldPos);
     void CacheCategoryFlags(EntityType entityType);
     bool TakeLevelRecords(int variant, int level);
     void InitPoints();

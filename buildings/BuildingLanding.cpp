@@ -39,7 +39,7 @@ void Building::Move(Vector2i tilePos) {
     }
 }
 
-void Building::Move(platform::Vector3 worldPos) {
+void Building::MoveToWorldPos(platform::Vector3 worldPos) {
     Move(m_map->WorldPosToTilePos(worldPos, m_tileSize));
 }
 
