@@ -214,4 +214,24 @@ TEST_F(BuildingLandingTest, ADropShakesTheNeighbourhoodWithinItsReach) {
     EXPECT_FLOAT_EQ(far->QuakeMagnitude(), 0.0f) << "beyond 13.8 units nothing shakes";
 }
 
+TEST_F(BuildingLandingTest, MoveToVacantTakesTheFreePlaceNearestTheViewAndFailsOnlyWhenNoneIsLeft) {
+    Building* building = Lifted(EntityType::House2, map->GetFallbackTilePos());
+    const Vector2i centre = map->WorldPosToTilePos(map->PlayGridCentrePos(), building->TileSize());
+    Place(EntityType::House2, centre);
+    ASSERT_TRUE(building->MoveToVacant());
+    EXPECT_TRUE(building->Landable());
+    EXPECT_EQ((building->TilePos() - centre).SqrMagnitude(), 1) << "next to the taken centre tile";
+}
+
+TEST_F(BuildingLandingTest, AQuakeRunsItsEnvelopeOnce) {
+    Building* building = Place(EntityType::House2, {50, 60});
+    building->TriggerQuake(0.2f, 0.3f, 0.7f);
+    EXPECT_FLOAT_EQ(building->QuakeMagnitude(), 0.7f);
+    EXPECT_FALSE(building->QuakeTimer().IsStopped());
+    EXPECT_NEAR(building->QuakeTimer().TotalTime(), 0.2f + 0.15f + 0.05f + 0.15f, 1e-5f);
+    engine.RunFrames(60);
+    EXPECT_TRUE(building->QuakeTimer().IsStopped());
+    EXPECT_NEAR(building->Model().QuakeHeight, 0.0f, 1e-4f);
+}
+
 } // namespace
