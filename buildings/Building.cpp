@@ -1,6 +1,9 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingDatabase.h"
+#include "buildings/BuildingInfoPort.h"
+#include "buildings/BuildingPoints.h"
+#include "buildings/BuildingServices.h"
 #include "core/Entity.h"
 #include "core/Utils.h"
 #include "map/Map.h"
@@ -8,6 +11,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
+#include "services/GameTime.h"
 
 #include <algorithm>
 #include <cassert>
@@ -25,6 +29,23 @@ BuildingData* LookUpBuildingData(EntityType type) {
         return nullptr;
     }
     return BuildingDatabase::Instance->GetBuildingData(type);
+}
+
+std::string ObjectName(int64_t spawnId, EntityType type) {
+    return spawnId == -1 ? "STAGE " + platform::EnumToString(type)
+                         : platform::Format("ID{0} {1}", spawnId, type);
+}
+
+void CreditTimeAway(Building& building) {
+    if (GameTime::Instance == nullptr) {
+        return;
+    }
+    const auto adjusted = static_cast<float>(GameTime::Instance->AdjustedSecsSinceLastPlayedCity());
+    const auto unadjusted = static_cast<float>(GameTime::Instance->SecsSinceLastPlayedCity());
+    const bool attraction = building.m_buildingData != nullptr &&
+                            building.m_buildingData->m_resourceType == ResourceType::Attraction;
+    building.m_coinProductionExtraTime = adjusted;
+    building.m_resourceProductionExtraTime = attraction ? unadjusted : adjusted;
 }
 
 } // namespace
@@ -55,41 +76,105 @@ Building* Building::Spawn(const Snapshot& data) {
         return nullptr;
     }
     building->Move(data.TilePos == Invalid::TilePos ? map->GetFallbackTilePos() : data.TilePos);
+    building->m_restoring = true;
     building->SetLanded(true, false);
+    building->m_restoring = false;
     building->m_resourceProduction = data.ResourceProduction;
     building->m_coinProduction = data.CoinProduction;
+    CreditTimeAway(*building);
     return building;
 }
 
 bool Building::Init(EntityType entityType, int variant, int level) {
     m_map = Map::Instance;
     m_entityType = entityType;
-    IsHouseBuilding = Entity::IsHouseBuilding(entityType);
-    IsWorkplaceBuilding = Entity::IsWorkplaceBuilding(entityType);
-    IsRecreationBuilding = Entity::IsRecreationBuilding(entityType);
-    IsCommuteBuilding = Entity::IsCommuteBuilding(entityType);
-    IsProductionBuilding = Entity::IsProductionBuilding(entityType);
-    IsCardBuilding = Entity::IsCardBuilding(entityType);
-    IsSpecialBuilding = Entity::IsSpecialBuilding(entityType);
-    IsParkingBuilding = Entity::IsParkingBuilding(entityType);
-    IsExpansionZone = Entity::IsExpansionZone(entityType);
+    CacheCategoryFlags(entityType);
     m_buildingData = LookUpBuildingData(entityType);
-    if (m_buildingData == nullptr) {
+    if (m_buildingData == nullptr || !TakeLevelRecords(variant, level)) {
         return false;
     }
-    m_variant = std::clamp(variant, 0, std::max(0, m_buildingData->m_numberOfVariants - 1));
-    m_level = std::max(1, level);
+    m_carParks.SetBayCount(m_buildingLevel->m_carParks.Count());
+    SuperchargeRiskOfFailure = BuildingServices::MinimumSuperchargeRisk();
     Purchased = IsCardBuilding;
-    GetGameObject()->SetName(m_spawnId == -1 ? "STAGE " + platform::EnumToString(entityType)
-                                             : platform::Format("ID{0} {1}", m_spawnId, entityType));
+    m_idealLookDist =
+        BuildingServices::IdealLookDistance(m_buildingData->m_tileSizeX, m_buildingData->m_tileSizeY);
+    m_liftBuildingDistance = m_idealLookDist / 5.0f;
+    if (!m_buildingData->IsPowerConsumingBuilding()) {
+        m_powerLevel = 1.0f;
+    }
+    GetGameObject()->SetName(ObjectName(m_spawnId, entityType));
+    IsGreybox = m_model.Set(*this);
+    InitPoints();
     RecomputeTileSize();
+    if (platform::GameObject* grid = m_goGrid.Get()) {
+        grid->SetActive(false);
+    }
+    InitInfoPanel();
+    m_initialised = true;
     if (m_tilePos == Invalid::TilePos) {
         Move(m_map->GetFallbackTilePos());
     }
+    SetHeightByState();
     if (m_spawnId >= 0) {
         m_map->RegisterBuilding(this);
     }
+    PopulateBorder();
     return true;
+}
+
+void Building::CacheCategoryFlags(EntityType type) {
+    IsHouseBuilding = Entity::IsHouseBuilding(type);
+    IsWorkplaceBuilding = Entity::IsWorkplaceBuilding(type);
+    IsWorkplacePowerBuilding = Entity::IsWorkplacePowerBuilding(type);
+    IsWorkplaceFoodBuilding = Entity::IsWorkplaceFoodBuilding(type);
+    IsWorkplaceRoadsBuilding = Entity::IsWorkplaceRoadsBuilding(type);
+    IsRecreationBuilding = Entity::IsRecreationBuilding(type);
+    IsCommuteBuilding = Entity::IsCommuteBuilding(type);
+    IsProductionBuilding = Entity::IsProductionBuilding(type);
+    IsCardBuilding = Entity::IsCardBuilding(type);
+    IsSpecialBuilding = Entity::IsSpecialBuilding(type);
+    IsParkingBuilding = Entity::IsParkingBuilding(type);
+    IsExpansionZone = Entity::IsExpansionZone(type);
+    IsDecoration = Entity::IsDecorationBuilding(type);
+    IsService = Entity::IsServiceBuilding(type);
+    IsAttraction = Entity::IsAttractionBuilding(type);
+}
+
+bool Building::TakeLevelRecords(int variant, int level) {
+    const auto& levels = m_buildingData->BuildingLevels();
+    if (levels.empty()) {
+        platform::Log::Error(platform::Format("building type {0} has no levels", m_entityType));
+        return false;
+    }
+    m_variant = std::clamp(variant, 0, std::max(0, m_buildingData->m_numberOfVariants - 1));
+    m_level = std::clamp(level, levels.begin()->first, levels.rbegin()->first);
+    m_buildingLevel = m_buildingData->GetBuildingLevel(m_level);
+    m_buildingLevelNext = m_buildingData->GetNextBuildingLevel(m_level);
+    m_buildingLevelLast = levels.rbegin()->second;
+    return m_buildingLevel != nullptr;
+}
+
+void Building::InitPoints() {
+    platform::GameObject* root = m_model.RootObject();
+    if (root == nullptr) {
+        return;
+    }
+    BuildingPoints* points = root->GetComponent<BuildingPoints>();
+    if (points == nullptr) {
+        points = root->AddComponent<BuildingPoints>();
+    }
+    if (const std::vector<platform::Vector3>* modelPoints = m_model.Points()) {
+        points->Init(*modelPoints);
+    }
+    m_buildingPoints = points;
+}
+
+void Building::InitInfoPanel() {
+    if (BuildingInfoPort::Instance == nullptr) {
+        return;
+    }
+    m_uiInfo =
+        BuildingInfoPort::Instance->SpawnInfoPanel(*this, IsProductionBuilding, m_buildingData->m_title);
 }
 
 void Building::MoveFromStaging() {
@@ -97,7 +182,7 @@ void Building::MoveFromStaging() {
         return;
     }
     m_spawnId = m_map->GetNextSpawnId();
-    GetGameObject()->SetName(platform::Format("ID{0} {1}", m_spawnId, m_entityType));
+    GetGameObject()->SetName(ObjectName(m_spawnId, m_entityType));
     m_map->RegisterBuilding(this);
 }
 
@@ -106,15 +191,28 @@ void Building::Despawn() {
         return;
     }
     m_despawnCallback.Raise();
+    // A drop cut short still owes its finish step: without it a first landing would be half done.
+    CompleteLiftDrop();
     StopAllRoutines();
     if (m_map != nullptr) {
         SetLanded(false, false);
     }
+    if (platform::Component* panel = m_uiInfo.Get();
+        panel != nullptr && BuildingInfoPort::Instance != nullptr) {
+        BuildingInfoPort::Instance->DespawnInfoPanel(*panel);
+    }
+    m_uiInfo = nullptr;
     m_carParks.Deactivate();
     if (m_map != nullptr && m_spawnId >= 0) {
         m_map->DeregisterBuilding(this);
     }
+    BuildingServices::UpdateSupplyAndDemand();
+    m_model.Clear();
     platform::Destroy(GetGameObject());
+}
+
+void Building::OnDestroy() {
+    m_surroundingCommuteBuildings.clear();
 }
 
 Building::Snapshot Building::TakeSnapshot() const {
@@ -131,51 +229,50 @@ Building::Snapshot Building::TakeSnapshot() const {
     return snapshot;
 }
 
-void Building::SetLanded(bool wantLanded, bool wantAnimated) {
-    (void)wantAnimated;
-    if (Landed() == wantLanded) {
+void Building::SetSelected(bool selected) {
+    // A burning building stays burning whoever selects it; only the disaster's end clears it.
+    if (m_mode == Mode::Lifted || m_mode == Mode::DisasterActive) {
         return;
     }
-    if (wantLanded && !m_landable) {
-        platform::Log::Error("can't land building at location " + m_tilePos.ToString());
+    m_mode = selected ? Mode::Selected : Mode::Normal;
+}
+
+void Building::SetDisasterActive(bool active) {
+    if (m_mode == Mode::Lifted) {
         return;
     }
-    m_mode = wantLanded ? Mode::Normal : Mode::Lifted;
-    m_map->UpdateTiles(this);
-    CheckLandable();
-    if (wantLanded) {
-        m_lastRotationOnLand = GetTransform()->Rotation();
-        m_lastTilePosOnLand = m_tilePos;
+    if (active) {
+        m_mode = Mode::DisasterActive;
+    } else if (m_mode == Mode::DisasterActive || m_mode == Mode::Selected) {
+        m_mode = Mode::Normal;
     }
 }
 
-void Building::Move(Vector2i tilePos) {
-    m_tilePos = tilePos;
-    GetTransform()->SetPosition(m_map->TilePosToWorldPos(tilePos, m_tileSize));
-    CheckLandable();
+platform::Vector3 Building::TileBlockCentre() const {
+    return GetTransform()->Position();
 }
 
-void Building::Rotate90(int count) {
-    const int heading = Utils::Mod(count + QuarterTurns(GetTransform()->EulerAngles().y), 4) * 90;
-    GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, static_cast<float>(heading), 0.0f));
-    RecomputeTileSize();
-    Move(m_tilePos);
+platform::Vector3 Building::GetBubblePos() const {
+    return m_uiInfo != nullptr ? TopPosition : platform::Vector3::Zero();
 }
 
-void Building::CheckLandable() {
-    m_landable = m_map->IsVacantForBuilding(IsCardBuilding, m_tilePos, m_tileSize, this, &m_overlapBuildings,
-                                            &m_overlapRoads, false);
+int Building::GetFreePointIndex() {
+    BuildingPoints* points = m_buildingPoints.Get();
+    return points != nullptr ? points->GetFreeIndex() : -1;
 }
 
-bool Building::UpdateConnectionStatus() {
-    return false;
-}
-
-void Building::UpdateCommuteTargetStatus() {
-    if (!IsCommuteBuilding) {
-        return;
+void Building::ReleasePointIndex(int index) {
+    if (BuildingPoints* points = m_buildingPoints.Get()) {
+        points->ReleaseIndex(index);
     }
-    IsValidCommuteTarget = Landed() && !DisasterActive() && IsConnectedToCity;
+}
+
+platform::Vector3 Building::GetPointWorldSpace(int index) const {
+    const BuildingPoints* points = m_buildingPoints.Get();
+    if (points == nullptr) {
+        return GetTransform()->Position();
+    }
+    return points->PointWorldSpace(index).value_or(GetTransform()->Position());
 }
 
 void Building::RecomputeTileSize() {

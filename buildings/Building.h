@@ -2,9 +2,12 @@
 
 #include "buildings/BuildingCarParks.h"
 #include "buildings/BuildingData.h"
+#include "buildings/BuildingModel.h"
 #include "buildings/BuildingRecord.h"
+#include "core/Edge.h"
 #include "core/EntityType.h"
 #include "core/Invalid.h"
+#include "core/PasrTimer.h"
 #include "core/Vector2i.h"
 #include "map/Road.h"
 #include "platform/math/Quaternion.h"
@@ -12,17 +15,27 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
 #include "platform/storage/JsonRecord.h"
+#include "platform/tween/Ease.h"
 #include "render/ClippableBuilding.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class BuildingPoints;
 class Map;
+class Vehicle;
 
-// A placed building. The least form: identity, footprint and heading, landing and lifting on the map's
-// grids, the saved record and the car parks; models, production and animations come with their issues.
+namespace platform {
+class GameObject;
+}
+
+// A placed building: identity, place on the tile grid, mode, production stores, power and connection. It
+// owns its model, car parks and info panel; landing, lifting and moving are in BuildingLanding.cpp, the
+// per-frame look in BuildingRenderState.cpp and the border queries in BuildingBorders.cpp.
 class Building : public platform::Component, public ClippableBuilding {
 public:
     enum class Mode : int32_t {
@@ -30,6 +43,20 @@ public:
         Lifted = 1,
         Selected = 2,
         DisasterActive = 3,
+    };
+
+    enum class StatusType : int32_t {
+        None = 0,
+        NoRoad = 1,
+        NoConnection = 2,
+        NoPower = 3,
+        NoCitizens = 4,
+    };
+
+    enum class CollectType : int32_t {
+        None = 0,
+        Resources = 1,
+        Coins = 2,
     };
 
     using Snapshot = BuildingRecord;
@@ -44,43 +71,123 @@ public:
     void MoveFromStaging();
     void Despawn();
     Snapshot TakeSnapshot() const;
-    void ApplyModelSettings() {}
+    void ApplyModelSettings() { m_model.ApplySettings(); }
 
+    // Landing, lifting and moving.
     void SetLanded(bool wantLanded, bool wantAnimated);
     // Puts the footprint's lowest corner on the tile (lifted or landed) and runs the footprint test.
     void Move(Vector2i tilePos);
+    // To the tile under a world position; a template so that a braced tile `Move({x, y})` stays a tile.
+    template <typename V>
+    requires std::same_as<V, platform::Vector3>
+    void Move(V worldPos) { MoveToWorldPos(worldPos); }
     void Rotate90(int count);
+    void MoveToOldLocation();
+    // False (and the fallback tile) when no place in the play grid fits.
+    bool MoveToVacant();
     void CheckLandable();
     // Whether IsConnectedToCity changed.
     bool UpdateConnectionStatus();
     void UpdateCommuteTargetStatus();
+    // Whether roads were removed.
+    bool DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsIfChanged);
+    void SetHeightByState();
+    void TriggerQuake(float startDelay, float duration, float magnitude);
+    bool IsAnimatingLiftDrop() const;
+    // Ends a running lift or drop at once with its finish step, so nothing is left half landed when the
+    // building or its session goes away.
+    void CompleteLiftDrop();
+
+    // Mode changes from selection and disasters; ignored while lifted.
+    void OnSelected() { SetSelected(true); }
+    void OnDeselected() { SetSelected(false); }
+    void SetSelected(bool selected);
+    void SetDisasterActive(bool active);
+
+    // Neighbourhood queries.
+    bool AdjacentToBuilding(Vector2i tile) const;
+    bool BuildingAdjacentToBuilding(const Building& other) const;
+    int GetTileDistanceFromEdge(Vector2i tile) const;
+    int GetTileDistanceFromBuilding(const Building& other) const;
+    // Refilled on every call; held weakly, so a neighbour despawned since reads as null.
+    const std::vector<platform::Ref<Building>>& GetSurroundingCommuteBuildings();
+
+    // Citizen points and bays.
+    platform::Vector3 GetBubblePos() const;
+    int GetFreePointIndex();
+    void ReleasePointIndex(int index);
+    platform::Vector3 GetPointWorldSpace(int index) const;
 
     bool Landed() const { return m_mode != Mode::Lifted; }
     bool Selected() const { return m_mode == Mode::Selected; }
     bool DisasterActive() const { return m_mode == Mode::DisasterActive; }
     bool HasLandedBefore() const { return m_lastTilePosOnLand != Invalid::TilePos; }
     bool Landable() const { return m_landable; }
+    bool ReadyToCollect() const { return m_isReadyToCollectCoins || m_isReadyToCollectResources; }
+    bool IsConnectedToPower() const { return IsConnectedToCity || IsAttraction || IsDecoration || IsService; }
     bool IsUnoccupied() const { return m_carParks.IsUnoccupied(); }
+    float PowerLevel() const { return m_powerLevel; }
+    float IdealLookDistance() const { return m_idealLookDist; }
     Vector2i TilePos() const { return m_tilePos; }
     Vector2i TileSize() const { return m_tileSize; }
+    Vector2i LastTilePosOnLand() const { return m_lastTilePosOnLand; }
+    platform::Vector3 TileBlockCentre() const;
     const std::vector<platform::Ref<Building>>& OverlapBuildings() const { return m_overlapBuildings; }
     const std::vector<platform::Ref<Road>>& OverlapRoads() const { return m_overlapRoads; }
+    const std::vector<Vector2i>& InnerBorder() const { return m_innerBorder; }
+    const std::vector<Vector2i>& OuterBorder() const { return m_outerBorder; }
+    const std::vector<Vector2i>& OuterBorderNoCorners() const { return m_outerBorderNoCorners; }
     Mode GetMode() const { return m_mode; }
+    StatusType ActiveStatus() const { return m_activeStatus; }
+    CollectType ActiveCollect() const { return m_activeCollect; }
+    BuildingModel& Model() { return m_model; }
+    const BuildingModel& Model() const { return m_model; }
+    const PasrTimer& QuakeTimer() const { return m_quakeTimer; }
+    float QuakeMagnitude() const { return m_quakeMagnitude; }
+    float LiftBuildingDistance() const { return m_liftBuildingDistance; }
+    platform::Component* InfoPanel() const { return m_uiInfo.Get(); }
+    platform::GameObject* GridObject() const { return m_goGrid.Get(); }
 
     int64_t m_spawnId = 0;
     EntityType m_entityType = EntityType::None;
     int32_t m_variant = 0;
     int32_t m_level = 1;
     int32_t m_extraData = -1;
+    float m_fireworksPerUpgradeLvl = 1.5f;
+    float m_fireworksPerRarity = 1.5f;
+    // The footprint overlay object; hidden after initialisation, shown while a card building is lifted.
+    platform::Ref<platform::GameObject> m_goGrid;
+    std::string m_prefUICollect;
     BuildingData* m_buildingData = nullptr;
+    BuildingLevel* m_buildingLevel = nullptr;
+    BuildingLevel* m_buildingLevelNext = nullptr;
+    BuildingLevel* m_buildingLevelLast = nullptr;
     BuildingCarParks m_carParks;
-    float m_resourceProduction = 0.0f;
-    float m_coinProduction = 0.0f;
+    std::string m_superchargeSuccessText = "Good job!";
+    std::string m_superchargeFailedText = "EVERYTHING IS ON FIRE!!!!";
+    float m_superchargeFeedbackTime = 9.0f;
     platform::Event<> m_upgradeCallback;
     platform::Event<> m_despawnCallback;
+    bool m_isReadyToCollectResources = false;
+    bool m_isReadyToCollectCoins = false;
+    float m_resourceProduction = 0.0f;
+    float m_coinProduction = 0.0f;
+    float m_resourceProductionExtraTime = 0.0f;
+    float m_coinProductionExtraTime = 0.0f;
+    float m_lightToggleTime = 0.0f;
+    bool m_lightState = false;
+    float m_flickerLightsTime = 0.0f;
+    float m_liftDuration = 1.3f;
+    float m_dropDuration = 0.9f;
+    float m_dropQuakeTime = 0.29999998f;
+    platform::Ease m_dropEasing = platform::Ease::BounceEaseOut;
 
+    bool IsGreybox = false;
     bool IsHouseBuilding = false;
     bool IsWorkplaceBuilding = false;
+    bool IsWorkplacePowerBuilding = false;
+    bool IsWorkplaceFoodBuilding = false;
+    bool IsWorkplaceRoadsBuilding = false;
     bool IsRecreationBuilding = false;
     bool IsCommuteBuilding = false;
     bool IsProductionBuilding = false;
@@ -88,16 +195,68 @@ public:
     bool IsSpecialBuilding = false;
     bool IsParkingBuilding = false;
     bool IsExpansionZone = false;
+    bool IsDecoration = false;
+    bool IsService = false;
+    bool IsAttraction = false;
     bool IsConnectedToRoad = false;
     bool IsConnectedToCity = false;
-    bool IsValidCommuteTarget = false;
+    platform::Vector3 TopPosition = platform::Vector3::Zero();
+    bool HideForRoadPlacement = false;
+    float SuperchargeRiskOfFailure = 0.0f;
     bool Purchased = false;
+    bool IsValidCommuteTarget = false;
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    void RecomputeTileSize();
+    friend struct BuildingTestAccess;
 
-    Map* m_map = nullptr;
-    Mode m_mode = Mode::Lifted;
+    void MoveToWorldPos(platform::Vector3 worldPos);
+    void CacheCategoryFlags(EntityType entityType);
+    bool TakeLevelRecords(int variant, int level);
+    void InitPoints();
+    void InitInfoPanel();
+    void RecomputeTileSize();
+    void PopulateBorder();
+
+    // Landing steps.
+    void OnStartedLiftDrop(Vector2i lastTilePosOnLand);
+    void LiftCleanUpRoads();
+    void OnFinishedLiftDrop(Vector2i lastTilePosOnLand);
+    void ChargeFirstLanding();
+    bool IsLoading() const;
+    void OnCardBuildingFirstLanded();
+    bool DespawnRoadsUnderFootprint();
+    void FinishCommuteLanding(bool layoutChanged);
+    platform::Routine LiftDropRoutine(bool lifting, Vector2i lastTilePosOnLand);
+    void StepLiftDrop(platform::Vector3 start, platform::Vector3 end, platform::Ease ease, float progress);
+    void ShakeNeighbourhood();
+    void UpdateTopPosition();
+
+    // Driveways: the road tiles along the sides that carry bays.
+    std::vector<Edge> DrivewayEdges() const;
+    void DrivewayEdgeTiles(Edge edge, std::vector<Vector2i>& tiles) const;
+    // Lays roads on the free play-grid tiles along the driveways; the number of roads laid.
+    int LayDrivewayRoads(int& edgesWithRoad, int& drivewayEdges);
+    void MarkDrivewayRoads();
+    // Lays a road from each driveway that does not reach the city to the nearest city road, through free
+    // play-grid tiles; true when every one needed was made.
+    bool ConnectDrivewaysToCity(int& made, int& needed);
+
+    // Per-frame look.
+    void ResetModelSettings();
+    bool ApplyModeLook();
+    void ApplyPoweredLook(bool powered);
+    void ApplyDisasterLook();
+    void StepCardBuilding();
+    void ChooseStatusIcon();
+    StatusType WantedStatus() const;
+
+    platform::Ref<platform::Component> m_uiInfo;
+    CollectType m_activeCollect = CollectType::None;
+    StatusType m_activeStatus = StatusType::None;
     Vector2i m_tilePos = Invalid::TilePos;
     Vector2i m_tileSize = Vector2i::zero;
     bool m_landable = false;
@@ -105,4 +264,26 @@ private:
     std::vector<platform::Ref<Road>> m_overlapRoads;
     Vector2i m_lastTilePosOnLand = Invalid::TilePos;
     platform::Quaternion m_lastRotationOnLand = platform::Quaternion::Identity();
+    Map* m_map = nullptr;
+    float m_powerLevel = 0.0f;
+    BuildingModel m_model;
+    platform::Ref<BuildingPoints> m_buildingPoints;
+    platform::RoutineHandle m_bounceCoroutine;
+    std::vector<Vector2i> m_innerBorder;
+    std::vector<Vector2i> m_outerBorder;
+    std::vector<Vector2i> m_outerBorderNoCorners;
+    PasrTimer m_quakeTimer;
+    float m_quakeMagnitude = 0.0f;
+    float m_idealLookDist = 0.0f;
+    float m_liftBuildingDistance = 0.0f;
+    Mode m_mode = Mode::Lifted;
+    std::vector<platform::Ref<Building>> m_surroundingCommuteBuildings;
+    std::vector<Vector2i> m_searchTilePos;
+    platform::RoutineHandle m_liftDropCoroutine;
+    // The finish step still owed by the running lift or drop.
+    bool m_liftDropPending = false;
+    Vector2i m_liftDropLastTile = Invalid::TilePos;
+    bool m_initialised = false;
+    // Set while a saved building is restored: its landing is replayed, never charged or relayed.
+    bool m_restoring = false;
 };

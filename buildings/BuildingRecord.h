@@ -18,6 +18,7 @@ struct BuildingRecord {
     int32_t Heading = 0;
     float ResourceProduction = 0.0f;
     float CoinProduction = 0.0f;
+    friend bool operator==(const BuildingRecord&, const BuildingRecord&) = default;
     PLATFORM_JSON_RECORD(BuildingRecord, SpawnId, EntityType, Variant, Level, ExtraData, TilePos, Heading,
                          ResourceProduction, CoinProduction);
 };

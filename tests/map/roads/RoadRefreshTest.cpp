@@ -114,7 +114,8 @@ TEST_F(RoadRefreshTest, TintsFollowConnectionConstructionAndSession) {
 
     // While a building is lifted for editing, cut-off roads are not flagged.
     auto* placement = platform::GameObject::Create("BuildingPlacement")->AddComponent<BuildingPlacement>();
-    placement->SelectBuilding(Place(EntityType::House2, {50, 50}));
+    // A decoration: lifting a commute building would clean up the loose road.
+    placement->SelectBuilding(Place(EntityType::Decoration1, {50, 50}));
     ASSERT_TRUE(placement->IsEditMode());
     engine.RunFrame();
     EXPECT_EQ(loose->Model().TintColor, GameMaterials::TintColorNoEffect);
