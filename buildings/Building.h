@@ -72,6 +72,7 @@ public:
     void Despawn();
     Snapshot TakeSnapshot() const;
     void ApplyModelSettings() { m_model.ApplySettings(); }
+    void ClipForThisFrame() override;
 
     // Landing, lifting and moving.
     void SetLanded(bool wantLanded, bool wantAnimated);
@@ -127,6 +128,8 @@ public:
     bool IsConnectedToPower() const { return IsConnectedToCity || IsAttraction || IsDecoration || IsService; }
     bool IsUnoccupied() const { return m_carParks.IsUnoccupied(); }
     float PowerLevel() const { return m_powerLevel; }
+    // The share of its power requirement the economy gives the building this round (0..1).
+    void SetPowerLevel(float level);
     float IdealLookDistance() const { return m_idealLookDist; }
     Vector2i TilePos() const { return m_tilePos; }
     Vector2i TileSize() const { return m_tileSize; }
@@ -250,6 +253,7 @@ private:
     bool ApplyModeLook();
     void ApplyPoweredLook(bool powered);
     void ApplyDisasterLook();
+    void NoteFadedMove();
     void StepCardBuilding();
     void ChooseStatusIcon();
     StatusType WantedStatus() const;
@@ -267,6 +271,9 @@ private:
     Map* m_map = nullptr;
     float m_powerLevel = 0.0f;
     BuildingModel m_model;
+    // Where the faded mesh last saw this building (it is merged in world space).
+    platform::Vector3 m_fadedPosition = platform::Vector3::Zero();
+    platform::Quaternion m_fadedRotation = platform::Quaternion::Identity();
     platform::Ref<BuildingPoints> m_buildingPoints;
     platform::RoutineHandle m_bounceCoroutine;
     std::vector<Vector2i> m_innerBorder;

@@ -1,9 +1,11 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingInfoPort.h"
 #include "buildings/BuildingServices.h"
+#include "buildings/FadedBuildingManager.h"
 #include "platform/scene/Time.h"
 #include "render/GameMaterials.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +35,7 @@ void Building::Update() {
     ResetModelSettings();
     const bool powered = ApplyModeLook();
     m_model.Animate(powered);
+    NoteFadedMove();
     if (BuildingServices::IsTitleScreenOrIntro()) {
         return;
     }
@@ -40,6 +43,36 @@ void Building::Update() {
         StepCardBuilding();
     } else if (BuildingServices::IsBuildingEditMode()) {
         m_model.TintColor = BuildingServices::NonCardTintDuringEdit();
+    }
+}
+
+void Building::SetPowerLevel(float level) {
+    const float clamped = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 0.0f;
+    if (clamped == m_powerLevel) {
+        return;
+    }
+    m_powerLevel = clamped;
+    // Power decides whether citizens may commute here.
+    UpdateCommuteTargetStatus();
+}
+
+void Building::ClipForThisFrame() {
+    m_model.DrawMode = BuildingModel::ModelDrawMode::Clipped;
+    m_model.ApplySettings();
+}
+
+void Building::NoteFadedMove() {
+    if (m_model.DrawMode != BuildingModel::ModelDrawMode::Faded) {
+        return;
+    }
+    const platform::Transform* transform = GetTransform();
+    if (transform->Position() == m_fadedPosition && transform->Rotation() == m_fadedRotation) {
+        return;
+    }
+    m_fadedPosition = transform->Position();
+    m_fadedRotation = transform->Rotation();
+    if (FadedBuildingManager::Instance != nullptr) {
+        FadedBuildingManager::Instance->SetDirty();
     }
 }
 

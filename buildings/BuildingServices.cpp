@@ -9,6 +9,8 @@
 #include "core/AudioManager.h"
 #include "core/GameContext.h"
 #include "core/Session.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/text/EnumNames.h"
 #include "progression/Currency.h"
 #include "progression/GoalManager.h"
@@ -43,8 +45,11 @@ void BuildingServices::PlayMoveBuildingSound() {
 }
 
 void BuildingServices::PlayPlacementParticles(Building& building) {
-    if (ParticlesManager::Instance != nullptr) {
-        ParticlesManager::Instance->PlayPlacementParticles(&building);
+    // The burst rises from the footprint overlay, which a building without one (tests) lacks.
+    const platform::GameObject* footprint = building.GridObject();
+    if (ParticlesManager::Instance != nullptr && footprint != nullptr) {
+        ParticlesManager::Instance->PlayPlacementParticles(*footprint, building.TileSize(),
+                                                           building.GetTransform()->Position());
     }
 }
 

@@ -16,39 +16,6 @@ namespace {
 
 const std::vector<platform::Ref<Road>> kNoRoads;
 
-// Attractions, decorations and services draw power whether or not a road reaches them.
-bool NeedsNoRoadForPower(EntityType type) {
-    return EntityTables::Contains(Entity::AttractionBuildingTypes, type) ||
-           EntityTables::Contains(Entity::DecorationBuildingTypes, type) ||
-           EntityTables::Contains(Entity::ServiceBuildingTypes, type);
-}
-
-template <typename B>
-platform::Vector3 CentreOf(const B& building) {
-    if constexpr (requires { building.TileBlockCentre(); }) {
-        return building.TileBlockCentre();
-    } else {
-        return building.GetTransform()->Position();
-    }
-}
-
-template <typename B>
-void ApplyPowerLevel(B& building, float level) {
-    if constexpr (requires { building.SetPowerLevel(level); }) {
-        building.SetPowerLevel(level);
-    }
-}
-
-// The building's own answer once it has one.
-template <typename B>
-bool PowerConnection(const B& building) {
-    if constexpr (requires { building.IsConnectedToPower(); }) {
-        return building.IsConnectedToPower();
-    } else {
-        return building.IsConnectedToCity || NeedsNoRoadForPower(building.m_entityType);
-    }
-}
-
 const CitizenRarityData* RarityOf(const Vehicle& vehicle) {
     if (VehicleDatabase::Instance == nullptr) {
         return nullptr;
@@ -61,7 +28,7 @@ const CitizenRarityData* RarityOf(const Vehicle& vehicle) {
 } // namespace
 
 bool ResourceMapCity::IsConnectedToPower(const Building& building) {
-    return PowerConnection(building);
+    return building.IsConnectedToPower();
 }
 
 void ResourceMapCity::GatherBuildings(std::vector<BuildingEntry>& out) {
@@ -83,7 +50,7 @@ void ResourceMapCity::GatherBuildings(std::vector<BuildingEntry>& out) {
                            level->m_resourceSupply.m_storageCapacity,
                            level->m_resourceSupply.m_productionCapacity, IsConnectedToPower(*building),
                            level->m_resourceDemand.m_powerUsagePerSec,
-                           level->m_resourceDemand.m_powerRequirement, CentreOf(*building)});
+                           level->m_resourceDemand.m_powerRequirement, building->TileBlockCentre()});
             m_buildings.push_back(ref);
         }
     }
@@ -96,7 +63,7 @@ bool ResourceMapCity::IsConnectedToPower(size_t building) const {
 
 void ResourceMapCity::SetPowerLevel(size_t building, float level) {
     if (Building* b = building < m_buildings.size() ? m_buildings[building].Get() : nullptr) {
-        ApplyPowerLevel(*b, level);
+        b->SetPowerLevel(level);
     }
 }
 

@@ -369,7 +369,7 @@ void HUDResourcesGained::Credit(const ResourceDeployment& record) {
     }
     if (Entity::IsDeliveryTruck(record.m_entityType)) {
         if (SpawnerRewardDeliveries::Instance == nullptr ||
-            !SpawnerRewardDeliveries::Instance->Request(record.m_entityType)) {
+            !SpawnerRewardDeliveries::Instance->RequestInSlot(record.m_entityType, record.m_slot)) {
             platform::Log::Error("HUDResourcesGained: no delivery slot left for the landed truck " +
                                  std::string(platform::EnumToString(record.m_entityType)));
         }

@@ -17,6 +17,15 @@ bool SpawnerRewardDeliveries::Request(EntityType type) {
     return false;
 }
 
+bool SpawnerRewardDeliveries::RequestInSlot(EntityType type, int slot) {
+    if (slot < 0 || slot >= kNumSlots || m_slots[static_cast<size_t>(slot)].Assigned()) {
+        return Request(type);
+    }
+    m_slots[static_cast<size_t>(slot)] = SlotState{type, 0.0, 0.0, false};
+    Session::Current().Save();
+    return true;
+}
+
 int SpawnerRewardDeliveries::GetSpawnedSlot() const {
     for (int index = kNumSlots - 1; index >= 0; --index) {
         if (m_slots[static_cast<size_t>(index)].Spawned) {

@@ -25,6 +25,8 @@ public:
 
     // Assigns a truck of the type to a free slot; false when none is free. Debug button.
     bool Request(EntityType type);
+    // Takes that slot when it is free, else the first free one.
+    bool RequestInSlot(EntityType type, int slot);
     // Highest slot index whose truck stands in the city, -1 when none.
     int GetSpawnedSlot() const;
     // Highest slot index that is en route, -1 when none.

@@ -34,6 +34,11 @@ public:
     }
     ShopType GetShopType() const override { return ShopType::Normal; }
     int GetOpenTab() const override { return 0; }
+    void SetTabOnOpen(int index) override { (void)index; }
+    void ScrollToEntity(EntityType type, bool playRefund) override {
+        (void)type;
+        (void)playRefund;
+    }
 
     int Cards = 5;
 };

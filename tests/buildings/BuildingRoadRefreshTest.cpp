@@ -56,6 +56,7 @@ public:
     void StartTitleScreen(bool lostFocus) override { (void)lostFocus; }
     void OnBackButton() override {}
     void OnButtonDebug() override {}
+    void ForceDraggingOn() override {}
 
     bool Loading = false;
 };
