@@ -120,6 +120,10 @@ public:
     Vector2i GateTilePos() const { return m_gateTilePos; }
     AStarTile* GateAStarTile() const { return m_gateAStarTile; }
 
+    // Derives the grids' tiles and positions from their sizes; Awake runs it, and content that places
+    // things by tile before the map wakes (the scene is built inactive) runs it first.
+    void ComputeGridGeometry();
+
     // Tile and world conversions.
     platform::Vector3 TilePosToWorldPos(Vector2i tilePos) const;
     platform::Vector3 TilePosToWorldPos(Vector2i tilePos, Vector2i tileSize) const;
@@ -290,7 +294,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ComputeGridGeometry();
     void CreateMissingRoots();
     void SetUpGroundPlanes();
     void InitCollections();

@@ -172,6 +172,8 @@ void ExpansionContent::Install(const ExpansionTable& table, Map& map, ExpansionT
             "expansion price lists hold {0} entries for {1} zones: the last entry prices the rest", shortest,
             table.Zones.size()));
     }
+    // The layout is placed by tile while the scene is still being built, before the map wakes.
+    map.ComputeGridGeometry();
     platform::GameObject* layout = platform::GameObject::Create(kLayoutName, map.GetTransform());
     layout->SetActive(false);
     map.m_expansionZones = layout;

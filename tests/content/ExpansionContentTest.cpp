@@ -72,6 +72,23 @@ TEST_F(ExpansionContentTest, TheShippedZonesRingTheStartingAreaAndArePricedSteep
     }
 }
 
+TEST_F(ExpansionContentTest, ZonesInstalledWhileTheSceneIsStillBuiltLandOnTheirTiles) {
+    platform::DestroyImmediate(map->GetGameObject());
+    {
+        // The main scene installs the layout before the map has woken.
+        platform::ConstructionScope scope;
+        map = platform::GameObject::Create("Map")->AddComponent<Map>();
+        ExpansionContent::Install(table, *map, *tiers);
+    }
+    tiers->ResetForNewGame();
+    const ExpansionTable::BuildingRow& first = table.Zones.front().Buildings.front();
+    const std::vector<Building*> zone = ExpansionZones::GetZoneBuildings(table.Zones.front().Zone);
+    ASSERT_FALSE(zone.empty());
+    EXPECT_EQ(zone.front()->TilePos(), first.TilePos);
+    EXPECT_FALSE(m_log.Contains(platform::LogLevel::Error,
+                                "can't land building at location " + first.TilePos.ToString()));
+}
+
 TEST_F(ExpansionContentTest, TheTitleScreenCityCarriesTheLaidOutZones) {
     const std::string path = platform::Paths::Combine(GameScenes::SaveGamesFolder(), "TitleScreen.json");
     auto text = Utils::ReadStringFromFile(path);
