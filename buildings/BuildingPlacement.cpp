@@ -38,17 +38,9 @@ constexpr platform::Color32 kDefaultEditTint{0, 0, 0, 170};
 // The floating refund text: start offset above the footprint centre, rise per second and life.
 const platform::Vector3 kRefundTextOffset{0.0f, 1.5f, 0.0f};
 
-// Stand-ins for building operations the building does not offer yet; each does what the building's own
-// operation will do, or the least that keeps the placement sound.
+// Stand-ins for building operations the building does not offer yet (production and supercharge come
+// with their own code); each does the least that keeps the placement sound.
 namespace seam {
-
-void OnSelected(Building& building) {
-    (void)building;
-}
-
-void OnDeselected(Building& building) {
-    (void)building;
-}
 
 // True when the tap collected pending production.
 bool OnCollect(Building& building) {
@@ -59,29 +51,6 @@ bool OnCollect(Building& building) {
 bool IsSupercharging(const Building& building) {
     (void)building;
     return false;
-}
-
-// The last landed tile and heading are what the saved record holds.
-void MoveToOldLocation(Building& building) {
-    const Building::Snapshot landed = building.TakeSnapshot();
-    building.GetTransform()->SetRotation(
-        platform::Quaternion::Euler(0.0f, static_cast<float>(landed.Heading), 0.0f));
-    building.Rotate90(0);
-    building.Move(landed.TilePos);
-}
-
-// The footprint centred under the ground point.
-void Move(Building& building, platform::Vector3 worldPos) {
-    if (Map::Instance == nullptr) {
-        return;
-    }
-    building.Move(Map::Instance->WorldPosToTilePos(worldPos, building.TileSize()));
-}
-
-platform::Vector3 TileBlockCentre(const Building& building) {
-    return Map::Instance != nullptr
-               ? Map::Instance->TilePosToWorldPos(building.TilePos(), building.TileSize())
-               : building.GetTransform()->Position();
 }
 
 } // namespace seam
@@ -221,7 +190,7 @@ bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
     if (building == nullptr || building != Live(m_singleTouchStartBuilding)) {
         return false;
     }
-    seam::Move(*building, worldPos);
+    building->Move(worldPos);
     if (PlacementHudPort::Instance != nullptr && PlacementHudPort::Instance->HasTarget()) {
         PlacementHudPort::Instance->ClearTarget();
     }
@@ -307,7 +276,7 @@ void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platf
         return;
     }
     m_selectedBuildingForStatus = building;
-    seam::OnSelected(*building);
+    building->OnSelected();
     if (BuildingStatusPort::Instance != nullptr) {
         BuildingStatusPort::Instance->Show(building);
     }
@@ -360,9 +329,9 @@ void BuildingPlacement::EndEdit() {
 void BuildingPlacement::DeselectBuilding(bool debug) {
     Building* building = SelectedBuildingForEdit();
     if (!debug && building != nullptr) {
-        seam::OnDeselected(*building);
+        building->OnDeselected();
         if (building->HasLandedBefore()) {
-            seam::MoveToOldLocation(*building);
+            building->MoveToOldLocation();
             DeselectAndLandBuilding();
         } else {
             DeselectAndDespawnBuilding();
@@ -378,13 +347,13 @@ void BuildingPlacement::DeselectAndLandBuilding() {
     }
     if (!building->Landable() && building->HasLandedBefore()) {
         // Dropping here would leave the building lifted with no edit to finish it: it goes back instead.
-        seam::MoveToOldLocation(*building);
+        building->MoveToOldLocation();
     }
     if (!building->Landable()) {
         return;
     }
     EndEdit();
-    seam::OnDeselected(*building);
+    building->OnDeselected();
     building->SetLanded(true, true);
     AudioManager::SoundPlay(AudioType::DropBuilding);
     HideCommandBar();
@@ -407,7 +376,7 @@ void BuildingPlacement::Refund(Building& building) {
             CardManager::Instance != nullptr && building.m_buildingData != nullptr
                 ? CardManager::Instance->GetRarityColor(building.m_buildingData->m_entityRarity)
                 : platform::Color::White();
-        PlacementHudPort::Instance->ShowFloatingText(seam::TileBlockCentre(building) + kRefundTextOffset,
+        PlacementHudPort::Instance->ShowFloatingText(building.TileBlockCentre() + kRefundTextOffset,
                                                      Utils::RichTextColor(kFullRefundText, colour));
     }
     if (Analytics::Instance != nullptr) {
@@ -423,7 +392,7 @@ void BuildingPlacement::DeselectAndDespawnBuilding() {
     if (building->Purchased) {
         Refund(*building);
     }
-    seam::OnDeselected(*building);
+    building->OnDeselected();
     building->Despawn();
     EndEdit();
     HideTileGrid();
@@ -488,7 +457,7 @@ void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDrag
     // A previous edit ends first, so at most one building is ever in hand.
     DeselectBuilding(false);
     building->Rotate90(3);
-    seam::Move(*building, groundPoint);
+    building->Move(groundPoint);
     building->Purchased = false;
     if (DialogOpenerPort::Instance != nullptr) {
         DialogOpenerPort::Instance->CloseDialog(kShopDialog, false);
@@ -523,9 +492,9 @@ void BuildingPlacement::Reset() {
     ClearPreSelection();
     DisableStatusUI = false;
     if (Building* building = SelectedBuildingForEdit()) {
-        seam::OnDeselected(*building);
+        building->OnDeselected();
         if (building->HasLandedBefore()) {
-            seam::MoveToOldLocation(*building);
+            building->MoveToOldLocation();
             building->SetLanded(true, false);
         } else {
             building->Despawn();

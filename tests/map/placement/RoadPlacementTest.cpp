@@ -337,8 +337,9 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
 
 TEST_F(RoadPlacementTest, TheBuildPitchRisesPerTileUpToItsCap) {
     Open();
-    scenario.Stroke(Line(kStart, {65, 53}), 1);
-    ASSERT_EQ(tool->Section().size(), 30u);
+    // Down the starting area and along its foot, clear of the expansion farms around it.
+    scenario.Stroke(Join(Line(kStart, {65, 70}), Line({66, 70}, {79, 70})), 1);
+    ASSERT_EQ(tool->Section().size(), 27u);
     HUDPlacementMode::Instance->OnButtonConfirm();
     scenario.RunUntil([this] { return tool->LastPitch() >= 1.0f; }, 600);
     EXPECT_NEAR(tool->LastPitch(), 1.0f, 1e-4f) << "0.5 + 0.1 per tile";
