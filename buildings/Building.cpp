@@ -1,6 +1,7 @@
 #include "buildings/Building.h"
 
 #include "buildings/BuildingDatabase.h"
+#include "buildings/BuildingGrid.h"
 #include "buildings/BuildingInfoPort.h"
 #include "buildings/BuildingPoints.h"
 #include "buildings/BuildingServices.h"
@@ -93,7 +94,7 @@ bool Building::Init(EntityType entityType, int variant, int level) {
     if (m_buildingData == nullptr || !TakeLevelRecords(variant, level)) {
         return false;
     }
-    m_carParks.SetBayCount(m_buildingLevel->m_carParks.Count());
+    InitCarParks();
     SuperchargeRiskOfFailure = BuildingServices::MinimumSuperchargeRisk();
     Purchased = IsCardBuilding;
     m_idealLookDist =
@@ -106,9 +107,7 @@ bool Building::Init(EntityType entityType, int variant, int level) {
     IsGreybox = m_model.Set(*this);
     InitPoints();
     RecomputeTileSize();
-    if (platform::GameObject* grid = m_goGrid.Get()) {
-        grid->SetActive(false);
-    }
+    InitFootprintOverlay();
     InitInfoPanel();
     m_initialised = true;
     if (m_tilePos == Invalid::TilePos) {
@@ -167,6 +166,26 @@ void Building::InitPoints() {
         points->Init(*modelPoints);
     }
     m_buildingPoints = points;
+}
+
+bool Building::InitCarParks() {
+    return m_carParks.Init(CarParkSite{this,
+                                       GetTransform(),
+                                       {m_buildingData->m_tileSizeX, m_buildingData->m_tileSizeY},
+                                       m_buildingLevel->m_carParks});
+}
+
+void Building::InitFootprintOverlay() {
+    platform::GameObject* grid = m_goGrid.Get();
+    if (grid == nullptr) {
+        return;
+    }
+    if (BuildingGrid* overlay = grid->GetComponent<BuildingGrid>()) {
+        overlay->Init({m_buildingData->m_tileSizeX, m_buildingData->m_tileSizeY}, m_map->m_unitSize,
+                      m_buildingLevel->m_carParks);
+        m_buildingGrid = overlay;
+    }
+    grid->SetActive(false);
 }
 
 void Building::InitInfoPanel() {

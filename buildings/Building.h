@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class BuildingGrid;
 class BuildingPoints;
 class Map;
 class Vehicle;
@@ -118,6 +119,10 @@ public:
     int GetFreePointIndex();
     void ReleasePointIndex(int index);
     platform::Vector3 GetPointWorldSpace(int index) const;
+    // The bay assigned to the vehicle, or null.
+    const ParkingBay* GetParkingBay(const Vehicle* vehicle) const {
+        return m_carParks.GetAssignedBay(vehicle);
+    }
 
     bool Landed() const { return m_mode != Mode::Lifted; }
     bool Selected() const { return m_mode == Mode::Selected; }
@@ -238,15 +243,10 @@ private:
     void ShakeNeighbourhood();
     void UpdateTopPosition();
 
-    // Driveways: the road tiles along the sides that carry bays.
-    std::vector<Edge> DrivewayEdges() const;
-    void DrivewayEdgeTiles(Edge edge, std::vector<Vector2i>& tiles) const;
-    // Lays roads on the free play-grid tiles along the driveways; the number of roads laid.
-    int LayDrivewayRoads(int& edgesWithRoad, int& drivewayEdges);
-    void MarkDrivewayRoads();
-    // Lays a road from each driveway that does not reach the city to the nearest city road, through free
-    // play-grid tiles; true when every one needed was made.
-    bool ConnectDrivewaysToCity(int& made, int& needed);
+    // From the current level, at creation and at upgrades; true when bays were added.
+    bool InitCarParks();
+    // Builds the overlay for the unturned footprint and hides it until the building is picked up.
+    void InitFootprintOverlay();
 
     // Per-frame look.
     void ResetModelSettings();
@@ -275,6 +275,7 @@ private:
     platform::Vector3 m_fadedPosition = platform::Vector3::Zero();
     platform::Quaternion m_fadedRotation = platform::Quaternion::Identity();
     platform::Ref<BuildingPoints> m_buildingPoints;
+    platform::Ref<BuildingGrid> m_buildingGrid;
     platform::RoutineHandle m_bounceCoroutine;
     std::vector<Vector2i> m_innerBorder;
     std::vector<Vector2i> m_outerBorder;

@@ -32,6 +32,7 @@ void Building::Move(Vector2i tilePos) {
     }
     m_tilePos = tilePos;
     GetTransform()->SetPosition(m_map->TilePosToWorldPos(tilePos, m_tileSize));
+    m_carParks.UpdatePositions();
     CheckLandable();
     SetHeightByState();
     if (IsCommuteBuilding && UpdateConnectionStatus()) {
@@ -153,15 +154,13 @@ void Building::OnStartedLiftDrop(Vector2i lastTilePosOnLand) {
 
 void Building::LiftCleanUpRoads() {
     const bool removed = IsCommuteBuilding && DoRoadCleanUp(false, false);
-    int laid = 0;
+    bool laid = false;
     for (const platform::Ref<Building>& neighbour : GetSurroundingCommuteBuildings()) {
-        int edgesWithRoad = 0;
-        int edges = 0;
         if (Building* live = neighbour.Get()) {
-            laid += live->LayDrivewayRoads(edgesWithRoad, edges);
+            laid = live->m_carParks.CreateRoadsAlongEdges() || laid;
         }
     }
-    if (removed || laid > 0) {
+    if (removed || laid) {
         m_map->RefreshRoadModelsAndConnections();
         DoRoadCleanUp(true, removed);
         CheckLandable();
@@ -230,20 +229,21 @@ bool Building::DespawnRoadsUnderFootprint() {
 }
 
 void Building::FinishCommuteLanding(bool layoutChanged) {
-    int edgesWithRoad = 0;
     int edges = 0;
-    const int laid = LayDrivewayRoads(edgesWithRoad, edges);
+    int edgesWithRoad = 0;
+    const bool laid = m_carParks.CreateRoadsAlongEdges(edges, edgesWithRoad);
     platform::Log::Info(
         platform::Format("building [{0}-{1}] landed, roads exist on {2} out of {3} required edges", m_spawnId,
                          m_entityType, edgesWithRoad, edges));
-    const bool changed = layoutChanged || laid > 0;
+    const bool changed = layoutChanged || laid;
     if (changed) {
         m_map->RefreshRoadModelsAndConnections();
     }
     UpdateConnectionStatus();
-    int made = 0;
     int needed = 0;
-    if (!IsConnectedToCity && edgesWithRoad == edges && ConnectDrivewaysToCity(made, needed)) {
+    int made = 0;
+    if (!IsConnectedToCity && edgesWithRoad == edges &&
+        m_carParks.CreateRoadsForCityConnection(needed, made)) {
         platform::Log::Info(
             platform::Format("building [{0}-{1}] landed, made {2} out of {3} required connections", m_spawnId,
                              m_entityType, made, needed));
@@ -349,28 +349,20 @@ void Building::UpdateTopPosition() {
 }
 
 bool Building::DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsIfChanged) {
-    for (const platform::Ref<Road>& road : m_map->RoadsInPlayGrid()) {
-        if (Road* live = road.Get()) {
-            live->TempWorkData = m_map->IsStartingRoad(live->TilePos());
+    if (refreshBuildingConnections) {
+        // A status update may run callbacks that change the map's lists, so walk a copy.
+        const std::vector<platform::Ref<Building>> buildings = m_map->CommuteBuildings();
+        for (const platform::Ref<Building>& building : buildings) {
+            Building* live = building.Get();
+            if (live != nullptr && live->Landed() && live->UpdateConnectionStatus()) {
+                live->UpdateCommuteTargetStatus();
+            }
         }
     }
-    const std::vector<platform::Ref<Building>> buildings = m_map->CommuteBuildings();
-    for (const platform::Ref<Building>& building : buildings) {
-        Building* live = building.Get();
-        if (live == nullptr || !live->Landed()) {
-            continue;
-        }
-        if (refreshBuildingConnections && live->UpdateConnectionStatus()) {
-            live->UpdateCommuteTargetStatus();
-        }
-        live->MarkDrivewayRoads();
-    }
-    // Despawning changes the map's lists, so walk a copy.
-    const std::vector<platform::Ref<Road>> roads = m_map->RoadsInPlayGrid();
+    // The unmarked roads come back as a list of their own, so despawning cannot disturb the walk.
     bool removed = false;
-    for (const platform::Ref<Road>& road : roads) {
-        Road* live = road.Get();
-        if (live != nullptr && !live->TempWorkData) {
+    for (const platform::Ref<Road>& road : BuildingCarParks::MarkRoadsForCleanUp(nullptr)) {
+        if (Road* live = road.Get()) {
             live->Despawn();
             removed = true;
         }
@@ -386,19 +378,11 @@ bool Building::UpdateConnectionStatus() {
         return false;
     }
     const bool wasConnectedToCity = IsConnectedToCity;
-    bool allRoads = true;
-    bool allCity = true;
-    std::vector<Vector2i> tiles;
-    for (Edge edge : DrivewayEdges()) {
-        DrivewayEdgeTiles(edge, tiles);
-        for (Vector2i tile : tiles) {
-            const Road* road = m_map->GetRoad(tile);
-            allRoads = allRoads && road != nullptr;
-            allCity = allCity && road != nullptr && road->IsCityRoad;
-        }
-    }
+    bool allRoads = false;
+    bool allCity = false;
+    m_carParks.CheckConnectivity(allRoads, allCity);
     IsConnectedToRoad = allRoads;
-    IsConnectedToCity = allRoads && allCity;
+    IsConnectedToCity = allCity;
     return IsConnectedToCity != wasConnectedToCity;
 }
 

@@ -149,6 +149,10 @@ void Building::StepCardBuilding() {
     }
     if (IsCommuteBuilding) {
         ChooseStatusIcon();
+        // The controller's parking-bay switch does not reach this layer yet.
+        const bool showParkingBays = false;
+        m_carParks.DrawStatus(CarParkDrawState{m_model.LocalMatrix(), Landed() && !IsAnimatingLiftDrop(),
+                                               IsGreybox, showParkingBays});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/scene/Transform.h"
 #include "progression/Currency.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -182,11 +183,19 @@ TEST_F(BuildingLandingTest, AHouseTwoTilesAwayConnectsThroughANewRoad) {
 
 TEST_F(BuildingLandingTest, AHouseAtThePlayGridBorderLaysNoRoadOutsideIt) {
     LayStartingRoads();
-    const int roads = static_cast<int>(map->AllRoads().size());
+    std::vector<Vector2i> before;
+    for (const platform::Ref<Road>& road : map->AllRoads()) {
+        before.push_back(road->TilePos());
+    }
     Building* house = Lifted(EntityType::House2, {40, 82});
     house->SetLanded(true, false);
-    EXPECT_EQ(map->GetRoad(Vector2i{40, 83}), nullptr);
-    EXPECT_EQ(static_cast<int>(map->AllRoads().size()), roads);
+    EXPECT_EQ(map->GetRoad(Vector2i{40, 83}), nullptr) << "its driveway side lies beyond the play grid";
+    EXPECT_NE(map->GetRoad(Vector2i{40, 81}), nullptr) << "the sides inside the grid still get road";
+    for (const platform::Ref<Road>& road : map->AllRoads()) {
+        const Vector2i tile = road->TilePos();
+        EXPECT_TRUE(map->IsInPlayGrid(tile) || std::find(before.begin(), before.end(), tile) != before.end())
+            << tile.ToString();
+    }
     EXPECT_FALSE(house->IsConnectedToRoad);
     EXPECT_FALSE(house->IsValidCommuteTarget);
 }
@@ -200,6 +209,44 @@ TEST_F(BuildingLandingTest, LiftingAHouseRemovesTheRoadsOnlyItNeeded) {
     EXPECT_EQ(map->GetRoad(Vector2i{62, 81}), nullptr);
     EXPECT_NE(map->GetRoad(Map::kStartingRoadTile), nullptr) << "the starting road always stays";
     EXPECT_FALSE(house->IsValidCommuteTarget);
+}
+
+TEST_F(BuildingLandingTest, AHouseKeepsTheRingOfRoadItLaidUntilItIsLifted) {
+    LayStartingRoads();
+    Building* house = Lifted(EntityType::House1, {64, 79});
+    house->SetLanded(true, false);
+    // Every side of the 2 x 3 footprint and the four corners beyond it.
+    std::vector<Vector2i> ring;
+    for (int x = 63; x <= 66; ++x) {
+        ring.push_back({x, 78});
+        ring.push_back({x, 82});
+    }
+    for (int y = 79; y <= 81; ++y) {
+        ring.push_back({63, y});
+        ring.push_back({66, y});
+    }
+    for (Vector2i tile : ring) {
+        EXPECT_TRUE(map->IsRoad(tile)) << tile.ToString();
+    }
+    EXPECT_FALSE(house->DoRoadCleanUp(true, true)) << "the clean-up spares what a landed house needs";
+
+    house->SetLanded(false, false);
+    for (Vector2i tile : ring) {
+        EXPECT_EQ(map->IsRoad(tile), tile == Map::kStartingRoadTile) << tile.ToString();
+    }
+}
+
+TEST_F(BuildingLandingTest, LiftingABuildingLetsTheHouseBesideItLayRoadOnTheFreedSide) {
+    Building* blocker = Place(EntityType::Decoration1, {51, 60});
+    Building* house = Lifted(EntityType::House2, {50, 60});
+    house->SetLanded(true, false);
+    ASSERT_FALSE(map->IsRoad({51, 60}));
+    ASSERT_FALSE(map->IsRoad({51, 61})) << "a corner needs road on both flanks";
+
+    blocker->SetLanded(false, false);
+    EXPECT_TRUE(map->IsRoad({51, 60}));
+    EXPECT_TRUE(map->IsRoad({51, 61}));
+    EXPECT_TRUE(map->IsRoad({51, 59}));
 }
 
 TEST_F(BuildingLandingTest, ADropShakesTheNeighbourhoodWithinItsReach) {

@@ -1,9 +1,17 @@
 #include "BuildingFixture.h"
+#include "buildings/BuildingGrid.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "render/DebugGraphics.h"
 #include "render/GameMaterials.h"
+#include "vehicles/VehicleComponent.h"
 
+#include <algorithm>
+#include <any>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,7 +28,45 @@ using Status = Building::StatusType;
 class BuildingTest : public BuildingFixture {
 protected:
     Vector2i Base() const { return map->PlayGridBottomLeftTile() + Vector2i{10, 10}; }
+
+    static int RedLines() {
+        const auto& lines = DebugGraphics::Lines();
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [](const DebugGraphics::Line& line) {
+                return line.Col == platform::Color::Red();
+            }));
+    }
 };
+
+// Notes the messages its vehicle is sent.
+class MessageJournal : public VehicleComponent {
+public:
+    static inline std::vector<VehicleMessage> Received;
+
+    void Init(Vehicle* baseVehicle) override { (void)baseVehicle; }
+    void Tick() override {}
+    void Message(VehicleMessage msg, const std::any& data) override {
+        (void)data;
+        Received.push_back(msg);
+    }
+    float GetSpeedScale() override { return 1.0f; }
+};
+
+// The building template with its footprint overlay: a grid object whose two mesh filters get the meshes.
+constexpr const char* kOverlayTemplate = "BuildingWithOverlay";
+
+void RegisterOverlayTemplate() {
+    platform::TemplateLibrary::Register(kOverlayTemplate, [] {
+        platform::GameObject* root = platform::GameObject::Create("Building");
+        platform::GameObject* grid = platform::GameObject::Create("Grid", root->GetTransform());
+        auto* overlay = grid->AddComponent<BuildingGrid>();
+        overlay->m_meshFilterGrid = grid->AddComponent<platform::MeshFilter>();
+        overlay->m_meshFilterGridOutline = platform::GameObject::Create("Outline", grid->GetTransform())
+                                               ->AddComponent<platform::MeshFilter>();
+        root->AddComponent<Building>()->m_goGrid = grid;
+        return root;
+    });
+}
 
 TEST_F(BuildingTest, AStagedBuildingJoinsTheCityOnlyWhenMovedFromStaging) {
     Building* staged = Building::Spawn(EntityType::House1, 0, 1, true);
@@ -95,7 +141,7 @@ TEST_F(BuildingTest, ALiftedBuildingIsSavedWhereItLastLanded) {
     ASSERT_NE(building, nullptr);
     building->SetLanded(false, false);
     building->Rotate90(1);
-    building->Move(Base() + Vector2i{6, 2});
+    building->Move((Base() + Vector2i{6, 2}));
     const Building::Snapshot saved = building->TakeSnapshot();
     EXPECT_EQ(saved.TilePos, Base());
     EXPECT_EQ(saved.Heading, 0);
@@ -126,6 +172,95 @@ TEST_F(BuildingTest, DespawnTellsListenersFirstThenLeavesNoTraceInTheMap) {
     EXPECT_EQ(panels.Despawned, 1);
     engine.RunFrames(1);
     EXPECT_EQ(handle.Get(), nullptr) << "a despawned building reads as gone";
+}
+
+TEST_F(BuildingTest, TheBaysFollowTheBuildingAndAVehicleFindsItsBayThroughIt) {
+    Building* house = Building::Spawn(EntityType::House1, 0, 1, false);
+    house->Move(Base());
+    ASSERT_EQ(house->m_carParks.NumBays(), 2) << "the front slots of its level";
+    const ParkingBay* bay = house->m_carParks.GetBay(0);
+    EXPECT_EQ(bay->DrivewayTilePos(), (Base() + Vector2i{1, 2})) << "slot 0 lies at the front's +X end";
+    EXPECT_EQ(bay->RoadTilePos(), (Base() + Vector2i{1, 3}));
+
+    house->Move(Base() + Vector2i{5, 0});
+    EXPECT_EQ(bay->DrivewayTilePos(), (Base() + Vector2i{6, 2}));
+
+    house->Rotate90(1);
+    ASSERT_EQ(house->TileSize(), (Vector2i{3, 2}));
+    const Vector2i low = house->TilePos();
+    const Vector2i drive = bay->DrivewayTilePos();
+    EXPECT_EQ(bay->RoadTilePos() - drive, (Vector2i{1, 0})) << "turned, the front faces east";
+    EXPECT_EQ(drive.x, low.x + 2) << "the driveway tile is the footprint's eastern column";
+    EXPECT_TRUE(drive.y >= low.y && drive.y <= low.y + 1) << drive.ToString();
+
+    Vehicle* parked = SpawnVehicle(Base());
+    Vehicle* elsewhere = SpawnVehicle(Base());
+    EXPECT_EQ(house->m_carParks.AssignVehicle(parked), 0);
+    EXPECT_EQ(house->GetParkingBay(parked), bay);
+    EXPECT_EQ(house->GetParkingBay(elsewhere), nullptr);
+    EXPECT_FALSE(house->IsUnoccupied());
+}
+
+TEST_F(BuildingTest, DespawnSendsTheVehiclesOfItsBaysAwayAndHandsOutNoMoreBays) {
+    Building* house = Place(EntityType::House1, Base());
+    ASSERT_NE(house, nullptr);
+    Vehicle* commuter = SpawnVehicle(Base());
+    commuter->AddBehaviour<MessageJournal>();
+    MessageJournal::Received.clear();
+    house->m_carParks.AssignVehicle(commuter);
+    ASSERT_TRUE(house->m_carParks.HasFreeBay());
+
+    house->Despawn();
+    EXPECT_EQ(MessageJournal::Received, std::vector<VehicleMessage>{VehicleMessage::ReassignBuildings});
+    EXPECT_TRUE(house->m_carParks.IsDeactivated());
+    EXPECT_FALSE(house->m_carParks.HasFreeBay());
+    EXPECT_EQ(house->m_carParks.AssignVehicle(commuter), -1) << "its bay is taken back, not confirmed";
+}
+
+TEST_F(BuildingTest, TheFootprintOverlayIsBuiltForTheUnturnedFootprintAndShownOnlyWhileLifted) {
+    RegisterOverlayTemplate();
+    map->m_buildingBasePrefab = kOverlayTemplate;
+    Level(EntityType::House1).m_carParks.m_slotsAlongLeftEdge = {0};
+    Building* house = Building::Spawn(EntityType::House1, 0, 1, false);
+    platform::TemplateLibrary::Remove(kOverlayTemplate);
+    ASSERT_NE(house->GridObject(), nullptr);
+    const auto* overlay = house->GridObject()->GetComponent<BuildingGrid>();
+    ASSERT_NE(overlay->m_meshFilterGrid->SharedMesh(), nullptr);
+    EXPECT_EQ(overlay->m_meshFilterGrid->SharedMesh()->Name(), "grid 2x3");
+    EXPECT_EQ(overlay->m_meshFilterGridOutline->SharedMesh()->Name(), "grid outline 2x3");
+    EXPECT_EQ(overlay->m_textureDebug, BuildingGrid::SharedTexture());
+    const platform::Transform* grid = house->GridObject()->GetTransform();
+    int markers = 0;
+    for (size_t i = 0; i < grid->ChildCount(); ++i) {
+        markers += grid->GetChild(i)->GetGameObject()->GetName() == "EdgeMarker" ? 1 : 0;
+    }
+    EXPECT_EQ(markers, 2) << "one on the front, one on the left";
+    EXPECT_FALSE(house->GridObject()->ActiveSelf()) << "hidden until the building is picked up";
+
+    house->Move(Base());
+    house->SetLanded(true, false);
+    EXPECT_FALSE(house->GridObject()->ActiveSelf());
+    house->SetLanded(false, false);
+    EXPECT_TRUE(house->GridObject()->ActiveSelf()) << "shown while a card building is lifted";
+    house->Move(Base() + Vector2i{0, 1});
+    EXPECT_EQ(BuildingGrid::GetColor(1, 2), platform::Color::Green()) << "the footprint test paints it";
+}
+
+TEST_F(BuildingTest, ALandedHouseMarksEachDrivewayTileWithoutRoadEveryFrame) {
+    Building* house = Place(EntityType::House1, Base());
+    ASSERT_NE(house, nullptr);
+    BuildingTestAccess::Update(*house);
+    EXPECT_EQ(RedLines(), 2) << "both tiles of its front lack road";
+
+    engine.RunFrame();
+    Road::Spawn(Base() + Vector2i{0, 3});
+    BuildingTestAccess::Update(*house);
+    EXPECT_EQ(RedLines(), 1);
+
+    engine.RunFrame();
+    house->SetLanded(false, false);
+    BuildingTestAccess::Update(*house);
+    EXPECT_EQ(RedLines(), 0) << "a lifted building marks nothing";
 }
 
 TEST_F(BuildingTest, BordersOfOneByOneAndTwoByThreeRunInTheirOrder) {
