@@ -5,11 +5,12 @@
 #include "content/GameScenes.h"
 #include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
+#include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
-#include "content/hud/HUDContent.h"
 #include "content/expansion/ExpansionContent.h"
+#include "content/hud/HUDContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/markers/MarkersContent.h"
@@ -149,6 +150,7 @@ void CreateDatabases() {
 
 void CreateWorldManagers() {
     Map* map = Manager<Map>("Map");
+    BuildingBaseTemplate::Install(*map);
     PropsContent::Install(*map);
     RoadToolContent::Install(*map);
     ExpansionContent::Install(ExpansionContent::Read(ExpansionContent::TablePath()), *map,
