@@ -1,11 +1,16 @@
 #pragma once
 
+#include "buildings/Building.h"
+#include "buildings/BuildingInfoPort.h"
 #include "map/WorldLabelsPort.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
+#include "platform/ui/Sprite.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,9 +21,10 @@ class UIInfo;
 
 // The world-space info markers over buildings and vehicles. Late in every frame the sorted ones turn to the
 // camera and the nearest is drawn on top; Hide and Show switch every marker (and whatever else is parented
-// here, such as the expansion unlock icons) at once. A scene singleton.
-class UIInGameManager3D
-    : public platform::SceneSingleton<UIInGameManager3D, platform::Component, WorldLabelsPort> {
+// here, such as the expansion unlock icons) at once. Buildings reach their own markers through the info
+// panel port. A scene singleton.
+class UIInGameManager3D : public platform::SceneSingleton<UIInGameManager3D, platform::Component,
+                                                          WorldLabelsPort, BuildingInfoPort> {
 public:
     struct UIElement {
         platform::Ref<platform::Transform> transform;
@@ -30,6 +36,8 @@ public:
     platform::Ref<platform::Transform> m_unsortedRoot;
     // The marker's template; empty (or unknown) makes a bare marker.
     std::string m_infoPrefab;
+    // A building's status bubbles: no road, no connection to the city, no power, no citizens.
+    std::array<platform::SpritePtr, 4> m_statusSprites;
 
     // A new marker; inUse puts it among the sorted ones.
     UIInfo* Spawn(bool inUse);
@@ -42,6 +50,17 @@ public:
     const std::vector<UIElement>& InUseList() const { return m_inUseList; }
     // Turns the sorted markers to the camera and orders them, farthest first.
     void SortMarkers();
+
+    // A building's marker: made at its initialisation, placed at its top, showing its status.
+    platform::Component* SpawnInfoPanel(Building& building, bool sorted, std::string_view title) override;
+    // Takes the building's floating labels with it.
+    void DespawnInfoPanel(platform::Component& panel) override;
+    void MoveInfoPanel(platform::Component& panel, platform::Vector3 worldPos) override;
+    void ShowStatus(platform::Component& panel, Building::StatusType status) override;
+    // The collect bubble: the building's resource icon or the coin icon; None hides it.
+    void ShowCollectIcon(platform::Component& panel, Building::CollectType collect);
+    platform::SpritePtr StatusSprite(Building::StatusType status) const;
+    static platform::SpritePtr CollectSprite(const Building& building, Building::CollectType collect);
 
 protected:
     void Awake() override;

@@ -14,6 +14,7 @@
 #include "hud/HUDManager.h"
 #include "hud/HUDNextCitizen.h"
 #include "hud/HUDQualitySetting.h"
+#include "hud/HUDResourceBars.h"
 #include "hud/SettingsButton.h"
 #include "hud/TickerText.h"
 #include "hud/UIButtonGoal.h"
@@ -46,7 +47,6 @@ using namespace UiBuilder;
 namespace {
 
 constexpr Color kLight{0.98f, 0.96f, 0.9f, 1.0f};
-constexpr Color kNotch{0.05f, 0.06f, 0.1f, 0.9f};
 constexpr Color kHappy{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kLevelFill{0.45f, 0.78f, 0.42f, 1.0f};
 constexpr float kMargin = 16.0f;
@@ -141,15 +141,6 @@ platform::Image* Bar(Transform* parent, const HUDSprites& sprites, Vector2 posit
     fill->SetFillMethod(platform::FillMethod::Horizontal);
     fill->SetFillOrigin(0);
     return fill;
-}
-
-void Notches(platform::Image& fill) {
-    const Vector2 size = fill.GetComponent<RectTransform>()->SizeDelta();
-    for (float at : {0.25f, 0.5f, 0.75f}) {
-        RectTransform* notch = Fixed("Notch", fill.GetTransform()->Parent(), kLeftMiddle, Vector2(0.5f, 0.5f),
-                                     Vector2(3.0f, size.y + 8.0f), Vector2(4.0f + size.x * at, 0.0f));
-        AddImage(notch, nullptr, kNotch, false);
-    }
 }
 
 platform::Button* IconButton(const std::string& name, Transform* parent, Vector2 size, Vector2 position,
@@ -288,11 +279,25 @@ struct BarSpec {
     platform::SpritePtr HUDSprites::*Sprite;
 };
 
+// A bar's small line under it: the status line, or the debug line of a debug build.
+platform::Text* BarLine(const char* name, Transform* parent, float top, float bottom) {
+    platform::Text* line = Label(name, parent, Vector2(0.0f, bottom), Vector2(1.0f, top), "",
+                                 kBodyFontSize - 6, TextAnchor::MiddleLeft, false, kHappy);
+    line->SetRaycastTarget(false);
+    line->GetGameObject()->SetActive(false);
+    return line;
+}
+
+// The three bars and the singleton that drives them; the icons are the fly-in's targets.
 std::array<Transform*, 3> CreateResourceBars(Transform* canvas, HUDLayout& layout,
                                              const HUDSprites& sprites) {
     constexpr std::array<BarSpec, 3> kBars = {{{"LevelPower", ResourceType::Power, &HUDSprites::Power},
                                                {"LevelFood", ResourceType::Food, &HUDSprites::Food},
                                                {"LevelCarParts", ResourceType::Roads, &HUDSprites::Roads}}};
+    GameObject* owner = GameObject::Create("HUDResourceBars", canvas);
+    owner->SetActive(false);
+    auto* bars = owner->AddComponent<HUDResourceBars>();
+    HUDResourceBar::DressSprites(*bars, sprites.BarFill);
     std::array<Transform*, 3> icons{};
     for (size_t i = 0; i < kBars.size(); ++i) {
         const float step = 60.0f * static_cast<float>(i);
@@ -300,21 +305,30 @@ std::array<Transform*, 3> CreateResourceBars(Transform* canvas, HUDLayout& layou
             NewPiece(kBars[i].Name, canvas, Vector2(290.0f, 54.0f), layout,
                      At(kTopLeft, {kMargin, -220.0f - step}), At(kTopLeft, {kMargin, -304.0f - step}));
         AddPanel(piece, sprites);
-        icons[i] =
-            Icon("Icon", piece.Root, sprites.*kBars[i].Sprite, 46.0f, Vector2(30.0f, 0.0f))->GetTransform();
+        platform::Image* icon =
+            Icon("Icon", piece.Root, sprites.*kBars[i].Sprite, 46.0f, Vector2(30.0f, 0.0f));
+        icons[i] = icon->GetTransform();
         const Color color =
             Resource::Instance != nullptr ? Resource::Instance->GetColor(kBars[i].Type) : kHappy;
         platform::Image* fill = Bar(piece.Root, sprites, Vector2(60.0f, 0.0f), Vector2(220.0f, 38.0f), color,
                                     platform::ImageType::Filled);
-        Notches(*fill);
-        auto* bar = piece.Object->AddComponent<HUDResourceBar>();
-        bar->m_type = kBars[i].Type;
-        bar->m_fill = fill;
-        bar->m_text = Label("Text", fill->GetTransform()->Parent(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f),
-                            "", kBodyFontSize, TextAnchor::MiddleCenter, true);
+        HUDResourceBars::Bar& bar = bars->m_bars[i];
+        bar.m_root = piece.Object;
+        bar.m_fill = fill;
+        bar.m_icon = icon;
+        bar.m_notch = HUDResourceBar::AddNotch(*fill);
+        bar.m_warning = HUDResourceBar::AddWarning(*fill);
+        bar.m_gain = HUDResourceBar::AddGain(*icon);
+        bar.m_text = Label("Text", fill->GetTransform()->Parent(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f),
+                           "", kBodyFontSize, TextAnchor::MiddleCenter, true);
+        bar.m_status = BarLine("Status", piece.Root, -0.05f, -0.5f);
+#ifndef NDEBUG
+        bar.m_debug = BarLine("Debug", piece.Root, -0.5f, -1.3f);
+#endif
         AddMenu(piece, kBars[i].Name);
         Finish(piece);
     }
+    owner->SetActive(true);
     return icons;
 }
 

@@ -1,29 +1,27 @@
 #pragma once
 
-#include "buildings/ResourceType.h"
-#include "hud/HUDNumber.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/ui/Sprite.h"
 
 namespace platform {
 class Image;
-class Text;
+class RectTransform;
+class TweenAnimation;
 } // namespace platform
 
-// One resource level bar of the HUD: follows the economy's stock and storage of its resource, counting
-// toward each new level.
-class HUDResourceBar : public platform::Component {
-public:
-    ResourceType m_type = ResourceType::Power;
-    platform::Ref<platform::Image> m_fill;
-    platform::Ref<platform::Text> m_text;
+class HUDResourceBars;
 
-    const HUDNumber& Number() const { return m_number; }
+// The look of the HUD's resource bars: the fill and notch sprites for a met and a missed requirement, the
+// requirement notch on a fill, the warning flash of a fill and the gain pulse of an icon.
+struct HUDResourceBar {
+    static constexpr platform::Color kWarningFlash{0.9f, 0.12f, 0.16f, 1.0f};
+    static constexpr float kWarningSeconds = 0.6f;
+    static constexpr float kGainSeconds = 0.3f;
 
-protected:
-    void Awake() override;
-    void Update() override;
-
-private:
-    HUDNumber m_number{HUDNumber::IncType::VALUEwithMAX, 0.0, 0.0, 0.0};
+    // The normal fill is the one the bars are made with, so a met requirement keeps their look.
+    static void DressSprites(HUDResourceBars& bars, const platform::SpritePtr& normalFill);
+    // A thin marker standing on the fill's left edge, moved along it by the notch ratio.
+    static platform::RectTransform* AddNotch(platform::Image& fill);
+    static platform::TweenAnimation* AddWarning(platform::Image& fill);
+    static platform::TweenAnimation* AddGain(platform::Image& icon);
 };

@@ -3,6 +3,8 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using platform::Color;
@@ -62,6 +64,63 @@ SpriteImage TruckImage() {
     return image;
 }
 
+const Color kAlarm(0.88f, 0.2f, 0.2f, 1.0f);
+const Color kAsphalt(0.42f, 0.42f, 0.47f, 1.0f);
+
+// A cream disc with a red rim: the ground of every status icon.
+SpriteImage StatusDisc() {
+    SpriteImage image = SpriteImage::Circle(kIcon, kAlarm);
+    image.Stamp(SpriteImage::Circle(kIcon - 10, kCream), 5, 5);
+    return image;
+}
+
+// The red bar across a status icon, from top left to bottom right.
+void Slash(SpriteImage& image) {
+    constexpr float kHalfWidth = 3.5f;
+    for (int y = 8; y < kIcon - 8; ++y) {
+        for (int x = 8; x < kIcon - 8; ++x) {
+            const float distance = std::fabs(static_cast<float>(x + y - kIcon)) / std::sqrt(2.0f);
+            image.Blend(x, y, kAlarm, std::clamp(kHalfWidth + 0.5f - distance, 0.0f, 1.0f));
+        }
+    }
+}
+
+SpriteImage NoRoadImage() {
+    SpriteImage image = StatusDisc();
+    image.Stamp(SpriteImage::Rectangle(40, 14, kAsphalt), 12, 25);
+    Slash(image);
+    return image;
+}
+
+// Two road pieces with a gap between them.
+SpriteImage BrokenRoadImage() {
+    SpriteImage image = StatusDisc();
+    image.Stamp(SpriteImage::Rectangle(16, 14, kAsphalt), 10, 25);
+    image.Stamp(SpriteImage::Rectangle(16, 14, kAsphalt), 38, 25);
+    image.Stamp(SpriteImage::Triangle(10, 10, kAlarm), 27, 27);
+    return image;
+}
+
+// A bolt made of two triangles, struck through.
+SpriteImage NoPowerImage() {
+    const Color bolt(0.93f, 0.75f, 0.12f, 1.0f);
+    SpriteImage image = StatusDisc();
+    image.Stamp(SpriteImage::Triangle(20, 24, bolt), 26, 30);
+    image.Stamp(SpriteImage::Triangle(20, 24, bolt).FlipVertical(), 18, 10);
+    Slash(image);
+    return image;
+}
+
+// A citizen's head and shoulders, struck through.
+SpriteImage VacantImage() {
+    const Color body(0.33f, 0.55f, 0.86f, 1.0f);
+    SpriteImage image = StatusDisc();
+    image.Stamp(SpriteImage::RoundedRectangle(28, 16, 7.0f, body), 18, 14);
+    image.Stamp(SpriteImage::Circle(18, body), 23, 32);
+    Slash(image);
+    return image;
+}
+
 } // namespace
 
 MarkerSprites MarkerSprites::Get() {
@@ -75,5 +134,9 @@ MarkerSprites MarkerSprites::Get() {
         Make("reward_attraction", [] { return Badge(Color(0.62f, 0.4f, 0.82f, 1.0f), kCream); });
     sprites.Truck = Make("reward_truck", TruckImage);
     sprites.IconFrame = Make("reward_icon_frame", [] { return SpriteImage::Ring(kIcon, 4.0f, kCream); });
+    sprites.NoRoad = Make("status_no_road", NoRoadImage);
+    sprites.BrokenRoad = Make("status_broken_road", BrokenRoadImage);
+    sprites.NoPower = Make("status_no_power", NoPowerImage);
+    sprites.Vacant = Make("status_vacant", VacantImage);
     return sprites;
 }

@@ -3,7 +3,8 @@
 #include "platform/ui/Sprite.h"
 
 // The generated sprites of the in-world markers and the reward fly-in: the two collect-bubble backgrounds,
-// the resource icons, the reward truck and the icon frame. Made once per engine and kept in its atlas.
+// the resource icons, the reward truck, the icon frame and the
+// building status icons. Made once per engine and kept in its atlas.
 struct MarkerSprites {
     platform::SpritePtr SpeechBubble;
     platform::SpritePtr ThoughtBubble;
@@ -13,6 +14,11 @@ struct MarkerSprites {
     platform::SpritePtr Attraction;
     platform::SpritePtr Truck;
     platform::SpritePtr IconFrame;
+    // A building's status bubbles.
+    platform::SpritePtr NoRoad;
+    platform::SpritePtr BrokenRoad;
+    platform::SpritePtr NoPower;
+    platform::SpritePtr Vacant;
 
     static MarkerSprites Get();
 };

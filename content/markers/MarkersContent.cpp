@@ -178,6 +178,8 @@ void MarkersContent::CreateMarkerManagers(platform::Transform* canvas) {
     auto* pool = platform::GameObject::Create(ObjectPool::kObjectName)->AddComponent<ObjectPool>();
     pool->Pools.push_back({kCollectLabelPoolSize, kCollectLabelTemplate});
     CentredNode("UIInGameManager", canvas)->AddComponent<UIInGameManager>();
-    platform::GameObject::Create("UIInGameManager3D")->AddComponent<UIInGameManager3D>()->m_infoPrefab =
-        kInfoTemplate;
+    auto* markers = platform::GameObject::Create("UIInGameManager3D")->AddComponent<UIInGameManager3D>();
+    markers->m_infoPrefab = kInfoTemplate;
+    const MarkerSprites sprites = MarkerSprites::Get();
+    markers->m_statusSprites = {sprites.NoRoad, sprites.BrokenRoad, sprites.NoPower, sprites.Vacant};
 }

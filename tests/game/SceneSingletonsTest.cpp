@@ -35,6 +35,7 @@
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDQualitySetting.h"
+#include "hud/HUDResourceBars.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/HUDRoadPlacement.h"
 #include "hud/HUDSuperchargeResult.h"
@@ -157,6 +158,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<HUDGoalProgressAlert>("attempted to create more than one HUDGoalProgressAlert instance"),
         Case<FadedBuildingManager>("attempted to create more than one FadedBuildingManager instance"),
         Case<ExpansionTiers>("attempted to create more than one ExpansionTiers instance"),
+        Case<HUDResourceBars>("attempted to create more than one HUDResourceBars instance"),
     };
     for (const test_support::SingletonCase& c : cases) {
         test_support::ExpectOneInstance(c);

@@ -1,6 +1,7 @@
 #include "buildings/Resource.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
+#include "hud/HUDResourceBars.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Selectable.h"
@@ -61,6 +62,21 @@ TEST_F(HUDContentTest, TheCountersFollowTheWalletAndTheStocks) {
     EXPECT_EQ(TextAt("Gems/Text"), "12");
     EXPECT_EQ(TextAt("LevelPower/BarBack/Text"), "5 / 20");
     EXPECT_EQ(TextAt("LevelFood/BarBack/Text"), "0 / 10");
+}
+
+TEST_F(HUDContentTest, TheEconomyDrivesTheBarsAndTheFlyInLandsOnTheirIcons) {
+    ASSERT_EQ(ResourceHudPort::Instance, HUDResourceBars::Instance);
+    for (ResourceType type : HUDResourceBars::kTypes) {
+        EXPECT_NE(HUDManager::Instance->ResourceTarget(type), nullptr);
+        EXPECT_EQ(HUDManager::Instance->ResourceTarget(type), ResourceHudPort::Instance->IconTransform(type));
+    }
+    Resource::Instance->Init(8, 0, 0, 20, 10, 10);
+    m_scenario.RunFrames(40);
+    Resource::Instance->Remove(ResourceType::Power, 3, platform::Vector3::Zero());
+    EXPECT_TRUE(ResourceHudPort::Instance->IsWarningPlaying(ResourceType::Power));
+    m_scenario.RunFrames(60);
+    EXPECT_EQ(TextAt("LevelPower/BarBack/Text"), "5 / 20");
+    EXPECT_FALSE(ResourceHudPort::Instance->IsWarningPlaying(ResourceType::Power));
 }
 
 } // namespace
