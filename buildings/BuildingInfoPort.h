@@ -23,6 +23,8 @@ public:
     virtual void MoveInfoPanel(platform::Component& panel, platform::Vector3 worldPos) = 0;
     // None hides the status group when it is the one shown.
     virtual void ShowStatus(platform::Component& panel, Building::StatusType status) = 0;
+    // The collect bubble for what the building offers; None hides it.
+    virtual void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) = 0;
 
 protected:
     ~BuildingInfoPort() = default;

@@ -58,7 +58,7 @@ public:
     void MoveInfoPanel(platform::Component& panel, platform::Vector3 worldPos) override;
     void ShowStatus(platform::Component& panel, Building::StatusType status) override;
     // The collect bubble: the building's resource icon or the coin icon; None hides it.
-    void ShowCollectIcon(platform::Component& panel, Building::CollectType collect);
+    void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) override;
     platform::SpritePtr StatusSprite(Building::StatusType status) const;
     static platform::SpritePtr CollectSprite(const Building& building, Building::CollectType collect);
 

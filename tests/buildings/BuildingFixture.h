@@ -48,6 +48,10 @@ public:
         (void)panel;
         Statuses.push_back(status);
     }
+    void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) override {
+        (void)panel;
+        (void)collect;
+    }
 
     int Spawned = 0;
     int Despawned = 0;
