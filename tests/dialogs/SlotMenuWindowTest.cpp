@@ -8,7 +8,7 @@
 #include "support/MenuScenario.h"
 #include "support/window/PngImage.h"
 #include "support/window/SystemLibraryLeaks.h"
-#include "support/window/XvfbDisplay.h"
+#include "support/window/XvfbSuite.h"
 
 #include <cstdlib>
 #include <memory>
@@ -43,21 +43,10 @@ int CountNear(const PngImage& image, const platform::GameObject& object, Color c
     return count;
 }
 
-class SlotMenuWindowTest : public testing::TestWithParam<WindowCase> {
-protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        s_display = std::make_unique<platform::testing::XvfbDisplay>();
-    }
-    static void TearDownTestSuite() { s_display.reset(); }
-
-    static inline std::unique_ptr<platform::testing::XvfbDisplay> s_display;
-};
+class SlotMenuWindowTest : public platform::testing::XvfbSuite<WindowCase> {};
 
 TEST_P(SlotMenuWindowTest, ThreeCardsWithLegibleText) {
-    if (!s_display->Available()) {
-        GTEST_SKIP() << "skipped, the windowed test needs an X server: " << s_display->Problem();
-    }
+    SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
     platform::sdl::DesktopOptions options;
     options.Width = GetParam().Width;

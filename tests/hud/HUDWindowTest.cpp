@@ -9,7 +9,7 @@
 #include "support/MenuScenario.h"
 #include "support/window/PngImage.h"
 #include "support/window/SystemLibraryLeaks.h"
-#include "support/window/XvfbDisplay.h"
+#include "support/window/XvfbSuite.h"
 
 #include <cstdlib>
 #include <memory>
@@ -52,21 +52,10 @@ bool Inside(const PngImage& image, const platform::Text& text) {
            area.y + area.height <= static_cast<float>(image.Height);
 }
 
-class HUDWindowTest : public testing::TestWithParam<WindowCase> {
-protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        s_display = std::make_unique<platform::testing::XvfbDisplay>();
-    }
-    static void TearDownTestSuite() { s_display.reset(); }
-
-    static inline std::unique_ptr<platform::testing::XvfbDisplay> s_display;
-};
+class HUDWindowTest : public platform::testing::XvfbSuite<WindowCase> {};
 
 TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
-    if (!s_display->Available()) {
-        GTEST_SKIP() << "skipped, the windowed test needs an X server: " << s_display->Problem();
-    }
+    SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
     scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
     platform::sdl::DesktopOptions options;
