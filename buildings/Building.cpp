@@ -95,6 +95,7 @@ bool Building::Init(EntityType entityType, int variant, int level) {
         return false;
     }
     InitCarParks();
+    m_supercharge.Init(this);
     SuperchargeRiskOfFailure = BuildingServices::MinimumSuperchargeRisk();
     Purchased = IsCardBuilding;
     m_idealLookDist =
@@ -118,6 +119,7 @@ bool Building::Init(EntityType entityType, int variant, int level) {
         m_map->RegisterBuilding(this);
     }
     PopulateBorder();
+    NotifyFunctionsInit();
     return true;
 }
 
@@ -249,6 +251,7 @@ Building::Snapshot Building::TakeSnapshot() const {
 }
 
 void Building::SetSelected(bool selected) {
+    NotifyFunctionsSelected(selected);
     // A burning building stays burning whoever selects it; only the disaster's end clears it.
     if (m_mode == Mode::Lifted || m_mode == Mode::DisasterActive) {
         return;

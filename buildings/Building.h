@@ -4,6 +4,7 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingModel.h"
 #include "buildings/BuildingRecord.h"
+#include "buildings/BuildingSupercharge.h"
 #include "core/Edge.h"
 #include "core/EntityType.h"
 #include "core/Invalid.h"
@@ -105,6 +106,34 @@ public:
     void OnDeselected() { SetSelected(false); }
     void SetSelected(bool selected);
     void SetDisasterActive(bool active);
+
+    // Production and collection.
+    // Collects what the collect icon offers; false when none is shown.
+    bool OnCollect();
+    void OnCollectCoins();
+    void OnCollectResources();
+    // Grants the current level's build rewards, replacing whatever the stores held.
+    void CollectOnBuild();
+    // The squash bounce when a citizen reaches the building.
+    void OnCitizenArrived();
+
+    // Upgrade, variants, power and disasters.
+    // Raises the level by one; false (and nothing changes) at the last level.
+    bool Upgrade();
+    void ChangeVariant(int newVariant);
+    // The light state for this frame.
+    bool UpdatePowerState();
+    void SetDisaster(bool active);
+
+    // Supercharge.
+    BuildingSupercharge& Supercharge() { return m_supercharge; }
+    const BuildingSupercharge& Supercharge() const { return m_supercharge; }
+    void OnSuperchargeTriggered();
+    void OnSuperchargeComplete(bool success);
+
+    // The extra information row of the building's functions, for the status dialog.
+    std::string GetInfo1Title() const;
+    std::string GetUpgradeInfo1Value() const;
 
     // Neighbourhood queries.
     bool AdjacentToBuilding(Vector2i tile) const;
@@ -248,6 +277,14 @@ private:
     // Builds the overlay for the unturned footprint and hides it until the building is picked up.
     void InitFootprintOverlay();
 
+    // Production (BuildingProduction.cpp) and the supercharge and function steps (BuildingFunctions.cpp).
+    void StepProduction();
+    void StepSupercharge();
+    void NotifyFunctionsInit();
+    void NotifyFunctionsLanded(bool landed);
+    void NotifyFunctionsSelected(bool selected);
+    void NotifyFunctionsUpgrade(int level);
+
     // Per-frame look.
     void ResetModelSettings();
     bool ApplyModeLook();
@@ -277,6 +314,7 @@ private:
     platform::Ref<BuildingPoints> m_buildingPoints;
     platform::Ref<BuildingGrid> m_buildingGrid;
     platform::RoutineHandle m_bounceCoroutine;
+    BuildingSupercharge m_supercharge;
     std::vector<Vector2i> m_innerBorder;
     std::vector<Vector2i> m_outerBorder;
     std::vector<Vector2i> m_outerBorderNoCorners;

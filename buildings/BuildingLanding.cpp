@@ -337,6 +337,7 @@ void Building::SetHeightByState() {
     m_model.ShadowCaster = !lifted;
     m_model.ShadowReceiver = !lifted;
     UpdateTopPosition();
+    NotifyFunctionsLanded(!lifted);
 }
 
 void Building::UpdateTopPosition() {

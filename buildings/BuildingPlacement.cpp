@@ -38,25 +38,8 @@ constexpr platform::Color32 kDefaultEditTint{0, 0, 0, 170};
 // The floating refund text: start offset above the footprint centre, rise per second and life.
 const platform::Vector3 kRefundTextOffset{0.0f, 1.5f, 0.0f};
 
-// Stand-ins for building operations the building does not offer yet (production and supercharge come
-// with their own code); each does the least that keeps the placement sound.
-namespace seam {
-
-// True when the tap collected pending production.
-bool OnCollect(Building& building) {
-    (void)building;
-    return false;
-}
-
-bool IsSupercharging(const Building& building) {
-    (void)building;
-    return false;
-}
-
-} // namespace seam
-
 bool IsLockedInPlace(const Building& building) {
-    return building.IsSpecialBuilding || building.DisasterActive() || seam::IsSupercharging(building);
+    return building.IsSpecialBuilding || building.DisasterActive() || building.Supercharge().InProgress();
 }
 
 void SetEditTint() {
@@ -264,7 +247,7 @@ std::string BuildingPlacement::GetFooterText(const Building& building) const {
 
 void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platform::Vector3 hitPoint) {
     if (building == nullptr || IsEditMode() || building->DisasterActive() ||
-        seam::IsSupercharging(*building) || DisableStatusUI) {
+        building->Supercharge().InProgress() || DisableStatusUI) {
         return;
     }
     ClearPreSelection();
@@ -272,7 +255,7 @@ void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platf
         SelectExpansion(building, hitPoint);
         return;
     }
-    if (building->IsSpecialBuilding || seam::OnCollect(*building)) {
+    if (building->IsSpecialBuilding || building->OnCollect()) {
         return;
     }
     m_selectedBuildingForStatus = building;

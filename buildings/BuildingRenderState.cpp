@@ -147,6 +147,10 @@ void Building::StepCardBuilding() {
         m_model.QuakeHeight =
             m_quakeMagnitude * platform::Easing::Evaluate(BuildingServices::QuakeEasing(), output);
     }
+    StepProduction();
+    if (IsWorkplaceBuilding) {
+        StepSupercharge();
+    }
     if (IsCommuteBuilding) {
         ChooseStatusIcon();
         // The controller's parking-bay switch does not reach this layer yet.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/PasrTimer.h"
+
+class Building;
+
+// A workplace's supercharge: a few seconds of faster, higher stretching with explosions, then either both
+// stores filled past their capacity or a fire. Owned by its building.
+class BuildingSupercharge {
+public:
+    void Init(Building* building);
+    bool InProgress() const;
+    // Rates are stretches per second.
+    void Trigger(float duration, float stretchHeightAtStart, float stretchHeightAtEnd,
+                 float stretchRateAtStart, float stretchRateAtEnd);
+    // The model's stretch height for this frame; 0 when idle.
+    float Tick();
+    void Explode();
+
+private:
+    Building* m_building = nullptr;
+    float m_superchargeTimer = 0.0f;
+    float m_superchargeDuration = 0.0f;
+    PasrTimer m_stretchTimer;
+    float m_stretchHeightStart = 0.0f;
+    float m_stretchHeightEnd = 0.0f;
+    float m_stretchPeriodStart = 0.0f;
+    float m_stretchPeriodEnd = 0.0f;
+    float m_riskOfFailurePercentage = 0.0f;
+};
