@@ -65,8 +65,8 @@ public:
     bool m_enableManualPitch = false;
     float m_lookDistanceMin = 9.0f;
     float m_lookDistanceMax = 32.0f;
-    platform::Vector3 m_titleScreenLookPos{5.0f, 0.0f, -1.0f};
-    float m_titleScreenLookDist = 23.0f;
+    platform::Vector3 m_titleScreenLookPos{0.5f, 0.0f, 10.0f};
+    float m_titleScreenLookDist = 17.0f;
     float m_titleScreenRotSpeed = 2.0f;
     float m_introPitch0 = 90.0f;
     float m_introPitch1 = 25.0f;

@@ -320,8 +320,8 @@ TEST_F(CameraControllerTest, IntroFlightWaitsThenDescends) {
 TEST_F(CameraControllerTest, TitleScreenTurnsAndStaysWrapped) {
     Game::State = GameState::TitleScreen();
     m_rig->Init(false);
-    EXPECT_TRUE(m_rig->GroundLookPos() == Vector3(5.0f, 0.0f, -1.0f));
-    EXPECT_EQ(m_rig->LookDist(), 23.0f);
+    EXPECT_TRUE(m_rig->GroundLookPos() == Vector3(0.5f, 0.0f, 10.0f));
+    EXPECT_EQ(m_rig->LookDist(), 17.0f);
     for (int i = 0; i < 200; ++i) {
         Frames(1);
         ASSERT_GE(m_rig->Yaw(), -180.0f);
