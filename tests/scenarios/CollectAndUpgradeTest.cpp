@@ -102,4 +102,47 @@ TEST(CollectAndUpgradeTest, AnOccupiedHouseFillsItsCoinsATapCollectsThemAndAnUpg
     EXPECT_EQ(house->m_level, 2) << "the upgrade was saved";
 }
 
+// An attraction fills its store without citizens, from the real time away (not the compressed one), and
+// each stretch away is credited by the load that follows it only.
+TEST(CollectAndUpgradeTest, TimeAwayIsCreditedOnceByTheLoadThatFollowsIt) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    Vector2i tile;
+    scenario.RunFrameCalling([&] {
+        UIShop::Instance->AddCards(EntityType::Attraction1, 1);
+        Currency::Instance->SetCoins(Currency::Instance->Coins() + 5000, true);
+        BuildingPlacement::Instance->SpawnBuildingFromShop(EntityType::Attraction1, false);
+        Building* attraction = BuildingPlacement::Instance->SelectedBuildingForEdit();
+        ASSERT_NE(attraction, nullptr);
+        ASSERT_TRUE(attraction->MoveToVacant());
+        tile = attraction->TilePos();
+    });
+    scenario.RunFrameCalling([] { BuildingPlacement::Instance->ConfirmPlacement(); });
+    scenario.RunFrames(90);
+    ASSERT_NE(Map::Instance->GetBuilding(tile), nullptr);
+    const float rate = Map::Instance->GetBuilding(tile)->m_buildingLevel->MaxResourceProductionRate();
+    ASSERT_GT(rate, 0.0f);
+
+    // The device clock stands still from here on, so only the span we add counts as time away.
+    scenario.SetClockFollowsFrames(false);
+    const float beforeAway = Map::Instance->GetBuilding(tile)->m_resourceProduction;
+    ASSERT_TRUE(scenario.LeaveToTitleScreen());
+    constexpr double kAway = 400.0;
+    scenario.Clock().AdvanceUtcSeconds(kAway);
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    const float afterFirstLoad = Map::Instance->GetBuilding(tile)->m_resourceProduction;
+    EXPECT_GE(afterFirstLoad - beforeAway, static_cast<float>(kAway) * rate);
+    EXPECT_LT(afterFirstLoad - beforeAway, static_cast<float>(kAway) * rate + 1.5f)
+        << "the real time away, not its compressed catch-up";
+
+    // Back to a clock that moves with the frames: the next stretch away is only the frames at the title.
+    scenario.SetClockFollowsFrames(true);
+    ASSERT_TRUE(scenario.LeaveToTitleScreen());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    const float afterSecondLoad = Map::Instance->GetBuilding(tile)->m_resourceProduction;
+    EXPECT_GE(afterSecondLoad, afterFirstLoad);
+    EXPECT_LT(afterSecondLoad - afterFirstLoad, 1.5f) << "no second credit for the same time away";
+}
+
 } // namespace
