@@ -1,5 +1,4 @@
 #include "buildings/Building.h"
-#include "buildings/BuildingInfoPort.h"
 #include "buildings/BuildingServices.h"
 #include "buildings/Resource.h"
 #include "map/Map.h"

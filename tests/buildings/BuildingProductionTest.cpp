@@ -1,6 +1,5 @@
 #include "ProductionFixture.h"
 #include "buildings/BuildingPlacement.h"
-#include "platform/scene/Routine.h"
 
 #include <string>
 #include <vector>
