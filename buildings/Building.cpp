@@ -259,13 +259,13 @@ void Building::SetSelected(bool selected) {
     m_mode = selected ? Mode::Selected : Mode::Normal;
 }
 
+// The property form of disaster mode: switching it off also clears a selection.
 void Building::SetDisasterActive(bool active) {
-    if (m_mode == Mode::Lifted) {
+    if (active || DisasterActive()) {
+        SetDisaster(active);
         return;
     }
-    if (active) {
-        m_mode = Mode::DisasterActive;
-    } else if (m_mode == Mode::DisasterActive || m_mode == Mode::Selected) {
+    if (m_mode == Mode::Selected) {
         m_mode = Mode::Normal;
     }
 }

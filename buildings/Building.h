@@ -24,6 +24,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BuildingGrid;
@@ -120,6 +121,9 @@ public:
     // Upgrade, variants, power and disasters.
     // Raises the level by one; false (and nothing changes) at the last level.
     bool Upgrade();
+    // ceil(level x per level), times ceil(rarity x per rarity) above the common rarity.
+    int UpgradeFireworksCount() const;
+    // Clamped to the level's looks.
     void ChangeVariant(int newVariant);
     // The light state for this frame.
     bool UpdatePowerState();
@@ -162,8 +166,9 @@ public:
     bool IsConnectedToPower() const { return IsConnectedToCity || IsAttraction || IsDecoration || IsService; }
     bool IsUnoccupied() const { return m_carParks.IsUnoccupied(); }
     float PowerLevel() const { return m_powerLevel; }
-    // The share of its power requirement the economy gives the building this round (0..1).
-    void SetPowerLevel(float level);
+    // The share of its power requirement the economy gives the building this round (0..1); refused with an
+    // error for a type that consumes no power.
+    void SetPowerLevel(float newPowerLevel);
     float IdealLookDistance() const { return m_idealLookDist; }
     Vector2i TilePos() const { return m_tilePos; }
     Vector2i TileSize() const { return m_tileSize; }
@@ -279,6 +284,14 @@ private:
 
     // Production (BuildingProduction.cpp) and the supercharge and function steps (BuildingFunctions.cpp).
     void StepProduction();
+    // Adds a frame (and any time-away credit) to one store; full at the capacity.
+    static void FillStore(float& store, bool& ready, float& extraTime, int capacity, float dt, float rate);
+    CollectType WantedCollect() const;
+    // Applies only a change to the info panel.
+    void SetCollectIcon(CollectType collect);
+    void ShowCollectText(std::string_view richText);
+    platform::Routine BounceRoutine(float time, float scale);
+    platform::Routine UpgradeFireworks(int count);
     void StepSupercharge();
     void NotifyFunctionsInit();
     void NotifyFunctionsLanded(bool landed);

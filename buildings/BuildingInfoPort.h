@@ -3,6 +3,7 @@
 #include "buildings/Building.h"
 #include "platform/math/Vector3.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -25,6 +26,22 @@ public:
     virtual void ShowStatus(platform::Component& panel, Building::StatusType status) = 0;
     // The collect bubble for what the building offers; None hides it.
     virtual void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) = 0;
+
+    // A collected amount floating up from the panel: made from the label template, owned by the building
+    // (it goes with the building's other labels), following the panel from StartOffset, moving by Speed per
+    // second for Life seconds, its icon hidden.
+    struct CollectText {
+        std::string_view LabelTemplate;
+        std::string RichText;
+        platform::Vector3 StartOffset;
+        platform::Vector3 Speed;
+        float Life = 0.0f;
+    };
+    // Nothing by default: a view without floating labels loses only the feedback.
+    virtual void ShowCollectText(platform::Component& panel, const CollectText& text) {
+        (void)panel;
+        (void)text;
+    }
 
 protected:
     ~BuildingInfoPort() = default;

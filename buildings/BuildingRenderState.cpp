@@ -46,16 +46,6 @@ void Building::Update() {
     }
 }
 
-void Building::SetPowerLevel(float level) {
-    const float clamped = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 0.0f;
-    if (clamped == m_powerLevel) {
-        return;
-    }
-    m_powerLevel = clamped;
-    // Power decides whether citizens may commute here.
-    UpdateCommuteTargetStatus();
-}
-
 void Building::ClipForThisFrame() {
     m_model.DrawMode = BuildingModel::ModelDrawMode::Clipped;
     m_model.ApplySettings();
@@ -93,11 +83,9 @@ bool Building::ApplyModeLook() {
     case Mode::Selected: {
         m_model.SunEnabled = true;
         m_model.OutlineIndex = m_mode == Mode::Selected ? 0 : BuildingModel::OutlineIndexNone;
-        if (m_flickerLightsTime <= 0.0f) {
-            m_lightState = m_powerLevel > 0.0f;
-        }
-        ApplyPoweredLook(m_lightState && !BuildingServices::IsBuildingEditMode());
-        return m_lightState;
+        const bool powered = UpdatePowerState();
+        ApplyPoweredLook(powered && !BuildingServices::IsBuildingEditMode());
+        return powered;
     }
     case Mode::Lifted:
         m_model.SunEnabled = false;

@@ -42,6 +42,9 @@ public:
     virtual bool LayoutTestMode() const = 0;
     virtual bool AllowRoadsAnywhere() const = 0;
     virtual float LiftRoadDistance() const = 0;
+    // The squash of a building when a citizen arrives: its length in seconds and its depth.
+    virtual float BuildingBounceTime() const = 0;
+    virtual float BuildingBounceScale() const = 0;
 
     // The session switch; both do nothing while a session loads.
     virtual void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) = 0;

@@ -73,6 +73,8 @@ public:
     bool LayoutTestMode() const override { return m_layoutTestMode; }
     bool AllowRoadsAnywhere() const override { return m_allowRoadsAnywhere; }
     float LiftRoadDistance() const override { return m_liftRoadDistance; }
+    float BuildingBounceTime() const override { return m_buildingBounceTime; }
+    float BuildingBounceScale() const override { return m_buildingBouneScale; }
 
     int GameLvl() const override { return m_gameLvl; }
     void SetGameLvl(int level) { m_gameLvl = level; }

@@ -2,6 +2,7 @@
 
 #include "buildings/Building.h"
 #include "buildings/BuildingGrid.h"
+#include "content/markers/MarkersContent.h"
 #include "map/Map.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -36,7 +37,9 @@ platform::GameObject* MakeBuildingBase(const std::shared_ptr<platform::Material>
     overlay->m_meshFilterGrid = AddDrawnMesh(*grid, tiles);
     platform::GameObject* outline = platform::GameObject::Create("Outline", grid->GetTransform());
     overlay->m_meshFilterGridOutline = AddDrawnMesh(*outline, lines);
-    root->AddComponent<Building>()->m_goGrid = grid;
+    auto* building = root->AddComponent<Building>();
+    building->m_goGrid = grid;
+    building->m_prefUICollect = MarkersContent::kCollectLabelTemplate;
     return root;
 }
 

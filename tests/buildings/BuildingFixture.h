@@ -50,13 +50,22 @@ public:
     }
     void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) override {
         (void)panel;
-        (void)collect;
+        Collects.push_back(collect);
+    }
+    void ShowCollectText(platform::Component& panel, const CollectText& text) override {
+        (void)panel;
+        CollectTexts.push_back(text);
+        CollectTexts.back().LabelTemplate = {};
+        CollectTemplates.emplace_back(text.LabelTemplate);
     }
 
     int Spawned = 0;
     int Despawned = 0;
     platform::Vector3 LastPosition;
     std::vector<Building::StatusType> Statuses;
+    std::vector<Building::CollectType> Collects;
+    std::vector<BuildingInfoPort::CollectText> CollectTexts;
+    std::vector<std::string> CollectTemplates;
 };
 
 // The map with the road content, the city session, and bays on the front side of every level; the house

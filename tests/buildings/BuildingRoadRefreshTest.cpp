@@ -48,6 +48,8 @@ public:
     bool LayoutTestMode() const override { return false; }
     bool AllowRoadsAnywhere() const override { return false; }
     float LiftRoadDistance() const override { return 0.0f; }
+    float BuildingBounceTime() const override { return 1.0f; }
+    float BuildingBounceScale() const override { return 0.2f; }
     void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) override {
         (void)gameSlot;
         (void)gameIntro;
