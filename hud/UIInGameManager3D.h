@@ -59,6 +59,7 @@ public:
     void ShowStatus(platform::Component& panel, Building::StatusType status) override;
     // The collect bubble: the building's resource icon or the coin icon; None hides it.
     void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) override;
+    void ShowCollectText(platform::Component& panel, const CollectText& text) override;
     platform::SpritePtr StatusSprite(Building::StatusType status) const;
     static platform::SpritePtr CollectSprite(const Building& building, Building::CollectType collect);
 

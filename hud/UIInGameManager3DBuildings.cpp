@@ -1,10 +1,13 @@
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
+#include "hud/UIInGameCollect.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIInfo.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "progression/Currency.h"
 
 #include <utility>
@@ -77,6 +80,27 @@ void UIInGameManager3D::ShowCollectIcon(platform::Component& panel, Building::Co
         return;
     }
     info->ShowCollectIcon(std::move(sprite));
+}
+
+void UIInGameManager3D::ShowCollectText(platform::Component& panel, const CollectText& text) {
+    UIInfo* info = InfoOf(panel);
+    Building* building = info != nullptr ? info->GetBuilding() : nullptr;
+    if (building == nullptr || UIInGameManager::Instance == nullptr) {
+        return;
+    }
+    platform::GameObject* object =
+        UIInGameManager::Instance->Spawn(text.LabelTemplate, building->GetGameObject());
+    UIInGameCollect* label = object != nullptr ? object->GetComponent<UIInGameCollect>() : nullptr;
+    if (label == nullptr) {
+        return;
+    }
+    if (platform::Text* caption = label->m_text.Get()) {
+        caption->SetText(text.RichText);
+    }
+    if (platform::Image* image = label->m_image.Get()) {
+        image->GetGameObject()->SetActive(false);
+    }
+    label->Init(panel.GetTransform(), text.StartOffset, text.Speed, text.Life);
 }
 
 platform::SpritePtr UIInGameManager3D::StatusSprite(Building::StatusType status) const {
