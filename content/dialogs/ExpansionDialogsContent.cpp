@@ -35,6 +35,27 @@ constexpr Color kBarBack{0.82f, 0.85f, 0.9f, 1.0f};
 // The farms' wheat accent, as on the zones' unlock markers.
 constexpr Color kBarFill{0.91f, 0.77f, 0.36f, 1.0f};
 constexpr Color kHintInk{0.7f, 0.28f, 0.2f, 1.0f};
+constexpr Color kDisabledTint{0.62f, 0.64f, 0.68f, 1.0f};
+
+// Greys the button while it cannot be pressed, so a zone that cannot be bought reads as such.
+class DisabledTint : public platform::Component {
+public:
+    platform::Ref<platform::Button> m_button;
+    platform::Ref<platform::Image> m_image;
+
+protected:
+    void LateUpdate() override {
+        if (m_button && m_image) {
+            m_image->SetColor(m_button->IsInteractable() ? Color::White() : kDisabledTint);
+        }
+    }
+};
+
+// The scene's managers wake once the scene is assembled, so the currency's sprites are read off its object.
+platform::SpritePtr CurrencySprite(platform::SpritePtr Currency::*sprite) {
+    const auto* currency = platform::FindObjectOfType<Currency>(true);
+    return currency != nullptr ? currency->*sprite : nullptr;
+}
 
 platform::SpritePtr Rounded(const std::string& name, int radius) {
     platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
@@ -73,7 +94,7 @@ UICard* AddExpansionCard(platform::Transform* panel) {
     auto* card = rect->GetGameObject()->AddComponent<UICard>();
     card->Border = AddImage(rect, Rounded("expansion_card_frame", 12), kBarFill, false);
     card->Icon = AddImage(Stretch("Icon", rect->GetTransform(), Vector2(0.08f, 0.24f), Vector2(0.92f, 0.94f)),
-                          Currency::GetLargeIcon(EntityType::CurrencyExpansionCards), Color::White(), false);
+                          CurrencySprite(&Currency::m_largeExpansionCardsSprite), Color::White(), false);
     card->Count = AddText(Stretch("Count", rect->GetTransform(), Vector2(0.0f, 0.0f), Vector2(1.0f, 0.24f)),
                           "x0", kBodyFontSize, TextAnchor::MiddleCenter, kDarkText, true);
     return card;
@@ -105,7 +126,7 @@ void AddPrice(platform::Transform* panel, DialogExpansionZone& dialog) {
     dialog.m_coinBackground = AddImage(background, Rounded("expansion_price", 14), kCanAfford, false);
     AddImage(Fixed("Coin", background->GetTransform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                    Vector2(40.0f, 40.0f), Vector2(14.0f, 0.0f)),
-             Currency::GetIcon(CurrencyType::Coins), Color::White(), false);
+             CurrencySprite(&Currency::m_spriteCoins), Color::White(), false);
     dialog.m_costText =
         AddText(Stretch("Cost", background->GetTransform(), Vector2(0.32f, 0.0f), Vector2(1.0f, 1.0f)), "x0",
                 kHeadingFontSize, TextAnchor::MiddleLeft, kDarkText, true);
@@ -173,6 +194,9 @@ DialogExpansionZone* ExpansionDialogsContent::CreateZoneDialog(platform::Transfo
                                             ref->Buy();
                                         }
                                     });
+    auto* tint = dialog->m_buyButton->GetGameObject()->AddComponent<DisabledTint>();
+    tint->m_button = dialog->m_buyButton;
+    tint->m_image = dialog->m_buyButton->GetComponent<platform::Image>();
     return dialog;
 }
 
