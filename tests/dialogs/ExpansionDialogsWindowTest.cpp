@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Currency.h"
@@ -146,6 +147,23 @@ TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindow
     ASSERT_TRUE(expansion.IsInUse());
     Check("expansion-zone", expansion,
           {expansion.m_sizeText.Get(), expansion.m_costText.Get(), expansion.m_progressText.Get()});
+
+    // The buy button in the window buys the zone once the cards suffice.
+    Currency::Instance->SetExpansionCards(2, true);
+    const platform::Ref<Building> bought(zone);
+    scenario.RunFrameCalling(
+        [zone] { BuildingPlacement::Instance->QuickTouch_CollectOrShowStatus(zone, zone->TopPosition); });
+    scenario.RunFrames(30);
+    ASSERT_TRUE(expansion.m_buyButton->IsInteractable());
+    // The window's input is the real one, so the button's click is raised as its tap would.
+    scenario.RunFrameCalling([&expansion] { expansion.m_buyButton->OnClick().Raise(); });
+    scenario.RunFrames(60);
+    EXPECT_FALSE(expansion.IsInUse());
+    EXPECT_EQ(bought.Get(), nullptr) << "the zone's farms are gone";
+    EXPECT_EQ(Currency::Instance->Coins(), 100000 - 400);
+    EXPECT_EQ(ExpansionTiers::Instance->ExpansionsLevel(), 1);
+    ASSERT_TRUE(
+        desktop->WriteScreenshot(testing::TempDir() + "expansion-bought-" + GetParam().Title + ".png"));
 
     scenario.RunFrameCalling([] { ExpansionUnlockDialogPort::Instance->Show(EntityType::Recreation6); });
     const DialogExpansionUnlock& unlock = *DialogExpansionUnlock::Instance;
