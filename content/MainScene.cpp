@@ -7,6 +7,8 @@
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
+#include "content/dialogs/ExpansionDialogsContent.h"
+#include "content/dialogs/SuperchargeContent.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
@@ -29,13 +31,10 @@
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/DialogDeliveryReport.h"
-#include "dialogs/DialogExpansionUnlock.h"
-#include "dialogs/DialogExpansionZone.h"
 #include "dialogs/DialogGameFinished.h"
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogPopulation.h"
-#include "dialogs/DialogSupercharge.h"
 #include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
@@ -253,11 +252,11 @@ Ui CreateUi() {
     UiManager<DialogBuildingStatus>("DialogBuildingStatus", ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
     UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
-    UiManager<DialogExpansionUnlock>("DialogExpansionUnlock", ui.Canvas);
-    UiManager<DialogExpansionZone>("DialogExpansionZone", ui.Canvas);
+    ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
+    ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);
     UiManager<DialogPopulation>("DialogPopulation", ui.Canvas);
-    UiManager<DialogSupercharge>("DialogSupercharge", ui.Canvas);
+    SuperchargeContent::Create(ui.Canvas);
     UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
     UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
     UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);

@@ -55,6 +55,10 @@ ExpansionTiers::ExpansionCost ExpansionTiers::GetCost(ZoneSize zoneSize) const {
     return costs[index];
 }
 
+bool ExpansionTiers::IsPriced(ZoneSize zoneSize) const {
+    return m_expansionsLevel >= 0 && static_cast<size_t>(m_expansionsLevel) < Costs(zoneSize).size();
+}
+
 int ExpansionTiers::GetPopulationCost(const Building& zone) const {
     return GetCost(ExpansionZones::GetExpansionZoneSize(zone)).population;
 }
@@ -68,7 +72,11 @@ bool ExpansionTiers::CanAffordZone(const Building& zone) const {
     if (Currency::Instance == nullptr) {
         return false;
     }
-    const ExpansionCost cost = GetCost(ExpansionZones::GetExpansionZoneSize(zone));
+    const ZoneSize size = ExpansionZones::GetExpansionZoneSize(zone);
+    if (!IsPriced(size)) {
+        return false;
+    }
+    const ExpansionCost cost = GetCost(size);
     return Currency::Instance->ExpansionCards() >= cost.cards && Currency::Instance->Coins() >= cost.coins;
 }
 

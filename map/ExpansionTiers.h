@@ -39,15 +39,18 @@ public:
     // A new city: nothing bought, and the zones laid out from the map's layout.
     void ResetForNewGame();
 
-    // The entry for the number of zones bought so far; past the end of the list the last entry holds.
+    // The entry for the number of zones bought so far; past the end of the list the last entry is shown,
+    // but such a zone cannot be bought (IsPriced).
     ExpansionCost GetCost(ZoneSize zoneSize) const;
+    // The size's list has an entry for the number of zones bought so far.
+    bool IsPriced(ZoneSize zoneSize) const;
     int GetPopulationCost(const Building& zone) const;
     bool CanAffordPopulation(const Building& zone) const;
-    // Whether the player holds the coins and expansion cards the zone costs now.
+    // Whether the zone is priced and the player holds the coins and expansion cards it costs now.
     bool CanAffordZone(const Building& zone) const;
     // Buys the zone of the building: its buildings go (revealing their unlocks), the coins and then the
     // expansion cards are spent and the next zone costs the next entry. False, changing nothing, when
-    // the player is short of either.
+    // the player is short of either or the price list has run out.
     bool BuyZone(const Building& zone);
 
 private:

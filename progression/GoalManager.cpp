@@ -160,6 +160,10 @@ void GoalManager::OnSuperchargeStarted(Building*) {}
 void GoalManager::OnSuperchargeFinished(Building*) {}
 void GoalManager::OnSpendCoins(int) {}
 void GoalManager::OnSpendGems(int) {}
+void GoalManager::OnTappedExpansionCardBeachHouse() {}
+void GoalManager::OnTappedExpansionCardPettingZoo() {}
+void GoalManager::OnTappedExpansionCardThemePark() {}
+void GoalManager::OnTappedExpansionCardYachtClub() {}
 
 bool GoalManager::IsSnapshotValid(const Snapshot* data) const {
     if (data == nullptr || !data->Slots || !data->IsTutorial) {

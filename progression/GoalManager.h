@@ -63,6 +63,10 @@ public:
     void OnSuperchargeFinished(Building* building);
     void OnSpendCoins(int amount);
     void OnSpendGems(int amount);
+    void OnTappedExpansionCardBeachHouse();
+    void OnTappedExpansionCardPettingZoo();
+    void OnTappedExpansionCardThemePark();
+    void OnTappedExpansionCardYachtClub();
 
     // False for a tutorial record whose used-goal list does not match the tutorial bucket.
     bool IsSnapshotValid(const Snapshot* data) const;

@@ -1,0 +1,180 @@
+#include "buildings/Building.h"
+#include "buildings/BuildingPlacement.h"
+#include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/DialogExpansionUnlock.h"
+#include "dialogs/DialogExpansionZone.h"
+#include "dialogs/DialogSupercharge.h"
+#include "hud/HUDManager.h"
+#include "hud/UIController.h"
+#include "map/ExpansionTiers.h"
+#include "map/ExpansionZones.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sdl/DesktopBackend.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/Currency.h"
+#include "render/CameraController.h"
+#include "support/MenuScenario.h"
+#include "support/window/PngImage.h"
+#include "support/window/SystemLibraryLeaks.h"
+#include "support/window/XvfbSuite.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Color;
+using platform::testing::PngImage;
+
+constexpr Color kInk{0.12f, 0.16f, 0.24f, 1.0f};
+
+struct WindowCase {
+    const char* Title;
+    int Width;
+    int Height;
+};
+
+platform::Rect ScreenRect(const platform::Component& component) {
+    return platform::UiGeometry::ScreenRect(*component.GetComponent<platform::RectTransform>(), nullptr);
+}
+
+bool Inside(const PngImage& image, const platform::Rect& area) {
+    return area.x >= 0.0f && area.y >= 0.0f && area.x + area.width <= static_cast<float>(image.Width) &&
+           area.y + area.height <= static_cast<float>(image.Height);
+}
+
+int CountNear(const PngImage& image, const platform::Text& text, Color color, float tolerance) {
+    const platform::Rect area = ScreenRect(text);
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+            if (x >= 0 && y >= 0 && x < image.Width && y < image.Height) {
+                count += platform::testing::Near(image.At(x, y), color, tolerance) ? 1 : 0;
+            }
+        }
+    }
+    return count;
+}
+
+class ExpansionDialogsWindowTest : public platform::testing::XvfbSuite<WindowCase> {
+protected:
+    void SetUp() override {
+        options.Width = GetParam().Width;
+        options.Height = GetParam().Height;
+        options.VSync = false;
+        options.Audio = false;
+    }
+
+    // The dialog's panel lies inside the window and each text is drawn in the panel's ink.
+    void Check(const std::string& name, const UIMenu& dialog,
+               const std::vector<const platform::Text*>& texts) {
+        scenario.RunFrames(30);
+        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
+        ASSERT_TRUE(desktop->WriteScreenshot(path));
+        const PngImage image = PngImage::Load(path);
+        ASSERT_FALSE(image.Empty());
+        const platform::Transform* panel = dialog.GetTransform()->Find("Panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(Inside(image, ScreenRect(*panel->GetComponent<platform::RectTransform>()))) << name;
+        for (const platform::Text* text : texts) {
+            EXPECT_GT(CountNear(image, *text, kInk, 0.15f), 30) << name << ": '" << text->GetText() << "'";
+        }
+        scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+        scenario.RunFrames(30);
+    }
+
+    platform::sdl::DesktopOptions options;
+    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
+    menutest::MenuScenario scenario;
+};
+
+TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindowWithReadableTexts) {
+    SKIP_WITHOUT_DISPLAY();
+    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
+    desktop = platform::sdl::DesktopBackend::Create(options);
+    ASSERT_NE(desktop, nullptr);
+    platform::testing::PinSystemLibraries();
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
+
+    Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
+    ASSERT_NE(plant, nullptr);
+    plant->MoveToVacant();
+    plant->SetLanded(true, false);
+    plant->SuperchargeRiskOfFailure = 37.0f;
+    scenario.RunFrames(30);
+    scenario.RunFrameCalling([plant] {
+        plant->m_isReadyToCollectCoins = false;
+        plant->m_isReadyToCollectResources = false;
+        BuildingPlacement::Instance->QuickTouch_CollectOrShowStatus(plant, plant->TopPosition);
+    });
+    scenario.RunFrames(20);
+    scenario.RunFrameCalling([] { DialogBuildingStatus::Instance->OnButtonSupercharge(); });
+    // Between blinks, so the risk is drawn.
+    scenario.RunUntil([] { return DialogSupercharge::Instance->m_riskOfFailureText->IsEnabled(); });
+    const DialogSupercharge& supercharge = *DialogSupercharge::Instance;
+    ASSERT_TRUE(supercharge.IsInUse());
+    Check("supercharge", supercharge, {supercharge.m_rewardTitle.Get(), supercharge.m_reward1Qty.Get()});
+
+    if (ExpansionZones::AllZoneBuildings().empty()) {
+        scenario.RunFrameCalling([] { ExpansionTiers::Instance->ResetForNewGame(); });
+    }
+    Building* zone = nullptr;
+    for (Building* candidate : ExpansionZones::AllZoneBuildings()) {
+        if (ExpansionZones::IsNextToBuildArea(*candidate)) {
+            zone = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(zone, nullptr);
+    Currency::Instance->SetExpansionCards(1, true);
+    Currency::Instance->SetCoins(100000, true);
+    ExpansionTiers::Instance->m_smallZoneCosts = {{400, 2, 0}};
+    ExpansionTiers::Instance->m_mediumZoneCosts = {{400, 2, 0}};
+    ExpansionTiers::Instance->m_largeZoneCosts = {{400, 2, 0}};
+    scenario.RunFrameCalling(
+        [zone] { BuildingPlacement::Instance->QuickTouch_CollectOrShowStatus(zone, zone->TopPosition); });
+    const DialogExpansionZone& expansion = *DialogExpansionZone::Instance;
+    scenario.RunFrames(1);
+    ASSERT_TRUE(expansion.IsInUse());
+    Check("expansion-zone", expansion,
+          {expansion.m_sizeText.Get(), expansion.m_costText.Get(), expansion.m_progressText.Get()});
+
+    // The buy button in the window buys the zone once the cards suffice.
+    Currency::Instance->SetExpansionCards(2, true);
+    const platform::Ref<Building> bought(zone);
+    scenario.RunFrameCalling(
+        [zone] { BuildingPlacement::Instance->QuickTouch_CollectOrShowStatus(zone, zone->TopPosition); });
+    scenario.RunFrames(30);
+    ASSERT_TRUE(expansion.m_buyButton->IsInteractable());
+    // The window's input is the real one, so the button's click is raised as its tap would.
+    scenario.RunFrameCalling([&expansion] { expansion.m_buyButton->OnClick().Raise(); });
+    scenario.RunFrames(60);
+    EXPECT_FALSE(expansion.IsInUse());
+    EXPECT_EQ(bought.Get(), nullptr) << "the zone's farms are gone";
+    EXPECT_EQ(Currency::Instance->Coins(), 100000 - 400);
+    EXPECT_EQ(ExpansionTiers::Instance->ExpansionsLevel(), 1);
+    ASSERT_TRUE(
+        desktop->WriteScreenshot(testing::TempDir() + "expansion-bought-" + GetParam().Title + ".png"));
+
+    scenario.RunFrameCalling([] { ExpansionUnlockDialogPort::Instance->Show(EntityType::Recreation6); });
+    const DialogExpansionUnlock& unlock = *DialogExpansionUnlock::Instance;
+    scenario.RunFrames(1);
+    ASSERT_TRUE(unlock.IsInUse());
+    Check("expansion-unlock", unlock, {unlock.m_description.Get()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExpansionDialogsWindowTest,
+                         testing::Values(WindowCase{"Landscape", 1280, 720},
+                                         WindowCase{"Portrait", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+} // namespace
