@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PasrTimer.h"
+#include "platform/scene/Event.h"
 
 class Building;
 
@@ -10,14 +11,20 @@ class BuildingSupercharge {
 public:
     void Init(Building* building);
     bool InProgress() const;
-    // Rates are stretches per second.
+    // Rates are stretches per second. Ignored while a supercharge runs or for values that cannot work.
     void Trigger(float duration, float stretchHeightAtStart, float stretchHeightAtEnd,
                  float stretchRateAtStart, float stretchRateAtEnd);
     // The model's stretch height for this frame; 0 when idle.
     float Tick();
     void Explode();
 
+    float RiskOfFailurePercentage() const { return m_riskOfFailurePercentage; }
+    const PasrTimer& StretchTimer() const { return m_stretchTimer; }
+
 private:
+    void SetStretch();
+    bool RollSuccess() const;
+
     Building* m_building = nullptr;
     float m_superchargeTimer = 0.0f;
     float m_superchargeDuration = 0.0f;
@@ -27,4 +34,5 @@ private:
     float m_stretchPeriodStart = 0.0f;
     float m_stretchPeriodEnd = 0.0f;
     float m_riskOfFailurePercentage = 0.0f;
+    platform::EventSubscription m_explodeSubscription;
 };
