@@ -24,6 +24,16 @@ bool AnyDisasterActive() {
 
 } // namespace
 
+AirportFunction::AirportFunction(const AirportFunction& other)
+    : Copyable(other), m_airplanePrefab(other.m_airplanePrefab), m_runwayStart(other.m_runwayStart),
+      m_runwayEnd(other.m_runwayEnd), m_preLandPoint(other.m_preLandPoint) {}
+
+void AirportFunction::RemapReferences(const platform::ObjectRemap& remap) {
+    m_runwayStart = remap.Map(m_runwayStart);
+    m_runwayEnd = remap.Map(m_runwayEnd);
+    m_preLandPoint = remap.Map(m_preLandPoint);
+}
+
 void AirportFunction::OnInit(int level) {
     (void)level;
     SetupAirplane();

@@ -17,8 +17,13 @@ class GameObject;
 
 // The airport's plane service: from a landed airport the plane flies to the nearest commute buildings with
 // a full store, collects them and lands again.
-class AirportFunction : public BuildingFunction {
+class AirportFunction : public platform::Copyable<AirportFunction, BuildingFunction> {
 public:
+    AirportFunction() = default;
+    // A copy (of a level's child object) takes the editor fields; plane, list and state start afresh.
+    AirportFunction(const AirportFunction& other);
+    AirportFunction& operator=(const AirportFunction&) = delete;
+
     std::string m_airplanePrefab = "Airplane";
     platform::Ref<platform::GameObject> m_runwayStart;
     platform::Ref<platform::GameObject> m_runwayEnd;
@@ -41,6 +46,8 @@ public:
     // The runway ends in world space; the airport's own position without the points.
     platform::Vector3 RunwayStartPosition() const;
     platform::Vector3 RunwayEndPosition() const;
+
+    void RemapReferences(const platform::ObjectRemap& remap) override;
 
 protected:
     void Update() override;

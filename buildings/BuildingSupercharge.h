@@ -18,10 +18,12 @@ public:
     float Tick();
     void Explode();
 
+    // The risk the running (or last) supercharge rolls against, percent.
     float RiskOfFailurePercentage() const { return m_riskOfFailurePercentage; }
-    const PasrTimer& StretchTimer() const { return m_stretchTimer; }
 
 private:
+    friend struct BuildingSuperchargeTestAccess;
+
     void SetStretch();
     bool RollSuccess() const;
 
