@@ -65,6 +65,10 @@ Building* AirportFunction::GetNextBuilding() const {
     return nullptr;
 }
 
+Airplane* AirportFunction::GetAirplane() const {
+    return m_airplane.Get();
+}
+
 platform::Vector3 AirportFunction::RunwayStartPosition() const {
     return PointPosition(m_runwayStart);
 }

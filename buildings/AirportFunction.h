@@ -41,7 +41,7 @@ public:
 
     // Nearest first; buildings despawned since the list was built are gone from it.
     const std::vector<platform::Ref<Building>>& LocalBuildings() const { return m_localBuildings; }
-    Airplane* GetAirplane() const { return m_airplane.Get(); }
+    Airplane* GetAirplane() const;
     bool Ready() const { return m_ready; }
     // The runway ends in world space; the airport's own position without the points.
     platform::Vector3 RunwayStartPosition() const;

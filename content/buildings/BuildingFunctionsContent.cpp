@@ -47,9 +47,6 @@ std::shared_ptr<platform::Mesh> BuildAirplaneMesh() {
 }
 
 void RegisterAirplane() {
-    if (platform::TemplateLibrary::Has(BuildingFunctionsContent::kAirplaneTemplate)) {
-        return;
-    }
     std::shared_ptr<platform::Mesh> mesh = BuildAirplaneMesh();
     platform::TemplateLibrary::Register(BuildingFunctionsContent::kAirplaneTemplate, [mesh]() {
         GameObject* root = GameObject::Create(BuildingFunctionsContent::kAirplaneTemplate);
@@ -68,7 +65,6 @@ GameObject* Point(const char* name, GameObject& root, Vector3 position) {
 }
 
 void AttachAirport(GameObject& root, int level, float width, float depth) {
-    RegisterAirplane();
     auto* airport = root.AddComponent<AirportFunction>();
     airport->m_airplanePrefab = BuildingFunctionsContent::kAirplaneTemplate;
     const float z = depth * kRunwayDepthShare;
@@ -82,6 +78,10 @@ void AttachAirport(GameObject& root, int level, float width, float depth) {
 }
 
 } // namespace
+
+void BuildingFunctionsContent::RegisterTemplates() {
+    RegisterAirplane();
+}
 
 void BuildingFunctionsContent::Attach(GameObject& root, EntityType type, int level, float width,
                                       float depth) {

@@ -11,6 +11,8 @@ class GameObject;
 struct BuildingFunctionsContent {
     static constexpr const char* kAirplaneTemplate = "Airplane";
 
+    // The templates the functions create (the airplane).
+    static void RegisterTemplates();
     // `width` and `depth` are the model's footprint in world units.
     static void Attach(platform::GameObject& root, EntityType type, int level, float width, float depth);
 };

@@ -159,6 +159,7 @@ void BuildingTemplates::RegisterGreybox() {
 void BuildingTemplates::Register(const std::vector<BuildingTable::TypeRow>& rows) {
     EnsureLayer();
     RegisterGreybox();
+    BuildingFunctionsContent::RegisterTemplates();
     for (const BuildingTable::TypeRow& row : rows) {
         for (size_t level = 0; level < row.Levels.size(); ++level) {
             const BuildingTable::LevelRow& levelRow = row.Levels[level];
