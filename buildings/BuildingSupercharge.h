@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PasrTimer.h"
+#include "platform/scene/Event.h"
 
 class Building;
 
@@ -10,14 +11,22 @@ class BuildingSupercharge {
 public:
     void Init(Building* building);
     bool InProgress() const;
-    // Rates are stretches per second.
+    // Rates are stretches per second. Ignored while a supercharge runs or for values that cannot work.
     void Trigger(float duration, float stretchHeightAtStart, float stretchHeightAtEnd,
                  float stretchRateAtStart, float stretchRateAtEnd);
     // The model's stretch height for this frame; 0 when idle.
     float Tick();
     void Explode();
 
+    // The risk the running (or last) supercharge rolls against, percent.
+    float RiskOfFailurePercentage() const { return m_riskOfFailurePercentage; }
+
 private:
+    friend struct BuildingSuperchargeTestAccess;
+
+    void SetStretch();
+    bool RollSuccess() const;
+
     Building* m_building = nullptr;
     float m_superchargeTimer = 0.0f;
     float m_superchargeDuration = 0.0f;
@@ -27,4 +36,5 @@ private:
     float m_stretchPeriodStart = 0.0f;
     float m_stretchPeriodEnd = 0.0f;
     float m_riskOfFailurePercentage = 0.0f;
+    platform::EventSubscription m_explodeSubscription;
 };

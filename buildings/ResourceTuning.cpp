@@ -148,4 +148,28 @@ void ResourceTuning::ApplyTo(Resource& r) const {
     TakeColor("ColorFood", ColorFood, r.m_colorFood);
     TakeColor("ColorRoads", ColorRoads, r.m_colorRoads);
     TakeColor("ColorAttraction", ColorAttraction, r.m_colorAttraction);
+    ApplySuperchargeTo(r);
+}
+
+void ResourceTuning::ApplySuperchargeTo(Resource& r) const {
+    Resource::SuperchargeSettings& s = r.m_superchargeSettings;
+    const bool percents =
+        std::isfinite(SuperchargeRiskOfFailureMin) && std::isfinite(SuperchargeRiskOfFailureMax);
+    if (percents && SuperchargeRiskOfFailureMin >= 0.0f &&
+        SuperchargeRiskOfFailureMin <= SuperchargeRiskOfFailureMax && SuperchargeRiskOfFailureMax <= 100.0f) {
+        s.RiskOfFailureMin = SuperchargeRiskOfFailureMin;
+        s.RiskOfFailureMax = SuperchargeRiskOfFailureMax;
+    } else {
+        Reject("SuperchargeRiskOfFailureMin/Max",
+               platform::Format("must satisfy 0 <= min <= max <= 100 (are {0}, {1})",
+                                SuperchargeRiskOfFailureMin, SuperchargeRiskOfFailureMax));
+    }
+    TakeNonNegative("SuperchargeRiskOfFailureJumpAmount", SuperchargeRiskOfFailureJumpAmount,
+                    s.RiskOfFailureJumpAmount);
+    TakeNonNegative("SuperchargeRiskOfFailureDecayRate", SuperchargeRiskOfFailureDecayRate,
+                    s.RiskOfFailureDecayRate);
+    TakePositive("SuperchargeCapacityMultiplierCoins", SuperchargeCapacityMultiplierCoins,
+                 s.CapacityMultiplierCoins);
+    TakePositive("SuperchargeCapacityMultiplierResources", SuperchargeCapacityMultiplierResources,
+                 s.CapacityMultiplierResources);
 }

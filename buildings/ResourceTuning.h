@@ -39,6 +39,15 @@ struct ResourceTuning {
     std::vector<int> ColorFood;
     std::vector<int> ColorRoads;
     std::vector<int> ColorAttraction;
+    // Percent; the risk starts at the minimum and each supercharge raises it, capped at the maximum.
+    float SuperchargeRiskOfFailureMin = 25.0f;
+    float SuperchargeRiskOfFailureMax = 100.0f;
+    float SuperchargeRiskOfFailureJumpAmount = 33.0f;
+    // Percent per second.
+    float SuperchargeRiskOfFailureDecayRate = 0.05f;
+    // Multiples of a store's capacity granted by a successful supercharge.
+    float SuperchargeCapacityMultiplierCoins = 5.0f;
+    float SuperchargeCapacityMultiplierResources = 2.25f;
 
     PLATFORM_JSON_RECORD(ResourceTuning, AlertDisplaySeconds, AlertGapSeconds, ConnectLightsFlickerSecs,
                          StatusClearTime, RoadConsumeRateMin, RoadConsumeRateMax, RoadRequirementMin,
@@ -47,11 +56,16 @@ struct ResourceTuning {
                          FoodCriticalDemand, RoadCriticalDemand, AlertLowPowerMessage, AlertLowFoodMessage,
                          AlertLowRoadsMessage, AlertHighDemandPowerMessage, AlertHighDemandFoodMessage,
                          AlertHighDemandRoadsMessage, AlertLowAllMessage, ColorPower, ColorFood, ColorRoads,
-                         ColorAttraction);
+                         ColorAttraction, SuperchargeRiskOfFailureMin, SuperchargeRiskOfFailureMax,
+                         SuperchargeRiskOfFailureJumpAmount, SuperchargeRiskOfFailureDecayRate,
+                         SuperchargeCapacityMultiplierCoins, SuperchargeCapacityMultiplierResources);
 
     static std::string TablePath();
     // The defaults when the file is missing or does not read (logged).
     static ResourceTuning Read(const std::string& path);
     // Logs each unusable value and keeps the resource's own default for it.
     void ApplyTo(Resource& resource) const;
+
+private:
+    void ApplySuperchargeTo(Resource& resource) const;
 };

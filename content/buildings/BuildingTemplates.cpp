@@ -4,6 +4,7 @@
 #include "buildings/BuildingPoints.h"
 #include "buildings/BuildingSourceModel.h"
 #include "content/buildings/BuildingAnimators.h"
+#include "content/buildings/BuildingFunctionsContent.h"
 #include "content/buildings/BuildingShapes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
@@ -109,6 +110,8 @@ GameObject* Instantiate(const std::string& name, const Look& look, const BuiltLo
         source->extra.emplace_back(part);
     }
     BuildingAnimators::Attach(*root, source->extra);
+    BuildingFunctionsContent::Attach(*root, look.Type, look.Level, static_cast<float>(look.SizeX) - 0.15f,
+                                     static_cast<float>(look.SizeY) - 0.15f);
     source->tileSize = {look.SizeX, look.SizeY};
     source->height = built.Height;
     source->points = built.Points;
@@ -156,6 +159,7 @@ void BuildingTemplates::RegisterGreybox() {
 void BuildingTemplates::Register(const std::vector<BuildingTable::TypeRow>& rows) {
     EnsureLayer();
     RegisterGreybox();
+    BuildingFunctionsContent::RegisterTemplates();
     for (const BuildingTable::TypeRow& row : rows) {
         for (size_t level = 0; level < row.Levels.size(); ++level) {
             const BuildingTable::LevelRow& levelRow = row.Levels[level];

@@ -16,6 +16,9 @@
 // Reaches the per-frame step of a building without a frame.
 struct BuildingTestAccess {
     static void Update(Building& building) { building.Update(); }
+    static void NotifyFunctionsUpgrade(Building& building, int level) {
+        building.NotifyFunctionsUpgrade(level);
+    }
 };
 
 namespace building_test {
