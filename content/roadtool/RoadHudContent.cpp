@@ -59,6 +59,19 @@ GameObject* Tip(Transform* parent) {
     return rect->GetGameObject();
 }
 
+// The tool is still waiting to wake while the scene is assembled, so it is found by its object.
+void WireTool(GameObject* tip) {
+    GameObject* object = GameObject::Find("RoadPlacement");
+    auto* tool = object != nullptr ? object->GetComponent<RoadPlacement>() : nullptr;
+    if (tool == nullptr) {
+        return;
+    }
+    tool->m_hudTip = tip;
+    if (GameObject* button = GameObject::Find("ButtonShop/Road"); button != nullptr && !tool->m_hudButtonRoad) {
+        tool->m_hudButtonRoad = button->GetComponent<platform::Image>();
+    }
+}
+
 } // namespace
 
 HUDRoadPlacement* RoadHudContent::Create(Transform* canvas) {
@@ -89,9 +102,8 @@ HUDRoadPlacement* RoadHudContent::Create(Transform* canvas) {
     hud->m_demolishHeaderText = "Demolish Roads";
     hud->m_demolishFooterText = "Drag along the roads to remove";
     GameObject* tip = Tip(rect->GetTransform());
-    if (RoadPlacement::Instance != nullptr) {
-        RoadPlacement::Instance->m_hudTip = tip;
-    }
+
+    WireTool(tip);
     object->SetActive(true);
     element->Hide(true);
     return hud;
