@@ -19,8 +19,8 @@ constexpr platform::Color kShortColor{1.0f, 0.0f, 0.0f, 1.0f};
 
 } // namespace
 
-CommandButton::CommandButton(platform::GameObject* object, const std::string& text, platform::SpritePtr symbol,
-                             CurrencyType currencyType, int buyPrice)
+CommandButton::CommandButton(platform::GameObject* object, const std::string& text,
+                             platform::SpritePtr symbol, CurrencyType currencyType, int buyPrice)
     : go(object), Symbol(std::move(symbol)), payType(currencyType), BuyPrice(buyPrice) {
     if (object != nullptr) {
         Background = object->GetComponent<platform::Image>();

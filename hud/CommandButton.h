@@ -1,8 +1,8 @@
 #pragma once
 
-#include "progression/CurrencyType.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Sprite.h"
+#include "progression/CurrencyType.h"
 
 #include <functional>
 #include <string>

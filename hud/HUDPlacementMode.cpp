@@ -372,7 +372,8 @@ UIIconSeek* HUDPlacementMode::CreateRefundIcon() {
     UIIconSeek* icon = object != nullptr ? object->GetComponent<UIIconSeek>() : nullptr;
     if (icon == nullptr) {
         if (object != nullptr) {
-            platform::Log::Error("HUDPlacementMode: refund template " + m_refundPrefab + " has no UIIconSeek");
+            platform::Log::Error("HUDPlacementMode: refund template " + m_refundPrefab +
+                                 " has no UIIconSeek");
             platform::Destroy(object);
         }
         icon = UIIconSeek::CreatePlain(GetTransform());
@@ -432,5 +433,6 @@ void HUDPlacementMode::SeekFinished(UIIconSeek& icon) {
     if (!idle) {
         m_inActiveRefundCards.emplace_back(&icon);
     }
-    std::erase_if(m_activeRefundCards, [&](const platform::Ref<UIIconSeek>& ref) { return ref.Get() == &icon; });
+    std::erase_if(m_activeRefundCards,
+                  [&](const platform::Ref<UIIconSeek>& ref) { return ref.Get() == &icon; });
 }

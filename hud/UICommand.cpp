@@ -99,7 +99,8 @@ void UICommand::_Show(Building* building) {
     AddButton(m_iconDelete, "Delete", CurrencyType::None, 0, CommandType::Delete);
     ButtonReposition();
     if (Info && building != nullptr) {
-        const std::string title = building->m_buildingData != nullptr ? building->m_buildingData->m_title : "";
+        const std::string title =
+            building->m_buildingData != nullptr ? building->m_buildingData->m_title : "";
         Info->SetText(title + "  Level " + std::to_string(building->m_level));
     }
 }
@@ -143,7 +144,8 @@ void UICommand::ButtonReposition() {
         }
         const float x = -(n - 1.0f) * kButtonStep / 2.0f + static_cast<float>(i) * kButtonStep;
         object->GetTransform()->SetLocalPosition(Vector3(x, kButtonStartY, 0.0f));
-        if (Tween* tween = Tween::TransformLocalPosition(object, kButtonTweenTime, Vector3(x, kButtonEndY, 0.0f))) {
+        if (Tween* tween =
+                Tween::TransformLocalPosition(object, kButtonTweenTime, Vector3(x, kButtonEndY, 0.0f))) {
             tween->m_delay = static_cast<float>(i) * kButtonTweenStagger;
         }
     }
@@ -219,7 +221,8 @@ platform::Routine UICommand::TweenMov(platform::RectTransform* rect, Vector2 sta
             co_return;
         }
         elapsed += platform::Time::DeltaTime();
-        target->SetAnchoredPosition(Vector2::Lerp(startPos, endPos, platform::Mathf::Clamp01(elapsed / duration)));
+        target->SetAnchoredPosition(
+            Vector2::Lerp(startPos, endPos, platform::Mathf::Clamp01(elapsed / duration)));
     }
     target->SetAnchoredPosition(endPos);
 }

@@ -30,15 +30,15 @@ GameObject* BuildButton() {
                                 Vector2(110.0f, 110.0f), Vector2());
     AddButton(rect, sprites.Panel, sprites.Panel, "", kBodyFontSize, [] {});
     platform::Transform* root = rect->GetTransform();
-    AddImage(Fixed(CommandButton::kIcon, root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(56.0f, 56.0f),
-                   Vector2(0.0f, -8.0f)),
+    AddImage(Fixed(CommandButton::kIcon, root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
+                   Vector2(56.0f, 56.0f), Vector2(0.0f, -8.0f)),
              nullptr, Color::White(), false);
-    AddText(Stretch(CommandButton::kTitle, root, Vector2(0.0f, 0.18f), Vector2(1.0f, 0.46f)), "", kBodyFontSize - 4,
-            TextAnchor::MiddleCenter, kLight, true);
-    AddText(Stretch(CommandButton::kPrice, root, Vector2(0.3f, 0.0f), Vector2(1.0f, 0.2f)), "", kBodyFontSize - 6,
-            TextAnchor::MiddleLeft, kLight, true);
-    AddImage(Fixed(CommandButton::kPriceIcon, root, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(20.0f, 20.0f),
-                   Vector2(10.0f, 2.0f)),
+    AddText(Stretch(CommandButton::kTitle, root, Vector2(0.0f, 0.18f), Vector2(1.0f, 0.46f)), "",
+            kBodyFontSize - 4, TextAnchor::MiddleCenter, kLight, true);
+    AddText(Stretch(CommandButton::kPrice, root, Vector2(0.3f, 0.0f), Vector2(1.0f, 0.2f)), "",
+            kBodyFontSize - 6, TextAnchor::MiddleLeft, kLight, true);
+    AddImage(Fixed(CommandButton::kPriceIcon, root, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
+                   Vector2(20.0f, 20.0f), Vector2(10.0f, 2.0f)),
              sprites.Coin, Color::White(), false);
     return rect->GetGameObject();
 }

@@ -1,6 +1,6 @@
 #include "content/hud/PlacementHudContent.h"
 
-#include "content/hud/HUDSprites.h"
+#include "content/hud/HUDLayout.h"
 #include "content/hud/PlacementSprites.h"
 #include "content/markers/MarkersContent.h"
 #include "content/ui/MenuSprites.h"
@@ -53,14 +53,18 @@ platform::UIElement* AddOverlayElement(GameObject* object, const std::string& na
 // A strip across the top (anchorY 1) or the bottom (anchorY 0) with one centred line of text.
 HUDPlacementBar* Bar(std::string_view name, Transform* canvas, float anchorY, float height) {
     const std::string barName(name);
-    RectTransform* rect = Stretch(barName, canvas, Vector2(0.0f, anchorY), Vector2(1.0f, anchorY));
-    rect->SetPivot(Vector2(0.5f, anchorY));
-    rect->SetSizeDelta(Vector2(0.0f, height));
+    RectTransform* rect = Fixed(barName, canvas, Vector2(0.5f, anchorY), Vector2(0.5f, anchorY),
+                                Vector2(0.0f, height), Vector2());
+    rect->SetAnchors(Vector2(0.0f, anchorY), Vector2(1.0f, anchorY));
     AddOverlayElement(rect->GetGameObject(), barName)->Hide(true);
     auto* bar = rect->GetGameObject()->AddComponent<HUDPlacementBar>();
     AddImage(rect, nullptr, kBarShade, true);
-    bar->m_label = AddText(Stretch("Text", rect->GetTransform(), Vector2(0.12f, 0.0f), Vector2(0.88f, 1.0f)),
-                           "", kHeadingFontSize, TextAnchor::MiddleCenter, kLight, true);
+    // Clear of the footer's picture and close button on either side.
+    RectTransform* text = Stretch("Text", rect->GetTransform());
+    text->SetOffsetMin(Vector2(96.0f, 0.0f));
+    text->SetOffsetMax(Vector2(-96.0f, 0.0f));
+    bar->m_label = AddText(text, "", kHeadingFontSize, TextAnchor::MiddleCenter, kLight, true);
+    bar->m_label->SetHorizontalOverflow(platform::HorizontalWrapMode::Wrap);
     return bar;
 }
 
@@ -77,8 +81,8 @@ void CreateHeaderFooter(HUDPlacementMode& hud, Transform* canvas, const Placemen
     hud.m_headerTextElement = Bar(HUDPlacementMode::kHeaderOverlay, canvas, 1.0f, kHeaderHeight)->m_label;
     HUDPlacementBar* footer = Bar(HUDPlacementMode::kFooterOverlay, canvas, 0.0f, kFooterHeight);
     hud.m_footerTextElement = footer->m_label;
-    // The instruction may be two lines in a portrait window.
-    footer->m_label->SetFontSize(kBodyFontSize + 2);
+    // Narrower than the title, so the longest instruction fits a portrait window.
+    footer->m_label->SetFontSize(kBodyFontSize);
     hud.m_footerImage = AddImage(Fixed("Picture", footer->GetTransform(), Vector2(0.0f, 0.5f),
                                        Vector2(0.0f, 0.5f), Vector2(68.0f, 68.0f), Vector2(14.0f, 0.0f)),
                                  sprites.BuildRoad, Color::White(), false);
@@ -103,7 +107,8 @@ void CreateHeaderFooter(HUDPlacementMode& hud, Transform* canvas, const Placemen
 
 GameObject* OptionButton(const char* name, Transform* parent, float y, const platform::SpritePtr& normal,
                          const platform::SpritePtr& pressed, std::function<void()> onClick) {
-    RectTransform* rect = Fixed(name, parent, kCentre, kCentre, Vector2(kButtonSize, kButtonSize), Vector2(0.0f, y));
+    RectTransform* rect =
+        Fixed(name, parent, kCentre, kCentre, Vector2(kButtonSize, kButtonSize), Vector2(0.0f, y));
     AddButton(rect, normal, pressed, "", kButtonFontSize, std::move(onClick));
     return rect->GetGameObject();
 }
@@ -125,8 +130,9 @@ void CreateOptions(HUDPlacementMode& hud, Transform* root, const PlacementSprite
     AddImage(inactive, sprites.ConfirmInactive, Color::White(), true);
     hud.m_confirmInactiveObject = inactive->GetGameObject();
     // Under confirm: selling a building is never one slip away from placing it.
-    hud.m_deleteObject = OptionButton(PlacementHudContent::kDeleteName, bar, -(kButtonSize + 12.0f),
-                                      sprites.Delete, sprites.DeletePressed, Call(&HUDPlacementMode::DeleteClicked));
+    hud.m_deleteObject =
+        OptionButton(PlacementHudContent::kDeleteName, bar, -(kButtonSize + 12.0f), sprites.Delete,
+                     sprites.DeletePressed, Call(&HUDPlacementMode::DeleteClicked));
     hud.m_roadSpacing = 120.0f;
     hud.m_buildingSpacing = 104.0f;
     hud.m_roadOffset = Vector2(0.0f, -80.0f);
@@ -156,17 +162,18 @@ platform::TweenAnimation* FeedbackTweens(GameObject* root) {
 }
 
 void CreateExpansionFeedback(HUDPlacementMode& hud, Transform* root, const PlacementSprites& sprites) {
-    RectTransform* feedback = Fixed("ExpansionFeedback", root, kCentre, kCentre, Vector2(380.0f, 64.0f), Vector2());
+    RectTransform* feedback =
+        Fixed("ExpansionFeedback", root, kCentre, kCentre, Vector2(380.0f, 64.0f), Vector2());
     GameObject* object = feedback->GetGameObject();
     object->AddComponent<platform::CanvasGroup>()->SetBlocksRaycasts(false);
     AddImage(feedback, sprites.Feedback, Color::White(), false);
     Transform* panel = feedback->GetTransform();
     hud.m_expansionFeedbackRoot = feedback;
-    hud.m_expansionFeedbackText = AddText(Stretch("Text", panel, Vector2(0.04f, 0.0f), Vector2(0.96f, 1.0f)), "",
-                                          kBodyFontSize, TextAnchor::MiddleCenter, kLight, true);
+    hud.m_expansionFeedbackText = AddText(Stretch("Text", panel, Vector2(0.04f, 0.0f), Vector2(0.96f, 1.0f)),
+                                          "", kBodyFontSize, TextAnchor::MiddleCenter, kLight, true);
     hud.m_expansionPopFeedbackText =
-        AddText(Stretch("PopLabel", panel, Vector2(0.04f, 0.0f), Vector2(0.76f, 1.0f)), "Citizens needed:",
-                kBodyFontSize, TextAnchor::MiddleLeft, kLight, true);
+        AddText(Stretch("PopLabel", panel, Vector2(0.04f, 0.0f), Vector2(0.76f, 1.0f)),
+                "Citizens needed:", kBodyFontSize, TextAnchor::MiddleLeft, kLight, true);
     hud.m_popText = AddText(Stretch("PopText", panel, Vector2(0.7f, 0.0f), Vector2(0.96f, 1.0f)), "",
                             kHeadingFontSize, TextAnchor::MiddleRight, Color(1.0f, 0.84f, 0.3f, 1.0f), true);
     hud.m_expansionTweens = {platform::Ref<platform::TweenAnimation>(FeedbackTweens(object))};
@@ -174,12 +181,18 @@ void CreateExpansionFeedback(HUDPlacementMode& hud, Transform* root, const Place
 
 // Where the shop button stands: cards fly there, and the refund label shows beside it.
 void CreateRefund(HUDPlacementMode& hud, Transform* root) {
-    RectTransform* anchor = Fixed("SeekAnchor", root, Vector2(1.0f, 0.0f), kCentre, Vector2(8.0f, 8.0f),
-                                  Vector2(-82.0f, 82.0f));
+    // Placed again once the canvas has its size, as the HUD's pieces are.
+    auto* layout = root->GetGameObject()->AddComponent<HUDLayout>();
+    const HUDPlacement anchorPlace{Vector2(1.0f, 0.0f), kCentre, Vector2(-82.0f, 82.0f)};
+    RectTransform* anchor = Fixed("SeekAnchor", root, anchorPlace.Anchor, anchorPlace.Pivot,
+                                  Vector2(8.0f, 8.0f), anchorPlace.Position);
+    layout->Add(anchor, anchorPlace, anchorPlace);
     hud.m_seekAnchor = anchor->GetTransform();
-    platform::Text* refund = AddText(Fixed("RefundText", root, Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f),
-                                           Vector2(260.0f, 40.0f), Vector2(-16.0f, 150.0f)),
-                                     "Full Refund", kHeadingFontSize, TextAnchor::MiddleRight,
+    const HUDPlacement refundPlace{Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(-16.0f, 150.0f)};
+    RectTransform* refundRect = Fixed("RefundText", root, refundPlace.Anchor, refundPlace.Pivot,
+                                      Vector2(260.0f, 40.0f), refundPlace.Position);
+    layout->Add(refundRect, refundPlace, refundPlace);
+    platform::Text* refund = AddText(refundRect, "Full Refund", kHeadingFontSize, TextAnchor::MiddleRight,
                                      Color(1.0f, 0.84f, 0.3f, 1.0f), true);
     refund->GetGameObject()->SetActive(false);
     hud.m_shopButtonRefundText = refund;

@@ -67,7 +67,8 @@ PlacementSprites PlacementSprites::Get() {
 
     const Pair cancel = Buttons("placement_cancel", "placement_cancel_pressed", slate, slateDark, "\u21A9");
     const Pair rotate = Buttons("placement_rotate", "placement_rotate_pressed", blue, blueDark, "\u21BB");
-    const Pair confirm = Buttons("placement_confirm", "placement_confirm_pressed", green, greenDark, "\u2713");
+    const Pair confirm =
+        Buttons("placement_confirm", "placement_confirm_pressed", green, greenDark, "\u2713");
     const Pair remove = Buttons("placement_delete", "placement_delete_pressed", red, redDark, "\u2716");
     s.Cancel = cancel.Normal;
     s.CancelPressed = cancel.Pressed;
@@ -77,8 +78,9 @@ PlacementSprites PlacementSprites::Get() {
     s.ConfirmPressed = confirm.Pressed;
     s.Delete = remove.Normal;
     s.DeletePressed = remove.Pressed;
-    s.ConfirmInactive = Make("placement_confirm_inactive",
-                             [&] { return RoundButton(grey, greyDark, "\u2713", Color(0.85f, 0.85f, 0.85f, 1.0f)); });
+    s.ConfirmInactive = Make("placement_confirm_inactive", [&] {
+        return RoundButton(grey, greyDark, "\u2713", Color(0.85f, 0.85f, 0.85f, 1.0f));
+    });
     s.ToggleOff = Make(
         "placement_toggle_off",
         [] {

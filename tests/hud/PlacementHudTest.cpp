@@ -10,10 +10,10 @@
 #include "map/Road.h"
 #include "map/RoadPlacement.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -115,7 +115,8 @@ protected:
 
 TEST_F(PlacementHudTest, OpenHidesTheHudAndStartsRoadConstructionAndCloseUndoesBoth) {
     int closes = 0;
-    hud->Open("Drag to build", "Roads", [&] { ++closes; }, nullptr);
+    hud->Open(
+        "Drag to build", "Roads", [&] { ++closes; }, nullptr);
     scenario.RunFrames(20);
     EXPECT_TRUE(HUDManager::Instance->IsHidden());
     EXPECT_FALSE(HUDManager::Instance->HudShowingAll());
@@ -174,18 +175,19 @@ TEST_F(PlacementHudTest, TheOptionsBarLaysOutARoadSectionAndABuildingDifferently
         Vector2 Offset;
     };
     const std::vector<Case> cases = {
-        {"road", TargetObject::Kind::Road, false, false, -hud->m_roadSpacing / 2.0f, hud->m_roadSpacing / 2.0f,
-         hud->m_roadOffset},
-        {"building", TargetObject::Kind::Building, true, false, -hud->m_buildingSpacing, hud->m_buildingSpacing,
-         hud->m_buildingOffset},
+        {"road", TargetObject::Kind::Road, false, false, -hud->m_roadSpacing / 2.0f,
+         hud->m_roadSpacing / 2.0f, hud->m_roadOffset},
+        {"building", TargetObject::Kind::Building, true, false, -hud->m_buildingSpacing,
+         hud->m_buildingSpacing, hud->m_buildingOffset},
         {"landed building", TargetObject::Kind::Building, true, true, -hud->m_buildingSpacing,
          hud->m_buildingSpacing, hud->m_buildingOffset},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        hud->SetTarget(TargetObject(c.Kind, object->GetTransform(), 10.0f), false, [] {}, [] {},
-                       c.Rotate ? PlacementHudPort::Callback([] {}) : nullptr,
-                       c.Delete ? PlacementHudPort::Callback([] {}) : nullptr);
+        hud->SetTarget(
+            TargetObject(c.Kind, object->GetTransform(), 10.0f), false, [] {}, [] {},
+            c.Rotate ? PlacementHudPort::Callback([] {}) : nullptr,
+            c.Delete ? PlacementHudPort::Callback([] {}) : nullptr);
         EXPECT_TRUE(hud->HasTarget());
         EXPECT_TRUE(Shown(hud->m_optionsRoot));
         EXPECT_TRUE(Shown(hud->m_cancelObject));
@@ -242,9 +244,11 @@ TEST_F(PlacementHudTest, TheButtonsRunTheirCallbacksAndConfirmAndCancelClearTheB
 TEST_F(PlacementHudTest, TheOptionsBarFollowsAMovingTargetOnScreen) {
     platform::GameObject* object = platform::GameObject::Create("Target");
     object->GetTransform()->SetPosition(Map::Instance->TilePosToWorldPos(kStart));
-    hud->SetTarget(TargetObject(TargetObject::Kind::Building, object->GetTransform(), 10.0f), false, [] {},
-                   [] {}, nullptr, nullptr);
-    for (const Vector3 step : {Vector3(0.0f, 0.0f, 0.0f), Vector3(2.0f, 0.0f, -1.0f), Vector3(-3.0f, 0.5f, 2.0f)}) {
+    hud->SetTarget(
+        TargetObject(TargetObject::Kind::Building, object->GetTransform(), 10.0f), false, [] {}, [] {},
+        nullptr, nullptr);
+    for (const Vector3 step :
+         {Vector3(0.0f, 0.0f, 0.0f), Vector3(2.0f, 0.0f, -1.0f), Vector3(-3.0f, 0.5f, 2.0f)}) {
         object->GetTransform()->SetPosition(object->GetTransform()->Position() + step);
         scenario.RunFrames(1);
         const Vector2 expected = CanvasPoint(object->GetTransform()->Position()) + hud->m_buildingOffset;
@@ -275,7 +279,8 @@ TEST_F(PlacementHudTest, TheExpansionFeedbackShowsOneLabelAtATime) {
     EXPECT_EQ(hud->m_popText->GetText(), "25");
     EXPECT_NEAR(hud->m_expansionFeedbackRoot->GetTransform()->LocalPosition().x, CanvasPoint(other).x, 0.01f);
     scenario.RunFrames(100);
-    EXPECT_TRUE(hud->m_expansionFeedbackRoot->GetGameObject()->ActiveSelf()) << "the first label's time ran out";
+    EXPECT_TRUE(hud->m_expansionFeedbackRoot->GetGameObject()->ActiveSelf())
+        << "the first label's time ran out";
 
     // Without tweens the label stays two seconds.
     hud->m_expansionTweens.clear();

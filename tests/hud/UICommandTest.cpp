@@ -130,13 +130,15 @@ TEST_F(UICommandTest, ShowLaysOutItsButtonsFromTheTemplateAndTweensThemUp) {
     int named = 0;
     const platform::Transform* root = bar->GetTransform();
     for (std::size_t i = 0; i < root->ChildCount(); ++i) {
-        named += root->GetChild(i)->GetGameObject()->GetName().starts_with(CommandBarContent::kButtonTemplate);
+        named +=
+            root->GetChild(i)->GetGameObject()->GetName().starts_with(CommandBarContent::kButtonTemplate);
     }
     EXPECT_EQ(named, 3);
 }
 
 TEST_F(UICommandTest, APricedButtonShowsItsPriceAndTurnsRedWhenShort) {
-    platform::GameObject* object = platform::Instantiate(CommandBarContent::kButtonTemplate, bar->GetTransform());
+    platform::GameObject* object =
+        platform::Instantiate(CommandBarContent::kButtonTemplate, bar->GetTransform());
     Currency::Instance->SetCoins(1000, true);
     CommandButton button(object, "Upgrade", nullptr, CurrencyType::Coins, 1234);
     EXPECT_EQ(button.Title->GetText(), "Upgrade");

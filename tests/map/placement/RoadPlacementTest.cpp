@@ -5,11 +5,11 @@
 #include "game/GameState.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDRoadPlacement.h"
-#include "platform/ui/Selectable.h"
 #include "hud/UIController.h"
 #include "map/AStarTile.h"
 #include "map/Map.h"
 #include "map/Road.h"
+#include "platform/ui/Selectable.h"
 #include "render/ParticlesManager.h"
 
 #include <algorithm>
