@@ -6,6 +6,8 @@
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDRoadPlacement.h"
 #include "hud/UIController.h"
+#include "hud/UIInGameCollect.h"
+#include "hud/UIInGameManager.h"
 #include "map/Map.h"
 #include "map/Road.h"
 #include "map/RoadPlacement.h"
@@ -307,6 +309,19 @@ TEST_F(PlacementHudTest, CloseWaitsForFlyingRefundIconsAndReturnsThemToThePool) 
     EXPECT_EQ(hud->ActiveRefundCount(), 0);
     EXPECT_EQ(hud->IdleRefundCount(), idle);
     EXPECT_FALSE(hud->m_shopButtonRefundText->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PlacementHudTest, AFloatingTextRisesFromItsWorldPointAsAPooledLabel) {
+    const int before = UIInGameManager::Instance->InUseCount();
+    hud->ShowFloatingText(Map::Instance->TilePosToWorldPos(kStart), "Full Refund");
+    ASSERT_EQ(UIInGameManager::Instance->InUseCount(), before + 1);
+    const platform::GameObject* label = UIInGameManager::Instance->Elements().back().goUI.Get();
+    const auto* collect = label->GetComponent<UIInGameCollect>();
+    ASSERT_NE(collect, nullptr);
+    EXPECT_EQ(collect->m_text->GetText(), "Full Refund");
+    EXPECT_TRUE(collect->IsAlive());
+    scenario.RunFrames(70);
+    EXPECT_EQ(UIInGameManager::Instance->InUseCount(), before) << "gone after its second of life";
 }
 
 TEST_F(PlacementHudTest, OpeningTheRoadToolResetsItsTogglesSilently) {
