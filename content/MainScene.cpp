@@ -12,12 +12,15 @@
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
+#include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
+#include "content/hud/PlacementHudContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/markers/MarkersContent.h"
 #include "content/props/PropsContent.h"
 #include "content/roads/RoadContent.h"
+#include "content/roadtool/RoadHudContent.h"
 #include "content/roadtool/RoadToolContent.h"
 #include "content/scheduler/SchedulerContent.h"
 #include "content/shop/ShopContent.h"
@@ -45,11 +48,8 @@
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDPictureInPicture.h"
-#include "hud/HUDPlacementMode.h"
 #include "hud/HUDResourcesGained.h"
-#include "hud/HUDRoadPlacement.h"
 #include "hud/HUDSuperchargeResult.h"
-#include "hud/UICommand.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
@@ -243,11 +243,11 @@ Ui CreateUi() {
     ui.LifeTimeText = hud.CityAge;
     UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
     MarkersContent::CreateFlyIn(ui.Canvas);
-    UiManager<HUDPlacementMode>("HUDPlacementMode", ui.Canvas);
-    UiManager<HUDRoadPlacement>("HUDRoadPlacement", ui.Canvas);
+    PlacementHudContent::Create(ui.Canvas);
+    RoadHudContent::Create(ui.Canvas);
     UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
     UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
-    UiManager<UICommand>("UICommand", ui.Canvas);
+    CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
     UiManager<DialogBuildingStatus>("DialogBuildingStatus", ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);

@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/Entity.h"
 #include "dialogs/UIShop.h"
+#include "hud/HUDPlacementMode.h"
 #include "hud/UIIconSeek.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
@@ -291,7 +292,10 @@ void HUDResourcesGained::DeployCards(EntityType cardType, int count, Vector3 wor
     if (data != nullptr && CardManager::Instance != nullptr) {
         sprite = CardManager::Instance->GetInGameRaritySprite(data->m_entityRarity);
     }
-    DeployCard(cardType, count, worldPos, nullptr, std::move(sprite));
+    // Building cards land on the placement HUD's anchor by the shop button.
+    platform::Transform* anchor =
+        HUDPlacementMode::Instance != nullptr ? HUDPlacementMode::Instance->m_seekAnchor.Get() : nullptr;
+    DeployCard(cardType, count, worldPos, anchor, std::move(sprite));
 }
 
 int HUDResourcesGained::GetRemainingResource(ResourceType resourceType) const {

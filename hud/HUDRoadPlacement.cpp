@@ -3,34 +3,130 @@
 #include "core/AudioManager.h"
 #include "core/TargetObject.h"
 #include "hud/HUDPlacementMode.h"
+#include "hud/UIController.h"
 #include "map/Road.h"
 #include "map/RoadPlacement.h"
+#include "platform/ui/Selectable.h"
 #include "render/CameraController.h"
 
 namespace {
 
-void Click() {
-    AudioManager::SoundPlay(AudioType::ClickButton);
+constexpr int kRoadTiles = 1;
+
+RoadPlacement* Tool() {
+    return RoadPlacement::Instance;
+}
+
+void SetOverlay(std::string_view name, bool shown) {
+    if (UIController::Instance == nullptr) {
+        return;
+    }
+    if (shown) {
+        UIController::Instance->ShowOverlay(name, false);
+    } else {
+        UIController::Instance->HideOverlay(name, false);
+    }
 }
 
 } // namespace
 
+void HUDRoadPlacement::Awake() {
+    SceneSingleton::Awake();
+    if (Instance == this) {
+        AttachToggles();
+    }
+}
+
+void HUDRoadPlacement::OnDestroy() {
+    DetachToggles();
+    SceneSingleton::OnDestroy();
+}
+
+void HUDRoadPlacement::AttachToggles() {
+    const platform::Ref<HUDRoadPlacement> self(this);
+    if (m_buildRoadToggle && m_buildToken == 0) {
+        m_buildToken = m_buildRoadToggle->OnValueChanged().Subscribe([self](bool) {
+            if (self) {
+                self->BuildRoadToggle();
+            }
+        });
+    }
+    if (m_demolishRoadToggle && m_demolishToken == 0) {
+        m_demolishToken = m_demolishRoadToggle->OnValueChanged().Subscribe([self](bool) {
+            if (self) {
+                self->DemolishRoadToggle();
+            }
+        });
+    }
+}
+
+void HUDRoadPlacement::DetachToggles() {
+    if (m_buildRoadToggle) {
+        m_buildRoadToggle->OnValueChanged().Unsubscribe(m_buildToken);
+    }
+    if (m_demolishRoadToggle) {
+        m_demolishRoadToggle->OnValueChanged().Unsubscribe(m_demolishToken);
+    }
+    m_buildToken = 0;
+    m_demolishToken = 0;
+}
+
 void HUDRoadPlacement::Open() {
-    m_buildMode = true;
+    // Silently: neither handler may run. Build first, since a group that keeps one toggle on lets demolish
+    // go off only once build is on.
+    if (m_buildRoadToggle) {
+        m_buildRoadToggle->SetIsOnWithoutNotify(true);
+    }
+    if (m_demolishRoadToggle) {
+        m_demolishRoadToggle->SetIsOnWithoutNotify(false);
+    }
     if (HUDPlacementMode::Instance != nullptr) {
         HUDPlacementMode::Instance->Open(
-            "", "", [this] { FooterClose(); }, nullptr);
+            m_buildFooterText, m_buildHeaderText, [this] { FooterClose(); }, m_buildSprite);
     }
-    ShowUiElement(false);
+    SetOverlay(MenuName(), true);
 }
 
 void HUDRoadPlacement::Close() {
     if (HUDPlacementMode::Instance != nullptr) {
         HUDPlacementMode::Instance->Close();
     }
-    if (IsInUse()) {
-        HideUiElement(false);
+    SetOverlay(MenuName(), false);
+}
+
+void HUDRoadPlacement::FooterClose() {
+    AudioManager::SoundPlay(AudioType::ClickExit);
+    if (Tool() != nullptr) {
+        Tool()->StopPlacement();
     }
+}
+
+void HUDRoadPlacement::BuildRoadToggle() {
+    AudioManager::SoundPlay(AudioType::ClickButton);
+    if (!m_buildRoadToggle || !m_buildRoadToggle->IsOn()) {
+        return;
+    }
+    if (HUDPlacementMode::Instance != nullptr) {
+        HUDPlacementMode::Instance->UpdateHeaderFooter(m_buildFooterText, m_buildHeaderText, m_buildSprite);
+    }
+    if (Tool() != nullptr) {
+        Tool()->SetPlacementMode();
+    }
+}
+
+void HUDRoadPlacement::DemolishRoadToggle() {
+    AudioManager::SoundPlay(AudioType::ClickButton);
+    if (!m_demolishRoadToggle || !m_demolishRoadToggle->IsOn()) {
+        return;
+    }
+    if (HUDPlacementMode::Instance != nullptr) {
+        HUDPlacementMode::Instance->UpdateHeaderFooter(m_demolishFooterText, m_demolishHeaderText,
+                                                       m_demolishSprite);
+    }
+    if (Tool() != nullptr) {
+        Tool()->SetDemolitionMode();
+    }
+    ClearRoadSelection();
 }
 
 void HUDRoadPlacement::SetRoadSelection(Road* road) {
@@ -38,22 +134,9 @@ void HUDRoadPlacement::SetRoadSelection(Road* road) {
         return;
     }
     const TargetObject target(TargetObject::Kind::Road, road->GetTransform(),
-                              CameraController::GetIdealLookDistance(1));
+                              CameraController::GetIdealLookDistance(kRoadTiles));
     HUDPlacementMode::Instance->SetTarget(
-        target, false,
-        [] {
-            Click();
-            if (RoadPlacement::Instance != nullptr) {
-                RoadPlacement::Instance->ConfirmSection();
-            }
-        },
-        [] {
-            Click();
-            if (RoadPlacement::Instance != nullptr) {
-                RoadPlacement::Instance->CancelSection();
-            }
-        },
-        nullptr, nullptr);
+        target, false, [this] { ConfirmSection(); }, [this] { CancelSection(); }, nullptr, nullptr);
 }
 
 void HUDRoadPlacement::ClearRoadSelection() {
@@ -62,24 +145,16 @@ void HUDRoadPlacement::ClearRoadSelection() {
     }
 }
 
-void HUDRoadPlacement::FooterClose() {
-    if (RoadPlacement::Instance != nullptr && RoadPlacement::Instance->IsOpen()) {
-        RoadPlacement::Instance->StopPlacement();
-        return;
-    }
-    Close();
-}
-
-void HUDRoadPlacement::OnToggleBuild() {
-    m_buildMode = true;
-    if (RoadPlacement::Instance != nullptr) {
-        RoadPlacement::Instance->SetPlacementMode();
+void HUDRoadPlacement::ConfirmSection() {
+    AudioManager::SoundPlay(AudioType::ClickButton);
+    if (Tool() != nullptr) {
+        Tool()->ConfirmSection();
     }
 }
 
-void HUDRoadPlacement::OnToggleDemolish() {
-    m_buildMode = false;
-    if (RoadPlacement::Instance != nullptr) {
-        RoadPlacement::Instance->SetDemolitionMode();
+void HUDRoadPlacement::CancelSection() {
+    AudioManager::SoundPlay(AudioType::ClickButton);
+    if (Tool() != nullptr) {
+        Tool()->CancelSection();
     }
 }

@@ -2,28 +2,55 @@
 
 #include "hud/UIMenu.h"
 #include "map/RoadHudPort.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
+#include "platform/ui/Sprite.h"
 
+#include <string>
+
+namespace platform {
+class Toggle;
+}
 class Road;
 
-// The road tool's HUD: build and demolish toggles, and confirm and cancel at the road section. The panel
-// itself comes with the HUD; these are the hooks the road tool and the toggles call. A scene singleton.
+// The road tool's HUD: the build and demolish toggles on top of the placement HUD, the texts and picture of
+// each mode, and confirm and cancel over the section that waits. The mode itself lives in the road tool.
+// A scene singleton.
 class HUDRoadPlacement : public platform::SceneSingleton<HUDRoadPlacement, UIMenu, RoadHudPort> {
 public:
-    // Build on, demolish off; opens the placement HUD, which puts the map into its road-construction state.
+    // Editor references: set them before the object is first activated.
+    platform::Ref<platform::Toggle> m_buildRoadToggle;
+    platform::Ref<platform::Toggle> m_demolishRoadToggle;
+    std::string m_buildHeaderText;
+    std::string m_buildFooterText;
+    std::string m_demolishHeaderText;
+    std::string m_demolishFooterText;
+    platform::SpritePtr m_buildSprite;
+    platform::SpritePtr m_demolishSprite;
+
+    // Build on and demolish off without running either handler, then the placement HUD and this overlay.
     void Open() override;
     void Close() override;
-    // Confirm and cancel at the road, running the tool's ConfirmSection and CancelSection.
     void SetRoadSelection(Road* road) override;
     void ClearRoadSelection() override;
-    // The footer's close button: closes the tool.
-    void FooterClose();
-    // The toggles switched on.
-    void OnToggleBuild();
-    void OnToggleDemolish();
 
-    bool IsBuildMode() const { return m_buildMode; }
+    // The toggles' value-changed events.
+    void BuildRoadToggle();
+    void DemolishRoadToggle();
+    // Also handed to the placement HUD as its callbacks.
+    void FooterClose();
+    void ConfirmSection();
+    void CancelSection();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
-    bool m_buildMode = true;
+    void AttachToggles();
+    void DetachToggles();
+
+    platform::EventToken m_buildToken = 0;
+    platform::EventToken m_demolishToken = 0;
 };

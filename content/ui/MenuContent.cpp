@@ -5,8 +5,6 @@
 #include "content/ui/UiBuilder.h"
 #include "dialogs/PermissionDenied.h"
 #include "game/ResetSaveGame.h"
-#include "hud/HUDPlacementBar.h"
-#include "hud/HUDPlacementMode.h"
 #include "hud/OrientationController.h"
 #include "hud/UIBackground.h"
 #include "hud/UIController.h"
@@ -178,38 +176,6 @@ void CreatePermissionDenied(platform::Transform* canvas, const MenuSprites& spri
               });
 }
 
-constexpr Color kBarShade{0.0f, 0.0f, 0.0f, 0.55f};
-
-// A hidden overlay strip across the top (anchorY 1) or the bottom (anchorY 0) with one centred line of text.
-HUDPlacementBar* CreatePlacementBar(std::string_view name, platform::Transform* canvas, float anchorY) {
-    const std::string barName(name);
-    platform::RectTransform* rect = Stretch(barName, canvas, Vector2(0.0f, anchorY), Vector2(1.0f, anchorY));
-    rect->SetPivot(Vector2(0.5f, anchorY));
-    rect->SetSizeDelta(Vector2(0.0f, 72.0f));
-    auto* element = rect->GetGameObject()->AddComponent<platform::UIElement>();
-    element->SetName(barName);
-    element->SetCategory(std::string(UIMenu::CategoryOverlay));
-    auto* bar = rect->GetGameObject()->AddComponent<HUDPlacementBar>();
-    AddImage(rect, nullptr, kBarShade, true);
-    bar->m_label = AddText(Stretch("Text", rect->GetTransform(), Vector2(0.1f, 0.0f), Vector2(0.9f, 1.0f)),
-                           "", kHeadingFontSize, TextAnchor::MiddleCenter, Color::White(), true);
-    element->Hide(true);
-    return bar;
-}
-
-// The placement HUD's header and footer; the footer's close button leaves the placement tool.
-void CreatePlacementBars(platform::Transform* canvas, const MenuSprites& sprites) {
-    CreatePlacementBar(HUDPlacementMode::kHeaderOverlay, canvas, 1.0f);
-    HUDPlacementBar* footer = CreatePlacementBar(HUDPlacementMode::kFooterOverlay, canvas, 0.0f);
-    AddButton(Fixed("Close", footer->GetTransform(), Vector2(1.0f, 0.5f), Vector2(1.0f, 0.5f),
-                    Vector2(56.0f, 56.0f), Vector2(-12.0f, 0.0f)),
-              sprites.CloseButton, sprites.CloseButtonPressed, "X", kButtonFontSize, [] {
-                  if (HUDPlacementMode::Instance != nullptr) {
-                      HUDPlacementMode::Instance->OnFooterClose();
-                  }
-              });
-}
-
 // The title screen's question before a city is deleted for good.
 void CreateResetSaveGame(platform::Transform* canvas, const MenuSprites& sprites) {
     auto* dialog = MenuObject<ResetSaveGame>("ResetSaveGame", canvas);
@@ -274,7 +240,6 @@ UITitleScreen* MenuContent::CreateMenus(platform::Transform* canvas) {
     CreateResetSaveGame(canvas, sprites);
     UITitleScreen* titleScreen = TitleScreenContent::Create(canvas, sprites, kTitleScreenLayer);
     CreateMessageBox(canvas, sprites);
-    CreatePlacementBars(canvas, sprites);
     return titleScreen;
 }
 

@@ -9,6 +9,7 @@
 #include "map/AStarTile.h"
 #include "map/Map.h"
 #include "map/Road.h"
+#include "platform/ui/Selectable.h"
 #include "render/ParticlesManager.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ protected:
 
     // The HUD's confirm, then frames until the commit routine has closed the tool.
     void ConfirmAndFinish() {
-        HUDPlacementMode::Instance->OnButtonConfirm();
+        HUDPlacementMode::Instance->ConfirmClicked();
         ASSERT_EQ(tool->GetMode(), Mode::Finishing);
         ASSERT_TRUE(scenario.RunUntil([this] { return !tool->IsOpen(); }, 600));
         scenario.RunFrames(2);
@@ -151,7 +152,7 @@ TEST(RoadPlacementSessionTest, ConfirmedSectionsBecomeCityRoadsWithTheirPiecesAn
             const float progress = static_cast<float>(i + 1) / static_cast<float>(c.Stroke.size());
             expectedSeconds += fresher->m_tilePlacementDelay.Evaluate(progress);
         }
-        HUDPlacementMode::Instance->OnButtonConfirm();
+        HUDPlacementMode::Instance->ConfirmClicked();
         int frames = 0;
         ASSERT_TRUE(fresh.RunUntil([&] { return !fresher->IsOpen() || (++frames, false); }, 600));
         expectedSeconds += ParticlesManager::Instance->GetLastEmissionDuration();
@@ -222,7 +223,7 @@ TEST_F(RoadPlacementTest, CancelRemovesOnlyTheNewRoadsAndLiftingThenTouchingTheE
     scenario.Stroke({{65, 80}, {65, 79}});
     EXPECT_EQ(tool->Section(), Line(kStart, {65, 79}));
 
-    HUDPlacementMode::Instance->OnButtonCancel();
+    HUDPlacementMode::Instance->CancelClicked();
     EXPECT_EQ(tool->GetMode(), Mode::BuildRoad);
     EXPECT_TRUE(tool->Section().empty());
     EXPECT_TRUE(NoRoads(Line({65, 81}, {65, 79})));
@@ -233,7 +234,7 @@ TEST_F(RoadPlacementTest, CancelRemovesOnlyTheNewRoadsAndLiftingThenTouchingTheE
 TEST_F(RoadPlacementTest, DemolitionRemovesExactlyTheSelectedPlayGridRoads) {
     Lay(Line(kStart, {65, 77}));
     Open();
-    HUDRoadPlacement::Instance->OnToggleDemolish();
+    HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
     ASSERT_EQ(tool->GetMode(), Mode::DemolishRoad);
     EXPECT_TRUE(map->GetRoad(Vector2i{65, 81})->UnderConstruction())
         << "every play-grid road shows the first colour";
@@ -253,7 +254,7 @@ TEST_F(RoadPlacementTest, DemolitionRemovesExactlyTheSelectedPlayGridRoads) {
 
 TEST_F(RoadPlacementTest, DemolitionRefusesTheEntranceRoadAndTheHighway) {
     Open();
-    HUDRoadPlacement::Instance->OnToggleDemolish();
+    HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
     struct Case {
         const char* Name;
         Tiles Stroke;
@@ -268,9 +269,9 @@ TEST_F(RoadPlacementTest, DemolitionRefusesTheEntranceRoadAndTheHighway) {
         SCOPED_TRACE(c.Name);
         scenario.Stroke(c.Stroke);
         EXPECT_EQ(tool->Section(), c.Selected);
-        HUDPlacementMode::Instance->OnButtonCancel();
-        HUDRoadPlacement::Instance->OnToggleBuild();
-        HUDRoadPlacement::Instance->OnToggleDemolish();
+        HUDPlacementMode::Instance->CancelClicked();
+        HUDRoadPlacement::Instance->m_buildRoadToggle->SetIsOn(true);
+        HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
     }
     EXPECT_TRUE(AllRoads(Line(kEntrance, {65, 89})));
 }
@@ -278,11 +279,11 @@ TEST_F(RoadPlacementTest, DemolitionRefusesTheEntranceRoadAndTheHighway) {
 TEST_F(RoadPlacementTest, SwitchingFromDemolitionToBuildingStartsAFreshSection) {
     Lay(Line(kStart, {65, 79}));
     Open();
-    HUDRoadPlacement::Instance->OnToggleDemolish();
+    HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
     scenario.Stroke(Line({65, 80}, {65, 79}));
     ASSERT_EQ(tool->Section().size(), 2u);
 
-    HUDRoadPlacement::Instance->OnToggleBuild();
+    HUDRoadPlacement::Instance->m_buildRoadToggle->SetIsOn(true);
     EXPECT_EQ(tool->GetMode(), Mode::BuildRoad);
     EXPECT_TRUE(tool->Section().empty());
     EXPECT_FALSE(map->GetRoad(Vector2i{65, 79})->UnderConstruction());
@@ -309,13 +310,13 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
         Game::Instance->OnButtonRoad();
         fresh.Stroke(Join({kStart}, section));
         if (c.Demolish) {
-            HUDPlacementMode::Instance->OnButtonConfirm();
+            HUDPlacementMode::Instance->ConfirmClicked();
             ASSERT_TRUE(fresh.RunUntil([&] { return !fresher->IsOpen(); }, 600));
             Game::Instance->OnButtonRoad();
-            HUDRoadPlacement::Instance->OnToggleDemolish();
+            HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
             fresh.Stroke(section);
         }
-        HUDPlacementMode::Instance->OnButtonConfirm();
+        HUDPlacementMode::Instance->ConfirmClicked();
         fresh.RunFrames(10);
         ASSERT_EQ(fresher->GetMode(), Mode::Finishing);
 
@@ -340,7 +341,7 @@ TEST_F(RoadPlacementTest, TheBuildPitchRisesPerTileUpToItsCap) {
     // Down the starting area and along its foot, clear of the expansion farms around it.
     scenario.Stroke(Join(Line(kStart, {65, 70}), Line({66, 70}, {79, 70})), 1);
     ASSERT_EQ(tool->Section().size(), 27u);
-    HUDPlacementMode::Instance->OnButtonConfirm();
+    HUDPlacementMode::Instance->ConfirmClicked();
     scenario.RunUntil([this] { return tool->LastPitch() >= 1.0f; }, 600);
     EXPECT_NEAR(tool->LastPitch(), 1.0f, 1e-4f) << "0.5 + 0.1 per tile";
     ASSERT_TRUE(scenario.RunUntil([this] { return !tool->IsOpen(); }, 900));
@@ -369,11 +370,11 @@ TEST_F(RoadPlacementTest, TheArrowsAroundTheSectionsEndShowWhereTheStrokeCanGo) 
     EXPECT_EQ(tool->ArrowColors(),
               (std::vector<Color>{Color::Red(), Color::Green(), Color::Green(), Color::Green()}))
         << "back onto the section is red, free tiles are green";
-    HUDPlacementMode::Instance->OnButtonConfirm();
+    HUDPlacementMode::Instance->ConfirmClicked();
     ASSERT_TRUE(scenario.RunUntil([this] { return !tool->IsOpen(); }, 600));
 
     Open();
-    HUDRoadPlacement::Instance->OnToggleDemolish();
+    HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
     scenario.Stroke({{65, 81}});
     EXPECT_EQ(tool->ArrowColors(),
               (std::vector<Color>{Color::Green(), Color::Clear(), Color::Clear(), Color::Clear()}))
