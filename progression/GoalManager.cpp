@@ -160,6 +160,7 @@ void GoalManager::OnSuperchargeStarted(Building*) {}
 void GoalManager::OnSuperchargeFinished(Building*) {}
 void GoalManager::OnSpendCoins(int) {}
 void GoalManager::OnSpendGems(int) {}
+void GoalManager::OnVariantSelect() {}
 
 bool GoalManager::IsSnapshotValid(const Snapshot* data) const {
     if (data == nullptr || !data->Slots || !data->IsTutorial) {
