@@ -7,6 +7,7 @@
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
+#include "content/dialogs/BuildingStatusContent.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
@@ -250,7 +251,7 @@ Ui CreateUi() {
     UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
     UiManager<UICommand>("UICommand", ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
-    UiManager<DialogBuildingStatus>("DialogBuildingStatus", ui.Canvas);
+    BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
     UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
     UiManager<DialogExpansionUnlock>("DialogExpansionUnlock", ui.Canvas);

@@ -172,6 +172,8 @@ public:
     Building* GetBuilding() const { return m_building.Get(); }
     Mode GetMode() const { return m_mode; }
     int DefaultVariant() const { return m_defaultVariant; }
+    // The look on show: the selected button's, else the building's own.
+    int PreviewedVariant() const;
     bool IsFirstLand() const { return m_firstLand; }
     const std::vector<platform::Ref<UIVariantButton>>& Variants() const { return m_variants; }
     // The point the camera was last sent to frame the building.

@@ -135,7 +135,7 @@ int DialogBuildingStatus::VariantPrice(const Building& building) const {
     if (m_firstLand || IsTutorial() || building.m_buildingLevel == nullptr) {
         return 0;
     }
-    const BuildingLevel::Variant* variant = building.m_buildingLevel->GetVariant(building.m_variant);
+    const BuildingLevel::Variant* variant = building.m_buildingLevel->GetVariant(PreviewedVariant());
     return variant != nullptr ? variant->m_cost : 0;
 }
 
@@ -146,21 +146,32 @@ void DialogBuildingStatus::AcceptVaraintPressed() {
         return;
     }
     if (m_firstLand) {
-        m_defaultVariant = building->m_variant;
+        m_defaultVariant = PreviewedVariant();
         CloseSelf();
         return;
     }
     const int price = VariantPrice(*building);
-    if (Currency::Instance == nullptr || !Currency::Instance->TrySpend(CurrencyType::Coins, price, "building_variant")) {
+    if (Currency::Instance == nullptr ||
+        !Currency::Instance->TrySpend(CurrencyType::Coins, price, "building_variant")) {
         UIMessage::Show("Not enough coins", "", "Oops", Currency::GetIcon(CurrencyType::Coins), nullptr);
         return;
     }
-    m_defaultVariant = building->m_variant;
+    m_defaultVariant = PreviewedVariant();
     ChangeMode(Mode::Info);
 }
 
 // The buttons are destroyed by reference, not as the strip's first children: a strip cleared and rebuilt
 // in one frame still holds the old buttons until the end of the frame.
+int DialogBuildingStatus::PreviewedVariant() const {
+    for (size_t index = 0; index < m_variants.size(); ++index) {
+        if (const UIVariantButton* button = m_variants[index].Get(); button != nullptr && button->IsSelected()) {
+            return static_cast<int>(index);
+        }
+    }
+    const Building* building = m_building.Get();
+    return building != nullptr ? building->m_variant : -1;
+}
+
 void DialogBuildingStatus::ClearVariants() {
     for (const auto& button : m_variants) {
         if (UIVariantButton* live = button.Get()) {
@@ -172,7 +183,7 @@ void DialogBuildingStatus::ClearVariants() {
 
 void DialogBuildingStatus::CloseVariants() {
     Building* building = m_building.Get();
-    if (building != nullptr && m_defaultVariant != -1 && building->m_variant != m_defaultVariant && !m_firstLand) {
+    if (building != nullptr && m_defaultVariant != -1 && PreviewedVariant() != m_defaultVariant && !m_firstLand) {
         building->ChangeVariant(m_defaultVariant);
     }
     if (building != nullptr && m_firstLand) {
