@@ -68,8 +68,10 @@ bool DialogBuildingStatus::IsBusy() const {
     return tween != nullptr && tween->IsPlaying();
 }
 
+// A dialog opened on top hides this one while it is still stacked; closing and replacing take it off the
+// stack before hiding it.
 bool DialogBuildingStatus::IsCovered() const {
-    if (UIController::Instance == nullptr || UIController::Instance->IsTopDialog(this)) {
+    if (UIController::Instance == nullptr) {
         return false;
     }
     const std::vector<std::string> stack = UIController::Instance->StackNames();

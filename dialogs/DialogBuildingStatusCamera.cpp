@@ -1,8 +1,8 @@
 #include "core/GameContext.h"
+#include "dialogs/BuildingStatusFraming.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/UIShop.h"
 #include "hud/OrientationController.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -30,22 +30,12 @@ Vector3 ScreenPointOf(const platform::RectTransform& rect) {
     return Vector3(area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0.0f);
 }
 
-struct GroundHit {
-    Vector3 Point;
-    std::string Name;
-};
-
-std::optional<GroundHit> CastFromMainCamera(Vector3 screenPoint, int layerMask) {
+std::optional<BuildingStatusFraming::GroundHit> CastFromMainCamera(Vector3 screenPoint, int layerMask) {
     const platform::Camera* camera = GameContext::MainCamera();
     if (camera == nullptr) {
         return std::nullopt;
     }
-    platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(camera->ScreenPointToRay(screenPoint), hit, kFramingRayLength, layerMask)) {
-        return std::nullopt;
-    }
-    const platform::Transform* transform = hit.GetTransform();
-    return GroundHit{hit.Point, transform != nullptr ? transform->GetGameObject()->GetName() : std::string()};
+    return BuildingStatusFraming::GroundUnder(camera->ScreenPointToRay(screenPoint), layerMask, kFramingRayLength);
 }
 
 } // namespace
@@ -68,8 +58,7 @@ void DialogBuildingStatus::FrameBuilding() {
 }
 
 // The point that puts the building under the dialog's target point: the ground under the dialog's centre
-// and under the target differ by the offset. A ray that finds no ground gives no offset, rather than one
-// measured from the world origin.
+// and under the target differ by the offset.
 Vector3 DialogBuildingStatus::GetCameraOffset() {
     const platform::RectTransform* target = m_buildingUiTarget.Get();
     const auto* own = GetComponent<platform::RectTransform>();
@@ -77,16 +66,17 @@ Vector3 DialogBuildingStatus::GetCameraOffset() {
         return Vector3::Zero();
     }
     m_targetScreenPos = ScreenPointOf(*target);
-    const std::optional<GroundHit> underTarget = CastFromMainCamera(m_targetScreenPos, m_offsetMask);
-    const std::optional<GroundHit> underDialog = CastFromMainCamera(ScreenPointOf(*own), m_offsetMask);
-    if (!underTarget || !underDialog) {
+    const auto underTarget = CastFromMainCamera(m_targetScreenPos, m_offsetMask);
+    const auto underDialog = CastFromMainCamera(ScreenPointOf(*own), m_offsetMask);
+    const std::optional<Vector3> offset = BuildingStatusFraming::Offset(underDialog, underTarget);
+    if (!offset) {
         platform::Log::Warning("building status framing: no ground under the dialog, framing the building");
         return Vector3::Zero();
     }
-    const Vector3 offset = underDialog->Point - underTarget->Point;
-    const Vector3 lookAt = m_building ? m_building->GetTransform()->Position() + offset : offset;
-    platform::Log::Info(platform::Format("Offset: ({0}, {1}, {2}) {3}", lookAt.x, lookAt.y, lookAt.z, underTarget->Name));
-    return offset;
+    const Vector3 lookAt = m_building ? m_building->GetTransform()->Position() + *offset : *offset;
+    platform::Log::Info(
+        platform::Format("Offset: ({0}, {1}, {2}) {3}", lookAt.x, lookAt.y, lookAt.z, underTarget->Name));
+    return *offset;
 }
 
 void DialogBuildingStatus::OnOrientationChanged(ScreenOrientation orientation) {
