@@ -89,6 +89,14 @@ int CoinsHeld() {
     return Currency::Instance != nullptr ? Currency::Instance->Coins() : 0;
 }
 
+// The level's card picture; the shop's drawn one when the level has none.
+platform::SpritePtr CardPicture(const Building& building, const BuildingLevel& level) {
+    if (level.m_icon || UIShop::Instance == nullptr || !UIShop::Instance->m_cardPicture) {
+        return level.m_icon;
+    }
+    return UIShop::Instance->m_cardPicture(building.m_entityType, level.Level);
+}
+
 bool TutorialAllowsSupercharge() {
     return GoalManager::Instance != nullptr && GoalManager::Instance->IsTutorialSuperchargeAllowed();
 }
@@ -224,12 +232,12 @@ void DialogBuildingStatus::FillNextLevel(const Building& building) {
         SetActive(m_upgradeAvailableObject, false);
         SetActive(m_fullyUpgradeObject, true);
         if (card != nullptr) {
-            SetSprite(card->Icon, building.m_buildingLevel->m_icon);
+            SetSprite(card->Icon, CardPicture(building, *building.m_buildingLevel));
         }
         return;
     }
     if (card != nullptr) {
-        SetSprite(card->Icon, next->m_icon);
+        SetSprite(card->Icon, CardPicture(building, *next));
     }
     const int cards = CardsHeld(building);
     const BuildingLevel::Cost& price = next->m_cost;

@@ -52,6 +52,22 @@ constexpr Color kCostDefault{0.26f, 0.29f, 0.38f, 1.0f};
 constexpr std::array<Color, 4> kLookColors = {Color{0.86f, 0.52f, 0.40f, 1.0f}, Color{0.44f, 0.62f, 0.86f, 1.0f},
                                               Color{0.52f, 0.76f, 0.50f, 1.0f}, Color{0.80f, 0.66f, 0.88f, 1.0f}};
 
+// The coin pictures of the panel: the currency's sprites exist only once the currency has woken.
+class CoinIcon : public platform::Component {
+protected:
+    void Start() override {
+        if (auto* image = GetComponent<platform::Image>()) {
+            image->SetSprite(Currency::GetIcon(CurrencyType::Coins));
+        }
+    }
+};
+
+platform::Image* AddCoin(platform::RectTransform* rect) {
+    platform::Image* image = AddImage(rect, Currency::GetIcon(CurrencyType::Coins), Color::White(), false);
+    rect->GetGameObject()->AddComponent<CoinIcon>();
+    return image;
+}
+
 platform::SpritePtr Generated(const std::string& name, const platform::SpriteImage& image,
                               platform::Vector4 border = {}) {
     platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
@@ -138,8 +154,8 @@ private:
         anchors->rectTransform = target;
         anchors->portraitAnchorMin = Vector2(0.5f, 0.76f);
         anchors->portraitAnchorMax = Vector2(0.5f, 0.76f);
-        anchors->landscapeAnchorMin = Vector2(0.26f, 0.5f);
-        anchors->landscapeAnchorMax = Vector2(0.26f, 0.5f);
+        anchors->landscapeAnchorMin = Vector2(0.32f, 0.45f);
+        anchors->landscapeAnchorMax = Vector2(0.32f, 0.45f);
         m_dialog.m_buildingUiTarget = target;
     }
 
@@ -154,7 +170,7 @@ private:
         bar->SetOffsetMin(Vector2(0.0f, -kTitleHeight));
         m_dialog.m_titleBackground = AddImage(bar, Rounded("status_titlebar", Color::White()), Color::White(), false);
         m_dialog.m_textTitle = Label(Stretch("Title", bar->GetTransform(), Vector2(0.03f, 0.0f), Vector2(0.97f, 1.0f)),
-                                     "", kHeadingFontSize, TextAnchor::MiddleCenter, Color::White(), true);
+                                     "", kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
     }
 
     void CardColumn(platform::Transform* page) {
@@ -167,8 +183,10 @@ private:
             Stretch("Icon", cardRect->GetTransform(), Vector2(0.08f, 0.34f), Vector2(0.92f, 0.92f));
         card->Icon = AddImage(picture, nullptr, Color::White(), false);
         card->Icon->SetPreserveAspect(true);
-        card->Name = Label(Stretch("Name", cardRect->GetTransform(), Vector2(0.04f, 0.14f), Vector2(0.96f, 0.32f)),
-                           "", 20, TextAnchor::MiddleCenter, kDarkText, true);
+        platform::RectTransform* plate =
+            Stretch("NamePlate", cardRect->GetTransform(), Vector2(0.04f, 0.15f), Vector2(0.96f, 0.32f));
+        AddImage(plate, Rounded("status_name_plate", Color::White()), Color(0.22f, 0.25f, 0.34f, 1.0f), false);
+        card->Name = Label(Stretch("Name", plate->GetTransform()), "", 20, TextAnchor::MiddleCenter, Color::White(), true);
         card->Count = Label(Stretch("Count", cardRect->GetTransform(), Vector2(0.04f, 0.0f), Vector2(0.96f, 0.14f)),
                             "", 20, TextAnchor::MiddleCenter, kDarkText, true);
         m_dialog.m_UICard = card;
@@ -255,13 +273,14 @@ private:
 
     void NextValue(platform::Transform* band, const char* name, float x, Ref<platform::Text>& title,
                    Ref<platform::Image>* icon, Ref<platform::Text>& next, const std::string& titleText,
-                   const platform::SpritePtr& sprite) {
+                   const platform::SpritePtr& sprite, bool coin = false) {
         platform::RectTransform* cell = TopLeft(name, band, Vector2(180.0f, 64.0f), Vector2(x, -30.0f));
         m_upgradeCells.emplace_back(cell->GetGameObject());
         title = Label(TopLeft("Title", cell->GetTransform(), Vector2(180.0f, 26.0f), Vector2()), titleText, 18,
                       TextAnchor::MiddleCenter);
-        platform::Image* image = AddImage(TopLeft("Icon", cell->GetTransform(), Vector2(30.0f, 30.0f), Vector2(44.0f, -30.0f)),
-                                          sprite, Color::White(), false);
+        platform::RectTransform* iconRect =
+            TopLeft("Icon", cell->GetTransform(), Vector2(30.0f, 30.0f), Vector2(44.0f, -30.0f));
+        platform::Image* image = coin ? AddCoin(iconRect) : AddImage(iconRect, sprite, Color::White(), false);
         if (icon != nullptr) {
             *icon = image;
         }
@@ -282,7 +301,7 @@ private:
               TextAnchor::MiddleCenter, kDarkText, true);
         m_upgradeCells.clear();
         NextValue(inside, "NextTax", 10.0f, m_dialog.m_upgradeTaxTitle, nullptr, m_dialog.m_upgradeTaxNext, "Coins",
-                  Currency::GetIcon(CurrencyType::Coins));
+                  nullptr, true);
         NextValue(inside, "NextProduction", 195.0f, m_dialog.m_upgradeProductionTitle,
                   &m_dialog.m_upgradeProductionIcon, m_dialog.m_upgradeProductionNext, "Production", nullptr);
         NextValue(inside, "NextPeople", 380.0f, m_dialog.m_upgradePeopleTitle, &m_dialog.m_upgradePeopleIcon,
@@ -314,8 +333,7 @@ private:
         m_dialog.m_coinBackground = AddImage(coins, Rounded("status_coins", Color::White()), kCoinAvailable, false);
         m_dialog.m_upgradeAvailableColor = kCoinAvailable;
         m_dialog.m_upgradeUnAvailableColor = kCoinUnavailable;
-        AddImage(TopLeft("Coin", coins->GetTransform(), Vector2(28.0f, 28.0f), Vector2(8.0f, -6.0f)),
-                 Currency::GetIcon(CurrencyType::Coins), Color::White(), false);
+        AddCoin(TopLeft("Coin", coins->GetTransform(), Vector2(28.0f, 28.0f), Vector2(8.0f, -6.0f)));
         m_dialog.m_priceCoins = Label(Stretch("Text", coins->GetTransform(), Vector2(0.25f, 0.0f), Vector2(1.0f, 1.0f)),
                                       "", 22, TextAnchor::MiddleCenter, Color::White(), true);
         platform::RectTransform* upgrade = TopLeft("Upgrade", inside, Vector2(200.0f, 52.0f), Vector2(352.0f, -4.0f));
@@ -457,9 +475,8 @@ platform::GameObject* BuildVariantButton(bool withCost) {
         platform::RectTransform* cost = Fixed("Cost", root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
                                               Vector2(112.0f, 38.0f), Vector2(0.0f, 10.0f));
         button->m_costBackground = AddImage(cost, Rounded("status_look_cost", Color::White()), kCostDefault, false);
-        AddImage(Fixed("Coin", cost->GetTransform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(26.0f, 26.0f),
-                       Vector2(8.0f, 0.0f)),
-                 Currency::GetIcon(CurrencyType::Coins), Color::White(), false);
+        AddCoin(Fixed("Coin", cost->GetTransform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(26.0f, 26.0f),
+                      Vector2(8.0f, 0.0f)));
         button->m_costText = Label(Stretch("Text", cost->GetTransform(), Vector2(0.3f, 0.0f), Vector2(1.0f, 1.0f)), "0",
                                    22, TextAnchor::MiddleCenter, Color::White(), true);
         button->m_costObject = cost->GetGameObject();

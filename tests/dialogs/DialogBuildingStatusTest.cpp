@@ -3,7 +3,16 @@
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/UICard.h"
+#include "core/GameContext.h"
 #include "hud/UIMessage.h"
+#include "platform/render/Camera.h"
+#include "platform/sdl/DesktopBackend.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "render/CameraController.h"
+#include "support/window/PngImage.h"
+#include "support/window/SystemLibraryLeaks.h"
+#include "support/window/XvfbSuite.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "progression/GoalManager.h"
@@ -300,5 +309,63 @@ TEST_F(BuildingStatusFixture, OpeningFramesTheBuildingUnderTheDialogsTargetPoint
     EXPECT_NE(Dialog().LastLookAt(), building->GetTransform()->Position()) << "the target is off the centre";
     EXPECT_FLOAT_EQ(Dialog().LastLookAt().y, building->GetTransform()->Position().y);
 }
+
+} // namespace
+
+namespace {
+
+struct WindowCase {
+    const char* Title;
+    int Width;
+    int Height;
+};
+
+class BuildingStatusWindowTest : public platform::testing::XvfbSuite<WindowCase> {};
+
+// The panel lies inside the window and the framed building stays clear of it.
+TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
+    SKIP_WITHOUT_DISPLAY();
+    menutest::MenuScenario scenario;
+    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
+    platform::sdl::DesktopOptions options;
+    options.Width = GetParam().Width;
+    options.Height = GetParam().Height;
+    options.VSync = false;
+    options.Audio = false;
+    auto desktop = platform::sdl::DesktopBackend::Create(options);
+    ASSERT_NE(desktop, nullptr);
+    platform::testing::PinSystemLibraries();
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
+    Building* building = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
+    ASSERT_NE(building, nullptr);
+    building->MoveToVacant();
+    building->SetLanded(true, false);
+    scenario.RunFrames(30);
+    scenario.RunFrameCalling([building] { DialogBuildingStatus::Instance->Show(building); });
+    scenario.RunFrames(120);
+    const std::string path = testing::TempDir() + "building-status-" + GetParam().Title + ".png";
+    ASSERT_TRUE(desktop->WriteScreenshot(path));
+    const platform::testing::PngImage image = platform::testing::PngImage::Load(path);
+    ASSERT_FALSE(image.Empty());
+
+    const platform::Rect panel =
+        platform::UiGeometry::ScreenRect(*DialogBuildingStatus::Instance->m_dialogRoot.Get(), nullptr);
+    EXPECT_GE(panel.x, 0.0f);
+    EXPECT_GE(panel.y, 0.0f);
+    EXPECT_LE(panel.x + panel.width, static_cast<float>(image.Width));
+    EXPECT_LE(panel.y + panel.height, static_cast<float>(image.Height));
+    const platform::Camera* camera = GameContext::MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const platform::Vector3 seen = camera->WorldToScreenPoint(building->GetTransform()->Position());
+    EXPECT_FALSE(panel.Contains(platform::Vector2(seen.x, seen.y)))
+        << "the building at " << seen.x << ", " << seen.y << " is not under the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BuildingStatusWindowTest,
+                         testing::Values(WindowCase{"Landscape", 1280, 720}, WindowCase{"Portrait", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.Title); });
 
 } // namespace
