@@ -11,7 +11,8 @@ std::optional<GroundHit> GroundUnder(const platform::Ray& ray, int layerMask, fl
     platform::RaycastHit hit;
     if (layerMask != 0 && platform::Physics::Raycast(ray, hit, maxDistance, layerMask)) {
         const platform::Transform* transform = hit.GetTransform();
-        return GroundHit{hit.Point, transform != nullptr ? transform->GetGameObject()->GetName() : std::string()};
+        return GroundHit{hit.Point,
+                         transform != nullptr ? transform->GetGameObject()->GetName() : std::string()};
     }
     const platform::Vector3 origin = ray.origin;
     const platform::Vector3 direction = ray.direction;

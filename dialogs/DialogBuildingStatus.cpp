@@ -119,7 +119,8 @@ void DialogBuildingStatus::OnButtonUpgrade() {
     if (IsBusy() || building == nullptr || building->m_buildingLevelNext == nullptr) {
         return;
     }
-    const int cards = UIShop::Instance != nullptr ? UIShop::Instance->GetCardCount(building->m_entityType) : 0;
+    const int cards =
+        UIShop::Instance != nullptr ? UIShop::Instance->GetCardCount(building->m_entityType) : 0;
     const int coins = Currency::Instance != nullptr ? Currency::Instance->Coins() : 0;
     const auto shortage =
         BuildingStatusRules::CheckUpgrade(cards, coins, building->m_buildingLevelNext->m_cost);

@@ -35,7 +35,8 @@ std::optional<BuildingStatusFraming::GroundHit> CastFromMainCamera(Vector3 scree
     if (camera == nullptr) {
         return std::nullopt;
     }
-    return BuildingStatusFraming::GroundUnder(camera->ScreenPointToRay(screenPoint), layerMask, kFramingRayLength);
+    return BuildingStatusFraming::GroundUnder(camera->ScreenPointToRay(screenPoint), layerMask,
+                                              kFramingRayLength);
 }
 
 } // namespace
@@ -79,9 +80,10 @@ Vector3 DialogBuildingStatus::GetCameraOffset() {
     return *offset;
 }
 
+// Only while open: a turn after the dialog closed must not pull the camera back to the last building.
 void DialogBuildingStatus::OnOrientationChanged(ScreenOrientation orientation) {
     const Building* building = m_building.Get();
-    if (building == nullptr) {
+    if (building == nullptr || !IsInUse()) {
         return;
     }
     ApplyPlacement(orientation);

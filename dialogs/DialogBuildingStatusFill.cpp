@@ -154,7 +154,8 @@ void DialogBuildingStatus::ApplyPlacement(ScreenOrientation orientation) {
 void DialogBuildingStatus::FillTitle() {
     const Building* building = m_building.Get();
     if (building != nullptr && building->m_buildingData != nullptr) {
-        SetText(m_textTitle, building->m_buildingData->m_title + " Level " + std::to_string(building->m_level));
+        SetText(m_textTitle,
+                building->m_buildingData->m_title + " Level " + std::to_string(building->m_level));
     }
 }
 
@@ -210,7 +211,8 @@ void DialogBuildingStatus::FillCard(const Building& building) {
     SetSprite(m_cardImage, cards->GetCardsRaritySprite(rarity));
 }
 
-void DialogBuildingStatus::SetUpgradeSprites(const platform::SpritePtr& idle, const platform::SpritePtr& pressed) {
+void DialogBuildingStatus::SetUpgradeSprites(const platform::SpritePtr& idle,
+                                             const platform::SpritePtr& pressed) {
     SetSprite(m_upgradeButtonImage, idle);
     platform::Button* button = m_upgradeButton.Get();
     if (button == nullptr) {
@@ -256,9 +258,9 @@ void DialogBuildingStatus::FillNextLevel(const Building& building) {
     }
     SetColor(m_coinBackground, affordable ? m_upgradeAvailableColor : m_upgradeUnAvailableColor);
     if (building.m_buildingData->m_resourceType == ResourceType::Attraction) {
-        SetText(m_extraValue,
-                BuildingStatusRules::AttractionBoostText(building.m_buildingLevel->m_resourceSupply.m_productionCapacity,
-                                                         next->m_resourceSupply.m_productionCapacity));
+        SetText(m_extraValue, BuildingStatusRules::AttractionBoostText(
+                                  building.m_buildingLevel->m_resourceSupply.m_productionCapacity,
+                                  next->m_resourceSupply.m_productionCapacity));
         SetText(m_extraTitle, "New Citizen Arrival");
     }
 }
@@ -317,13 +319,13 @@ void DialogBuildingStatus::UpdateProduction(const Building& building) {
         return;
     }
     const BuildingLevel::ResourceSupply& supply = building.m_buildingLevel->m_resourceSupply;
-    const float fill =
-        BuildingStatusRules::FillOf(building.m_resourceProduction, static_cast<float>(supply.m_productionCapacity));
+    const float fill = BuildingStatusRules::FillOf(building.m_resourceProduction,
+                                                   static_cast<float>(supply.m_productionCapacity));
     UpdateFill(fill, m_resourceFill, m_statusFillLength);
     if (type == ResourceType::Attraction) {
-        SetText(m_resourceProgress, BuildingStatusRules::AttractionCountdown(
-                                        building.m_resourceProduction, supply.m_productionCapacity,
-                                        supply.m_secondsToProduce));
+        SetText(m_resourceProgress, BuildingStatusRules::AttractionCountdown(building.m_resourceProduction,
+                                                                             supply.m_productionCapacity,
+                                                                             supply.m_secondsToProduce));
     } else {
         SetText(m_resourceProgress, std::to_string(static_cast<int>(building.m_resourceProduction)) + "/" +
                                         std::to_string(supply.m_productionCapacity));
@@ -347,8 +349,8 @@ void DialogBuildingStatus::UpdateCoins(const Building& building) {
 void DialogBuildingStatus::UpdateBays(const Building& building) {
     const int bays = building.m_carParks.NumBays();
     const int assigned = building.m_carParks.NumVehiclesAssigned();
-    UpdateFill(BuildingStatusRules::FillOf(static_cast<float>(assigned), static_cast<float>(bays)), m_peopleFill,
-               m_statusFillLength);
+    UpdateFill(BuildingStatusRules::FillOf(static_cast<float>(assigned), static_cast<float>(bays)),
+               m_peopleFill, m_statusFillLength);
     if (!building.IsCommuteBuilding) {
         return;
     }

@@ -102,10 +102,9 @@ void DialogBuildingStatus::SetupVariants() {
 
 void DialogBuildingStatus::ChangeVariant(UIVariantButton* variant) {
     Building* building = m_building.Get();
-    const auto found = std::find_if(m_variants.begin(), m_variants.end(),
-                                    [variant](const platform::Ref<UIVariantButton>& entry) {
-                                        return entry.Get() == variant;
-                                    });
+    const auto found = std::find_if(
+        m_variants.begin(), m_variants.end(),
+        [variant](const platform::Ref<UIVariantButton>& entry) { return entry.Get() == variant; });
     if (building == nullptr || found == m_variants.end()) {
         return;
     }
@@ -164,7 +163,8 @@ void DialogBuildingStatus::AcceptVaraintPressed() {
 // in one frame still holds the old buttons until the end of the frame.
 int DialogBuildingStatus::PreviewedVariant() const {
     for (size_t index = 0; index < m_variants.size(); ++index) {
-        if (const UIVariantButton* button = m_variants[index].Get(); button != nullptr && button->IsSelected()) {
+        if (const UIVariantButton* button = m_variants[index].Get();
+            button != nullptr && button->IsSelected()) {
             return static_cast<int>(index);
         }
     }
@@ -183,7 +183,8 @@ void DialogBuildingStatus::ClearVariants() {
 
 void DialogBuildingStatus::CloseVariants() {
     Building* building = m_building.Get();
-    if (building != nullptr && m_defaultVariant != -1 && PreviewedVariant() != m_defaultVariant && !m_firstLand) {
+    if (building != nullptr && m_defaultVariant != -1 && PreviewedVariant() != m_defaultVariant &&
+        !m_firstLand) {
         building->ChangeVariant(m_defaultVariant);
     }
     if (building != nullptr && m_firstLand) {

@@ -12,7 +12,8 @@ struct OrientationSetup {
     platform::Vector3 landscapeRotation;
 
     static bool IsLandscape(ScreenOrientation orientation) {
-        return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+        return orientation == ScreenOrientation::LandscapeLeft ||
+               orientation == ScreenOrientation::LandscapeRight;
     }
     platform::Vector2 GetPosition(ScreenOrientation orientation) const {
         return IsLandscape(orientation) ? landscapePos : portraitPos;

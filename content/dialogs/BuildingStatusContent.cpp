@@ -49,8 +49,9 @@ constexpr Color kCoinUnavailable{0.78f, 0.34f, 0.30f, 1.0f};
 constexpr Color kCostSelected{0.98f, 0.80f, 0.25f, 1.0f};
 constexpr Color kCostDefault{0.26f, 0.29f, 0.38f, 1.0f};
 // Body colours of the look pictures, one per look.
-constexpr std::array<Color, 4> kLookColors = {Color{0.86f, 0.52f, 0.40f, 1.0f}, Color{0.44f, 0.62f, 0.86f, 1.0f},
-                                              Color{0.52f, 0.76f, 0.50f, 1.0f}, Color{0.80f, 0.66f, 0.88f, 1.0f}};
+constexpr std::array<Color, 4> kLookColors = {
+    Color{0.86f, 0.52f, 0.40f, 1.0f}, Color{0.44f, 0.62f, 0.86f, 1.0f}, Color{0.52f, 0.76f, 0.50f, 1.0f},
+    Color{0.80f, 0.66f, 0.88f, 1.0f}};
 
 // The coin pictures of the panel: the currency's sprites exist only once the currency has woken.
 class CoinIcon : public platform::Component {
@@ -79,7 +80,8 @@ platform::SpritePtr Generated(const std::string& name, const platform::SpriteIma
 
 platform::SpritePtr Rounded(const std::string& name, Color fill, float outline = 0.0f,
                             Color outlineColor = Color::Clear()) {
-    return Generated(name, platform::SpriteImage::RoundedRectangle(64, 64, 14.0f, fill, outline, outlineColor),
+    return Generated(name,
+                     platform::SpriteImage::RoundedRectangle(64, 64, 14.0f, fill, outline, outlineColor),
                      {20, 20, 20, 20});
 }
 
@@ -92,7 +94,8 @@ platform::SpritePtr LookPicture(int index) {
     const Color body = kLookColors[static_cast<size_t>(index) % kLookColors.size()];
     const Color roof(body.r * 0.6f, body.g * 0.6f, body.b * 0.6f, 1.0f);
     platform::SpriteImage image(96, 96);
-    image.Stamp(platform::SpriteImage::RoundedRectangle(96, 96, 16.0f, Color(0.93f, 0.94f, 0.97f, 1.0f)), 0, 0);
+    image.Stamp(platform::SpriteImage::RoundedRectangle(96, 96, 16.0f, Color(0.93f, 0.94f, 0.97f, 1.0f)), 0,
+                0);
     image.Stamp(platform::SpriteImage::Rectangle(56, 40, body), 20, 14);
     image.Stamp(platform::SpriteImage::Triangle(72, 30, roof), 12, 54);
     image.Stamp(platform::SpriteImage::Rectangle(14, 22, roof), 41, 14);
@@ -105,7 +108,8 @@ platform::RectTransform* TopLeft(const std::string& name, platform::Transform* p
 }
 
 platform::Text* Label(platform::RectTransform* rect, const std::string& text, int size,
-                      TextAnchor anchor = TextAnchor::MiddleLeft, Color color = kDarkText, bool bold = false) {
+                      TextAnchor anchor = TextAnchor::MiddleLeft, Color color = kDarkText,
+                      bool bold = false) {
     return AddText(rect, text, size, anchor, color, bold);
 }
 
@@ -148,8 +152,8 @@ public:
 private:
     // The point under which the framed building appears: beside the panel, in the screen's open part.
     void Target(platform::Transform* own) {
-        platform::RectTransform* target = Fixed("BuildingTarget", own, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                                                Vector2(8.0f, 8.0f), Vector2());
+        platform::RectTransform* target = Fixed("BuildingTarget", own, Vector2(0.5f, 0.5f),
+                                                Vector2(0.5f, 0.5f), Vector2(8.0f, 8.0f), Vector2());
         auto* anchors = target->GetGameObject()->AddComponent<OrientationAnchors>();
         anchors->rectTransform = target;
         anchors->portraitAnchorMin = Vector2(0.5f, 0.76f);
@@ -168,13 +172,16 @@ private:
     void TitleBar(platform::Transform* root) {
         platform::RectTransform* bar = Stretch("TitleBar", root, Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
         bar->SetOffsetMin(Vector2(0.0f, -kTitleHeight));
-        m_dialog.m_titleBackground = AddImage(bar, Rounded("status_titlebar", Color::White()), Color::White(), false);
-        m_dialog.m_textTitle = Label(Stretch("Title", bar->GetTransform(), Vector2(0.03f, 0.0f), Vector2(0.97f, 1.0f)),
-                                     "", kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
+        m_dialog.m_titleBackground =
+            AddImage(bar, Rounded("status_titlebar", Color::White()), Color::White(), false);
+        m_dialog.m_textTitle =
+            Label(Stretch("Title", bar->GetTransform(), Vector2(0.03f, 0.0f), Vector2(0.97f, 1.0f)), "",
+                  kHeadingFontSize, TextAnchor::MiddleCenter, kDarkText, true);
     }
 
     void CardColumn(platform::Transform* page) {
-        platform::RectTransform* cardRect = TopLeft("Card", page, Vector2(170.0f, 232.0f), Vector2(16.0f, -14.0f));
+        platform::RectTransform* cardRect =
+            TopLeft("Card", page, Vector2(170.0f, 232.0f), Vector2(16.0f, -14.0f));
         platform::GameObject* cardObject = cardRect->GetGameObject();
         auto* card = cardObject->AddComponent<UICard>();
         card->Border = AddImage(cardRect, White(), Color::White(), false);
@@ -185,25 +192,33 @@ private:
         card->Icon->SetPreserveAspect(true);
         platform::RectTransform* plate =
             Stretch("NamePlate", cardRect->GetTransform(), Vector2(0.04f, 0.15f), Vector2(0.96f, 0.32f));
-        AddImage(plate, Rounded("status_name_plate", Color::White()), Color(0.22f, 0.25f, 0.34f, 1.0f), false);
-        card->Name = Label(Stretch("Name", plate->GetTransform()), "", 20, TextAnchor::MiddleCenter, Color::White(), true);
-        card->Count = Label(Stretch("Count", cardRect->GetTransform(), Vector2(0.04f, 0.0f), Vector2(0.96f, 0.14f)),
-                            "", 20, TextAnchor::MiddleCenter, kDarkText, true);
+        AddImage(plate, Rounded("status_name_plate", Color::White()), Color(0.22f, 0.25f, 0.34f, 1.0f),
+                 false);
+        card->Name = Label(Stretch("Name", plate->GetTransform()), "", 20, TextAnchor::MiddleCenter,
+                           Color::White(), true);
+        card->Count =
+            Label(Stretch("Count", cardRect->GetTransform(), Vector2(0.04f, 0.0f), Vector2(0.96f, 0.14f)), "",
+                  20, TextAnchor::MiddleCenter, kDarkText, true);
         m_dialog.m_UICard = card;
-        m_dialog.m_statusIcon = AddImage(Fixed("StatusIcon", cardRect->GetTransform(), Vector2(1.0f, 1.0f),
-                                               Vector2(0.5f, 0.5f), Vector2(44.0f, 44.0f), Vector2(-6.0f, -6.0f)),
-                                         nullptr, Color::White(), false);
+        m_dialog.m_statusIcon =
+            AddImage(Fixed("StatusIcon", cardRect->GetTransform(), Vector2(1.0f, 1.0f), Vector2(0.5f, 0.5f),
+                           Vector2(44.0f, 44.0f), Vector2(-6.0f, -6.0f)),
+                     nullptr, Color::White(), false);
         m_dialog.m_statusIcon->GetGameObject()->SetActive(false);
 
-        m_dialog.m_typeIcon = AddImage(TopLeft("TypeIcon", page, Vector2(28.0f, 28.0f), Vector2(16.0f, -254.0f)),
-                                       nullptr, Color::White(), false);
-        m_dialog.m_typeText = Label(TopLeft("TypeText", page, Vector2(136.0f, 28.0f), Vector2(50.0f, -254.0f)), "",
-                                    20, TextAnchor::MiddleLeft, kDarkText, true);
-        m_dialog.m_rarityText = Label(TopLeft("RarityText", page, Vector2(170.0f, 26.0f), Vector2(16.0f, -284.0f)),
-                                      "", 18, TextAnchor::MiddleLeft);
-        platform::RectTransform* move = TopLeft("MoveRoot", page, Vector2(80.0f, 44.0f), Vector2(16.0f, -318.0f));
-        AddButton(Stretch("Move", move->GetTransform()), m_sprites.Button, m_sprites.ButtonPressed, "Move", 22,
-                  Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonMove(); }));
+        m_dialog.m_typeIcon =
+            AddImage(TopLeft("TypeIcon", page, Vector2(28.0f, 28.0f), Vector2(16.0f, -254.0f)), nullptr,
+                     Color::White(), false);
+        m_dialog.m_typeText =
+            Label(TopLeft("TypeText", page, Vector2(136.0f, 28.0f), Vector2(50.0f, -254.0f)), "", 20,
+                  TextAnchor::MiddleLeft, kDarkText, true);
+        m_dialog.m_rarityText =
+            Label(TopLeft("RarityText", page, Vector2(170.0f, 26.0f), Vector2(16.0f, -284.0f)), "", 18,
+                  TextAnchor::MiddleLeft);
+        platform::RectTransform* move =
+            TopLeft("MoveRoot", page, Vector2(80.0f, 44.0f), Vector2(16.0f, -318.0f));
+        AddButton(Stretch("Move", move->GetTransform()), m_sprites.Button, m_sprites.ButtonPressed, "Move",
+                  22, Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonMove(); }));
         m_dialog.m_moveRoot = move;
         platform::RectTransform* variant =
             TopLeft("VariantRoot", page, Vector2(84.0f, 44.0f), Vector2(102.0f, -318.0f));
@@ -218,12 +233,13 @@ private:
     platform::GameObject* BarRow(platform::Transform* column, const char* name, Ref<platform::Image>& icon,
                                  Ref<platform::Image>& fill, Ref<platform::Text>& text) {
         platform::RectTransform* row = TopLeft(name, column, Vector2(kRowWidth, kRowHeight), Vector2());
-        icon = AddImage(TopLeft("Icon", row->GetTransform(), Vector2(38.0f, 38.0f), Vector2(0.0f, -3.0f)), nullptr,
-                        Color::White(), false);
+        icon = AddImage(TopLeft("Icon", row->GetTransform(), Vector2(38.0f, 38.0f), Vector2(0.0f, -3.0f)),
+                        nullptr, Color::White(), false);
         platform::RectTransform* bar =
             TopLeft("Bar", row->GetTransform(), Vector2(kBarWidth, 34.0f), Vector2(48.0f, -5.0f));
         AddImage(bar, Rounded("status_bar", Color::White()), kBarBack, false);
-        platform::RectTransform* fillRect = Stretch("Fill", bar->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));
+        platform::RectTransform* fillRect =
+            Stretch("Fill", bar->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));
         fillRect->SetPivot(Vector2(0.0f, 0.5f));
         fill = AddImage(fillRect, Rounded("status_bar", Color::White()), kBarFill, false);
         text = Label(Stretch("Text", bar->GetTransform()), "", 20, TextAnchor::MiddleCenter, kDarkText, true);
@@ -231,7 +247,8 @@ private:
     }
 
     void InfoColumn(platform::Transform* page) {
-        platform::RectTransform* column = TopLeft("InfoRoot", page, Vector2(kRowWidth, 300.0f), Vector2(206.0f, -14.0f));
+        platform::RectTransform* column =
+            TopLeft("InfoRoot", page, Vector2(kRowWidth, 300.0f), Vector2(206.0f, -14.0f));
         auto* layout = column->GetGameObject()->AddComponent<platform::VerticalLayoutGroup>();
         layout->SetSpacing(10.0f);
         m_dialog.m_infoRoot = column;
@@ -243,7 +260,8 @@ private:
             BarRow(rows, "TaxRow", m_dialog.m_taxIcon, m_dialog.m_taxFill, m_dialog.m_taxProgress);
         m_dialog.m_infoPeopleRoot =
             BarRow(rows, "PeopleRow", m_dialog.m_peopleIcon, m_dialog.m_peopleFill, m_dialog.m_peopleText);
-        m_dialog.m_peopleIcon->SetSprite(Generated("status_person", platform::SpriteImage::Circle(32, Color(0.55f, 0.80f, 0.98f, 1.0f))));
+        m_dialog.m_peopleIcon->SetSprite(
+            Generated("status_person", platform::SpriteImage::Circle(32, Color(0.55f, 0.80f, 0.98f, 1.0f))));
         // The bays: a tap on the row shows the thoughts of the first assigned citizen.
         auto* bays = m_dialog.m_infoPeopleRoot->AddComponent<platform::Button>();
         bays->SetTargetGraphic(m_dialog.m_peopleIcon.Get());
@@ -253,17 +271,21 @@ private:
 
         platform::RectTransform* extra = TopLeft("ExtraRow", rows, Vector2(kRowWidth, 34.0f), Vector2());
         m_extraRow = extra->GetGameObject();
-        m_dialog.m_extraTitle = Label(Stretch("Title", extra->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.62f, 1.0f)),
-                                      "", 20, TextAnchor::MiddleLeft, kDarkText, true);
-        m_dialog.m_extraValue = Label(Stretch("Value", extra->GetTransform(), Vector2(0.62f, 0.0f), Vector2(1.0f, 1.0f)),
-                                      "", 20, TextAnchor::MiddleRight, Color(0.2f, 0.5f, 0.25f, 1.0f), true);
+        m_dialog.m_extraTitle =
+            Label(Stretch("Title", extra->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.62f, 1.0f)), "", 20,
+                  TextAnchor::MiddleLeft, kDarkText, true);
+        m_dialog.m_extraValue =
+            Label(Stretch("Value", extra->GetTransform(), Vector2(0.62f, 0.0f), Vector2(1.0f, 1.0f)), "", 20,
+                  TextAnchor::MiddleRight, Color(0.2f, 0.5f, 0.25f, 1.0f), true);
 
-        platform::RectTransform* shift = TopLeft("ExtraShiftRoot", rows, Vector2(kRowWidth, 50.0f), Vector2());
-        platform::RectTransform* shiftButton = Stretch("Supercharge", shift->GetTransform(), Vector2(0.1f, 0.0f), Vector2(0.9f, 1.0f));
+        platform::RectTransform* shift =
+            TopLeft("ExtraShiftRoot", rows, Vector2(kRowWidth, 50.0f), Vector2());
+        platform::RectTransform* shiftButton =
+            Stretch("Supercharge", shift->GetTransform(), Vector2(0.1f, 0.0f), Vector2(0.9f, 1.0f));
         platform::Text* shiftText = nullptr;
-        m_dialog.m_overtimeButton = AddButton(shiftButton, White(), White(), "SUPERCHARGE", 24,
-                                              Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonSupercharge(); }),
-                                              &shiftText);
+        m_dialog.m_overtimeButton =
+            AddButton(shiftButton, White(), White(), "SUPERCHARGE", 24,
+                      Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonSupercharge(); }), &shiftText);
         m_dialog.m_extraShiftButtonText = shiftText;
         m_dialog.m_extraShiftButtonImage = shiftButton->GetComponent<platform::Image>();
         m_dialog.m_extraShiftButtonEnabled = kSuperchargeOn;
@@ -276,38 +298,40 @@ private:
                    const platform::SpritePtr& sprite, bool coin = false) {
         platform::RectTransform* cell = TopLeft(name, band, Vector2(180.0f, 64.0f), Vector2(x, -30.0f));
         m_upgradeCells.emplace_back(cell->GetGameObject());
-        title = Label(TopLeft("Title", cell->GetTransform(), Vector2(180.0f, 26.0f), Vector2()), titleText, 18,
-                      TextAnchor::MiddleCenter);
+        title = Label(TopLeft("Title", cell->GetTransform(), Vector2(180.0f, 26.0f), Vector2()), titleText,
+                      18, TextAnchor::MiddleCenter);
         platform::RectTransform* iconRect =
             TopLeft("Icon", cell->GetTransform(), Vector2(30.0f, 30.0f), Vector2(44.0f, -30.0f));
         platform::Image* image = coin ? AddCoin(iconRect) : AddImage(iconRect, sprite, Color::White(), false);
         if (icon != nullptr) {
             *icon = image;
         }
-        next = Label(TopLeft("Next", cell->GetTransform(), Vector2(100.0f, 32.0f), Vector2(80.0f, -29.0f)), "", 22,
-                     TextAnchor::MiddleLeft, kDarkText, true);
+        next = Label(TopLeft("Next", cell->GetTransform(), Vector2(100.0f, 32.0f), Vector2(80.0f, -29.0f)),
+                     "", 22, TextAnchor::MiddleLeft, kDarkText, true);
     }
 
     void UpgradeBand(platform::Transform* page) {
-        platform::RectTransform* band = Stretch("UpgradeRoot", page, Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
+        platform::RectTransform* band =
+            Stretch("UpgradeRoot", page, Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
         band->SetPivot(Vector2(0.5f, 0.0f));
         band->SetOffsetMin(Vector2(10.0f, 10.0f));
         band->SetOffsetMax(Vector2(-10.0f, 10.0f + kUpgradeHeight));
-        m_dialog.m_upgradeBackground = AddImage(band, Rounded("status_band", Color(1.0f, 1.0f, 1.0f, 0.35f)),
-                                                Color::White(), false);
+        m_dialog.m_upgradeBackground =
+            AddImage(band, Rounded("status_band", Color(1.0f, 1.0f, 1.0f, 0.35f)), Color::White(), false);
         m_dialog.m_upgradeRoot = band;
         platform::Transform* inside = band->GetTransform();
         Label(TopLeft("Heading", inside, Vector2(560.0f, 28.0f), Vector2(10.0f, -2.0f)), "Next level", 20,
               TextAnchor::MiddleCenter, kDarkText, true);
         m_upgradeCells.clear();
-        NextValue(inside, "NextTax", 10.0f, m_dialog.m_upgradeTaxTitle, nullptr, m_dialog.m_upgradeTaxNext, "Coins",
-                  nullptr, true);
+        NextValue(inside, "NextTax", 10.0f, m_dialog.m_upgradeTaxTitle, nullptr, m_dialog.m_upgradeTaxNext,
+                  "Coins", nullptr, true);
         NextValue(inside, "NextProduction", 195.0f, m_dialog.m_upgradeProductionTitle,
                   &m_dialog.m_upgradeProductionIcon, m_dialog.m_upgradeProductionNext, "Production", nullptr);
         NextValue(inside, "NextPeople", 380.0f, m_dialog.m_upgradePeopleTitle, &m_dialog.m_upgradePeopleIcon,
                   m_dialog.m_upgradePeopleNext, "Bays", m_dialog.m_peopleIcon->GetSprite());
         PriceRow(inside);
-        platform::RectTransform* full = TopLeft("FullyUpgraded", inside, Vector2(560.0f, 60.0f), Vector2(10.0f, -100.0f));
+        platform::RectTransform* full =
+            TopLeft("FullyUpgraded", inside, Vector2(560.0f, 60.0f), Vector2(10.0f, -100.0f));
         Label(Stretch("Text", full->GetTransform()), "Fully upgraded", 26, TextAnchor::MiddleCenter,
               Color(0.2f, 0.5f, 0.25f, 1.0f), true);
         m_dialog.m_fullyUpgradeObject = full->GetGameObject();
@@ -315,39 +339,48 @@ private:
     }
 
     void PriceRow(platform::Transform* band) {
-        platform::RectTransform* row = TopLeft("UpgradeAvailable", band, Vector2(560.0f, 60.0f), Vector2(10.0f, -100.0f));
+        platform::RectTransform* row =
+            TopLeft("UpgradeAvailable", band, Vector2(560.0f, 60.0f), Vector2(10.0f, -100.0f));
         m_dialog.m_upgradeAvailableObject = row->GetGameObject();
         m_dialog.m_upgradePanelPrice = row->GetGameObject();
         platform::Transform* inside = row->GetTransform();
-        m_dialog.m_cardImage = AddImage(TopLeft("Cards", inside, Vector2(36.0f, 44.0f), Vector2(0.0f, -8.0f)), nullptr,
-                                        Color::White(), false);
-        platform::RectTransform* bar = TopLeft("CardBar", inside, Vector2(130.0f, 30.0f), Vector2(42.0f, -15.0f));
+        m_dialog.m_cardImage = AddImage(TopLeft("Cards", inside, Vector2(36.0f, 44.0f), Vector2(0.0f, -8.0f)),
+                                        nullptr, Color::White(), false);
+        platform::RectTransform* bar =
+            TopLeft("CardBar", inside, Vector2(130.0f, 30.0f), Vector2(42.0f, -15.0f));
         AddImage(bar, Rounded("status_bar", Color::White()), kBarBack, false);
-        platform::RectTransform* fill = Stretch("Fill", bar->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));
+        platform::RectTransform* fill =
+            Stretch("Fill", bar->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));
         fill->SetPivot(Vector2(0.0f, 0.5f));
         m_dialog.m_requiredCardsFill = AddImage(fill, Rounded("status_bar", Color::White()), kBarFill, false);
         m_dialog.m_cardFillLength = 130.0f;
-        m_dialog.m_textRequiredCards = Label(Stretch("Text", bar->GetTransform()), "", 20, TextAnchor::MiddleCenter,
-                                             kDarkText, true);
-        platform::RectTransform* coins = TopLeft("CoinPrice", inside, Vector2(150.0f, 40.0f), Vector2(186.0f, -10.0f));
-        m_dialog.m_coinBackground = AddImage(coins, Rounded("status_coins", Color::White()), kCoinAvailable, false);
+        m_dialog.m_textRequiredCards =
+            Label(Stretch("Text", bar->GetTransform()), "", 20, TextAnchor::MiddleCenter, kDarkText, true);
+        platform::RectTransform* coins =
+            TopLeft("CoinPrice", inside, Vector2(150.0f, 40.0f), Vector2(186.0f, -10.0f));
+        m_dialog.m_coinBackground =
+            AddImage(coins, Rounded("status_coins", Color::White()), kCoinAvailable, false);
         m_dialog.m_upgradeAvailableColor = kCoinAvailable;
         m_dialog.m_upgradeUnAvailableColor = kCoinUnavailable;
         AddCoin(TopLeft("Coin", coins->GetTransform(), Vector2(28.0f, 28.0f), Vector2(8.0f, -6.0f)));
-        m_dialog.m_priceCoins = Label(Stretch("Text", coins->GetTransform(), Vector2(0.25f, 0.0f), Vector2(1.0f, 1.0f)),
-                                      "", 22, TextAnchor::MiddleCenter, Color::White(), true);
-        platform::RectTransform* upgrade = TopLeft("Upgrade", inside, Vector2(200.0f, 52.0f), Vector2(352.0f, -4.0f));
+        m_dialog.m_priceCoins =
+            Label(Stretch("Text", coins->GetTransform(), Vector2(0.25f, 0.0f), Vector2(1.0f, 1.0f)), "", 22,
+                  TextAnchor::MiddleCenter, Color::White(), true);
+        platform::RectTransform* upgrade =
+            TopLeft("Upgrade", inside, Vector2(200.0f, 52.0f), Vector2(352.0f, -4.0f));
         m_dialog.m_upgradeAvailableSprite = m_sprites.Button;
         m_dialog.m_upgradeAvailableDownSprite = m_sprites.ButtonPressed;
-        m_dialog.m_fullyUpgradedSprite = Rounded("status_upgrade_off", kSuperchargeOff, 3.0f,
-                                                 Color(0.45f, 0.46f, 0.5f, 1.0f));
-        m_dialog.m_upgradeButton = AddButton(upgrade, m_sprites.Button, m_sprites.ButtonPressed, "UPGRADE", 26,
-                                             Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonUpgrade(); }));
+        m_dialog.m_fullyUpgradedSprite =
+            Rounded("status_upgrade_off", kSuperchargeOff, 3.0f, Color(0.45f, 0.46f, 0.5f, 1.0f));
+        m_dialog.m_upgradeButton =
+            AddButton(upgrade, m_sprites.Button, m_sprites.ButtonPressed, "UPGRADE", 26,
+                      Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonUpgrade(); }));
         m_dialog.m_upgradeButtonImage = upgrade->GetComponent<platform::Image>();
     }
 
     void VariantPage(platform::Transform* page) {
-        platform::RectTransform* panel = Stretch("VariantDialogRoot", page, Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
+        platform::RectTransform* panel =
+            Stretch("VariantDialogRoot", page, Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
         panel->SetPivot(Vector2(0.5f, 1.0f));
         panel->SetOffsetMin(Vector2(0.0f, -300.0f));
         m_dialog.m_variantDialogRoot = panel;
@@ -357,7 +390,8 @@ private:
         m_dialog.m_variantsScrollHeightNoCost = 170.0f;
         Label(TopLeft("Heading", panel->GetTransform(), Vector2(560.0f, 34.0f), Vector2(20.0f, -10.0f)),
               "Choose a look", 24, TextAnchor::MiddleCenter, kDarkText, true);
-        platform::RectTransform* mask = Stretch("VariantMaskRoot", panel->GetTransform(), Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
+        platform::RectTransform* mask =
+            Stretch("VariantMaskRoot", panel->GetTransform(), Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
         mask->SetPivot(Vector2(0.5f, 1.0f));
         mask->SetOffsetMin(Vector2(20.0f, -250.0f));
         mask->SetOffsetMax(Vector2(-20.0f, -50.0f));
@@ -366,7 +400,8 @@ private:
         m_dialog.m_variantContainerRoot = mask;
         auto* scroll = mask->GetGameObject()->AddComponent<platform::ScrollRect>();
         scroll->SetVertical(false);
-        platform::RectTransform* strip = Stretch("VariantContent", mask->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));
+        platform::RectTransform* strip =
+            Stretch("VariantContent", mask->GetTransform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 1.0f));
         strip->SetPivot(Vector2(0.0f, 0.5f));
         auto* layout = strip->GetGameObject()->AddComponent<platform::HorizontalLayoutGroup>();
         layout->SetSpacing(16.0f);
@@ -405,8 +440,8 @@ private:
         m_dialog.m_transitionTween = tween;
     }
 
-    DialogBuildingStatus::UIPositions Positions(float height, float infoHeight, bool resource, bool tax, bool people,
-                                                bool extra, bool production, bool bays) const {
+    DialogBuildingStatus::UIPositions Positions(float height, float infoHeight, bool resource, bool tax,
+                                                bool people, bool extra, bool production, bool bays) const {
         DialogBuildingStatus::UIPositions positions;
         positions.m_dialogHeight = height;
         positions.m_infoContainerHeight = infoHeight;
@@ -414,9 +449,12 @@ private:
         positions.m_moveButtonPos = Vector2(16.0f, -318.0f);
         positions.m_variantButtonPos = Vector2(102.0f, -318.0f);
         const std::array<std::pair<Ref<platform::GameObject>, bool>, 6> switches = {
-            std::pair{m_dialog.m_infoResourceRoot, resource}, std::pair{m_dialog.m_infoTaxRoot, tax},
-            std::pair{m_dialog.m_infoPeopleRoot, people},    std::pair{Ref<platform::GameObject>(m_extraRow), extra},
-            std::pair{m_upgradeCells[1], production},        std::pair{m_upgradeCells[2], bays}};
+            std::pair{m_dialog.m_infoResourceRoot, resource},
+            std::pair{m_dialog.m_infoTaxRoot, tax},
+            std::pair{m_dialog.m_infoPeopleRoot, people},
+            std::pair{Ref<platform::GameObject>(m_extraRow), extra},
+            std::pair{m_upgradeCells[1], production},
+            std::pair{m_upgradeCells[2], bays}};
         for (const auto& [object, on] : switches) {
             (on ? positions.m_enabledObjects : positions.m_disabledObjects).push_back(object);
         }
@@ -447,7 +485,8 @@ private:
 };
 
 platform::GameObject* BuildVariantButton(bool withCost) {
-    const char* name = withCost ? BuildingStatusContent::kVariantCostTemplate : BuildingStatusContent::kVariantNoCostTemplate;
+    const char* name = withCost ? BuildingStatusContent::kVariantCostTemplate
+                                : BuildingStatusContent::kVariantNoCostTemplate;
     platform::GameObject* root = platform::GameObject::Create(name);
     auto* rect = root->AddComponent<platform::RectTransform>();
     rect->SetSizeDelta(Vector2(kVariantButtonWidth, withCost ? 180.0f : 150.0f));
@@ -465,20 +504,24 @@ platform::GameObject* BuildVariantButton(bool withCost) {
             ref->OnSelect();
         }
     });
-    button->m_buildingIcon = AddImage(Fixed("Icon", root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
-                                            Vector2(110.0f, 110.0f), Vector2(0.0f, -12.0f)),
-                                      nullptr, Color::White(), false);
+    button->m_buildingIcon =
+        AddImage(Fixed("Icon", root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
+                       Vector2(110.0f, 110.0f), Vector2(0.0f, -12.0f)),
+                 nullptr, Color::White(), false);
     for (int index = 0; index < static_cast<int>(kLookColors.size()); ++index) {
         button->m_variantIcons.push_back(LookPicture(index));
     }
     if (withCost) {
-        platform::RectTransform* cost = Fixed("Cost", root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
-                                              Vector2(112.0f, 38.0f), Vector2(0.0f, 10.0f));
-        button->m_costBackground = AddImage(cost, Rounded("status_look_cost", Color::White()), kCostDefault, false);
-        AddCoin(Fixed("Coin", cost->GetTransform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(26.0f, 26.0f),
-                      Vector2(8.0f, 0.0f)));
-        button->m_costText = Label(Stretch("Text", cost->GetTransform(), Vector2(0.3f, 0.0f), Vector2(1.0f, 1.0f)), "0",
-                                   22, TextAnchor::MiddleCenter, Color::White(), true);
+        platform::RectTransform* cost =
+            Fixed("Cost", root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
+                  Vector2(112.0f, 38.0f), Vector2(0.0f, 10.0f));
+        button->m_costBackground =
+            AddImage(cost, Rounded("status_look_cost", Color::White()), kCostDefault, false);
+        AddCoin(Fixed("Coin", cost->GetTransform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                      Vector2(26.0f, 26.0f), Vector2(8.0f, 0.0f)));
+        button->m_costText =
+            Label(Stretch("Text", cost->GetTransform(), Vector2(0.3f, 0.0f), Vector2(1.0f, 1.0f)), "0", 22,
+                  TextAnchor::MiddleCenter, Color::White(), true);
         button->m_costObject = cost->GetGameObject();
         button->m_selectedColor = kCostSelected;
         button->m_defaultColor = kCostDefault;

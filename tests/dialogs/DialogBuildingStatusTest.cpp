@@ -1,21 +1,22 @@
+#include "dialogs/DialogBuildingStatus.h"
+
+#include "core/GameContext.h"
 #include "dialogs/BuildingStatusFraming.h"
 #include "dialogs/BuildingStatusRules.h"
-#include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/UICard.h"
-#include "core/GameContext.h"
 #include "hud/UIMessage.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/sdl/DesktopBackend.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/GoalManager.h"
 #include "render/CameraController.h"
 #include "support/window/PngImage.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbSuite.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/Image.h"
-#include "progression/GoalManager.h"
 #include "tests/dialogs/BuildingStatusFixture.h"
 
 #include <string>
@@ -51,26 +52,28 @@ TEST_P(UpgradeDecisionTest, EachPriceIsShortOnlyWhenStrictlyAboveWhatIsHeld) {
     EXPECT_EQ(message.CoinIcon, c.CoinIcon);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Status, UpgradeDecisionTest,
-    testing::Values(
-        ShortageCase{"BothEqual", 2, 250, UpgradeShortage::None, "", false},
-        ShortageCase{"BothAbove", 5, 900, UpgradeShortage::None, "", false},
-        ShortageCase{"CardsShort", 1, 250, UpgradeShortage::Cards, "Collect more cards to upgrade this building",
-                     false},
-        ShortageCase{"CoinsShort", 2, 249, UpgradeShortage::Coins, "Collect more coins to upgrade this building",
-                     true},
-        ShortageCase{"BothShort", 1, 249, UpgradeShortage::CardsAndCoins,
-                     "Collect more cards and coins to upgrade this building", true}),
-    [](const auto& info) { return std::string(info.param.Title); });
+INSTANTIATE_TEST_SUITE_P(Status, UpgradeDecisionTest,
+                         testing::Values(ShortageCase{"BothEqual", 2, 250, UpgradeShortage::None, "", false},
+                                         ShortageCase{"BothAbove", 5, 900, UpgradeShortage::None, "", false},
+                                         ShortageCase{"CardsShort", 1, 250, UpgradeShortage::Cards,
+                                                      "Collect more cards to upgrade this building", false},
+                                         ShortageCase{"CoinsShort", 2, 249, UpgradeShortage::Coins,
+                                                      "Collect more coins to upgrade this building", true},
+                                         ShortageCase{"BothShort", 1, 249, UpgradeShortage::CardsAndCoins,
+                                                      "Collect more cards and coins to upgrade this building",
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.Title); });
 
 TEST(BuildingStatusRulesTest, AttractionTextsAndTheBlinkingIcon) {
     EXPECT_EQ(BuildingStatusRules::AttractionBoostText(1800, 7200), "+1.5hr Boost");
     EXPECT_EQ(BuildingStatusRules::AttractionBoostText(600, 600), "+0.0hr Boost");
-    EXPECT_EQ(BuildingStatusRules::AttractionCountdown(15.0f, 30, 600), "00:05:00") << "half full of 10 minutes";
+    EXPECT_EQ(BuildingStatusRules::AttractionCountdown(15.0f, 30, 600), "00:05:00")
+        << "half full of 10 minutes";
     EXPECT_EQ(BuildingStatusRules::AttractionCountdown(0.0f, 30, 90000), "1 day 01:00:00");
-    EXPECT_EQ(BuildingStatusRules::AttractionCountdown(40.0f, 30, 600), "00:00:00") << "over full counts as full";
-    EXPECT_EQ(BuildingStatusRules::AttractionCountdown(5.0f, 0, 600), "00:10:00") << "no capacity, no division";
+    EXPECT_EQ(BuildingStatusRules::AttractionCountdown(40.0f, 30, 600), "00:00:00")
+        << "over full counts as full";
+    EXPECT_EQ(BuildingStatusRules::AttractionCountdown(5.0f, 0, 600), "00:10:00")
+        << "no capacity, no division";
 
     EXPECT_TRUE(BuildingStatusRules::IsIconShown(0.99f, 0.3f)) << "below full it never blinks";
     EXPECT_TRUE(BuildingStatusRules::IsIconShown(1.0f, 0.1f));
@@ -93,16 +96,18 @@ class SuperchargeLineTest : public testing::TestWithParam<SuperchargeCase> {};
 
 TEST_P(SuperchargeLineTest, OnlyWorkplacesAndInTheTutorialOnlyAPowerPlantAtItsStep) {
     const SuperchargeCase& c = GetParam();
-    EXPECT_EQ(BuildingStatusRules::ShowsSuperchargeLine(c.Workplace, c.Tutorial, c.StepAllows, c.Resource), c.Shown);
+    EXPECT_EQ(BuildingStatusRules::ShowsSuperchargeLine(c.Workplace, c.Tutorial, c.StepAllows, c.Resource),
+              c.Shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Status, SuperchargeLineTest,
-    testing::Values(SuperchargeCase{"Workplace", true, false, false, ResourceType::Food, true},
-                    SuperchargeCase{"House", false, false, true, ResourceType::None, false},
-                    SuperchargeCase{"TutorialPowerAtItsStep", true, true, true, ResourceType::Power, true},
-                    SuperchargeCase{"TutorialPowerBeforeItsStep", true, true, false, ResourceType::Power, false},
-                    SuperchargeCase{"TutorialFoodAtThePowerStep", true, true, true, ResourceType::Food, false}),
+    testing::Values(
+        SuperchargeCase{"Workplace", true, false, false, ResourceType::Food, true},
+        SuperchargeCase{"House", false, false, true, ResourceType::None, false},
+        SuperchargeCase{"TutorialPowerAtItsStep", true, true, true, ResourceType::Power, true},
+        SuperchargeCase{"TutorialPowerBeforeItsStep", true, true, false, ResourceType::Power, false},
+        SuperchargeCase{"TutorialFoodAtThePowerStep", true, true, true, ResourceType::Food, false}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 struct KindCase {
@@ -125,7 +130,8 @@ TEST_P(KindLabelsTest, TitleWithLevelAndBayLabelsByKind) {
     EXPECT_TRUE(building->Selected());
     const std::string people = TextOf(Dialog().m_peopleText);
     if (c.PeoplePrefix[0] != '\0') {
-        EXPECT_EQ(people, std::string(c.PeoplePrefix) + "0/" + std::to_string(building->m_carParks.NumBays()));
+        EXPECT_EQ(people,
+                  std::string(c.PeoplePrefix) + "0/" + std::to_string(building->m_carParks.NumBays()));
         EXPECT_EQ(TextOf(Dialog().m_upgradePeopleTitle), c.PeopleTitle);
     }
     EXPECT_EQ(Dialog().m_extraShiftRoot->ActiveSelf(), c.SuperchargeLine);
@@ -156,7 +162,8 @@ TEST_F(BuildingStatusFixture, AnAttractionCountsDownToItsNextCitizenAndShowsItsB
               BuildingStatusRules::AttractionBoostText(level.m_resourceSupply.m_productionCapacity,
                                                        next.m_resourceSupply.m_productionCapacity));
     const std::string countdown = TextOf(Dialog().m_resourceProgress);
-    EXPECT_EQ(countdown.find('/'), std::string::npos) << "a countdown, not amount and capacity: " << countdown;
+    EXPECT_EQ(countdown.find('/'), std::string::npos)
+        << "a countdown, not amount and capacity: " << countdown;
     EXPECT_NE(countdown.find(':'), std::string::npos) << countdown;
 }
 
@@ -164,13 +171,15 @@ TEST_F(BuildingStatusFixture, TheCardCountThePriceAndAFullStoreBlinking) {
     Building* building = Place(EntityType::House1);
     ASSERT_NE(building, nullptr);
     Hold(EntityType::House1, 3, 100);
-    building->m_coinProduction = static_cast<float>(building->m_buildingLevel->m_coinSupply.m_productionCapacity);
+    building->m_coinProduction =
+        static_cast<float>(building->m_buildingLevel->m_coinSupply.m_productionCapacity);
     Open(building);
     const BuildingLevel::Cost& price = building->m_buildingLevelNext->m_cost;
     EXPECT_EQ(TextOf(Dialog().m_UICard->Count), "x3");
     EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/" + std::to_string(price.m_priceCards));
     EXPECT_EQ(TextOf(Dialog().m_priceCoins), BuildingLevel::FormatPrice(price.m_priceCoins));
-    EXPECT_EQ(Dialog().m_coinBackground->GetColor(), Dialog().m_upgradeUnAvailableColor) << "100 coins is short";
+    EXPECT_EQ(Dialog().m_coinBackground->GetColor(), Dialog().m_upgradeUnAvailableColor)
+        << "100 coins is short";
     int shown = 0;
     int hidden = 0;
     for (int frame = 0; frame < 48; ++frame) {
@@ -362,10 +371,22 @@ TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
     const platform::Vector3 seen = camera->WorldToScreenPoint(building->GetTransform()->Position());
     EXPECT_FALSE(panel.Contains(platform::Vector2(seen.x, seen.y)))
         << "the building at " << seen.x << ", " << seen.y << " is not under the panel";
+
+    scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+    Building* house = Building::Spawn(EntityType::House1, 0, 1, false);
+    ASSERT_NE(house, nullptr);
+    house->MoveToVacant();
+    house->SetLanded(true, false);
+    scenario.RunFrames(30);
+    scenario.RunFrameCalling([house] { DialogBuildingStatus::Instance->ShowFirstLand(house); });
+    scenario.RunFrames(60);
+    EXPECT_TRUE(DialogBuildingStatus::Instance->IsVariantSelectShowing());
+    EXPECT_TRUE(desktop->WriteScreenshot(testing::TempDir() + "building-looks-" + GetParam().Title + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BuildingStatusWindowTest,
-                         testing::Values(WindowCase{"Landscape", 1280, 720}, WindowCase{"Portrait", 720, 1280}),
+                         testing::Values(WindowCase{"Landscape", 1280, 720},
+                                         WindowCase{"Portrait", 720, 1280}),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 } // namespace

@@ -52,13 +52,17 @@ protected:
         ASSERT_TRUE(m_scenario.RunUntil([] { return !Dialog().IsBusy(); }, 120));
     }
 
-    static UIVariantButton& Button(int index) { return *Dialog().Variants()[static_cast<size_t>(index)].Get(); }
+    static UIVariantButton& Button(int index) {
+        return *Dialog().Variants()[static_cast<size_t>(index)].Get();
+    }
 
     void Pick(int index) {
         m_scenario.RunFrameCalling([index] { Button(index).OnSelect(); });
     }
 
-    void Settle() { m_scenario.RunUntil([] { return !Dialog().IsBusy(); }, 120); }
+    void Settle() {
+        m_scenario.RunUntil([] { return !Dialog().IsBusy(); }, 120);
+    }
 
     Building* m_building = nullptr;
 };
@@ -73,10 +77,12 @@ TEST_P(VariantChoiceTest, PreviewThenAcceptCancelOrClose) {
     ASSERT_TRUE(Dialog().IsVariantSelectShowing());
     ASSERT_EQ(Dialog().Variants().size(), 2u);
     EXPECT_TRUE(Button(0).IsSelected());
-    EXPECT_EQ(Dialog().m_acceptVariantButton->ActiveSelf(), c.FirstLand) << "accept from the start only when free";
+    EXPECT_EQ(Dialog().m_acceptVariantButton->ActiveSelf(), c.FirstLand)
+        << "accept from the start only when free";
     EXPECT_EQ(Dialog().m_cancelVariantButton->ActiveSelf(), !c.FirstLand) << "no cancel on a first landing";
     const bool priceShown = !c.FirstLand && !c.Tutorial;
-    ASSERT_EQ(Button(1).m_costObject.Get() != nullptr, !c.FirstLand) << "the template with or without a price";
+    ASSERT_EQ(Button(1).m_costObject.Get() != nullptr, !c.FirstLand)
+        << "the template with or without a price";
     if (!c.FirstLand) {
         EXPECT_EQ(Button(1).m_costObject->ActiveSelf(), priceShown);
         EXPECT_FALSE(Button(0).m_costObject->ActiveSelf()) << "the current look shows no price";
