@@ -208,7 +208,10 @@ void DialogBuildingStatus::FillCard(const Building& building) {
     if (card != nullptr && card->Name) {
         card->Name->SetColor(rarityColor);
     }
-    SetSprite(m_cardImage, cards->GetCardsRaritySprite(rarity));
+    // Content without rarity pictures keeps the panel's own card picture.
+    if (platform::SpritePtr stack = cards->GetCardsRaritySprite(rarity)) {
+        SetSprite(m_cardImage, stack);
+    }
 }
 
 void DialogBuildingStatus::SetUpgradeSprites(const platform::SpritePtr& idle,

@@ -89,6 +89,19 @@ platform::SpritePtr White() {
     return Rounded("status_white", Color::White());
 }
 
+// Two cards, one behind the other: the card count's picture.
+platform::SpritePtr CardStack() {
+    platform::SpriteImage image(36, 44);
+    const Color edge(0.40f, 0.43f, 0.52f, 1.0f);
+    image.Stamp(
+        platform::SpriteImage::RoundedRectangle(28, 36, 4.0f, Color(0.80f, 0.83f, 0.90f, 1.0f), 2.0f, edge),
+        8, 8);
+    image.Stamp(
+        platform::SpriteImage::RoundedRectangle(28, 36, 4.0f, Color(0.97f, 0.97f, 1.0f, 1.0f), 2.0f, edge), 0,
+        0);
+    return Generated("status_card_stack", image);
+}
+
 // A little house in the look's colour: what the look buttons show.
 platform::SpritePtr LookPicture(int index) {
     const Color body = kLookColors[static_cast<size_t>(index) % kLookColors.size()];
@@ -345,7 +358,7 @@ private:
         m_dialog.m_upgradePanelPrice = row->GetGameObject();
         platform::Transform* inside = row->GetTransform();
         m_dialog.m_cardImage = AddImage(TopLeft("Cards", inside, Vector2(36.0f, 44.0f), Vector2(0.0f, -8.0f)),
-                                        nullptr, Color::White(), false);
+                                        CardStack(), Color::White(), false);
         platform::RectTransform* bar =
             TopLeft("CardBar", inside, Vector2(130.0f, 30.0f), Vector2(42.0f, -15.0f));
         AddImage(bar, Rounded("status_bar", Color::White()), kBarBack, false);

@@ -5,6 +5,7 @@
 #include "dialogs/BuildingStatusRules.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/UICard.h"
+#include "hud/OrientationController.h"
 #include "hud/UIMessage.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -116,6 +117,7 @@ struct KindCase {
     const char* PeoplePrefix;
     const char* PeopleTitle;
     bool SuperchargeLine;
+    bool ProductionRow;
 };
 
 class KindLabelsTest : public BuildingStatusFixture, public testing::WithParamInterface<KindCase> {};
@@ -140,14 +142,16 @@ TEST_P(KindLabelsTest, TitleWithLevelAndBayLabelsByKind) {
         EXPECT_EQ(TextOf(Dialog().m_upgradeProductionTitle), "Production");
     }
     EXPECT_EQ(TextOf(Dialog().m_UICard->Name), building->m_buildingData->m_title);
+    EXPECT_EQ(Dialog().m_infoResourceRoot->ActiveSelf(), c.ProductionRow) << "the kind's layout";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Status, KindLabelsTest,
-    testing::Values(KindCase{"Home", EntityType::House1, "Residents: ", "Residents", false},
-                    KindCase{"Workplace", EntityType::WorkplacePower1, "Employees: ", "Employees", true},
-                    KindCase{"Recreation", EntityType::Recreation1, "Patrons: ", "Patrons", false},
-                    KindCase{"Decoration", EntityType::Decoration1, "", "", false}),
+    testing::Values(KindCase{"Home", EntityType::House1, "Residents: ", "Residents", false, false},
+                    KindCase{"Workplace", EntityType::WorkplacePower1, "Employees: ", "Employees", true,
+                             true},
+                    KindCase{"Recreation", EntityType::Recreation1, "Patrons: ", "Patrons", false, false},
+                    KindCase{"Decoration", EntityType::Decoration1, "", "", false, false}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 TEST_F(BuildingStatusFixture, AnAttractionCountsDownToItsNextCitizenAndShowsItsBoost) {
@@ -254,6 +258,25 @@ TEST_F(BuildingStatusFixture, TheLastLevelShowsFullyUpgraded) {
     EXPECT_TRUE(Dialog().m_fullyUpgradeObject->ActiveSelf());
     EXPECT_EQ(Dialog().m_upgradeButtonImage->GetSprite(), Dialog().m_fullyUpgradedSprite);
     EXPECT_EQ(TextOf(Dialog().m_upgradePeopleNext), "");
+}
+
+TEST_F(BuildingStatusFixture, ATurnOfTheScreenReframesOnlyWhileOpen) {
+    Building* building = Place(EntityType::House1);
+    ASSERT_NE(building, nullptr);
+    Open(building);
+    const platform::Vector3 position = building->GetTransform()->Position();
+    const platform::Vector2 portrait = Dialog().m_portraitOffset;
+    OrientationController::OnOrientationChanged.Raise(ScreenOrientation::Portrait);
+    EXPECT_EQ(Dialog().LastLookAt(), position + platform::Vector3(portrait.x, portrait.y, 0.0f));
+    const platform::Vector2 landscape = Dialog().m_landscapeOffset;
+    OrientationController::OnOrientationChanged.Raise(ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(Dialog().LastLookAt(), position + platform::Vector3(landscape.x, landscape.y, 0.0f));
+
+    m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+    const platform::Vector3 before = Dialog().LastLookAt();
+    OrientationController::OnOrientationChanged.Raise(ScreenOrientation::Portrait);
+    EXPECT_EQ(Dialog().LastLookAt(), before) << "closed: the camera is left alone";
+    OrientationController::OnOrientationChanged.Raise(OrientationController::GetOrientation());
 }
 
 TEST_F(BuildingStatusFixture, ABayWithoutACitizenOpensNothing) {
