@@ -140,7 +140,7 @@ void BuildingServices::ChargeFirstLanding(EntityType type, int priceCards, int p
 
 void BuildingServices::ShowFirstLandingChoice(Building& building) {
     if (BuildingStatusPort::Instance != nullptr) {
-        BuildingStatusPort::Instance->Show(&building);
+        BuildingStatusPort::Instance->ShowFirstLand(&building);
     }
 }
 

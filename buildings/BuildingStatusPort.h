@@ -9,6 +9,8 @@ public:
     static inline BuildingStatusPort* Instance = nullptr;
 
     virtual void Show(Building* building) = 0;
+    // A card building's first landing with several looks: the free choice of its look.
+    virtual void ShowFirstLand(Building* building) = 0;
 
 protected:
     ~BuildingStatusPort() = default;

@@ -7,6 +7,7 @@
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
+#include "content/dialogs/BuildingStatusContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
 #include "content/effects/OutlineContent.h"
@@ -249,7 +250,7 @@ Ui CreateUi() {
     UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
-    UiManager<DialogBuildingStatus>("DialogBuildingStatus", ui.Canvas);
+    BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
     UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);

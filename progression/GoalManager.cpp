@@ -164,6 +164,7 @@ void GoalManager::OnTappedExpansionCardBeachHouse() {}
 void GoalManager::OnTappedExpansionCardPettingZoo() {}
 void GoalManager::OnTappedExpansionCardThemePark() {}
 void GoalManager::OnTappedExpansionCardYachtClub() {}
+void GoalManager::OnVariantSelect() {}
 
 bool GoalManager::IsSnapshotValid(const Snapshot* data) const {
     if (data == nullptr || !data->Slots || !data->IsTutorial) {

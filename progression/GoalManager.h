@@ -67,6 +67,10 @@ public:
     void OnTappedExpansionCardPettingZoo();
     void OnTappedExpansionCardThemePark();
     void OnTappedExpansionCardYachtClub();
+    // A look was chosen for a building on its first landing.
+    void OnVariantSelect();
+    // Slot 0's tutorial step waits for a supercharge; the tutorial goals carry no actions yet.
+    bool IsTutorialSuperchargeAllowed() const { return false; }
 
     // False for a tutorial record whose used-goal list does not match the tutorial bucket.
     bool IsSnapshotValid(const Snapshot* data) const;

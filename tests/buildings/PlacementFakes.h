@@ -86,10 +86,12 @@ public:
     void OpenDialog(std::string_view menuName, bool) override { Opened.emplace_back(menuName); }
     void CloseDialog(std::string_view menuName, bool) override { Closed.emplace_back(menuName); }
     void Show(Building* building) override { StatusShown = building; }
+    void ShowFirstLand(Building* building) override { FirstLandShown = building; }
 
     std::vector<std::string> Opened;
     std::vector<std::string> Closed;
     Building* StatusShown = nullptr;
+    Building* FirstLandShown = nullptr;
 };
 
 class FakeShop : public ShopPort {
