@@ -244,6 +244,8 @@ public:
     bool IsConnectedToCity = false;
     platform::Vector3 TopPosition = platform::Vector3::Zero();
     bool HideForRoadPlacement = false;
+    // The outline channel shown while the building is neither selected nor lifted (a highlighted zone).
+    int HighlightOutline = BuildingModel::OutlineIndexNone;
     float SuperchargeRiskOfFailure = 0.0f;
     bool Purchased = false;
     bool IsValidCommuteTarget = false;

@@ -82,7 +82,7 @@ bool Building::ApplyModeLook() {
     case Mode::Normal:
     case Mode::Selected: {
         m_model.SunEnabled = true;
-        m_model.OutlineIndex = m_mode == Mode::Selected ? 0 : BuildingModel::OutlineIndexNone;
+        m_model.OutlineIndex = m_mode == Mode::Selected ? 0 : HighlightOutline;
         const bool powered = UpdatePowerState();
         ApplyPoweredLook(powered && !BuildingServices::IsBuildingEditMode());
         return powered;

@@ -96,13 +96,6 @@ void LayOut(const Building& layoutBuilding, int zone) {
     }
 }
 
-// The outline index belongs to the building's model, which the building does not expose yet; the zone
-// highlight is the outline camera's dimming until it does.
-void SetZoneOutline(const Building& zone, int outlineIndex) {
-    (void)zone;
-    (void)outlineIndex;
-}
-
 } // namespace
 
 void ExpansionZones::LoadExpansionZone() {
@@ -230,6 +223,12 @@ bool ExpansionZones::HasExpansionUnlock(const Building& zone) {
         }
     }
     return false;
+}
+
+void ExpansionZones::SetZoneOutline(const Building& zone, int outlineIndex) {
+    for (Building* building : GetZoneBuildings(zone.m_extraData)) {
+        building->HighlightOutline = outlineIndex;
+    }
 }
 
 void ExpansionZones::HighLightExpansionZone(const Building& zone) {

@@ -20,6 +20,8 @@ struct ExpansionZones {
     static Building* GetPrefabExpansionZone(const Building& building);
 
     static std::vector<Building*> GetZoneBuildings(int zone);
+    // Outlines every building of the zone on the channel (-1 removes it).
+    static void SetZoneOutline(const Building& zone, int outlineIndex);
     static std::vector<Building*> AllZoneBuildings();
     // 3 buildings are Large, 2 Medium, any other count Small.
     static ExpansionTiers::ZoneSize GetExpansionZoneSize(const Building& zone);

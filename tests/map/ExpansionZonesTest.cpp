@@ -242,16 +242,29 @@ TEST_F(ExpansionZonesTest, AZoneWithoutUnlocksRevealsNothingAndThePopulationGate
     EXPECT_FALSE(tiers->CanAffordPopulation(*next)) << "no citizens yet";
 }
 
-TEST_F(ExpansionZonesTest, TheHighlightDimsTheSceneAndClearingItLeavesTheDimming) {
+TEST_F(ExpansionZonesTest, TheHighlightOutlinesTheWholeZoneAndClearingItLeavesTheDimming) {
     auto* outline = platform::GameObject::Create("OutlineCamera")->AddComponent<OutlineCamera>();
-    AddLayoutZone("1", {{EntityType::FarmA, kPlay}});
+    AddLayoutZone("1", {{EntityType::FarmA, kPlay}, {EntityType::FarmA, kPlay + Vector2i{3, 0}}});
+    AddLayoutZone("2", {{EntityType::FarmA, kPlay + Vector2i{6, 0}}});
     tiers->ResetForNewGame();
     Building* zone = ZoneBuildingAt(kPlay);
+    Building* sameZone = ZoneBuildingAt(kPlay + Vector2i{3, 0});
+    Building* otherZone = ZoneBuildingAt(kPlay + Vector2i{6, 0});
     ASSERT_NE(zone, nullptr);
+    ASSERT_NE(sameZone, nullptr);
+    ASSERT_NE(otherZone, nullptr);
     ExpansionZones::HighLightExpansionZone(*zone);
+    engine.RunFrame();
+    EXPECT_EQ(zone->Model().OutlineIndex, 1);
+    EXPECT_EQ(sameZone->Model().OutlineIndex, 1) << "every building of the zone";
+    EXPECT_EQ(otherZone->Model().OutlineIndex, BuildingModel::OutlineIndexNone);
     const float dimmed = outline->OutsideAlpha();
     EXPECT_LT(dimmed, 1.0f);
-    ExpansionZones::ClearExpansionZoneHighLight(*zone);
+
+    ExpansionZones::ClearExpansionZoneHighLight(*sameZone);
+    engine.RunFrame();
+    EXPECT_EQ(zone->Model().OutlineIndex, BuildingModel::OutlineIndexNone);
+    EXPECT_EQ(sameZone->Model().OutlineIndex, BuildingModel::OutlineIndexNone);
     EXPECT_EQ(outline->OutsideAlpha(), dimmed);
 }
 
