@@ -2,6 +2,7 @@
 #include "buildings/BuildingInfoPort.h"
 #include "buildings/BuildingServices.h"
 #include "buildings/FadedBuildingManager.h"
+#include "core/GameContext.h"
 #include "platform/scene/Time.h"
 #include "render/GameMaterials.h"
 
@@ -141,8 +142,8 @@ void Building::StepCardBuilding() {
     }
     if (IsCommuteBuilding) {
         ChooseStatusIcon();
-        // The controller's parking-bay switch does not reach this layer yet.
-        const bool showParkingBays = false;
+        const bool showParkingBays =
+            GameContext::Instance != nullptr && GameContext::Instance->ShowParkingBays();
         m_carParks.DrawStatus(CarParkDrawState{m_model.LocalMatrix(), Landed() && !IsAnimatingLiftDrop(),
                                                IsGreybox, showParkingBays});
     }

@@ -42,6 +42,8 @@ public:
     virtual bool LayoutTestMode() const = 0;
     virtual bool AllowRoadsAnywhere() const = 0;
     virtual float LiftRoadDistance() const = 0;
+    // The editor switch that draws every commute building's parking bays.
+    virtual bool ShowParkingBays() const = 0;
     // The squash of a building when a citizen arrives: its length in seconds and its depth.
     virtual float BuildingBounceTime() const = 0;
     virtual float BuildingBounceScale() const = 0;

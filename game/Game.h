@@ -73,6 +73,7 @@ public:
     bool LayoutTestMode() const override { return m_layoutTestMode; }
     bool AllowRoadsAnywhere() const override { return m_allowRoadsAnywhere; }
     float LiftRoadDistance() const override { return m_liftRoadDistance; }
+    bool ShowParkingBays() const override { return m_showParkingBays; }
     float BuildingBounceTime() const override { return m_buildingBounceTime; }
     float BuildingBounceScale() const override { return m_buildingBouneScale; }
 

@@ -48,6 +48,7 @@ public:
     bool LayoutTestMode() const override { return false; }
     bool AllowRoadsAnywhere() const override { return false; }
     float LiftRoadDistance() const override { return 0.0f; }
+    bool ShowParkingBays() const override { return false; }
     float BuildingBounceTime() const override { return 1.0f; }
     float BuildingBounceScale() const override { return 0.2f; }
     void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) override {
