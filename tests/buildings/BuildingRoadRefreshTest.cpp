@@ -1,4 +1,5 @@
 #include "BuildingFixture.h"
+#include "LoadingController.h"
 #include "core/GameContext.h"
 #include "core/Session.h"
 #include "map/AssistantPort.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using building_test::LoadingController;
 
 using building_test::BuildingFixture;
 
@@ -28,40 +31,6 @@ public:
     void OnAddRoad() override {}
 
     std::vector<std::string> Warnings;
-};
-
-// A controller that only says whether a session is loading.
-class LoadingController : public GameContext {
-public:
-    LoadingController() { Instance = this; }
-    ~LoadingController() { Instance = nullptr; }
-    LoadingController(const LoadingController&) = delete;
-    LoadingController& operator=(const LoadingController&) = delete;
-
-    int GameLvl() const override { return 1; }
-    bool IsLoading() const override { return Loading; }
-    bool IsDialogInUse() const override { return false; }
-    void SetIsDialogInUse(bool inUse) override { (void)inUse; }
-    TouchInput* Touch() const override { return nullptr; }
-    void SetShopType(::ShopType type) override { (void)type; }
-    bool LeftSideDriving() const override { return false; }
-    bool LayoutTestMode() const override { return false; }
-    bool AllowRoadsAnywhere() const override { return false; }
-    float LiftRoadDistance() const override { return 0.0f; }
-    bool ShowParkingBays() const override { return false; }
-    float BuildingBounceTime() const override { return 1.0f; }
-    float BuildingBounceScale() const override { return 0.2f; }
-    void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) override {
-        (void)gameSlot;
-        (void)gameIntro;
-        (void)forceGreybox;
-    }
-    void StartTitleScreen(bool lostFocus) override { (void)lostFocus; }
-    void OnBackButton() override {}
-    void OnButtonDebug() override {}
-    void ForceDraggingOn() override {}
-
-    bool Loading = false;
 };
 
 // A house beside the starting road, connected, whose driveway road the tests cut.
