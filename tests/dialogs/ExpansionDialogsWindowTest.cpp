@@ -64,13 +64,6 @@ int CountNear(const PngImage& image, const platform::Text& text, Color color, fl
 
 class ExpansionDialogsWindowTest : public platform::testing::XvfbSuite<WindowCase> {
 protected:
-    void SetUp() override {
-        options.Width = GetParam().Width;
-        options.Height = GetParam().Height;
-        options.VSync = false;
-        options.Audio = false;
-    }
-
     // The dialog's panel lies inside the window and each text is drawn in the panel's ink.
     void Check(const std::string& name, const UIMenu& dialog,
                const std::vector<const platform::Text*>& texts) {
@@ -89,7 +82,6 @@ protected:
         scenario.RunFrames(30);
     }
 
-    platform::sdl::DesktopOptions options;
     std::unique_ptr<platform::sdl::DesktopBackend> desktop;
     menutest::MenuScenario scenario;
 };
@@ -97,9 +89,8 @@ protected:
 TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindowWithReadableTexts) {
     SKIP_WITHOUT_DISPLAY();
     scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
-    desktop = platform::sdl::DesktopBackend::Create(options);
+    desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
-    platform::testing::PinSystemLibraries();
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));

@@ -48,14 +48,8 @@ class SlotMenuWindowTest : public platform::testing::XvfbSuite<WindowCase> {};
 TEST_P(SlotMenuWindowTest, ThreeCardsWithLegibleText) {
     SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
-    platform::sdl::DesktopOptions options;
-    options.Width = GetParam().Width;
-    options.Height = GetParam().Height;
-    options.VSync = false;
-    options.Audio = false;
-    auto desktop = platform::sdl::DesktopBackend::Create(options);
+    auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
-    platform::testing::PinSystemLibraries();
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.RunUntil([] { return CloudTime::IsReady(); }));
     ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }))

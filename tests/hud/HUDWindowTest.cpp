@@ -58,14 +58,8 @@ TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
     scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
-    platform::sdl::DesktopOptions options;
-    options.Width = GetParam().Width;
-    options.Height = GetParam().Height;
-    options.VSync = false;
-    options.Audio = false;
-    auto desktop = platform::sdl::DesktopBackend::Create(options);
+    auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
-    platform::testing::PinSystemLibraries();
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sdl/DesktopBackend.h"
+#include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbDisplay.h"
 
 #include <cstdlib>
@@ -19,6 +21,20 @@ protected:
         s_display = std::make_unique<XvfbDisplay>();
     }
     static void TearDownTestSuite() { s_display.reset(); }
+
+    // A window of the size without vertical sync or sound, its system libraries pinned; null when it fails.
+    static std::unique_ptr<platform::sdl::DesktopBackend> OpenWindow(int width, int height) {
+        platform::sdl::DesktopOptions options;
+        options.Width = width;
+        options.Height = height;
+        options.VSync = false;
+        options.Audio = false;
+        auto desktop = platform::sdl::DesktopBackend::Create(options);
+        if (desktop != nullptr) {
+            PinSystemLibraries();
+        }
+        return desktop;
+    }
 
     static inline std::unique_ptr<XvfbDisplay> s_display;
 };
