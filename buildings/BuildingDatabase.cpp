@@ -81,3 +81,16 @@ void BuildingDatabase::FixVariants() {
         }
     }
 }
+
+const BuildingData* BuildingDatabase::FindRecordInScene(EntityType entityType) {
+    const auto* database = platform::FindObjectOfType<BuildingDatabase>(true);
+    if (database == nullptr) {
+        return nullptr;
+    }
+    for (const BuildingData* data : database->GetComponentsInChildren<BuildingData>(true)) {
+        if (data->m_entityType == entityType) {
+            return data;
+        }
+    }
+    return nullptr;
+}

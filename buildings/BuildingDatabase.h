@@ -27,6 +27,9 @@ public:
 
     // The record of the type; logs "no BuildingData for entity: <type>" and returns null when there is none.
     BuildingData* GetBuildingData(EntityType entityType) const;
+    // The record of the type from the scene's database, read from its children, so it serves while the scene
+    // is still being assembled and the database has not indexed them yet; null when there is none.
+    static const BuildingData* FindRecordInScene(EntityType entityType);
     void Init();
     void Refresh() { Init(); }
     // Gives every level's first look the level's icon, inactive records included.

@@ -134,23 +134,10 @@ void AddPrice(platform::Transform* panel, DialogExpansionZone& dialog) {
     dialog.m_cantAffordColor = kCantAfford;
 }
 
-const BuildingData* FindBuildingData(EntityType type) {
-    auto* database = platform::FindObjectOfType<BuildingDatabase>(true);
-    if (database == nullptr) {
-        return nullptr;
-    }
-    for (const BuildingData* data : database->GetComponentsInChildren<BuildingData>(true)) {
-        if (data->m_entityType == type) {
-            return data;
-        }
-    }
-    return nullptr;
-}
-
 // The page's title and description are the building's own, so the dialog names it as its card does.
 platform::GameObject* AddUnlockPage(platform::Transform* pictures, EntityType type, std::string& title,
                                     std::string& description) {
-    const BuildingData* data = FindBuildingData(type);
+    const BuildingData* data = BuildingDatabase::FindRecordInScene(type);
     title = data != nullptr ? data->m_title : std::string(platform::EnumToString(type));
     description = data != nullptr ? data->m_description : std::string();
     description += description.empty() ? "" : " ";

@@ -62,26 +62,11 @@ void AddUnlock(platform::Transform* building, std::vector<EntityType> unlocks) {
     GameMaterials::InitRendererMaterialGeneralPurpose(*object->AddComponent<platform::MeshRenderer>());
 }
 
-// The database indexes its records when it wakes, which may wait until the whole scene is assembled; the
-// records under it are there from the start.
-const BuildingData* FindBuildingData(EntityType type) {
-    BuildingDatabase* database = platform::FindObjectOfType<BuildingDatabase>(true);
-    if (database == nullptr) {
-        return nullptr;
-    }
-    for (const BuildingData* data : database->GetComponentsInChildren<BuildingData>(true)) {
-        if (data->m_entityType == type) {
-            return data;
-        }
-    }
-    return nullptr;
-}
-
 // The layout building, centred on its footprint as the map centres a landed one.
 platform::Transform* AddLayoutBuilding(const ExpansionTable::BuildingRow& row, int zone, const Map& map,
                                        platform::Transform* group) {
     const EntityType type = Entity::GetEntityType(row.EntityType);
-    const BuildingData* data = FindBuildingData(type);
+    const BuildingData* data = BuildingDatabase::FindRecordInScene(type);
     if (!Entity::IsExpansionZone(type) || data == nullptr) {
         platform::Log::Error(
             platform::Format("expansion zone {0}: {1} is not an expansion farm", zone, row.EntityType));

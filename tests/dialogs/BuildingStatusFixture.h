@@ -19,10 +19,7 @@ namespace status_test {
 class BuildingStatusFixture : public testing::Test {
 protected:
     void SetUp() override {
-        scenario::WriteCityAfterTutorial(m_scenario.SlotFile(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.Boot());
-        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+        ASSERT_TRUE(m_scenario.EnterCityAfterTutorial());
         ASSERT_NE(DialogBuildingStatus::Instance, nullptr);
     }
 

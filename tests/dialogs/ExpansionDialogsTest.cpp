@@ -32,10 +32,7 @@ using Cost = ExpansionTiers::ExpansionCost;
 class ExpansionDialogsTest : public testing::Test {
 protected:
     void SetUp() override {
-        scenario::WriteCityAfterTutorial(m_scenario.SlotFile(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.Boot());
-        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+        ASSERT_TRUE(m_scenario.EnterCityAfterTutorial());
         ExpansionTiers& tiers = *ExpansionTiers::Instance;
         if (ExpansionZones::AllZoneBuildings().empty()) {
             m_scenario.RunFrameCalling([&tiers] { tiers.ResetForNewGame(); });

@@ -27,10 +27,7 @@ using menutest::MenuScenario;
 class BuildingInfoPanelsTest : public testing::Test {
 protected:
     void SetUp() override {
-        scenario::WriteCityAfterTutorial(m_scenario.SlotFile(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.Boot());
-        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+        ASSERT_TRUE(m_scenario.EnterCityAfterTutorial());
         m_building = Building::Spawn(EntityType::House1, 0, 1, false);
         ASSERT_NE(m_building, nullptr);
         m_building->MoveToVacant();

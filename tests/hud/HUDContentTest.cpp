@@ -30,12 +30,7 @@ std::string TextAt(const std::string& path) {
 // A city past its tutorial, with the whole HUD up.
 class HUDContentTest : public testing::Test {
 protected:
-    void SetUp() override {
-        scenario::WriteCityAfterTutorial(m_scenario.SlotFile(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.Boot());
-        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
-        ASSERT_TRUE(m_scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
-    }
+    void SetUp() override { ASSERT_TRUE(m_scenario.EnterCityAfterTutorial()); }
 
     MenuScenario m_scenario;
 };

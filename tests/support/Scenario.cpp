@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "hud/HUDManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -105,6 +106,12 @@ bool Scenario::IsSettled() const {
 bool Scenario::Boot() {
     platform::SceneManager::LoadScene(GameScenes::kBootScene);
     return RunUntil([this] { return IsSettled() && Game::State.IsTitleScreen(); });
+}
+
+bool Scenario::EnterCityAfterTutorial() {
+    WriteCityAfterTutorial(SlotFile(GameSlot::User1));
+    return Boot() && EnterSlot(GameSlot::User1) &&
+           RunUntil([] { return HUDManager::Instance != nullptr && HUDManager::Instance->HudShowingAll(); });
 }
 
 bool Scenario::EnterSlot(GameSlot slot) {

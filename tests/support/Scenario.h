@@ -74,6 +74,8 @@ public:
     bool Boot();
     // Through the title screen's own handlers, skipping the intro of a new city, until the city runs.
     bool EnterSlot(GameSlot slot);
+    // Boots into slot 1 holding a city past its tutorial and waits until its whole HUD is up.
+    bool EnterCityAfterTutorial();
     // The switch to the title screen that the inactivity and game-finished dialogs start.
     bool LeaveToTitleScreen();
     // Neither loading nor switching: the current session is up.
