@@ -154,8 +154,8 @@ void ExpansionContent::Install(const ExpansionTable& table, Map& map, ExpansionT
         {tiers.m_smallZoneCosts.size(), tiers.m_mediumZoneCosts.size(), tiers.m_largeZoneCosts.size()});
     if (shortest < table.Zones.size()) {
         platform::Log::Warning(platform::Format(
-            "expansion price lists hold {0} entries for {1} zones: the last entry prices the rest", shortest,
-            table.Zones.size()));
+            "expansion price lists hold {0} entries for {1} zones: the zones past the end cannot be bought",
+            shortest, table.Zones.size()));
     }
     // The layout is placed by tile while the scene is still being built, before the map wakes.
     map.ComputeGridGeometry();
