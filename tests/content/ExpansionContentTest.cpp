@@ -142,9 +142,9 @@ TEST_F(ExpansionContentTest, BadRowsAreLoggedAndSkippedAndABadPriceListFallsBack
          }) {
         EXPECT_TRUE(m_log.Contains(platform::LogLevel::Error, message)) << message;
     }
-    EXPECT_TRUE(
-        m_log.Contains(platform::LogLevel::Warning,
-                       "expansion price lists hold 1 entries for 3 zones: the zones past the end cannot be bought"));
+    EXPECT_TRUE(m_log.Contains(
+        platform::LogLevel::Warning,
+        "expansion price lists hold 1 entries for 3 zones: the zones past the end cannot be bought"));
     const std::vector<Building*> laidOut = ExpansionZones::AllZoneBuildings();
     ASSERT_EQ(laidOut.size(), 1u);
     EXPECT_EQ(laidOut[0]->m_entityType, EntityType::FarmA);

@@ -358,13 +358,9 @@ class BuildingStatusWindowTest : public platform::testing::XvfbSuite<WindowCase>
 TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
     SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
-    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
     auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
-    ASSERT_TRUE(scenario.Boot());
-    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
-    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
+    ASSERT_TRUE(scenario.EnterCityAfterTutorial());
     Building* building = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
     ASSERT_NE(building, nullptr);
     building->MoveToVacant();

@@ -88,13 +88,9 @@ protected:
 
 TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindowWithReadableTexts) {
     SKIP_WITHOUT_DISPLAY();
-    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
     desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
-    ASSERT_TRUE(scenario.Boot());
-    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
-    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
+    ASSERT_TRUE(scenario.EnterCityAfterTutorial());
 
     Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
     ASSERT_NE(plant, nullptr);

@@ -4,9 +4,11 @@
 #include "game/GameIntro.h"
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
+#include "hud/HUDManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "render/CameraController.h"
 #include "services/CloudTime.h"
 
 namespace menutest {
@@ -38,6 +40,14 @@ platform::Vector2 MenuScenario::ScreenCentre(const platform::Component& componen
     const auto* rect = component.GetComponent<platform::RectTransform>();
     const platform::Rect screen = platform::UiGeometry::ScreenRect(*rect, nullptr);
     return {screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
+}
+
+bool MenuScenario::EnterCityAfterTutorial() {
+    scenario::WriteCityAfterTutorial(SlotFile(GameSlot::User1));
+    return Boot() && EnterSlot(GameSlot::User1) && RunUntil([] {
+               return HUDManager::Instance != nullptr && HUDManager::Instance->HudShowingAll();
+           }) &&
+           RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; });
 }
 
 } // namespace menutest

@@ -18,6 +18,8 @@ public:
     bool Boot();
     // Through the title screen's own handlers until the city of that slot runs (a new one skips the intro).
     bool EnterSlot(GameSlot slot);
+    // Into slot 1 holding a city past its tutorial, until its whole HUD is up and the camera's fade is over.
+    bool EnterCityAfterTutorial();
 
     // The screen point at the centre of a UI object's rectangle.
     static platform::Vector2 ScreenCentre(const platform::Component& component);
