@@ -204,6 +204,7 @@ private:
     void FillTitle();
     void FillCard(const Building& building);
     void FillNextLevel(const Building& building);
+    void FillExtraInfo(const Building& building);
     void FillSuperchargeLine(const Building& building);
     void ChooseStatusIcon(const Building& building);
     void UpdateProduction(const Building& building);

@@ -180,6 +180,7 @@ void DialogBuildingStatus::InitDialog() {
         SetSprite(m_resourceIcon, m_resourceSprite);
     }
     FillNextLevel(building);
+    FillExtraInfo(building);
     FillSuperchargeLine(building);
     FrameBuilding();
     UpdateDialog();
@@ -299,6 +300,17 @@ void DialogBuildingStatus::ChooseStatusIcon(const Building& building) {
     }
 }
 
+// The next level's value is read from its template, which is built for the read, so it is filled once per
+// opening; an upgrade closes the dialog.
+void DialogBuildingStatus::FillExtraInfo(const Building& building) {
+    if (!Entity::IsServiceBuilding(building.m_entityType)) {
+        return;
+    }
+    SetText(m_extraTitle, building.GetInfo1Title());
+    const std::string value = building.GetUpgradeInfo1Value();
+    SetText(m_extraValue, value.empty() ? std::string() : "+" + value);
+}
+
 void DialogBuildingStatus::UpdateDialog() {
     const Building* building = m_building.Get();
     if (building == nullptr || building->m_buildingData == nullptr || building->m_buildingLevel == nullptr) {
@@ -309,11 +321,6 @@ void DialogBuildingStatus::UpdateDialog() {
     UpdateBays(*building);
     UpdateNextLevel(*building);
     UpdateSuperchargeLine(*building);
-    if (Entity::IsServiceBuilding(building->m_entityType)) {
-        SetText(m_extraTitle, building->GetInfo1Title());
-        const std::string value = building->GetUpgradeInfo1Value();
-        SetText(m_extraValue, value.empty() ? std::string() : "+" + value);
-    }
 }
 
 void DialogBuildingStatus::UpdateProduction(const Building& building) {

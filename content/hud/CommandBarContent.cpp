@@ -1,5 +1,6 @@
 #include "content/hud/CommandBarContent.h"
 
+#include "content/hud/HUDPalette.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementSprites.h"
 #include "content/ui/UiBuilder.h"
@@ -21,7 +22,7 @@ using namespace UiBuilder;
 
 namespace {
 
-constexpr Color kLight{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kLight = HUDPalette::Cream;
 const Vector2 kCentre{0.5f, 0.5f};
 
 GameObject* BuildButton() {

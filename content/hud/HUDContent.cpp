@@ -2,6 +2,7 @@
 
 #include "buildings/Resource.h"
 #include "content/hud/HUDLayout.h"
+#include "content/hud/HUDPalette.h"
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/HUDTruckCount.h"
@@ -46,7 +47,7 @@ using namespace UiBuilder;
 
 namespace {
 
-constexpr Color kLight{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kLight = HUDPalette::Cream;
 constexpr Color kHappy{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kLevelFill{0.45f, 0.78f, 0.42f, 1.0f};
 constexpr float kMargin = 16.0f;

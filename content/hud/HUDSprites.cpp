@@ -1,5 +1,6 @@
 #include "content/hud/HUDSprites.h"
 
+#include "content/hud/HUDPalette.h"
 #include "platform/render/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kIcon = 64;
 constexpr Color kInk{0.16f, 0.14f, 0.2f, 1.0f};
-constexpr Color kCream{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kCream = HUDPalette::Cream;
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw, bool sliced) {
     platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();

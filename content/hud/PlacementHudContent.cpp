@@ -1,6 +1,7 @@
 #include "content/hud/PlacementHudContent.h"
 
 #include "content/hud/HUDLayout.h"
+#include "content/hud/HUDPalette.h"
 #include "content/hud/PlacementSprites.h"
 #include "content/markers/MarkersContent.h"
 #include "content/ui/MenuSprites.h"
@@ -31,7 +32,7 @@ using namespace UiBuilder;
 namespace {
 
 constexpr Color kBarShade{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kLight{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kLight = HUDPalette::Cream;
 constexpr Color kWarning{1.0f, 0.45f, 0.35f, 1.0f};
 constexpr float kHeaderHeight = 72.0f;
 constexpr float kFooterHeight = 88.0f;

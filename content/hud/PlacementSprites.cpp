@@ -1,5 +1,6 @@
 #include "content/hud/PlacementSprites.h"
 
+#include "content/hud/HUDPalette.h"
 #include "platform/render/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
@@ -12,7 +13,7 @@ using platform::SpriteImage;
 
 namespace {
 
-constexpr Color kCream{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kCream = HUDPalette::Cream;
 constexpr float kSliceBorder = 20.0f;
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw, bool sliced = false) {
@@ -92,7 +93,7 @@ PlacementSprites PlacementSprites::Get() {
         "placement_toggle_on",
         [] {
             return SpriteImage::RoundedRectangle(64, 64, 18.0f, Color(0.95f, 0.72f, 0.2f, 0.95f), 3.0f,
-                                                 Color(0.98f, 0.96f, 0.9f, 1.0f));
+                                                 kCream);
         },
         true);
     s.BuildRoad = Make("placement_build_road", [&] { return Picture(blue, blueDark, "\u2550"); });

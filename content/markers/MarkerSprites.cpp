@@ -1,5 +1,6 @@
 #include "content/markers/MarkerSprites.h"
 
+#include "content/hud/HUDPalette.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kIcon = 64;
 constexpr int kBubble = 96;
-const Color kCream(0.98f, 0.96f, 0.9f, 1.0f);
+constexpr Color kCream = HUDPalette::Cream;
 const Color kOutline(0.32f, 0.3f, 0.36f, 1.0f);
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw) {

@@ -1,6 +1,7 @@
 #include "content/roadtool/RoadHudContent.h"
 
 #include "content/hud/HUDLayout.h"
+#include "content/hud/HUDPalette.h"
 #include "content/hud/PlacementSprites.h"
 #include "content/ui/UiBuilder.h"
 #include "hud/HUDRoadPlacement.h"
@@ -25,7 +26,7 @@ using namespace UiBuilder;
 
 namespace {
 
-constexpr Color kLight{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kLight = HUDPalette::Cream;
 const Vector2 kTopCentre{0.5f, 1.0f};
 // Under the placement header.
 constexpr float kTop = -84.0f;
