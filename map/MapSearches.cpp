@@ -1,8 +1,10 @@
+#include "buildings/Building.h"
 #include "buildings/BuildingGrid.h"
 #include "core/Entity.h"
 #include "core/Utils.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
+#include "map/Road.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Transform.h"
 
