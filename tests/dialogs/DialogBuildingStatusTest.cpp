@@ -174,10 +174,9 @@ TEST_F(BuildingStatusFixture, TheCardCountThePriceAndAFullStoreBlinking) {
     building->m_coinProduction =
         static_cast<float>(building->m_buildingLevel->m_coinSupply.m_productionCapacity);
     Open(building);
-    const BuildingLevel::Cost& price = building->m_buildingLevelNext->m_cost;
     EXPECT_EQ(TextOf(Dialog().m_UICard->Count), "x3");
-    EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/" + std::to_string(price.m_priceCards));
-    EXPECT_EQ(TextOf(Dialog().m_priceCoins), BuildingLevel::FormatPrice(price.m_priceCoins));
+    EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/2") << "the cottage's second level takes 2 cards";
+    EXPECT_EQ(TextOf(Dialog().m_priceCoins), "250");
     EXPECT_EQ(Dialog().m_coinBackground->GetColor(), Dialog().m_upgradeUnAvailableColor)
         << "100 coins is short";
     int shown = 0;
