@@ -121,6 +121,20 @@ TEST_F(ExpansionDialogsTest, TheBuyButtonNeedsCardsCoinsAndAnEntryInThePriceList
     }
 }
 
+// The button's own click handler, as a tap raises it.
+TEST_F(ExpansionDialogsTest, AClickOnTheBuyButtonBuysTheZoneAndClosesTheDialog) {
+    Hold(2, 1000);
+    Open();
+    const platform::Ref<Building> zone(m_zone);
+    ASSERT_TRUE(Dialog().m_buyButton->IsInteractable());
+    m_scenario.RunFrameCalling([] { Dialog().m_buyButton->OnClick().Raise(); });
+    m_scenario.RunFrames(60);
+    EXPECT_FALSE(Dialog().IsInUse());
+    EXPECT_EQ(zone.Get(), nullptr) << "the zone's farms are gone";
+    EXPECT_EQ(Currency::Instance->Coins(), 600);
+    EXPECT_EQ(ExpansionTiers::Instance->ExpansionsLevel(), 1);
+}
+
 TEST_F(ExpansionDialogsTest, BuyingSpendsThePriceFreesTheZoneRaisesTheTierAndCelebrates) {
     Hold(3, 450);
     Open();
