@@ -37,6 +37,17 @@ class Building;
 class Gizmo;
 class Road;
 
+// What a random road piece must be (GetRandomRoadPiece); flags, combined with |.
+enum class RoadPick : uint8_t { Any = 0, MustBeConnectedToCity = 1, PreferVehicleFree = 2 };
+
+constexpr RoadPick operator|(RoadPick a, RoadPick b) {
+    return static_cast<RoadPick>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+
+constexpr bool HasFlag(RoadPick set, RoadPick flag) {
+    return (static_cast<uint8_t>(set) & static_cast<uint8_t>(flag)) != 0;
+}
+
 using BuildingList = std::vector<platform::Ref<Building>>;
 using RoadList = std::vector<platform::Ref<Road>>;
 using VehicleList = std::vector<platform::Ref<Vehicle>>;
@@ -247,7 +258,7 @@ public:
     Building* GetFirstUnoccupiedCommuteBuilding() const;
     int GetTotalDriveways(WRPType wrpType) const;
     bool HasEnoughDrivewaysForPopulation() const;
-    Road* GetRandomRoadPiece(bool mustBeConnectedToCity, bool preferVehicleFree) const;
+    Road* GetRandomRoadPiece(RoadPick pick) const;
 
     // Vehicle queries and commands.
     const VehicleList& GetVehiclesInRange(Vector2i tilePos, int range) const;

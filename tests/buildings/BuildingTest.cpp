@@ -139,7 +139,7 @@ TEST_F(BuildingTest, SnapshotsOfEveryKindRoundTrip) {
 TEST_F(BuildingTest, ALiftedBuildingIsSavedWhereItLastLanded) {
     Building* building = Place(EntityType::House1, Base());
     ASSERT_NE(building, nullptr);
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     building->Rotate90(1);
     building->Move((Base() + Vector2i{6, 2}));
     const Building::Snapshot saved = building->TakeSnapshot();
@@ -238,9 +238,9 @@ TEST_F(BuildingTest, TheFootprintOverlayIsBuiltForTheUnturnedFootprintAndShownOn
     EXPECT_FALSE(house->GridObject()->ActiveSelf()) << "hidden until the building is picked up";
 
     house->Move(Base());
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_FALSE(house->GridObject()->ActiveSelf());
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_TRUE(house->GridObject()->ActiveSelf()) << "shown while a card building is lifted";
     house->Move(Base() + Vector2i{0, 1});
     EXPECT_EQ(BuildingGrid::GetColor(1, 2), platform::Color::Green()) << "the footprint test paints it";
@@ -258,7 +258,7 @@ TEST_F(BuildingTest, ALandedHouseMarksEachDrivewayTileWithoutRoadEveryFrame) {
     EXPECT_EQ(RedLines(), 1);
 
     engine.RunFrame();
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*house);
     EXPECT_EQ(RedLines(), 0) << "a lifted building marks nothing";
 }
@@ -343,7 +343,7 @@ TEST_F(BuildingTest, ModeChangesFollowTheTableAndABurningBuildingStaysBurning) {
     building->SetDisasterActive(false);
     EXPECT_EQ(building->GetMode(), Mode::Normal);
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     building->SetSelected(true);
     building->SetDisasterActive(true);
     EXPECT_EQ(building->GetMode(), Mode::Lifted) << "lifted buildings ignore both";
@@ -362,7 +362,7 @@ TEST_F(BuildingTest, RenderStateFollowsTheMode) {
     BuildingTestAccess::Update(*building);
     EXPECT_EQ(model.OutlineIndex, 0);
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*building);
     EXPECT_FALSE(model.SunEnabled);
     EXPECT_EQ(model.DrawMode, BuildingModel::ModelDrawMode::Faded);

@@ -27,7 +27,7 @@ protected:
         Building* building = Building::Spawn(type, 0, 1, false);
         if (building != nullptr) {
             building->MoveToVacant();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
             m_scenario.RunFrames(30);
         }
         return building;

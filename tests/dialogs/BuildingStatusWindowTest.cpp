@@ -31,7 +31,7 @@ TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
     Building* building = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
     ASSERT_NE(building, nullptr);
     building->MoveToVacant();
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     scenario.RunFrames(30);
     scenario.RunFrameCalling([building] { DialogBuildingStatus::Instance->Show(building); });
     scenario.RunFrames(118);
@@ -57,7 +57,7 @@ TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
     Building* house = Building::Spawn(EntityType::House1, 0, 1, false);
     ASSERT_NE(house, nullptr);
     house->MoveToVacant();
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     scenario.RunFrames(30);
     scenario.RunFrameCalling([house] { DialogBuildingStatus::Instance->ShowFirstLand(house); });
     scenario.RunFrames(58);

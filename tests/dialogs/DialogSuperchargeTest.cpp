@@ -80,7 +80,7 @@ protected:
         ASSERT_NE(m_building, nullptr);
         ASSERT_NE(m_building->m_buildingLevel, nullptr);
         m_building->MoveToVacant();
-        m_building->SetLanded(true, false);
+        m_building->SetLanded(Landing::Landed, Motion::Instant);
         m_scenario.RunFrames(30);
     }
 

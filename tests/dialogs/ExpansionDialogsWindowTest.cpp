@@ -70,7 +70,7 @@ TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindow
     Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
     ASSERT_NE(plant, nullptr);
     plant->MoveToVacant();
-    plant->SetLanded(true, false);
+    plant->SetLanded(Landing::Landed, Motion::Instant);
     plant->SuperchargeRiskOfFailure = 37.0f;
     scenario.RunFrames(30);
     scenario.RunFrameCalling([plant] {
