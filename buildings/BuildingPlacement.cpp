@@ -335,6 +335,11 @@ void BuildingPlacement::DeselectAndLandBuilding() {
     if (!building->Landable()) {
         return;
     }
+    if (!building->HasLandedBefore() && !building->CanAffordFirstLanding()) {
+        // The landing would be refused and leave the card lifted with no edit to finish it.
+        DeselectAndDespawnBuilding();
+        return;
+    }
     EndEdit();
     building->OnDeselected();
     building->SetLanded(true, true);

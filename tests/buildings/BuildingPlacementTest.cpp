@@ -194,6 +194,7 @@ TEST_F(BuildingPlacementTest, DeletingRefundsTheCurrentLevelInCoinsAndCardsWithT
 }
 
 TEST_F(BuildingPlacementTest, AShopCardStartsTurnedThreeQuartersWithoutDeleteAndLandsOnAFreeTile) {
+    currency->SetCoins(90, true);
     placement->SpawnBuildingFromShop(EntityType::House2, false);
     Building* fresh = placement->SelectedBuildingForEdit();
     ASSERT_NE(fresh, nullptr);
@@ -214,6 +215,19 @@ TEST_F(BuildingPlacementTest, AShopCardStartsTurnedThreeQuartersWithoutDeleteAnd
     EXPECT_TRUE(fresh->Landed());
     EXPECT_EQ(map->GetBuilding(tile + Vector2i{0, 1}), fresh);
     EXPECT_TRUE(map->IsInPlayGrid(tile, fresh->TileSize()));
+    EXPECT_EQ(currency->Coins(), 0);
+}
+
+TEST_F(BuildingPlacementTest, ConfirmingAShopCardThePlayerCannotPayForRemovesItAndEndsTheEdit) {
+    currency->SetCoins(89, true);
+    placement->SpawnBuildingFromShop(EntityType::House2, false);
+    platform::Ref<Building> fresh = placement->SelectedBuildingForEdit();
+    ASSERT_NE(fresh.Get(), nullptr);
+    hud.Confirm();
+    engine.RunFrames(1);
+    EXPECT_FALSE(placement->IsEditMode());
+    EXPECT_EQ(fresh.Get(), nullptr) << "no lifted card is left behind";
+    EXPECT_EQ(currency->Coins(), 89);
 }
 
 TEST_F(BuildingPlacementTest, CancellingAShopCardRemovesItWithoutRefundAndReopensTheShopAtTheCard) {
