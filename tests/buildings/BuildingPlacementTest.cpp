@@ -1,5 +1,6 @@
 #include "buildings/BuildingPlacement.h"
 
+#include "buildings/OverlayTemplate.h"
 #include "buildings/PlacementFakes.h"
 #include "core/Utils.h"
 #include "map/ExpansionFixture.h"
@@ -216,6 +217,23 @@ TEST_F(BuildingPlacementTest, AShopCardStartsTurnedThreeQuartersWithoutDeleteAnd
     EXPECT_EQ(map->GetBuilding(tile + Vector2i{0, 1}), fresh);
     EXPECT_TRUE(map->IsInPlayGrid(tile, fresh->TileSize()));
     EXPECT_EQ(currency->Coins(), 0);
+}
+
+TEST_F(BuildingPlacementTest, AShopCardShowsItsFootprintOverlayPaintedForWhereItHovers) {
+    building_test::RegisterOverlayTemplate();
+    map->m_buildingBasePrefab = building_test::kOverlayTemplate;
+    placement->SpawnBuildingFromShop(EntityType::House1, false);
+    platform::TemplateLibrary::Remove(building_test::kOverlayTemplate);
+    Building* fresh = placement->SelectedBuildingForEdit();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->GridObject(), nullptr);
+    EXPECT_TRUE(fresh->GridObject()->ActiveSelf());
+    EXPECT_EQ(BuildingGrid::GetColor(0, 0),
+              fresh->Landable() ? platform::Color::Green() : platform::Color::Red());
+
+    fresh->Move(kA);
+    EXPECT_EQ(BuildingGrid::GetColor(0, 0), platform::Color::Red()) << "over the house at A";
+    hud.Cancel();
 }
 
 TEST_F(BuildingPlacementTest, ConfirmingAShopCardThePlayerCannotPayForRemovesItAndEndsTheEdit) {
