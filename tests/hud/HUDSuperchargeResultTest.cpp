@@ -3,6 +3,7 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingLevel.h"
 #include "buildings/Resource.h"
+#include "dialogs/UIShop.h"
 #include "game/Scheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
@@ -33,8 +34,12 @@ protected:
 
     Building* Plant(int resourceCapacity, int coinCapacity) {
         Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
+        const BuildingLevel::Cost& price = plant->m_buildingLevel->m_cost;
+        UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
+        Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
         plant->MoveToVacant();
         plant->SetLanded(true, false);
+        EXPECT_TRUE(plant->Landed());
         BuildingLevel& level = *const_cast<BuildingLevel*>(plant->m_buildingLevel);
         level.m_resourceSupply.m_productionCapacity = resourceCapacity;
         level.m_coinSupply.m_productionCapacity = coinCapacity;
