@@ -27,7 +27,8 @@ inline std::filesystem::path ProgramPath() {
 class Program {
 public:
     // With a file-size limit the child runs as under `prlimit --fsize`: no file of it grows past the limit.
-    explicit Program(const std::vector<std::string>& args, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+    explicit Program(const std::vector<std::string>& args,
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
         int fds[2];
         if (::pipe(fds) != 0) {
             return;
