@@ -273,16 +273,18 @@ bool CardManager::IsRestorable(const CardData& card) const {
 // A card's level lies within its building's levels; anything else is damage, and 0 is the level a card
 // starts with.
 CardManager::CardData CardManager::WithSoundCardLevel(const CardData& card) {
-    const BuildingData* data =
-        BuildingDatabase::Instance != nullptr ? BuildingDatabase::Instance->GetBuildingData(card.m_key) : nullptr;
+    const BuildingData* data = BuildingDatabase::Instance != nullptr
+                                   ? BuildingDatabase::Instance->GetBuildingData(card.m_key)
+                                   : nullptr;
     const int topLevel = data != nullptr && !data->BuildingLevels().empty()
                              ? data->BuildingLevels().rbegin()->first
                              : std::numeric_limits<int>::max();
     if (card.m_level >= 0 && card.m_level <= topLevel) {
         return card;
     }
-    platform::Log::Warning(Utils::Format("[CardManager] saved card [{0}] m_level {1} is not a card level: using 0",
-                                         platform::EnumToString(card.m_key), card.m_level));
+    platform::Log::Warning(
+        Utils::Format("[CardManager] saved card [{0}] m_level {1} is not a card level: using 0",
+                      platform::EnumToString(card.m_key), card.m_level));
     CardData copy = card;
     copy.m_level = 0;
     return copy;
