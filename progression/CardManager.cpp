@@ -273,9 +273,11 @@ bool CardManager::IsRestorable(const CardData& card) const {
 // A card's level lies within its building's levels; anything else is damage, and 0 is the level a card
 // starts with.
 CardManager::CardData CardManager::WithSoundCardLevel(const CardData& card) {
-    const BuildingData* data = BuildingDatabase::Instance != nullptr
-                                   ? BuildingDatabase::Instance->GetBuildingData(card.m_key)
-                                   : nullptr;
+    // Quietly: a card whose building has no data is not this check's business.
+    BuildingData* const* found = BuildingDatabase::Instance != nullptr
+                                     ? BuildingDatabase::Instance->m_buildingData.Find(card.m_key)
+                                     : nullptr;
+    const BuildingData* data = found != nullptr ? *found : nullptr;
     const int topLevel = data != nullptr && !data->BuildingLevels().empty()
                              ? data->BuildingLevels().rbegin()->first
                              : std::numeric_limits<int>::max();
