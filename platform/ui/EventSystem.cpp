@@ -23,7 +23,7 @@ void Dispatch(GameObject* object, Call call) {
         if (!component->IsAlive() || !component->IsEnabled()) {
             continue;
         }
-        if (auto* handler = dynamic_cast<H*>(component)) {
+        if (auto* handler = ComponentCast<H>(component)) {
             call(*handler);
             return;
         }

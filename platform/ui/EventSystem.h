@@ -88,7 +88,7 @@ H* EventSystem::FindHandler(GameObject* start) {
             if (!component->IsAlive() || !component->IsEnabled()) {
                 continue;
             }
-            if (auto* handler = dynamic_cast<H*>(component)) {
+            if (auto* handler = ComponentCast<H>(component)) {
                 return handler;
             }
         }

@@ -198,7 +198,7 @@ UiDrawList UiSystem::BuildDrawList() {
             vertex.Position = item.LocalToWorld.MultiplyPoint3x4(vertex.Position);
             vertex.Tint.a *= entry.Alpha;
         }
-        if (const auto* text = dynamic_cast<const Text*>(entry.Source)) {
+        if (const auto* text = ComponentCast<const Text>(entry.Source)) {
             item.TextLines = text->Layout();
         }
         list.Canvases.back().Items.push_back(std::move(item));
