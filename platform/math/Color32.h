@@ -3,6 +3,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Mathf.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -36,9 +37,9 @@ struct Color32 {
     }
 
 private:
-    static uint8_t ToByte(float c) {
-        return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(c) * 255.0f));
-    }
+    // Halves round to even, as Mathf::Round does; lrint does that in the default rounding mode without
+    // Round's floor and fmod, which made painting sprites slow.
+    static uint8_t ToByte(float c) { return static_cast<uint8_t>(std::lrint(Mathf::Clamp01(c) * 255.0f)); }
     static uint8_t LerpByte(uint8_t from, uint8_t to, float t) {
         return static_cast<uint8_t>(from + (to - from) * t);
     }
