@@ -14,8 +14,10 @@ void ComponentTypeRecord::Learn(std::size_t queryId, std::int32_t offset) {
 }
 
 ComponentTypeRecord& TypeRecordOf(const std::type_info& concrete) {
-    static std::unordered_map<std::type_index, std::unique_ptr<ComponentTypeRecord>> records;
-    auto& record = records[std::type_index(concrete)];
+    // Never destroyed: components that outlive static destruction (an engine held by a static) still
+    // point at their records.
+    static auto* records = new std::unordered_map<std::type_index, std::unique_ptr<ComponentTypeRecord>>();
+    auto& record = (*records)[std::type_index(concrete)];
     if (record == nullptr) {
         record = std::make_unique<ComponentTypeRecord>();
     }
