@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hud/UIMenu.h"
-#include "platform/math/Vector2.h"
 #include "platform/scene/Ref.h"
 
 #include <string_view>
@@ -11,14 +10,10 @@ class Text;
 }
 
 // The header or footer strip of the placement HUD: an overlay that shows one line of text, held against
-// its screen edge.
+// its screen edge by its anchors.
 class HUDPlacementBar : public UIMenu {
 public:
     platform::Ref<platform::Text> m_label;
 
     void SetText(std::string_view text);
-
-protected:
-    // The canvas gets its size only once the frames run; the strip is put back against its edge then.
-    void Start() override;
 };

@@ -36,8 +36,13 @@ struct Color32 {
     }
 
 private:
+    // Halves round to even, as Mathf::Round does: adding and taking away 1.5 * 2^23 leaves a value in
+    // [0, 255] rounded to the nearest integer, ties to even, without Round's floor and fmod (painting
+    // sprites spent a quarter of start-up there).
     static uint8_t ToByte(float c) {
-        return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(c) * 255.0f));
+        constexpr float kRounder = 12582912.0f;
+        const float shifted = Mathf::Clamp01(c) * 255.0f + kRounder;
+        return static_cast<uint8_t>(shifted - kRounder);
     }
     static uint8_t LerpByte(uint8_t from, uint8_t to, float t) {
         return static_cast<uint8_t>(from + (to - from) * t);

@@ -601,7 +601,7 @@ void RenderSystem::CollectPostEffects(const Camera& camera) {
     m_effects.clear();
     const GameObject* object = camera.GetGameObject();
     for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-        auto* effect = dynamic_cast<PostEffect*>(object->GetComponentAt(i));
+        auto* effect = ComponentCast<PostEffect>(object->GetComponentAt(i));
         if (effect != nullptr && IsLive(*effect)) {
             m_effects.push_back(effect);
         }

@@ -20,6 +20,22 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     m_pixels[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)] = Color32(color);
 }
 
+void Texture2D::SetPixels32(int x, int y, int width, int height, std::span<const Color32> colors) {
+    const bool fits = width >= 0 && height >= 0 && InRange(x, y) && x + width <= Width() &&
+                      y + height <= Height() &&
+                      colors.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+    assert(fits && "Texture2D::SetPixels32 block out of range");
+    if (!fits || width == 0) {
+        return;
+    }
+    for (int row = 0; row < height; ++row) {
+        const auto source =
+            colors.subspan(static_cast<size_t>(row) * static_cast<size_t>(width), static_cast<size_t>(width));
+        std::copy(source.begin(), source.end(),
+                  m_pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + row) * Width() + x));
+    }
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
     return GetPixel32(x, y);
 }

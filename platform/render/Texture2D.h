@@ -27,6 +27,9 @@ public:
     // Whole-texture writes; the span must hold Width() x Height() colours.
     void SetPixels(std::span<const Color> colors);
     void SetPixels32(std::span<const Color32> colors);
+    // A block of `width` x `height` colours, rows bottom to top, with its bottom-left corner at (x, y); the
+    // block must lie inside the texture.
+    void SetPixels32(int x, int y, int width, int height, std::span<const Color32> colors);
     const std::vector<Color32>& GetPixels32() const { return m_pixels; }
 
     void Apply();

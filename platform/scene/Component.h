@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -92,6 +93,13 @@ public:
     bool IsActiveAndEnabled() const;
     // Awake has run (and OnDestroy has not).
     bool IsAwake() const { return m_awoken; }
+    // What type tests learnt about this component's concrete class.
+    detail::ComponentTypeRecord& TypeRecord() const {
+        if (m_typeRecord == nullptr) {
+            m_typeRecord = &detail::TypeRecordOf(typeid(*this));
+        }
+        return *m_typeRecord;
+    }
 
     template <typename T>
     T* GetComponent() const;
@@ -180,6 +188,8 @@ private:
     bool IsInvokingKey(const detail::MethodKey& key) const;
 
     GameObject* m_gameObject = nullptr;
+    // Found on the first type test, once the object is fully built.
+    mutable detail::ComponentTypeRecord* m_typeRecord = nullptr;
     std::vector<detail::RoutineState*> m_routines;
     std::int32_t m_updateSlot = -1;
     std::int32_t m_lateUpdateSlot = -1;
@@ -206,6 +216,35 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+template <typename T, typename C>
+T* ComponentCast(C* component) {
+    using Bare = std::remove_cv_t<T>;
+    using From = std::remove_cv_t<C>;
+    static_assert(std::is_base_of_v<Component, From>, "ComponentCast starts from a component");
+    if (component == nullptr) {
+        return nullptr;
+    }
+    auto* base = const_cast<Component*>(static_cast<const Component*>(component));
+    if constexpr (std::is_base_of_v<Bare, From>) {
+        return const_cast<From*>(component);
+    } else {
+        detail::ComponentTypeRecord& record = base->TypeRecord();
+        const std::size_t id = detail::QueryTypeId<Bare>();
+        std::int32_t offset = record.Offset(id);
+        if (offset == detail::ComponentTypeRecord::kUnknown) {
+            Bare* match = dynamic_cast<Bare*>(base);
+            offset = match == nullptr ? detail::ComponentTypeRecord::kNoMatch
+                                      : static_cast<std::int32_t>(reinterpret_cast<char*>(match) -
+                                                                  reinterpret_cast<char*>(base));
+            record.Learn(id, offset);
+        }
+        if (offset == detail::ComponentTypeRecord::kNoMatch) {
+            return nullptr;
+        }
+        return reinterpret_cast<Bare*>(reinterpret_cast<char*>(base) + offset);
+    }
+}
 
 } // namespace platform
 

@@ -51,7 +51,7 @@ using ComponentMatch = bool (*)(const Component* component);
 
 template <typename T>
 bool MatchesType(const Component* component) {
-    return dynamic_cast<const T*>(component) != nullptr;
+    return ComponentCast<const T>(component) != nullptr;
 }
 
 Component* FindFirstComponent(ComponentMatch match, bool includeInactive);
@@ -106,7 +106,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : m_components) {
             if (component->IsAlive()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
+                if (auto* match = ComponentCast<T>(component.get())) {
                     return match;
                 }
             }
@@ -149,7 +149,7 @@ private:
     void AppendComponents(std::vector<T*>& out) const {
         for (const auto& component : m_components) {
             if (component->IsAlive()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
+                if (auto* match = ComponentCast<T>(component.get())) {
                     out.push_back(match);
                 }
             }
@@ -191,13 +191,13 @@ void DontDestroyOnLoad(GameObject* object);
 // First component of type T in hierarchy order (active objects only unless includeInactive).
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
-    return static_cast<T*>(detail::FindFirstComponent(&detail::MatchesType<T>, includeInactive));
+    return ComponentCast<T>(detail::FindFirstComponent(&detail::MatchesType<T>, includeInactive));
 }
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> result;
     for (Component* component : detail::FindAllComponents(&detail::MatchesType<T>, includeInactive)) {
-        result.push_back(static_cast<T*>(component));
+        result.push_back(ComponentCast<T>(component));
     }
     return result;
 }

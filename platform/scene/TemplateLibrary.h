@@ -55,7 +55,7 @@ requires std::derived_from<T, Component> T* Instantiate(const T* original, Trans
     }
     for (std::size_t i = 0; i < source->ComponentCount(); ++i) {
         if (source->GetComponentAt(i) == original) {
-            return i < copy->ComponentCount() ? dynamic_cast<T*>(copy->GetComponentAt(i)) : nullptr;
+            return i < copy->ComponentCount() ? ComponentCast<T>(copy->GetComponentAt(i)) : nullptr;
         }
     }
     return nullptr;

@@ -131,7 +131,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     std::unique_ptr<GlRenderBackend> backend(
         new GlRenderBackend(engine, std::move(present), std::move(programs)));
     if (frameTimings) {
-        backend->m_timings = std::make_unique<GlFrameTimings>();
+        GlRenderBackend* counted = backend.get();
+        // GLES has no sample counts, only "any sample passed".
+        backend->m_timings = std::make_unique<GlFrameTimings>(
+            [counted] { return counted->m_meshDraws + counted->m_batch->DrawCalls(); }, !gles);
     }
     return backend;
 }
@@ -375,6 +378,7 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
     glDrawElements(
         GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)));
+    ++m_meshDraws;
     glBindVertexArray(0);
 }
 

@@ -40,6 +40,8 @@ public:
 
     // Draws what was added with the bound program and textures, then clears.
     void Flush();
+    // Draw calls made since creation.
+    std::uint64_t DrawCalls() const { return m_drawCalls; }
 
 private:
     GLuint m_vertexArray = 0;
@@ -47,6 +49,7 @@ private:
     GLuint m_indexBuffer = 0;
     std::vector<SpriteVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
+    std::uint64_t m_drawCalls = 0;
 };
 
 } // namespace platform::sdl

@@ -121,7 +121,7 @@ void GlUiRenderer::DrawMesh(const UiDrawItem& item) {
 
 void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
     const TextLayout& layout = *item.TextLines;
-    const auto* text = dynamic_cast<const Text*>(item.Source);
+    const auto* text = ComponentCast<const Text>(item.Source);
     const float rasterScale = screenSpace ? HorizontalScale(item.LocalToWorld) : kWorldRasterScale;
     const int rasterSize = Mathf::RoundToInt(layout.PixelSize * rasterScale);
     for (const TextLayoutLine& line : layout.Lines) {

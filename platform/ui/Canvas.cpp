@@ -12,6 +12,19 @@
 
 namespace platform {
 
+namespace {
+
+// Setting an unchanged placement would still mark the whole canvas tree moved.
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+} // namespace
+
 void Canvas::Awake() {
     if (GetComponent<RectTransform>() == nullptr) {
         GetGameObject()->AddComponent<RectTransform>();
@@ -118,7 +131,10 @@ void Canvas::UpdateCanvas(Vector2 screenSize) {
     if (m_renderMode == CanvasRenderMode::WorldSpace) {
         Camera* camera = WorldCamera();
         if (m_facesCamera && camera != nullptr) {
-            GetTransform()->SetRotation(camera->GetTransform()->Rotation());
+            const Quaternion facing = camera->GetTransform()->Rotation();
+            if (!Same(GetTransform()->Rotation(), facing)) {
+                GetTransform()->SetRotation(facing);
+            }
         }
         return;
     }
@@ -128,13 +144,20 @@ void Canvas::UpdateCanvas(Vector2 screenSize) {
     Transform* transform = GetTransform();
     RectTransform& rect = Rect();
     const float scale = m_scaleFactor;
-    transform->SetLocalScale({scale, scale, scale});
-    transform->SetRotation(Quaternion::Identity());
+    if (!Same(transform->LocalScale(), {scale, scale, scale})) {
+        transform->SetLocalScale({scale, scale, scale});
+    }
+    if (!Same(transform->Rotation(), Quaternion::Identity())) {
+        transform->SetRotation(Quaternion::Identity());
+    }
     if (!(rect.Pivot() == Vector2(0.5f, 0.5f))) {
         rect.SetPivot({0.5f, 0.5f});
     }
     rect.SetSizeDelta(screenSize / scale);
-    transform->SetPosition({screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f});
+    const Vector3 centre(screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f);
+    if (!Same(transform->Position(), centre)) {
+        transform->SetPosition(centre);
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -23,7 +23,7 @@ void Dispatch(GameObject* object, Call call) {
         if (!component->IsAlive() || !component->IsEnabled()) {
             continue;
         }
-        if (auto* handler = dynamic_cast<H*>(component)) {
+        if (auto* handler = ComponentCast<H>(component)) {
             call(*handler);
             return;
         }
@@ -66,13 +66,14 @@ const PointerEventData* EventSystem::Pointer(int fingerId) const {
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) const {
-    const PointerEventData* data = Pointer(fingerId);
-    return data != nullptr && data->PointerCurrent.Get() != nullptr;
+    const auto it = m_pointers.find(fingerId);
+    return it != m_pointers.end() && (it->second.Spent || it->second.Data.PointerCurrent.Get() != nullptr);
 }
 
 bool EventSystem::IsPointerOverUI() const {
-    return std::any_of(m_pointers.begin(), m_pointers.end(),
-                       [](const auto& entry) { return entry.second.Data.PointerCurrent.Get() != nullptr; });
+    return std::any_of(m_pointers.begin(), m_pointers.end(), [](const auto& entry) {
+        return entry.second.Spent || entry.second.Data.PointerCurrent.Get() != nullptr;
+    });
 }
 
 bool EventSystem::TouchStartedOverUI(int fingerId) const {
@@ -84,7 +85,17 @@ bool EventSystem::IsScreenPointOverUI(Vector2 screenPoint) const {
     return UiSystem::Of(m_engine).Raycast(screenPoint).has_value();
 }
 
-void EventSystem::Raycast(PointerEventData& data) const {
+void EventSystem::Raycast(PointerState& state) const {
+    PointerEventData& data = state.Data;
+    if (!state.Spent && data.StartedOverUi) {
+        const GameObject* downOn = state.DownOn.Get();
+        state.Spent = downOn == nullptr || !downOn->ActiveInHierarchy();
+    }
+    if (state.Spent) {
+        data.CurrentRaycast = UiRaycastHit{};
+        data.PointerCurrent = nullptr;
+        return;
+    }
     const auto hit = UiSystem::Of(m_engine).Raycast(data.Position);
     data.CurrentRaycast = hit.value_or(UiRaycastHit{});
     data.PointerCurrent = hit ? hit->Target->GetGameObject() : nullptr;
@@ -95,7 +106,7 @@ void EventSystem::Process() {
     if (!m_enabled) {
         return;
     }
-    UiSystem::Of(m_engine).UpdateCanvases();
+    // Hit tests read the layout of the last render phase's canvas update.
     const InputSystem& input = InputSystem::Of(m_engine);
     std::vector<int> seen;
     for (int i = 0; i < input.TouchCount(); ++i) {
@@ -139,9 +150,10 @@ void EventSystem::Begin(const Touch& touch) {
     data.Type = touch.Type;
     data.Position = touch.Position;
     data.PressPosition = touch.Position;
-    Raycast(data);
+    Raycast(state);
     data.PressRaycast = data.CurrentRaycast;
     data.StartedOverUi = data.PointerCurrent.Get() != nullptr;
+    state.DownOn = data.PointerCurrent;
     data.EligibleForClick = true;
 
     GameObject* over = data.PointerCurrent.Get();
@@ -158,7 +170,7 @@ void EventSystem::Move(PointerState& state, const Touch& touch) {
     PointerEventData& data = state.Data;
     data.Delta = touch.Position - data.Position;
     data.Position = touch.Position;
-    Raycast(data);
+    Raycast(state);
     GameObject* drag = data.PointerDrag.Get();
     if (drag == nullptr) {
         return;
@@ -184,7 +196,7 @@ void EventSystem::End(PointerState& state, const Touch& touch, bool canceled) {
     PointerEventData& data = state.Data;
     data.Delta = touch.Position - data.Position;
     data.Position = touch.Position;
-    Raycast(data);
+    Raycast(state);
     state.Ended = true;
     GameObject* press = data.PointerPress.Get();
     Dispatch<PointerUpHandler>(press, [&](PointerUpHandler& handler) { handler.OnPointerUp(data); });

@@ -38,7 +38,8 @@ public:
     // From the screen's DPI; at least one pixel.
     float DragThresholdPixels() const;
 
-    // Whether the finger (down now, or lifted this frame) is over a graphic that accepts hits.
+    // Whether the finger (down now, or lifted this frame) is over a graphic that accepts hits, or went
+    // down on one that has gone since.
     bool IsPointerOverUI(int fingerId) const;
     // Any finger.
     bool IsPointerOverUI() const;
@@ -61,12 +62,16 @@ private:
     struct PointerState {
         PointerEventData Data;
         bool Ended = false;
+        // The element the finger went down on went away (its handler hid its panel): the touch stays
+        // its and over the UI until lifted, and reaches nothing that was beneath.
+        bool Spent = false;
+        Ref<GameObject> DownOn;
     };
 
     void Begin(const Touch& touch);
     void Move(PointerState& state, const Touch& touch);
     void End(PointerState& state, const Touch& touch, bool canceled);
-    void Raycast(PointerEventData& data) const;
+    void Raycast(PointerState& state) const;
     void CancelAll();
 
     Engine& m_engine;
@@ -88,7 +93,7 @@ H* EventSystem::FindHandler(GameObject* start) {
             if (!component->IsAlive() || !component->IsEnabled()) {
                 continue;
             }
-            if (auto* handler = dynamic_cast<H*>(component)) {
+            if (auto* handler = ComponentCast<H>(component)) {
                 return handler;
             }
         }

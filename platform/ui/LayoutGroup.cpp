@@ -1,11 +1,31 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace platform {
+
+void LayoutGroup::Awake() {
+    if (Engine* engine = Engine::Current()) {
+        UiSystem::Of(*engine).Register(*this);
+        m_registered = true;
+    }
+}
+
+void LayoutGroup::OnDestroy() {
+    if (m_registered) {
+        if (Engine* engine = Engine::Current()) {
+            UiSystem::Of(*engine).Unregister(*this);
+        }
+        m_registered = false;
+    }
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> children;
@@ -76,6 +96,51 @@ void LayoutGroup::SetLayout() {
         child->SetInsetAndSizeFromParentEdge(RectEdge::Left, left, childSize.x);
         child->SetInsetAndSizeFromParentEdge(RectEdge::Top, top, childSize.y);
     }
+    Inputs(m_laidOut);
+}
+
+void LayoutGroup::Inputs(std::vector<float>& out) const {
+    out.clear();
+    const auto* own = GetComponent<RectTransform>();
+    if (own == nullptr) {
+        return;
+    }
+    const Vector2 size = own->Size();
+    out.insert(out.end(), {size.x, size.y});
+    const Transform* transform = GetTransform();
+    for (size_t i = 0; i < transform->ChildCount(); ++i) {
+        GameObject* child = transform->GetChild(i)->GetGameObject();
+        // The child's identity, as two exact halves of its address.
+        const auto address = reinterpret_cast<std::uintptr_t>(child);
+        out.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(address)));
+        out.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(address >> 16 >> 16)));
+        const auto* rect = child->ActiveSelf() ? child->GetComponent<RectTransform>() : nullptr;
+        if (rect == nullptr) {
+            out.push_back(0.0f);
+            continue;
+        }
+        const Vector2 anchorMin = rect->AnchorMin();
+        const Vector2 anchorMax = rect->AnchorMax();
+        const Vector2 pivot = rect->Pivot();
+        const Vector2 sizeDelta = rect->SizeDelta();
+        const Vector3 local = rect->GetTransform()->LocalPosition();
+        out.insert(out.end(), {1.0f, anchorMin.x, anchorMin.y, anchorMax.x, anchorMax.y, pivot.x, pivot.y,
+                               sizeDelta.x, sizeDelta.y, local.x, local.y, local.z});
+    }
+}
+
+bool LayoutGroup::UpdateLayout() {
+    Inputs(m_scratch);
+    // Compared bit for bit: a NaN never equals itself, and any change at all must lay out again.
+    const bool same = !m_laidOut.empty() && m_scratch.size() == m_laidOut.size() &&
+                      std::equal(m_scratch.begin(), m_scratch.end(), m_laidOut.begin(), [](float a, float b) {
+                          return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+                      });
+    if (same) {
+        return false;
+    }
+    SetLayout();
+    return true;
 }
 
 void LayoutGroup::ForceRebuild(RectTransform& rect) {

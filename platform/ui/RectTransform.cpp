@@ -5,7 +5,14 @@
 namespace platform {
 
 void RectTransform::Awake() {
-    CaptureReference();
+    // Awake can come late (a construction scope, an inactive object): a reference taken by a placement
+    // since creation is what the local position was laid against, so it stays.
+    if (!m_hasReference) {
+        CaptureReference();
+    }
+    // Children placed while this object had no rectangle were laid against an empty parent; they now
+    // follow to this one's rectangle.
+    PropagateToChildren();
 }
 
 void RectTransform::OnTransformParentChanged() {

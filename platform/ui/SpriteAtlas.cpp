@@ -71,11 +71,7 @@ SpritePtr SpriteAtlas::Add(std::string name, const SpriteImage& image, Vector4 b
     Texture2D& texture = *m_pageSlots[placement.Page].Texture;
     const int left = placement.X + kPadding;
     const int bottom = placement.Y + kPadding;
-    for (int y = 0; y < image.Height; ++y) {
-        for (int x = 0; x < image.Width; ++x) {
-            texture.SetPixel(left + x, bottom + y, image.At(x, y));
-        }
-    }
+    texture.SetPixels32(left, bottom, image.Width, image.Height, image.Pixels);
     texture.Apply();
     const Rect rect(static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(image.Width),
                     static_cast<float>(image.Height));

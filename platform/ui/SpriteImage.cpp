@@ -14,6 +14,14 @@ namespace platform {
 
 namespace {
 
+// What hypotf computes (in double, rounded once), without the library call's special-case checks: the
+// arguments here are small and finite.
+float Hypot(float x, float y) {
+    const double dx = x;
+    const double dy = y;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
 // Coverage of a pixel from the signed distance of its centre to a shape's edge (negative inside).
 float CoverageFromDistance(float distance) {
     return std::clamp(0.5f - distance, 0.0f, 1.0f);
@@ -22,7 +30,7 @@ float CoverageFromDistance(float distance) {
 float RoundedBoxDistance(float px, float py, float halfW, float halfH, float radius) {
     const float qx = std::fabs(px) - halfW + radius;
     const float qy = std::fabs(py) - halfH + radius;
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float outside = Hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -51,7 +59,21 @@ void SpriteImage::Blend(int x, int y, Color color, float coverage) {
     if (srcA <= 0.0f) {
         return;
     }
-    const Color dst = At(x, y);
+    // The two common cases, with the general formula's exact results: an opaque source replaces the
+    // pixel, and over a clear pixel only the source's own terms remain.
+    if (srcA >= 1.0f) {
+        Set(x, y, Color(color.r, color.g, color.b, 1.0f));
+        return;
+    }
+    const Color32 under = At(x, y);
+    if (under.a == 0) {
+        const auto alone = [srcA](float s) {
+            return (s * srcA) / srcA;
+        };
+        Set(x, y, Color(alone(color.r), alone(color.g), alone(color.b), srcA));
+        return;
+    }
+    const Color dst = under;
     const float outA = srcA + dst.a * (1.0f - srcA);
     if (outA <= 0.0f) {
         return;
@@ -92,14 +114,14 @@ SpriteImage SpriteImage::RoundedRectangle(int width, int height, float radius, C
 SpriteImage SpriteImage::Circle(int diameter, Color fill) {
     const float radius = static_cast<float>(diameter) * 0.5f;
     return Paint(diameter, diameter, [&](SpriteImage& image, int x, int y, float cx, float cy) {
-        image.Blend(x, y, fill, CoverageFromDistance(std::hypot(cx - radius, cy - radius) - radius));
+        image.Blend(x, y, fill, CoverageFromDistance(Hypot(cx - radius, cy - radius) - radius));
     });
 }
 
 SpriteImage SpriteImage::Ring(int diameter, float thickness, Color color) {
     const float radius = static_cast<float>(diameter) * 0.5f;
     return Paint(diameter, diameter, [&](SpriteImage& image, int x, int y, float cx, float cy) {
-        const float distance = std::fabs(std::hypot(cx - radius, cy - radius) - (radius - thickness * 0.5f));
+        const float distance = std::fabs(Hypot(cx - radius, cy - radius) - (radius - thickness * 0.5f));
         image.Blend(x, y, color, CoverageFromDistance(distance - thickness * 0.5f));
     });
 }
@@ -108,7 +130,7 @@ SpriteImage SpriteImage::Triangle(int width, int height, Color fill) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     // Edges of the triangle (0,0)-(w,0)-(w/2,h) as inward-facing lines.
-    const float slopeLength = std::hypot(w * 0.5f, h);
+    const float slopeLength = Hypot(w * 0.5f, h);
     return Paint(width, height, [&](SpriteImage& image, int x, int y, float cx, float cy) {
         const float bottom = -cy;
         const float left = (h * (0.0f - cx) + (w * 0.5f) * cy) / slopeLength;
@@ -128,7 +150,7 @@ SpriteImage SpriteImage::LinearGradient(int width, int height, Color from, Color
 SpriteImage SpriteImage::RadialGradient(int diameter, Color center, Color edge) {
     const float radius = static_cast<float>(diameter) * 0.5f;
     return Paint(diameter, diameter, [&](SpriteImage& image, int x, int y, float cx, float cy) {
-        const float distance = std::hypot(cx - radius, cy - radius);
+        const float distance = Hypot(cx - radius, cy - radius);
         Color color = Color::Lerp(center, edge, radius > 0.0f ? distance / radius : 1.0f);
         color.a *= CoverageFromDistance(distance - radius);
         image.Set(x, y, color);

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,19 +35,9 @@ const Mask* EnabledMask(const GameObject& object) {
     return mask != nullptr && mask->IsEnabled() ? mask : nullptr;
 }
 
-void LayOut(Transform& node) {
-    GameObject* object = node.GetGameObject();
-    if (!object->ActiveInHierarchy()) {
-        return;
-    }
-    for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) {
-        if (group->IsEnabled()) {
-            group->SetLayout();
-        }
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) {
-        LayOut(*node.GetChild(i));
-    }
+// Under a canvas: a group elsewhere is no UI and is never laid out.
+bool InCanvas(const LayoutGroup& group) {
+    return group.GetGameObject()->GetComponentInParent<Canvas>(true) != nullptr;
 }
 
 } // namespace
@@ -76,6 +67,16 @@ void UiSystem::Unregister(Canvas& canvas) {
     std::erase(m_canvases, &canvas);
 }
 
+void UiSystem::Register(LayoutGroup& group) {
+    if (std::find(m_layoutGroups.begin(), m_layoutGroups.end(), &group) == m_layoutGroups.end()) {
+        m_layoutGroups.push_back(&group);
+    }
+}
+
+void UiSystem::Unregister(LayoutGroup& group) {
+    std::erase(m_layoutGroups, &group);
+}
+
 std::vector<Canvas*> UiSystem::SortedCanvases() const {
     std::vector<Canvas*> batches;
     for (Canvas* canvas : m_canvases) {
@@ -96,12 +97,33 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
 }
 
 void UiSystem::UpdateCanvases() {
+    m_updatedFrame = Time::FrameCount();
     const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     const std::vector<Canvas*> canvases = m_canvases;
     for (Canvas* canvas : canvases) {
         if (canvas->IsAlive() && canvas->IsRootCanvas() && canvas->GetGameObject()->ActiveInHierarchy()) {
             canvas->UpdateCanvas(screen);
-            LayOut(*canvas->GetTransform());
+        }
+    }
+    UpdateLayoutGroups();
+}
+
+void UiSystem::UpdateLayoutGroups() {
+    // A group that lays out changes its children, so the groups below it look again; parents never read
+    // what their children's groups place, so this settles after at most one pass per level.
+    const std::vector<LayoutGroup*> groups = m_layoutGroups;
+    for (size_t pass = 0; pass <= groups.size(); ++pass) {
+        bool changed = false;
+        for (LayoutGroup* group : groups) {
+            if (!group->IsAlive() || !group->IsEnabled() || !group->GetGameObject()->ActiveInHierarchy()) {
+                continue;
+            }
+            if (InCanvas(*group) && group->UpdateLayout()) {
+                changed = true;
+            }
+        }
+        if (!changed) {
+            return;
         }
     }
 }
@@ -171,7 +193,9 @@ void UiSystem::Visit(Transform& node, const Canvas& batch, std::optional<Rect> c
 }
 
 UiDrawList UiSystem::BuildDrawList() {
-    UpdateCanvases();
+    if (m_updatedFrame != Time::FrameCount()) {
+        UpdateCanvases();
+    }
     UiDrawList list;
     for (const UiGraphicEntry& entry : CollectGraphics()) {
         if (list.Canvases.empty() || list.Canvases.back().Source != entry.DrawCanvas) {
@@ -198,7 +222,7 @@ UiDrawList UiSystem::BuildDrawList() {
             vertex.Position = item.LocalToWorld.MultiplyPoint3x4(vertex.Position);
             vertex.Tint.a *= entry.Alpha;
         }
-        if (const auto* text = dynamic_cast<const Text*>(entry.Source)) {
+        if (const auto* text = ComponentCast<const Text>(entry.Source)) {
             item.TextLines = text->Layout();
         }
         list.Canvases.back().Items.push_back(std::move(item));

@@ -12,6 +12,7 @@ namespace platform {
 class Canvas;
 class Engine;
 class Graphic;
+class LayoutGroup;
 class RectTransform;
 class Transform;
 
@@ -52,14 +53,19 @@ public:
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
+    void Register(LayoutGroup& group);
+    void Unregister(LayoutGroup& group);
     const std::vector<Canvas*>& Canvases() const { return m_canvases; }
     // Canvases that draw as batches (roots and nested ones that override sorting) and are visible, in draw
     // order.
     std::vector<Canvas*> SortedCanvases() const;
 
-    // Screen size, scale factors, facing and layout groups, for every canvas.
+    // Screen size, scale factors and facing of every canvas, then the layout groups whose rectangle,
+    // children or settings changed (in the canvases of active objects). Runs in the render phase; what
+    // it leaves is what hit tests read until the next one.
     void UpdateCanvases();
     std::vector<UiGraphicEntry> CollectGraphics() const;
+    // Runs the canvas update first unless this frame's already ran.
     UiDrawList BuildDrawList();
 
     // Graphics under a screen point that accept hits, topmost first.
@@ -70,8 +76,12 @@ private:
     void Visit(Transform& node, const Canvas& batch, std::optional<Rect> clip, float alpha, bool blocks,
                bool interactable, std::vector<UiGraphicEntry>& out) const;
 
+    void UpdateLayoutGroups();
+
     Engine& m_engine;
     std::vector<Canvas*> m_canvases;
+    std::vector<LayoutGroup*> m_layoutGroups;
+    int m_updatedFrame = -1;
 };
 
 // Screen-space point tests shared by the hit test and the conversions.

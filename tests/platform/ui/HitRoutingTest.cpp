@@ -135,6 +135,62 @@ TEST_F(HitRoutingTest, AFullScreenTransparentButtonCatchesTapsOverWhatIsBelow) {
     EXPECT_EQ(belowClicks, 1);
 }
 
+// A close button on a panel over another button: whichever step of the touch hides the panel (the press or
+// the click), the touch stays the close button's and never reaches the button beneath, on that frame or
+// the frames after while the finger is still down; the next touch does.
+TEST_F(HitRoutingTest, ATouchWhoseHandlerHidesItsPanelNeverReachesWhatWasBeneath) {
+    struct HidesOnDown : Component, PointerDownHandler {
+        GameObject* Panel = nullptr;
+        void OnPointerDown(PointerEventData&) override { Panel->SetActive(false); }
+    };
+    struct Case {
+        const char* Name;
+        bool HideOnPress;
+    };
+    for (const Case& c : {Case{"hidden by the click", false}, Case{"hidden by the press", true}}) {
+        SCOPED_TRACE(c.Name);
+        auto* shop = ImageNode("shop", RootTransform(), {120, 120})->GetGameObject()->AddComponent<Button>();
+        Canvas* overlay = MakeCanvas("Footer", 5);
+        GameObject* panel = ImageNode("footer", overlay->GetTransform(), {400, 100})->GetGameObject();
+        GameObject* close = ImageNode("close", panel->GetTransform(), {60, 60})->GetGameObject();
+        int shopClicks = 0;
+        shop->OnClick().Subscribe([&] { ++shopClicks; });
+        if (c.HideOnPress) {
+            close->AddComponent<HidesOnDown>()->Panel = panel;
+        } else {
+            close->AddComponent<Button>()->OnClick().Subscribe([panel] { panel->SetActive(false); });
+        }
+        m_engine.RunFrame();
+
+        const int finger = m_input->NewFingerId();
+        const int start = std::max(m_input->Cursor(), m_input->Playhead());
+        // Down for six frames, wandering a little over what lies beneath, then lifted.
+        for (int i = 0; i < 6; ++i) {
+            m_input->Frame(start + i).AddTouch(finger, {400.0f + static_cast<float>(i), 300.0f},
+                                               TouchSampleState::Down, TouchType::Direct);
+        }
+        m_input->Frame(start + 6).AddTouch(finger, {405, 300}, TouchSampleState::Up, TouchType::Direct);
+        for (int i = 0; i <= 6; ++i) {
+            m_engine.RunFrame();
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(m_events->IsPointerOverUI(finger));
+            const PointerEventData* pointer = m_events->Pointer(finger);
+            ASSERT_NE(pointer, nullptr);
+            EXPECT_NE(pointer->PointerCurrent.Get(), shop->GetGameObject());
+        }
+        m_engine.RunFrames(2);
+        EXPECT_EQ(shopClicks, 0);
+        EXPECT_FALSE(panel->ActiveSelf());
+
+        Script().Tap({400, 300});
+        m_engine.RunFrames(4);
+        EXPECT_EQ(shopClicks, 1);
+        DestroyImmediate(overlay->GetGameObject());
+        DestroyImmediate(shop->GetGameObject());
+        m_engine.RunFrame();
+    }
+}
+
 TEST_F(HitRoutingTest, PointerOverUiFollowsEachFinger) {
     ImageNode("hud", RootTransform(), {100, 100}, {-300, 200});
     ScriptedInput& input = *m_input;

@@ -1,6 +1,9 @@
 #include "platform/ui/RectTransform.h"
 
 #include "UiTestScene.h"
+#include "platform/scene/TemplateLibrary.h"
+
+#include <memory>
 
 namespace platform {
 namespace {
@@ -134,6 +137,58 @@ TEST_F(RectTransformTest, ScaleAndRotationOfTheParentApplyToWorldCorners) {
     EXPECT_TRUE(Near(rect->WorldCorners()[0].ToVector2(), Vector2(100 + 2 * 195, 2 * 95)));
     rect->GetTransform()->SetLocalEulerAngles({0, 0, 90});
     EXPECT_TRUE(Near(rect->WorldCorners()[0].ToVector2(), Vector2(100 + 2 * 205, 2 * 95)));
+}
+
+// A bottom strip across the screen with a button against its right edge, as a HUD builds it: it must
+// land on its edges whether it was built before or after the canvas got its size, and whether the canvas
+// itself came to life later than its children (a scene loaded in one construction scope).
+TEST_F(RectTransformTest, EdgeAnchoredPiecesLandOnTheirEdgesHoweverTheCanvasGotItsSize) {
+    struct Case {
+        const char* Name;
+        bool InConstructionScope;
+        bool SizedBeforeBuilding;
+    };
+    const Case cases[] = {
+        {"built, then sized", false, false},
+        {"sized, then built", false, true},
+        {"built in a scope, sized after", true, false},
+        {"built in a scope after its size", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RectTransform* strip = nullptr;
+        RectTransform* button = nullptr;
+        Canvas* canvas = nullptr;
+        {
+            std::unique_ptr<ConstructionScope> scope;
+            if (c.InConstructionScope) {
+                scope = std::make_unique<ConstructionScope>();
+            }
+            canvas = GameObject::Create(std::string("HUD ") + c.Name)->AddComponent<Canvas>();
+            if (c.SizedBeforeBuilding) {
+                canvas->UpdateCanvas({1280, 720});
+            }
+            strip = GameObject::Create("strip", canvas->GetTransform())->AddComponent<RectTransform>();
+            strip->SetAnchors({0.5f, 0}, {0.5f, 0});
+            strip->SetPivot({0.5f, 0});
+            strip->SetSizeDelta({0, 88});
+            strip->SetAnchoredPosition({0, 0});
+            strip->SetAnchors({0, 0}, {1, 0});
+            button = GameObject::Create("close", strip->GetTransform())->AddComponent<RectTransform>();
+            button->SetAnchors({1, 0.5f}, {1, 0.5f});
+            button->SetPivot({1, 0.5f});
+            button->SetSizeDelta({60, 60});
+            button->SetAnchoredPosition({-14, 0});
+        }
+        canvas->UpdateCanvas({1280, 720});
+        EXPECT_TRUE(Near(strip->WorldCorners()[0].ToVector2(), Vector2(0, 0)));
+        EXPECT_TRUE(Near(strip->WorldCorners()[2].ToVector2(), Vector2(1280, 88)));
+        EXPECT_TRUE(Near(button->WorldCorners()[2].ToVector2(), Vector2(1266, 74)));
+        canvas->UpdateCanvas({720, 1280});
+        EXPECT_TRUE(Near(strip->WorldCorners()[2].ToVector2(), Vector2(720, 88)));
+        EXPECT_TRUE(Near(button->WorldCorners()[0].ToVector2(), Vector2(646, 14)));
+        DestroyImmediate(canvas->GetGameObject());
+    }
 }
 
 } // namespace
