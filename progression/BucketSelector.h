@@ -6,6 +6,7 @@
 #include "progression/DeliveryConfig.h"
 #include "progression/DeliveryReport.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     // from the front of the list.
     void GetNextItems(int gameLevel, Delivered& delivered, int startIndex, int numItemsRequired,
                       bool isAlternate, std::deque<int>& quantities, std::string* sb);
+    // Forgets the picks of the last batch.
+    void ClearPickedThisBatch() { std::fill(m_pickedThisBatch.begin(), m_pickedThisBatch.end(), false); }
     // One pull. -1 when no item is available at the level (nothing is changed then).
     int GetNextIndex(int gameLevel, const std::vector<bool>* itemsAlreadyInBatch, std::string* sb,
                      DeliveryReport::PullData* reportPullData);

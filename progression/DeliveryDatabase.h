@@ -45,8 +45,9 @@ public:
     // The settings of the live database, else the defaults.
     static const DeliverySelectorSettings& CurrentSettings();
 
-    // Takes the content table (unknown names and malformed entries are logged and left out) and rebuilds
-    // everything. Awake reads content/data/deliveries.json unless a table was given first.
+    // Takes the content table (unknown names and malformed entries are logged and left out) and, once the
+    // database is awake, rebuilds everything. Awake reads content/data/deliveries.json unless a table was
+    // given first.
     void Configure(const DeliveryTable& table);
     void Init();
 

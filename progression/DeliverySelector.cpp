@@ -184,6 +184,11 @@ std::optional<Delivered> DeliverySelector::GetNextDelivery(int gameLevel, Entity
     if (hasAlternate) {
         platform::FormatTo(m_log, "{0}x {1} (alternate item{2} for last card):\n", 1,
                            platform::EnumToString(alternateRarity), "");
+        // Without a batch of its rarity in this pack, the flags left from an older pack would pile up over
+        // alternates until every item was excluded.
+        if (counts[static_cast<size_t>(alternateRarity)] == 0) {
+            m_bucketSelector[static_cast<size_t>(alternateRarity)].ClearPickedThisBatch();
+        }
         quantities.clear();
         if (hasAlternateQuantity) {
             quantities.push_back(alternateQuantity);

@@ -199,5 +199,7 @@ void DeliveryDatabase::Configure(const DeliveryTable& table) {
         }
     }
     m_deliverySelectorSettings = ToSettings(table.SelectorSettings);
-    Init();
+    if (Instance == this) {
+        Init();
+    }
 }
