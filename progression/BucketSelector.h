@@ -43,6 +43,7 @@ public:
     int BucketPullCount() const { return m_bucketPullCount; }
     int Weight(int index) const { return m_weights.GetWeight(index); }
     int PullsSinceLastPick(int index) const { return m_pullsSinceLastPick[static_cast<size_t>(index)]; }
+    bool IsUrgent(int index) const { return m_urgent[static_cast<size_t>(index)]; }
     const DeliveryBucket* Bucket() const { return m_deliveryBucket; }
 
     // Draws a batch of distinct items (while the bucket has enough) into the pack, taking their quantities

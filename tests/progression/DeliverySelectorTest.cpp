@@ -4,6 +4,7 @@
 #include "progression/Currency.h"
 #include "progression/DeliveryBucket.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -76,6 +77,64 @@ TEST_F(DeliverySelectorTest, DrawWeightsFollowStreaksAndUrgencyAndLeaveNoTrace) 
         EXPECT_EQ(Weights(selector), expected);
         EXPECT_EQ(pull.unpickedStreakThreshold, 4);
     }
+}
+
+TEST_F(DeliverySelectorTest, UrgentItemsFollowWhatTheCityLacks) {
+    const DeliveryBucket bucket = MakeBucket(EntityRarity::Rarity0, {{EntityType::CurrencyCoins, 0},
+                                                                     {EntityType::House1, 0},
+                                                                     {EntityType::Recreation1, 0},
+                                                                     {EntityType::WorkplacePower1, 0},
+                                                                     {EntityType::WorkplaceFood1, 0},
+                                                                     {EntityType::WorkplaceRoad1, 0},
+                                                                     {EntityType::Decoration1, 0}});
+    DeliveryUrgencyInputs calm;
+    calm.Coins = 500;
+    DeliveryUrgencyInputs poor = calm;
+    poor.Coins = 99;
+    DeliveryUrgencyInputs homeless = calm;
+    homeless.Population = 3;
+    homeless.HouseBays = 2;
+    homeless.PlayBays = 3;
+    homeless.WorkBays = 3;
+    DeliveryUrgencyInputs holdsHouseCard = homeless;
+    holdsHouseCard.HouseCards = 1;
+    DeliveryUrgencyInputs shortOfFoodAndRoads = calm;
+    shortOfFoodAndRoads.FoodRatio = 0.4f;
+    shortOfFoodAndRoads.RoadsRatio = 0.49f;
+    shortOfFoodAndRoads.PowerRatio = 0.5f;
+    struct Case {
+        const char* Name;
+        DeliveryUrgencyInputs Inputs;
+        std::vector<bool> Urgent;
+    };
+    const Case cases[] = {
+        {"nothing lacking", calm, {false, false, false, false, false, false, false}},
+        {"coins below the threshold", poor, {true, false, false, false, false, false, false}},
+        {"more citizens than homes", homeless, {false, true, false, false, false, false, false}},
+        {"a house card in hand", holdsHouseCard, {false, false, false, false, false, false, false}},
+        {"food and roads short", shortOfFoodAndRoads, {false, false, false, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BucketSelector selector(&bucket);
+        const bool any = selector.SetUrgentItems(c.Inputs);
+        std::vector<bool> urgent;
+        for (int index = 0; index < selector.NumItemsInBucket(); ++index) {
+            urgent.push_back(selector.IsUrgent(index));
+        }
+        EXPECT_EQ(urgent, c.Urgent);
+        EXPECT_EQ(any, std::find(c.Urgent.begin(), c.Urgent.end(), true) != c.Urgent.end());
+    }
+
+    // Short of workplaces with no resource low: exactly one workplace kind, drawn at random, is urgent.
+    DeliveryUrgencyInputs jobless = calm;
+    jobless.Population = 4;
+    jobless.HouseBays = 4;
+    jobless.PlayBays = 4;
+    jobless.WorkBays = 1;
+    BucketSelector selector(&bucket);
+    EXPECT_TRUE(selector.SetUrgentItems(jobless));
+    EXPECT_EQ(selector.IsUrgent(3) + selector.IsUrgent(4) + selector.IsUrgent(5), 1);
 }
 
 TEST_F(DeliverySelectorTest, LevelOneWithFourItemsDropsThePickAndRecoversTheOthersByAQuarter) {
