@@ -2,8 +2,8 @@
 
 #include "core/EntityRarity.h"
 #include "core/EntityType.h"
-#include "platform/scene/Component.h"
 
+#include <array>
 #include <vector>
 
 // One drawable item of a rarity bucket: a building card or a currency, from a city level on.
@@ -14,12 +14,21 @@ struct DeliveryItem {
     bool IsAvailable(int gameLevel) const { return gameLevel >= StartGameLevel; }
 };
 
-// The items of one rarity that deliveries draw from.
-class DeliveryBucket : public platform::Copyable<DeliveryBucket> {
+// The items of one rarity that deliveries draw from, with their counts per city level.
+class DeliveryBucket {
 public:
-    std::vector<DeliveryItem> Items;
-    EntityRarity m_rarity = EntityRarity::None;
+    static constexpr int kMaxGameLevel = 20;
 
+    std::vector<DeliveryItem> Items;
+
+    // Sets the rarity, reports items of another rarity or kind (they stay) and counts the items per level.
+    void Init(EntityRarity rarity);
+    EntityRarity Rarity() const { return m_rarity; }
     int NumItems() const { return static_cast<int>(Items.size()); }
+    // 0 outside levels 0..20.
     int NumItemsAvailable(int gameLevel) const;
+
+private:
+    EntityRarity m_rarity = EntityRarity::None;
+    std::array<int, kMaxGameLevel + 1> m_numItemsByGameLevel{};
 };

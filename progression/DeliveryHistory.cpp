@@ -7,6 +7,9 @@ void DeliveryHistory::AddReport(DeliveryReport report) {
         return;
     }
     m_reports.push_back(std::move(report));
+    if (m_reports.size() > kMaxReports) {
+        m_reports.erase(m_reports.begin(), m_reports.end() - static_cast<std::ptrdiff_t>(kMaxReports));
+    }
 }
 
 void DeliveryHistory::ResetForNewGame() {
@@ -18,8 +21,14 @@ DeliveryHistory::Snapshot DeliveryHistory::TakeSnapshot() const {
 }
 
 void DeliveryHistory::Restore(const Snapshot* data) {
-    if (data == nullptr || !data->Reports) {
+    if (data == nullptr) {
+        m_reports.clear();
         return;
     }
-    m_reports = *data->Reports;
+    if (!data->Reports) {
+        return;
+    }
+    const std::vector<DeliveryReport>& reports = *data->Reports;
+    const size_t skip = reports.size() > kMaxReports ? reports.size() - kMaxReports : 0;
+    m_reports.assign(reports.begin() + static_cast<std::ptrdiff_t>(skip), reports.end());
 }
