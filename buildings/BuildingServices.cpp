@@ -130,8 +130,8 @@ void BuildingServices::RelayDrop(Building& building) {
 }
 
 void BuildingServices::ChargeFirstLanding(EntityType type, int priceCards, int priceCoins) {
-    if (priceCards > 0 && ShopPort::Instance != nullptr) {
-        ShopPort::Instance->AddCards(type, -priceCards);
+    if (priceCards > 0) {
+        ShopPort::Get().AddCards(type, -priceCards);
     }
     if (priceCoins > 0 && Currency::Instance != nullptr) {
         Currency::Instance->SpendCoins(priceCoins, "building_create");
@@ -139,9 +139,7 @@ void BuildingServices::ChargeFirstLanding(EntityType type, int priceCards, int p
 }
 
 void BuildingServices::ShowFirstLandingChoice(Building& building) {
-    if (BuildingStatusPort::Instance != nullptr) {
-        BuildingStatusPort::Instance->ShowFirstLand(&building);
-    }
+    BuildingStatusPort::Get().ShowFirstLand(&building);
 }
 
 void BuildingServices::ReportCreated(EntityType type) {

@@ -110,9 +110,9 @@ int UIShop::GetCardCount(std::span<const EntityType> entityTypes) const {
 
 UIShop::Snapshot UIShop::TakeSnapshot() const {
     CardDictionary cards = m_cards;
-    if (HUDResourcesGained::Instance != nullptr) {
+    if (CardManager::Instance != nullptr) {
         for (EntityType type : Entity::CardBuildingTypes) {
-            const int flying = HUDResourcesGained::Instance->GetRemainingCards(type);
+            const int flying = CardManager::Instance->PendingCards(type);
             if (flying > 0) {
                 cards[type] = GetCardCount(type) + flying;
             }
