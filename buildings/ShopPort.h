@@ -11,7 +11,7 @@ public:
     // Returns the new count.
     virtual int AddCards(EntityType /*entityType*/, int /*delta*/) { return 0; }
     virtual void ShowShop(ShopType /*shopType*/, bool /*animate*/) {}
-    virtual ShopType GetShopType() const { return {}; }
+    virtual ShopType GetShopType() const { return ShopType::Normal; }
     virtual int GetOpenTab() const { return 0; }
     virtual void SetTabOnOpen(int /*index*/) {}
     virtual void ScrollToEntity(EntityType /*type*/, bool /*playRefund*/) {}

@@ -135,9 +135,7 @@ void CameraController::Init(bool resetGame) {
         platform::Log::Info("camera initialised for default game view");
         m_mode = Mode::StartZoom;
         m_startZoomLerp = 0.0f;
-        platform::Vector3 lookPosition = platform::Vector3::Zero();
-        lookPosition = PlayGridPort::Get().StartZoomLookPosition();
-        m_cameraTransform.lookPosition = lookPosition;
+        m_cameraTransform.lookPosition = PlayGridPort::Get().StartZoomLookPosition();
         m_cameraTransform.lookDistance = m_startZoomDistance0;
     }
     m_trackingTarget = nullptr;

@@ -7,7 +7,7 @@
 class PlayGridPort : public platform::Port<PlayGridPort> {
 public:
     // The play grid's centre moved back by half its depth.
-    virtual platform::Vector3 StartZoomLookPosition() const { return {}; }
+    virtual platform::Vector3 StartZoomLookPosition() const { return platform::Vector3::Zero(); }
 
 protected:
     ~PlayGridPort() = default;
