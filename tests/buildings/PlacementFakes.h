@@ -3,8 +3,8 @@
 #include "buildings/BuildingStatusPort.h"
 #include "buildings/DialogOpenerPort.h"
 #include "buildings/PlacementHudPort.h"
+#include "buildings/ShopPort.h"
 #include "support/FakeFlyIn.h"
-#include "support/FakeShop.h"
 
 #include <optional>
 #include <string>
@@ -94,7 +94,27 @@ public:
     Building* FirstLandShown = nullptr;
 };
 
-using FakeShop = support::FakeShop;
+class FakeShop : public ShopPort {
+public:
+    FakeShop() { Instance = this; }
+    ~FakeShop() { Instance = nullptr; }
+    int AddCards(EntityType, int delta) override { return delta; }
+    int GetCardCount(EntityType) const override { return Cards; }
+    void ShowShop(ShopType shopType, bool) override { ShownType = shopType; }
+    ShopType GetShopType() const override { return ShopType::WorkRest; }
+    int GetOpenTab() const override { return 4; }
+    void SetTabOnOpen(int index) override { TabOnOpen = index; }
+    void ScrollToEntity(EntityType type, bool playRefund) override {
+        ScrolledTo = type;
+        PlayRefund = playRefund;
+    }
+
+    int Cards = 99;
+    std::optional<ShopType> ShownType;
+    int TabOnOpen = -1;
+    EntityType ScrolledTo = EntityType::None;
+    bool PlayRefund = false;
+};
 
 using FakeGains = support::FakeFlyIn;
 

@@ -21,6 +21,10 @@ public:
     FakeShop& operator=(const FakeShop&) = delete;
 
     int AddCards(EntityType entityType, int delta) override { return Counts[entityType] += delta; }
+    int GetCardCount(EntityType entityType) const override {
+        const auto found = Counts.find(entityType);
+        return found != Counts.end() ? found->second : 0;
+    }
     void ShowShop(ShopType shopType, bool) override { ShownType = shopType; }
     ShopType GetShopType() const override { return OpenType; }
     int GetOpenTab() const override { return OpenTab; }
