@@ -274,7 +274,7 @@ void BuildingPlacement::SelectBuilding(Building* building) {
     DeselectBuilding(false);
     m_selectedBuildingForEdit = building;
     AudioManager::SoundPlay(AudioType::LiftBuilding);
-    building->SetLanded(false, true);
+    building->SetLanded(Landing::Lifted, Motion::Animated);
     SetEditTint();
     if (Map::Instance != nullptr) {
         Map::Instance->ShowTileGrid();
@@ -320,7 +320,7 @@ void BuildingPlacement::DeselectAndLandBuilding() {
     }
     EndEdit();
     building->OnDeselected();
-    building->SetLanded(true, true);
+    building->SetLanded(Landing::Landed, Motion::Animated);
     AudioManager::SoundPlay(AudioType::DropBuilding);
     HideCommandBar();
     HideTileGrid();
@@ -457,7 +457,7 @@ void BuildingPlacement::Reset() {
         building->OnDeselected();
         if (building->HasLandedBefore()) {
             building->MoveToOldLocation();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
         } else {
             building->Despawn();
         }
