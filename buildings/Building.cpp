@@ -215,11 +215,7 @@ void Building::InitFootprintOverlay() {
 }
 
 void Building::InitInfoPanel() {
-    if (BuildingInfoPort::Instance == nullptr) {
-        return;
-    }
-    m_uiInfo =
-        BuildingInfoPort::Instance->SpawnInfoPanel(*this, IsProductionBuilding, m_buildingData->m_title);
+    m_uiInfo = BuildingInfoPort::Get().SpawnInfoPanel(*this, IsProductionBuilding, m_buildingData->m_title);
 }
 
 void Building::MoveFromStaging() {
@@ -242,9 +238,8 @@ void Building::Despawn() {
     if (m_map != nullptr) {
         SetLanded(Landing::Lifted, Motion::Instant);
     }
-    if (platform::Component* panel = m_uiInfo.Get();
-        panel != nullptr && BuildingInfoPort::Instance != nullptr) {
-        BuildingInfoPort::Instance->DespawnInfoPanel(*panel);
+    if (platform::Component* panel = m_uiInfo.Get(); panel != nullptr) {
+        BuildingInfoPort::Get().DespawnInfoPanel(*panel);
     }
     m_uiInfo = nullptr;
     m_carParks.Deactivate();

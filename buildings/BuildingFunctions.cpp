@@ -32,9 +32,7 @@ std::vector<BuildingFunction*> LiveFunctions(const platform::GameObject& root) {
 }
 
 void QueueFeedback(const std::string& message, bool success, float seconds) {
-    if (SuperchargeResultPort::Instance != nullptr) {
-        SuperchargeResultPort::Instance->QueueSuperchargeFeedback(message, success, seconds);
-    }
+    SuperchargeResultPort::Get().QueueSuperchargeFeedback(message, success, seconds);
 }
 
 // The template is built under an inactive holder, so none of its components wake up while it is read.
@@ -70,9 +68,7 @@ void Building::OnSuperchargeComplete(bool success) {
     if (Analytics::Instance != nullptr) {
         Analytics::Instance->SuperchargeEnd(platform::EnumToString(m_entityType), success);
     }
-    if (SuperchargeResultPort::Instance != nullptr) {
-        SuperchargeResultPort::Instance->ShowSuperchargeResult(this, success);
-    }
+    SuperchargeResultPort::Get().ShowSuperchargeResult(this, success);
     if (GoalManager::Instance != nullptr) {
         GoalManager::Instance->OnSuperchargeFinished(this);
     }

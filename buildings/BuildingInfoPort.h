@@ -2,6 +2,7 @@
 
 #include "buildings/Building.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/Port.h"
 
 #include <string>
 #include <string_view>
@@ -12,20 +13,20 @@ class Component;
 
 // The in-world info panels of buildings: the building owns its panel and tells it where it sits and which
 // status icon to show.
-class BuildingInfoPort {
+class BuildingInfoPort : public platform::Port<BuildingInfoPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline BuildingInfoPort* Instance = nullptr;
-
     // A new panel named after the building's object, in the depth-sorted list when sorted; null when none
     // can be made.
-    virtual platform::Component* SpawnInfoPanel(Building& building, bool sorted, std::string_view title) = 0;
-    virtual void DespawnInfoPanel(platform::Component& panel) = 0;
-    virtual void MoveInfoPanel(platform::Component& panel, platform::Vector3 worldPos) = 0;
+    virtual platform::Component* SpawnInfoPanel(Building& /*building*/, bool /*sorted*/,
+                                                std::string_view /*title*/) {
+        return nullptr;
+    }
+    virtual void DespawnInfoPanel(platform::Component& /*panel*/) {}
+    virtual void MoveInfoPanel(platform::Component& /*panel*/, platform::Vector3 /*worldPos*/) {}
     // None hides the status group when it is the one shown.
-    virtual void ShowStatus(platform::Component& panel, Building::StatusType status) = 0;
+    virtual void ShowStatus(platform::Component& /*panel*/, Building::StatusType /*status*/) {}
     // The collect bubble for what the building offers; None hides it.
-    virtual void ShowCollectIcon(platform::Component& panel, Building::CollectType collect) = 0;
+    virtual void ShowCollectIcon(platform::Component& /*panel*/, Building::CollectType /*collect*/) {}
 
     // A collected amount floating up from the panel: made from the label template, owned by the building
     // (it goes with the building's other labels), following the panel from StartOffset, moving by Speed per

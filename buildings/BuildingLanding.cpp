@@ -362,8 +362,8 @@ void Building::UpdateTopPosition() {
     TopPosition =
         GetTransform()->Position() + m_model.LocalPosition + platform::Vector3::Up() * m_model.Height();
     platform::Component* panel = m_uiInfo.Get();
-    if (panel != nullptr && BuildingInfoPort::Instance != nullptr) {
-        BuildingInfoPort::Instance->MoveInfoPanel(*panel, TopPosition);
+    if (panel != nullptr) {
+        BuildingInfoPort::Get().MoveInfoPanel(*panel, TopPosition);
     }
 }
 

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr const char* kExpansionZoneDialog = "DialogExpansionZone";
-constexpr const char* kShopDialog = "UIShop";
 // The building database's default, for a scene without the database.
 constexpr platform::Color32 kDefaultEditTint{0, 0, 0, 170};
 // The floating refund text: start offset above the footprint centre, rise per second and life.
@@ -60,21 +58,15 @@ void HideTileGrid() {
 }
 
 void HideCommandBar() {
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->HideCommandBar();
-    }
+    PlacementHudPort::Get().HideCommandBar();
 }
 
 void ClosePlacementHud() {
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->Close();
-    }
+    PlacementHudPort::Get().Close();
 }
 
 void ClearHudTarget() {
-    if (PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->ClearTarget();
-    }
+    PlacementHudPort::Get().ClearTarget();
 }
 
 std::string HeaderText(const Building& building) {
@@ -160,10 +152,7 @@ void BuildingPlacement::LongTouch_Edit(Building* building) {
 }
 
 void BuildingPlacement::OpenPlacementHud(Building& building) {
-    if (PlacementHudPort::Instance == nullptr) {
-        return;
-    }
-    PlacementHudPort::Instance->Open(
+    PlacementHudPort::Get().Open(
         GetFooterText(building), HeaderText(building), [this] { CancelPlacement(); }, nullptr);
 }
 
@@ -174,8 +163,8 @@ bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
         return false;
     }
     building->Move(worldPos);
-    if (PlacementHudPort::Instance != nullptr && PlacementHudPort::Instance->HasTarget()) {
-        PlacementHudPort::Instance->ClearTarget();
+    if (PlacementHudPort::Get().HasTarget()) {
+        PlacementHudPort::Get().ClearTarget();
     }
     if (building->Landable() != m_lastLandable) {
         UpdateHeaderFooter();
@@ -185,9 +174,6 @@ bool BuildingPlacement::TouchMoved(platform::Vector3 worldPos) {
 
 void BuildingPlacement::SetHudTarget(Building& building, bool autoZoom, std::function<void()> cancel,
                                      bool withDelete) {
-    if (PlacementHudPort::Instance == nullptr) {
-        return;
-    }
     PlacementHudPort::Callback remove;
     if (withDelete) {
         remove = [this] {
@@ -196,7 +182,7 @@ void BuildingPlacement::SetHudTarget(Building& building, bool autoZoom, std::fun
     }
     const TargetObject target(TargetObject::Kind::Building, building.GetTransform(),
                               CameraController::GetIdealLookDistance(building.TileSize()));
-    PlacementHudPort::Instance->SetTarget(
+    PlacementHudPort::Get().SetTarget(
         target, autoZoom, [this] { ConfirmPlacement(); }, std::move(cancel), [this] { RotatePlacement(); },
         std::move(remove));
 }
@@ -219,14 +205,12 @@ void BuildingPlacement::UpdateHeaderFooter() {
         return;
     }
     m_lastLandable = building->Landable();
-    if (PlacementHudPort::Instance == nullptr) {
-        return;
-    }
-    PlacementHudPort::Instance->UpdateFooterText(GetFooterText(*building));
+    PlacementHudPort& hud = PlacementHudPort::Get();
+    hud.UpdateFooterText(GetFooterText(*building));
     if (building->Landable()) {
-        PlacementHudPort::Instance->SetValidPlacement();
+        hud.SetValidPlacement();
     } else {
-        PlacementHudPort::Instance->SetInvalidPlacement();
+        hud.SetInvalidPlacement();
     }
 }
 
@@ -260,33 +244,27 @@ void BuildingPlacement::QuickTouch_CollectOrShowStatus(Building* building, platf
     }
     m_selectedBuildingForStatus = building;
     building->OnSelected();
-    if (BuildingStatusPort::Instance != nullptr) {
-        BuildingStatusPort::Instance->Show(building);
-    }
+    BuildingStatusPort::Get().Show(building);
 }
 
 void BuildingPlacement::SelectExpansion(Building* building, platform::Vector3 hitPoint) {
     if (building == nullptr) {
         return;
     }
-    PlacementHudPort* hud = PlacementHudPort::Instance;
+    PlacementHudPort& hud = PlacementHudPort::Get();
     if (!ExpansionZones::IsNextToBuildArea(*building)) {
-        if (hud != nullptr) {
-            hud->SetExpansionTarget(hitPoint, m_unreachableExpansionText, false);
-        }
+        hud.SetExpansionTarget(hitPoint, m_unreachableExpansionText, false);
         return;
     }
     const ExpansionTiers* tiers = ExpansionTiers::Instance;
     if (tiers == nullptr || !tiers->CanAffordPopulation(*building)) {
-        if (hud != nullptr && tiers != nullptr) {
-            hud->SetExpansionTarget(hitPoint, std::to_string(tiers->GetPopulationCost(*building)), true);
+        if (tiers != nullptr) {
+            hud.SetExpansionTarget(hitPoint, std::to_string(tiers->GetPopulationCost(*building)), true);
         }
         return;
     }
     m_selectedBuildingForStatus = building;
-    if (DialogOpenerPort::Instance != nullptr) {
-        DialogOpenerPort::Instance->OpenDialog(kExpansionZoneDialog, false);
-    }
+    DialogOpenerPort::Get().OpenDialog(DialogId::ExpansionZone, false);
 }
 
 void BuildingPlacement::SelectBuilding(Building* building) {
@@ -359,14 +337,12 @@ void BuildingPlacement::Refund(Building& building) {
     if (level != nullptr && CardManager::Instance != nullptr && level->m_cost.m_priceCards > 0) {
         CardManager::Instance->DeployCards(building.m_entityType, level->m_cost.m_priceCards);
     }
-    if (PlacementHudPort::Instance != nullptr) {
-        const platform::Color colour =
-            CardManager::Instance != nullptr && building.m_buildingData != nullptr
-                ? CardManager::Instance->GetRarityColor(building.m_buildingData->m_entityRarity)
-                : platform::Color::White();
-        PlacementHudPort::Instance->ShowFloatingText(building.TileBlockCentre() + kRefundTextOffset,
-                                                     Utils::RichTextColor(kFullRefundText, colour));
-    }
+    const platform::Color colour =
+        CardManager::Instance != nullptr && building.m_buildingData != nullptr
+            ? CardManager::Instance->GetRarityColor(building.m_buildingData->m_entityRarity)
+            : platform::Color::White();
+    PlacementHudPort::Get().ShowFloatingText(building.TileBlockCentre() + kRefundTextOffset,
+                                             Utils::RichTextColor(kFullRefundText, colour));
     if (Analytics::Instance != nullptr) {
         Analytics::Instance->BuildingDestroy(platform::EnumToString(building.m_entityType));
     }
@@ -397,18 +373,16 @@ void BuildingPlacement::CancelPlacement() {
     const bool fromShop = building != nullptr && !building->HasLandedBefore();
     DeselectBuilding(false);
     ClosePlacementHud();
-    if (!fromShop || ShopPort::Instance == nullptr) {
+    if (!fromShop) {
         return;
     }
-    ShopPort::Instance->ShowShop(m_cachedShopType, false);
-    ShopPort::Instance->SetTabOnOpen(m_cachedShopTab);
+    ShopPort::Get().ShowShop(m_cachedShopType, false);
+    ShopPort::Get().SetTabOnOpen(m_cachedShopTab);
     Invoke(this, &BuildingPlacement::ScrollToEntity, kScrollToEntityDelay);
 }
 
 void BuildingPlacement::ScrollToEntity() {
-    if (ShopPort::Instance != nullptr) {
-        ShopPort::Instance->ScrollToEntity(m_cachedEntityType, true);
-    }
+    ShopPort::Get().ScrollToEntity(m_cachedEntityType, true);
 }
 
 void BuildingPlacement::RotatePlacement() {
@@ -429,10 +403,8 @@ void BuildingPlacement::DeletePlacement() {
 }
 
 void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDragging) {
-    if (ShopPort::Instance != nullptr) {
-        m_cachedShopType = ShopPort::Instance->GetShopType();
-        m_cachedShopTab = std::max(0, ShopPort::Instance->GetOpenTab());
-    }
+    m_cachedShopType = ShopPort::Get().GetShopType();
+    m_cachedShopTab = std::max(0, ShopPort::Get().GetOpenTab());
     m_cachedEntityType = entityType;
     if (Map::Instance == nullptr) {
         return;
@@ -451,9 +423,7 @@ void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDrag
     building->Rotate90(3);
     building->Move(groundPoint);
     building->Purchased = false;
-    if (DialogOpenerPort::Instance != nullptr) {
-        DialogOpenerPort::Instance->CloseDialog(kShopDialog, false);
-    }
+    DialogOpenerPort::Get().CloseDialog(DialogId::Shop, false);
     OpenPlacementHud(*building);
     if (isDragging) {
         if (CameraController::Instance != nullptr) {
@@ -465,8 +435,8 @@ void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDrag
         SetHudTarget(
             *building, true, [this] { CancelPlacement(); }, false);
     }
-    if (!building->Landable() && PlacementHudPort::Instance != nullptr) {
-        PlacementHudPort::Instance->SetInvalidPlacement();
+    if (!building->Landable()) {
+        PlacementHudPort::Get().SetInvalidPlacement();
     }
     m_lastLandable = building->Landable();
     m_singleTouchStartBuilding = building;

@@ -105,8 +105,8 @@ void Building::SetCollectIcon(CollectType collect) {
     }
     m_activeCollect = collect;
     platform::Component* panel = m_uiInfo.Get();
-    if (panel != nullptr && BuildingInfoPort::Instance != nullptr) {
-        BuildingInfoPort::Instance->ShowCollectIcon(*panel, collect);
+    if (panel != nullptr) {
+        BuildingInfoPort::Get().ShowCollectIcon(*panel, collect);
     }
 }
 
@@ -170,10 +170,10 @@ void Building::OnCollectResources() {
 
 void Building::ShowCollectText(std::string_view richText) {
     platform::Component* panel = m_uiInfo.Get();
-    if (panel == nullptr || BuildingInfoPort::Instance == nullptr) {
+    if (panel == nullptr) {
         return;
     }
-    BuildingInfoPort::Instance->ShowCollectText(
+    BuildingInfoPort::Get().ShowCollectText(
         *panel, BuildingInfoPort::CollectText{m_prefUICollect, std::string(richText), kCollectTextOffset,
                                               kCollectTextSpeed, kCollectTextLife});
 }

@@ -185,7 +185,7 @@ void Building::ChooseStatusIcon() {
     }
     m_activeStatus = wanted;
     platform::Component* panel = m_uiInfo.Get();
-    if (panel != nullptr && BuildingInfoPort::Instance != nullptr) {
-        BuildingInfoPort::Instance->ShowStatus(*panel, wanted);
+    if (panel != nullptr) {
+        BuildingInfoPort::Get().ShowStatus(*panel, wanted);
     }
 }

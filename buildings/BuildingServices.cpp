@@ -130,8 +130,7 @@ void BuildingServices::RelayDrop(Building& building) {
 }
 
 bool BuildingServices::CanAffordFirstLanding(EntityType type, int priceCards, int priceCoins) {
-    const bool cards = priceCards <= 0 || ShopPort::Instance == nullptr ||
-                       ShopPort::Instance->GetCardCount(type) >= priceCards;
+    const bool cards = priceCards <= 0 || ShopPort::Get().GetCardCount(type) >= priceCards;
     const bool coins =
         priceCoins <= 0 || Currency::Instance == nullptr || Currency::Instance->Coins() >= priceCoins;
     return cards && coins;
@@ -146,16 +145,14 @@ bool BuildingServices::ChargeFirstLanding(EntityType type, int priceCards, int p
         !Currency::Instance->TrySpend(CurrencyType::Coins, priceCoins, "building_create")) {
         return false;
     }
-    if (priceCards > 0 && ShopPort::Instance != nullptr) {
-        ShopPort::Instance->AddCards(type, -priceCards);
+    if (priceCards > 0) {
+        ShopPort::Get().AddCards(type, -priceCards);
     }
     return true;
 }
 
 void BuildingServices::ShowFirstLandingChoice(Building& building) {
-    if (BuildingStatusPort::Instance != nullptr) {
-        BuildingStatusPort::Instance->ShowFirstLand(&building);
-    }
+    BuildingStatusPort::Get().ShowFirstLand(&building);
 }
 
 void BuildingServices::ReportCreated(EntityType type) {

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/scene/Port.h"
+
 class Building;
 
 // The dialog that shows a tapped building's state.
-class BuildingStatusPort {
+class BuildingStatusPort : public platform::Port<BuildingStatusPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline BuildingStatusPort* Instance = nullptr;
-
-    virtual void Show(Building* building) = 0;
+    virtual void Show(Building* /*building*/) {}
     // A card building's first landing with several looks: the free choice of its look.
-    virtual void ShowFirstLand(Building* building) = 0;
+    virtual void ShowFirstLand(Building* /*building*/) {}
 
 protected:
     ~BuildingStatusPort() = default;

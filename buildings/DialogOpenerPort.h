@@ -1,15 +1,17 @@
 #pragma once
 
-#include <string_view>
+#include "platform/scene/Port.h"
 
-// Opens and closes dialogs by their menu names.
-class DialogOpenerPort {
+// The dialogs the simulation opens or closes; the view knows them by its own menu names.
+enum class DialogId {
+    ExpansionZone,
+    Shop,
+};
+
+class DialogOpenerPort : public platform::Port<DialogOpenerPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline DialogOpenerPort* Instance = nullptr;
-
-    virtual void OpenDialog(std::string_view menuName, bool instant) = 0;
-    virtual void CloseDialog(std::string_view menuName, bool instant) = 0;
+    virtual void OpenDialog(DialogId /*dialog*/, bool /*instant*/) {}
+    virtual void CloseDialog(DialogId /*dialog*/, bool /*instant*/) {}
 
 protected:
     ~DialogOpenerPort() = default;

@@ -1,12 +1,11 @@
 #pragma once
 
-// The next-citizen counter, animated when attraction is collected.
-class NextCitizenPort {
-public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline NextCitizenPort* Instance = nullptr;
+#include "platform/scene/Port.h"
 
-    virtual void CollectAnimate() = 0;
+// The next-citizen counter, animated when attraction is collected.
+class NextCitizenPort : public platform::Port<NextCitizenPort> {
+public:
+    virtual void CollectAnimate() {}
 
 protected:
     ~NextCitizenPort() = default;

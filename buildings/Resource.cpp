@@ -16,15 +16,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
-int InFlight(const Resource& resource, ResourceType type) {
-    const ResourcesGainedPort* gained = resource.OwnResourcesGained();
-    if (gained == nullptr) {
-        gained = ResourcesGainedPort::Instance;
-    }
-    return gained != nullptr ? gained->GetRemainingResource(type) : 0;
+int* PendingSlot(std::array<int, 4>& pending, ResourceType type) {
+    const auto index = static_cast<size_t>(type);
+    return type != ResourceType::None && index < pending.size() ? &pending[index] : nullptr;
 }
 
 constexpr ResourceType kStocked[] = {ResourceType::Power, ResourceType::Food, ResourceType::Roads};
@@ -55,20 +53,17 @@ void Resource::Start() {
 }
 
 void Resource::InitHUD() {
-    if (m_hudInitialised) {
+    // Once per HUD: the stand-in has nothing to set up, and a HUD that appears later still gets its bars.
+    ResourceHudPort& hud = ResourceHudPort::Get();
+    if (&hud == m_initialisedHud) {
         return;
     }
-    if (ResourceHudPort::Instance == nullptr) {
-        return;
-    }
-    ResourceHudPort::Instance->InitBars();
-    m_hudInitialised = true;
+    hud.InitBars();
+    m_initialisedHud = &hud;
 }
 
 void Resource::MoveBar(ResourceType type, int value, bool instant) {
-    if (ResourceHudPort::Instance != nullptr) {
-        ResourceHudPort::Instance->MoveBarTo(type, value, instant);
-    }
+    ResourceHudPort::Get().MoveBarTo(type, value, instant);
 }
 
 void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
@@ -82,28 +77,22 @@ void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePo
     m_levelFood = std::clamp(levelFood, 0, m_storageFood);
     m_levelRoads = std::clamp(levelRoads, 0, m_storageRoads);
     for (ResourceType type : kStocked) {
-        if (ResourceHudPort::Instance != nullptr) {
-            ResourceHudPort::Instance->SetBarMaximum(type, StorageOf(type));
-        }
+        ResourceHudPort::Get().SetBarMaximum(type, StorageOf(type));
         MoveBar(type, GetLevel(type), false);
     }
     ClearInfiniteSupplies();
     m_supplyAndDemandInitialised = false;
-    if (ResourceHudPort::Instance != nullptr) {
-        ResourceHudPort::Instance->HideStatuses();
-    }
+    ResourceHudPort::Get().HideStatuses();
     ResetAlerts();
     Reset();
 }
 
 // A shortage of the city left behind must not hold back the first alert of the next one.
 void Resource::ResetAlerts() {
-    if (ResourceAlertPort::Instance != nullptr) {
-        if (!m_alertQueue.empty()) {
-            ResourceAlertPort::Instance->ClearAlert(m_alertQueue.front());
-        }
-        ResourceAlertPort::Instance->RemoveAlertCallback();
+    if (!m_alertQueue.empty()) {
+        ResourceAlertPort::Get().ClearAlert(m_alertQueue.front());
     }
+    ResourceAlertPort::Get().RemoveAlertCallback();
     m_alertQueue.clear();
     m_alertTimer = 0.0f;
     m_alertShowing = AlertType::None;
@@ -121,14 +110,9 @@ void Resource::ClearInfiniteSupplies() {
     InfiniteRoads = false;
 }
 
-ResourcesGainedPort* Resource::OwnResourcesGained() const {
-    return dynamic_cast<ResourcesGainedPort*>(m_resourcesGained.Get());
-}
-
 void Resource::Reset() {
-    if (ResourcesGainedPort* gained = OwnResourcesGained()) {
-        gained->Reset();
-    }
+    // What was in the air was saved with the city left behind.
+    m_pending.fill(0);
     m_roadsRequringResource.clear();
     m_buildingsProducingPower.clear();
     m_buildingsRequiringPower.clear();
@@ -142,7 +126,7 @@ void Resource::ResetForNewGame() {
 
 Resource::Snapshot Resource::TakeSnapshot() const {
     const auto saved = [this](ResourceType type) {
-        const int64_t level = int64_t{GetLevel(type)} + InFlight(*this, type);
+        const int64_t level = int64_t{GetLevel(type)} + Pending(type);
         return static_cast<int>(std::clamp<int64_t>(level, 0, StorageOf(type)));
     };
     return Snapshot{saved(ResourceType::Power),
@@ -193,24 +177,32 @@ void Resource::Add(ResourceType type, int amount, platform::Vector3 worldPos) {
         DirectAdd(type, amount, false);
         return;
     }
-    if (AssistantPort::Instance != nullptr) {
-        AssistantPort::Instance->CollectedResource(type);
-    }
-    if (type == ResourceType::None) {
+    AssistantPort::Get().CollectedResource(type);
+    int* pending = PendingSlot(m_pending, type);
+    if (pending == nullptr || amount == 0) {
         return;
     }
-    ResourcesGainedPort* gained = m_resourcesGained ? OwnResourcesGained() : ResourcesGainedPort::Instance;
-    if (gained == nullptr) {
-        // Nobody flies the icons: credit at once rather than lose the collection.
-        DirectAdd(type, amount, false);
-        return;
-    }
+    *pending =
+        static_cast<int>(std::min<int64_t>(int64_t{*pending} + amount, std::numeric_limits<int>::max()));
     // Attraction icons fly to the fly-in's own default target.
-    platform::Transform* target = nullptr;
-    if (type != ResourceType::Attraction && ResourceHudPort::Instance != nullptr) {
-        target = ResourceHudPort::Instance->IconTransform(type);
+    platform::Transform* target =
+        type != ResourceType::Attraction ? ResourceHudPort::Get().IconTransform(type) : nullptr;
+    if (!ResourcesGainedPort::Get().Deploy(type, amount, worldPos, target, false)) {
+        // Nobody flies the icons: credit at once rather than lose the collection.
+        Arrive(type, amount);
     }
-    gained->Deploy(type, amount, worldPos, target, false);
+}
+
+int Resource::Pending(ResourceType type) const {
+    const auto index = static_cast<size_t>(type);
+    return type != ResourceType::None && index < m_pending.size() ? m_pending[index] : 0;
+}
+
+void Resource::Arrive(ResourceType type, int amount) {
+    if (int* pending = PendingSlot(m_pending, type)) {
+        *pending = std::max(*pending - std::max(amount, 0), 0);
+    }
+    DirectAdd(type, amount, false);
 }
 
 void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
@@ -218,9 +210,7 @@ void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
         if (SpawnerCitizenVehicles::Instance != nullptr) {
             SpawnerCitizenVehicles::Instance->ReduceArrivalTime(amount);
         }
-        if (NextCitizenPort::Instance != nullptr) {
-            NextCitizenPort::Instance->CollectAnimate();
-        }
+        NextCitizenPort::Get().CollectAnimate();
         return;
     }
     int* level = LevelOf(type);
@@ -233,9 +223,7 @@ void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
     if (amount <= 0) {
         return;
     }
-    if (ResourceHudPort::Instance != nullptr) {
-        ResourceHudPort::Instance->PlayGain(type);
-    }
+    ResourceHudPort::Get().PlayGain(type);
     if (GoalManager::Instance != nullptr) {
         const float percent =
             storage > 0 ? static_cast<float>(*level) * 100.0f / static_cast<float>(storage) : 0.0f;
@@ -249,9 +237,7 @@ void Resource::Remove(ResourceType type, int amount, platform::Vector3 worldPos)
     if (level == nullptr) {
         return;
     }
-    if (ResourceHudPort::Instance != nullptr) {
-        ResourceHudPort::Instance->PlayWarning(type);
-    }
+    ResourceHudPort::Get().PlayWarning(type);
     *level = static_cast<int>(std::clamp<int64_t>(int64_t{*level} - amount, 0, StorageOf(type)));
     MoveBar(type, *level, false);
 }

@@ -15,11 +15,12 @@
 #include "platform/tween/AnimationCurve.h"
 #include "platform/ui/Sprite.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class ResourcesGainedPort;
+class ResourceHudPort;
 class Road;
 
 // The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits,
@@ -66,9 +67,6 @@ public:
         int m_foodRequirement = 0;
     };
 
-    // A fly-in of its own (a component implementing ResourcesGainedPort); unset uses the scene's.
-    platform::Ref<platform::Component> m_resourcesGained;
-    ResourcesGainedPort* OwnResourcesGained() const;
     platform::SpritePtr m_spritePower;
     platform::SpritePtr m_spriteFood;
     platform::SpritePtr m_spriteRoads;
@@ -148,8 +146,12 @@ public:
     void DebugAddFood();
     void DebugAddRoads();
 
-    // A collection from the world: icons fly to the HUD and the stock rises when they arrive.
+    // A collection from the world: icons fly to the HUD and the stock rises when they arrive. Until then the
+    // amount is pending: earned, and saved with the stock.
     void Add(ResourceType type, int amount, platform::Vector3 worldPos);
+    int Pending(ResourceType type) const;
+    // The fly-in's report that a collection landed: it leaves the pending amount and is credited.
+    void Arrive(ResourceType type, int amount);
     // Credits (or debits) at once, clamped to 0..storage.
     void DirectAdd(ResourceType type, int amount, bool instant);
     void Remove(ResourceType type, int amount, platform::Vector3 worldPos);
@@ -260,7 +262,10 @@ private:
     float m_alertTimer = 0.0f;
     AlertType m_alertShowing = AlertType::None;
     float m_powerLossTime = 0.0f;
-    bool m_hudInitialised = false;
+    // Per ResourceType from Power to Attraction.
+    std::array<int, 4> m_pending{};
+    // Only compared, never called: which HUD's bars were set up.
+    const ResourceHudPort* m_initialisedHud = nullptr;
     bool m_supplyAndDemandInitialised = false;
     int m_levelPower = 0;
     int m_levelFood = 0;

@@ -58,12 +58,12 @@ void ReportLow(ResourceType type) {
     }
 }
 
-ResourceAlertPort* Alerts() {
-    return ResourceAlertPort::Instance;
+ResourceAlertPort& Alerts() {
+    return ResourceAlertPort::Get();
 }
 
-ResourceHudPort* Hud() {
-    return ResourceHudPort::Instance;
+ResourceHudPort& Hud() {
+    return ResourceHudPort::Get();
 }
 
 } // namespace
@@ -71,9 +71,7 @@ ResourceHudPort* Hud() {
 void Resource::Update() {
     const Session& session = Session::Current();
     if (session.IsTitleScreen() || session.IsGameIntro()) {
-        if (Hud() != nullptr) {
-            Hud()->SetBarsVisible(false);
-        }
+        Hud().SetBarsVisible(false);
         AllocateResourcesToBuildings();
         return;
     }
@@ -144,15 +142,13 @@ void Resource::RaiseLowAll() {
         return;
     }
     m_alertShowing = AlertType::LowAll;
-    if (Alerts() != nullptr && !m_alertQueue.empty()) {
-        Alerts()->ClearAlert(m_alertQueue.front());
+    if (!m_alertQueue.empty()) {
+        Alerts().ClearAlert(m_alertQueue.front());
     }
     m_alertQueue.assign(1, AlertType::LowAll);
     m_alertTimer = m_alertDisplaySeconds;
-    if (Alerts() != nullptr) {
-        Alerts()->RemoveAlertCallback();
-        Alerts()->RegisterAlertCallback(kAlertTaskDelay);
-    }
+    Alerts().RemoveAlertCallback();
+    Alerts().RegisterAlertCallback(kAlertTaskDelay);
 }
 
 void Resource::RunAlertClock(float dt) {
@@ -166,10 +162,8 @@ void Resource::RunAlertClock(float dt) {
         if (m_alertTimer > 0.0f) {
             return;
         }
-        if (Alerts() != nullptr) {
-            Alerts()->ClearAlert(head);
-            Alerts()->RemoveAlertCallback();
-        }
+        Alerts().ClearAlert(head);
+        Alerts().RemoveAlertCallback();
         m_alertShowing = AlertType::None;
         if (!m_alertQueue.empty()) {
             m_alertQueue.erase(m_alertQueue.begin());
@@ -187,10 +181,8 @@ void Resource::RunAlertClock(float dt) {
         if (about != ResourceType::None && !HaveRequired(about)) {
             m_alertShowing = head;
             m_alertTimer = m_alertDisplaySeconds;
-            if (Alerts() != nullptr) {
-                Alerts()->OnResourceDipped(head);
-                Alerts()->RegisterAlertCallback(kAlertTaskDelay);
-            }
+            Alerts().OnResourceDipped(head);
+            Alerts().RegisterAlertCallback(kAlertTaskDelay);
             return;
         }
         m_alertQueue.erase(m_alertQueue.begin());
@@ -199,11 +191,11 @@ void Resource::RunAlertClock(float dt) {
 
 void Resource::AlertCallback() {
     const std::string& message = GetMessage(m_alertShowing);
-    if (message.empty() || Alerts() == nullptr) {
+    if (message.empty()) {
         return;
     }
-    Alerts()->QueueAlertMessage(message, m_alertShowing == AlertType::LowAll, m_alertShowing,
-                                kAlertMessageSeconds);
+    Alerts().QueueAlertMessage(message, m_alertShowing == AlertType::LowAll, m_alertShowing,
+                               kAlertMessageSeconds);
 }
 
 const std::string& Resource::GetMessage(AlertType alertType) const {
@@ -229,33 +221,27 @@ const std::string& Resource::GetMessage(AlertType alertType) const {
 }
 
 void Resource::UpdateBarGraphs() {
-    if (Hud() == nullptr) {
-        return;
-    }
-    Hud()->UpdateBars();
+    Hud().UpdateBars();
     for (int slot = 0; slot < 3; ++slot) {
         const Stock stock = StockAt(slot);
-        if (!Hud()->IsWarningPlaying(stock.Type)) {
-            Hud()->ShowRequirementMet(stock.Type, stock.HaveRequired);
+        if (!Hud().IsWarningPlaying(stock.Type)) {
+            Hud().ShowRequirementMet(stock.Type, stock.HaveRequired);
         }
     }
 }
 
 void Resource::UpdateDebugLines() {
-    if (Hud() == nullptr) {
-        return;
-    }
     for (int slot = 0; slot < 3; ++slot) {
         const Stock stock = StockAt(slot);
-        if (!Hud()->ShowDebugLine(stock.Type)) {
+        if (!Hud().ShowDebugLine(stock.Type)) {
             continue;
         }
         const float make = slot == 0   ? m_maxProduceRatePower
                            : slot == 1 ? m_maxProduceRateFood
                                        : m_maxProduceRateRoads;
-        Hud()->SetDebugLine(stock.Type,
-                            platform::Format("{0}/{1} req={2}\nmake={3:0.00}/s use={4:0.00}/s", stock.Level,
-                                             stock.Storage, stock.Required, make, stock.ConsumeRate));
+        Hud().SetDebugLine(stock.Type,
+                           platform::Format("{0}/{1} req={2}\nmake={3:0.00}/s use={4:0.00}/s", stock.Level,
+                                            stock.Storage, stock.Required, make, stock.ConsumeRate));
     }
 }
 
@@ -280,15 +266,11 @@ void Resource::SetGraphNotch(ResourceType type, float ratio) {
     if (type != ResourceType::Power && type != ResourceType::Food && type != ResourceType::Roads) {
         return;
     }
-    if (Hud() != nullptr) {
-        Hud()->SetNotch(type, std::isnan(ratio) ? 0.0f : std::clamp(ratio, 0.0f, 1.0f));
-    }
+    Hud().SetNotch(type, std::isnan(ratio) ? 0.0f : std::clamp(ratio, 0.0f, 1.0f));
 }
 
 void Resource::ShowStatusLine(ResourceType type, const char* text) {
-    if (Hud() != nullptr) {
-        Hud()->ShowStatus(type, text);
-    }
+    Hud().ShowStatus(type, text);
 }
 
 void Resource::UpdateUsageStatus(float oldPower, float newPower, float oldFood, float newFood, float oldRoads,
@@ -337,7 +319,5 @@ void Resource::RestartStatusClear() {
 
 platform::Routine Resource::ClearStatusLines() {
     co_await platform::Seconds{m_statusClearTime};
-    if (Hud() != nullptr) {
-        Hud()->HideStatuses();
-    }
+    Hud().HideStatuses();
 }

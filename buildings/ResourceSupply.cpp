@@ -154,9 +154,7 @@ void Resource::StoreSupplyAndDemand(const int storage[3], const float production
     for (int slot = 0; slot < 3; ++slot) {
         Stock stock = StockAt(slot);
         stock.Storage = storage[slot];
-        if (ResourceHudPort::Instance != nullptr) {
-            ResourceHudPort::Instance->SetBarMaximum(stock.Type, stock.Storage);
-        }
+        ResourceHudPort::Get().SetBarMaximum(stock.Type, stock.Storage);
         stock.Level = std::clamp(stock.Level, 0, stock.Storage);
         MoveBar(stock.Type, stock.Level, false);
         stock.Required = required[slot];

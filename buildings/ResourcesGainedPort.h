@@ -3,6 +3,7 @@
 #include "buildings/ResourceType.h"
 #include "core/EntityType.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/Port.h"
 #include "platform/ui/Sprite.h"
 #include "progression/CurrencyType.h"
 
@@ -12,22 +13,25 @@ namespace platform {
 class Transform;
 }
 
-// The reward fly-in the simulation hands its gains to; what is still flying is not yet credited.
-class ResourcesGainedPort {
+// The reward fly-in the simulation hands its gains to. The simulation holds what is in the air as pending
+// amounts and credits each hand-in when the fly-in reports it landed. A Deploy that answers false took
+// nothing, so the caller credits at once: nothing earned is lost without a view.
+class ResourcesGainedPort : public platform::Port<ResourcesGainedPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline ResourcesGainedPort* Instance = nullptr;
-
-    virtual void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
-                        platform::Transform* hudElement, bool spread) = 0;
-    virtual void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
-                        platform::Transform* hudElement, const std::vector<platform::SpritePtr>& sprites,
-                        bool animate) = 0;
-    virtual void DeployCards(EntityType cardType, int count, platform::Vector3 worldPos) = 0;
-    virtual int GetRemainingResource(ResourceType resourceType) const = 0;
-    virtual int GetRemainingCurrency(CurrencyType currencyType) const = 0;
-    virtual EntityType GetRemainingTruck(int slot) const = 0;
-    virtual void Reset() = 0;
+    virtual bool Deploy(ResourceType /*resource*/, int /*amount*/, platform::Vector3 /*worldPos*/,
+                        platform::Transform* /*hudElement*/, bool /*spread*/) {
+        return false;
+    }
+    virtual bool Deploy(CurrencyType /*currency*/, int /*amount*/, platform::Vector3 /*worldPos*/,
+                        platform::Transform* /*hudElement*/,
+                        const std::vector<platform::SpritePtr>& /*sprites*/, bool /*animate*/) {
+        return false;
+    }
+    virtual bool DeployCards(EntityType /*cardType*/, int /*count*/, platform::Vector3 /*worldPos*/) {
+        return false;
+    }
+    // Brings every icon home without a landing report; the simulation drops its pending amounts itself.
+    virtual void Reset() {}
 
 protected:
     ~ResourcesGainedPort() = default;

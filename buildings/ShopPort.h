@@ -2,22 +2,23 @@
 
 #include "core/EntityType.h"
 #include "core/ShopType.h"
+#include "platform/scene/Port.h"
+
+#include <limits>
 
 // The card shop as the building tool uses it: the cards of a building put back, and the shop reopened where
 // the player left it.
-class ShopPort {
+class ShopPort : public platform::Port<ShopPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline ShopPort* Instance = nullptr;
-
     // Returns the new count.
-    virtual int AddCards(EntityType entityType, int delta) = 0;
-    virtual int GetCardCount(EntityType entityType) const = 0;
-    virtual void ShowShop(ShopType shopType, bool animate) = 0;
-    virtual ShopType GetShopType() const = 0;
-    virtual int GetOpenTab() const = 0;
-    virtual void SetTabOnOpen(int index) = 0;
-    virtual void ScrollToEntity(EntityType type, bool playRefund) = 0;
+    virtual int AddCards(EntityType /*entityType*/, int /*delta*/) { return 0; }
+    // A city without a shop keeps no card stock, so it is never short of cards.
+    virtual int GetCardCount(EntityType /*entityType*/) const { return std::numeric_limits<int>::max(); }
+    virtual void ShowShop(ShopType /*shopType*/, bool /*animate*/) {}
+    virtual ShopType GetShopType() const { return ShopType::Normal; }
+    virtual int GetOpenTab() const { return 0; }
+    virtual void SetTabOnOpen(int /*index*/) {}
+    virtual void ScrollToEntity(EntityType /*type*/, bool /*playRefund*/) {}
 
 protected:
     ~ShopPort() = default;

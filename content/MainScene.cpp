@@ -33,6 +33,7 @@
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "core/GameSettings.h"
+#include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/DialogDeliveryReport.h"
@@ -237,7 +238,7 @@ struct Ui {
 Ui CreateUi() {
     Ui ui;
     platform::GameObject* canvasObject = platform::GameObject::Create("UICanvas");
-    canvasObject->AddComponent<platform::Canvas>();
+    Utils::SetUICanvas(canvasObject->AddComponent<platform::Canvas>());
     ui.Canvas = canvasObject->GetTransform();
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;

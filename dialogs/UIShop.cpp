@@ -134,9 +134,9 @@ UIShop::Snapshot UIShop::TakeSnapshot() const {
     for (const auto& [type, count] : m_cards) {
         cards[type] = count;
     }
-    if (HUDResourcesGained::Instance != nullptr) {
+    if (CardManager::Instance != nullptr) {
         for (EntityType type : Entity::CardBuildingTypes) {
-            const int flying = HUDResourcesGained::Instance->GetRemainingCards(type);
+            const int flying = CardManager::Instance->PendingCards(type);
             if (flying > 0) {
                 cards[type] = SaturatingAdd(GetCardCount(type), flying);
             }

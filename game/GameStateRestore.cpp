@@ -204,8 +204,10 @@ void GameState::Unload1() {
 }
 
 void GameState::Unload2() {
-    if (ResourcesGainedPort::Instance != nullptr)
-        ResourcesGainedPort::Instance->Reset();
+    ResourcesGainedPort::Get().Reset();
+    With<Currency>([](Currency& m) { m.DropPending(); });
+    With<CardManager>([](CardManager& m) { m.DropPending(); });
+    With<SpawnerRewardDeliveries>([](SpawnerRewardDeliveries& m) { m.DropPending(); });
     With<Scheduler>([](Scheduler& m) { m.Reset(); });
     With<GoalManager>([](GoalManager& m) { m.Reset(); });
     With<UIMessage>([](UIMessage& m) { m.Hide(); });

@@ -11,6 +11,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/Currency.h"
 
 #include <algorithm>
 #include <array>
@@ -154,6 +155,15 @@ bool HUDManager::IsLoadingIndicatorShown() const {
 void HUDManager::EnableGoalButton(bool enabled, Motion motion) {
     Overlay(kButtonGoal, enabled, motion);
     m_goalButtonEnabled = enabled;
+}
+
+void HUDManager::CurrencyChanged(CurrencyType currency, bool instant) {
+    const int balance = Currency::Instance != nullptr ? Currency::Instance->Balance(currency) : 0;
+    if (currency == CurrencyType::Coins) {
+        SetCoins(balance, instant);
+    } else if (currency == CurrencyType::Gems) {
+        SetGems(balance, instant);
+    }
 }
 
 void HUDManager::SetCoins(int amount, bool instant) {

@@ -83,8 +83,10 @@ public:
     void EnableGoalButton(bool enabled, Motion motion);
     bool IsGoalButtonEnabled() const { return m_goalButtonEnabled; }
     // Clamped to 0..999999; animated unless instant.
-    void SetCoins(int amount, bool instant) override;
-    void SetGems(int amount, bool instant) override;
+    // Reads the balance from Currency.
+    void CurrencyChanged(CurrencyType currency, bool instant) override;
+    void SetCoins(int amount, bool instant);
+    void SetGems(int amount, bool instant);
     // The totals the counters move to.
     int ShownCoins() const { return static_cast<int>(m_hudNumberCoins.Target()); }
     int ShownGems() const { return static_cast<int>(m_hudNumberGems.Target()); }

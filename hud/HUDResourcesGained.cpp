@@ -184,10 +184,10 @@ void HUDResourcesGained::Record(ResourceDeployment record) {
     m_activeResources.push_back(std::move(record));
 }
 
-void HUDResourcesGained::Deploy(ResourceType resource, int amount, Vector3 worldPos,
+bool HUDResourcesGained::Deploy(ResourceType resource, int amount, Vector3 worldPos,
                                 platform::Transform* hudElement, bool spread) {
     if (amount <= 0 || resource == ResourceType::None) {
-        return;
+        return false;
     }
     platform::Transform* target = hudElement != nullptr ? hudElement : TargetFor(TargetOf(resource));
     const platform::SpritePtr sprite =
@@ -201,13 +201,14 @@ void HUDResourcesGained::Deploy(ResourceType resource, int amount, Vector3 world
     }
     AudioManager::SoundPlay(AudioType::CollectResources);
     Record(std::move(record));
+    return true;
 }
 
-void HUDResourcesGained::Deploy(CurrencyType currency, int amount, Vector3 worldPos,
+bool HUDResourcesGained::Deploy(CurrencyType currency, int amount, Vector3 worldPos,
                                 platform::Transform* hudElement,
                                 const std::vector<platform::SpritePtr>& sprites, bool animate) {
     if (amount <= 0 || currency == CurrencyType::None) {
-        return;
+        return false;
     }
     platform::Transform* target = hudElement != nullptr ? hudElement : TargetFor(TargetOf(currency));
     ResourceDeployment record;
@@ -234,6 +235,7 @@ void HUDResourcesGained::Deploy(CurrencyType currency, int amount, Vector3 world
     }
     AudioManager::SoundPlay(AudioType::CoinSpawn);
     Record(std::move(record));
+    return true;
 }
 
 bool HUDResourcesGained::SlotIsFree(int slot) const {
@@ -260,6 +262,9 @@ bool HUDResourcesGained::DeployTruck(EntityType entityType, int slot, Vector3 wo
                                std::string(platform::EnumToString(entityType)));
         return false;
     }
+    if (SpawnerRewardDeliveries::Instance != nullptr) {
+        SpawnerRewardDeliveries::Instance->HoldFlyingTruck(entityType, reserved);
+    }
     ResourceDeployment record;
     record.m_entityType = entityType;
     record.m_slot = reserved;
@@ -284,7 +289,10 @@ void HUDResourcesGained::DeployCard(EntityType entityType, int count, Vector3 wo
     Record(std::move(record));
 }
 
-void HUDResourcesGained::DeployCards(EntityType cardType, int count, Vector3 worldPos) {
+bool HUDResourcesGained::DeployCards(EntityType cardType, int count, Vector3 worldPos) {
+    if (count <= 0 || cardType == EntityType::None) {
+        return false;
+    }
     platform::SpritePtr sprite;
     const BuildingData* data = BuildingDatabase::Instance != nullptr
                                    ? BuildingDatabase::Instance->GetBuildingData(cardType)
@@ -296,6 +304,7 @@ void HUDResourcesGained::DeployCards(EntityType cardType, int count, Vector3 wor
     platform::Transform* anchor =
         HUDPlacementMode::Instance != nullptr ? HUDPlacementMode::Instance->m_seekAnchor.Get() : nullptr;
     DeployCard(cardType, count, worldPos, anchor, std::move(sprite));
+    return true;
 }
 
 int HUDResourcesGained::GetRemainingResource(ResourceType resourceType) const {
@@ -361,25 +370,30 @@ void HUDResourcesGained::SeekFinished(UIIconSeek& seek) {
 void HUDResourcesGained::Credit(const ResourceDeployment& record) {
     if (record.m_resourceType != ResourceType::None) {
         if (Resource::Instance != nullptr) {
-            Resource::Instance->DirectAdd(record.m_resourceType, record.m_amount, false);
+            Resource::Instance->Arrive(record.m_resourceType, record.m_amount);
         }
         return;
     }
     if (record.m_currencyType != CurrencyType::None) {
         if (Currency::Instance != nullptr) {
-            Currency::Instance->Add(record.m_amount, record.m_currencyType);
+            Currency::Instance->Arrive(record.m_amount, record.m_currencyType);
         }
         return;
     }
     if (Entity::IsDeliveryTruck(record.m_entityType)) {
         if (SpawnerRewardDeliveries::Instance == nullptr ||
-            !SpawnerRewardDeliveries::Instance->RequestInSlot(record.m_entityType, record.m_slot)) {
+            !SpawnerRewardDeliveries::Instance->TruckArrived(record.m_entityType, record.m_slot)) {
             platform::Log::Error("HUDResourcesGained: no delivery slot left for the landed truck " +
                                  std::string(platform::EnumToString(record.m_entityType)));
         }
         return;
     }
-    if (record.m_entityType != EntityType::None && UIShop::Instance != nullptr) {
+    if (record.m_entityType == EntityType::None) {
+        return;
+    }
+    if (CardManager::Instance != nullptr) {
+        CardManager::Instance->CardsArrived(record.m_entityType, record.m_amount);
+    } else if (UIShop::Instance != nullptr) {
         UIShop::Instance->AddCards(record.m_entityType, record.m_amount);
     }
 }

@@ -23,8 +23,9 @@ class Transform;
 class UIIconSeek;
 
 // The reward fly-in: icons pop up where a reward was earned, fly to the HUD element of its kind, and the
-// whole reward is credited when the first icon of its hand-in lands. What is still in the air is reported
-// so that a save taken meanwhile loses nothing. A scene singleton on the HUD canvas, laid out at its centre.
+// model is told when the first icon of a hand-in lands, which credits the whole reward then. The amounts in
+// the air are the model's (pending in Currency, Resource, CardManager and the reward spawner, and saved from
+// there); this only animates them. A scene singleton on the HUD canvas, laid out at its centre.
 class HUDResourcesGained
     : public platform::SceneSingleton<HUDResourcesGained, platform::Component, ResourcesGainedPort> {
 public:
@@ -54,9 +55,10 @@ public:
     int m_coinCollectAudioFreq = 8;
     int m_maxIcons = 20;
 
-    void Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
+    // Each answers false when there is nothing to fly (no amount, no type).
+    bool Deploy(ResourceType resource, int amount, platform::Vector3 worldPos,
                 platform::Transform* hudElement, bool spread) override;
-    void Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
+    bool Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
                 platform::Transform* hudElement, const std::vector<platform::SpritePtr>& sprites,
                 bool animate) override;
     // A slot that is taken, or carried by a truck already in the air, gives way to the first slot free on
@@ -66,18 +68,19 @@ public:
     void DeployCard(EntityType entityType, int count, platform::Vector3 worldPos,
                     platform::Transform* hudElement, platform::SpritePtr sprite);
     // The simulation's card hand-in: to the HUD's card target, with the building's rarity sprite.
-    void DeployCards(EntityType cardType, int count, platform::Vector3 worldPos) override;
+    bool DeployCards(EntityType cardType, int count, platform::Vector3 worldPos) override;
 
-    int GetRemainingResource(ResourceType resourceType) const override;
-    int GetRemainingCurrency(CurrencyType currencyType) const override;
-    EntityType GetRemainingTruck(int slot) const override;
+    // What the icons in the air carry.
+    int GetRemainingResource(ResourceType resourceType) const;
+    int GetRemainingCurrency(CurrencyType currencyType) const;
+    EntityType GetRemainingTruck(int slot) const;
     // One pair per card hand-in in the air, in hand-in order.
     std::vector<std::pair<EntityType, int>> GetRemainingCards() const;
     int GetRemainingCards(EntityType cardType) const;
 
     void SeekFinished(UIIconSeek& seek);
-    // Drops every hand-in and brings every icon home: the unloaded session's save already counted them and
-    // they must not land in the next one.
+    // Drops every hand-in and brings every icon home without a landing report: the unloaded session's save
+    // already counted them and they must not land in the next one.
     void Reset() override;
 
     const std::vector<ResourceDeployment>& ActiveResources() const { return m_activeResources; }

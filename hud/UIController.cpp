@@ -41,6 +41,16 @@ void HideBackground(bool instant) {
     background->HideUiElement(instant);
 }
 
+std::string_view MenuNameOf(DialogId dialog) {
+    switch (dialog) {
+    case DialogId::ExpansionZone:
+        return "DialogExpansionZone";
+    case DialogId::Shop:
+        return "UIShop";
+    }
+    return {};
+}
+
 } // namespace
 
 void UIController::Awake() {
@@ -147,6 +157,14 @@ bool UIController::CanOpen(const UIMenu* menu, std::string_view menuName) const 
 
 void UIController::OpenDialog(std::string_view menuName, bool instant) {
     PushDialog(menuName, PushMode::Cover, instant);
+}
+
+void UIController::OpenDialog(DialogId dialog, bool instant) {
+    OpenDialog(MenuNameOf(dialog), instant);
+}
+
+void UIController::CloseDialog(DialogId dialog, bool instant) {
+    CloseDialog(MenuNameOf(dialog), instant);
 }
 
 void UIController::ReplaceDialog(std::string_view menuName, bool instant) {

@@ -25,11 +25,13 @@ public:
     // controller's object is first activated.
     std::vector<platform::Ref<platform::GameObject>> m_menuRoots;
 
-    void OpenDialog(std::string_view menuName, bool instant) override;
+    void OpenDialog(std::string_view menuName, bool instant);
+    void OpenDialog(DialogId dialog, bool instant) override;
     void ReplaceDialog(std::string_view menuName, bool instant);
     void QueueDialog(std::string_view menuName, bool instant);
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.
-    void CloseDialog(std::string_view menuName, bool instant) override;
+    void CloseDialog(std::string_view menuName, bool instant);
+    void CloseDialog(DialogId dialog, bool instant) override;
     void CloseTopDialog(bool instant);
     // The back key on what is open, topmost first: the message box is cancelled, else the top dialog
     // handles it (a busy one ignores it). False when neither is open.

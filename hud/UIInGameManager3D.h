@@ -46,6 +46,7 @@ public:
     void DespawnAll();
     void Hide() override;
     void Show() override;
+    platform::Transform* LabelRoot() override { return GetTransform(); }
     int InUseCount() const;
     const std::vector<UIElement>& InUseList() const { return m_inUseList; }
     // Turns the sorted markers to the camera and orders them, farthest first.

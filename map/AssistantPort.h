@@ -1,20 +1,18 @@
 #pragma once
 
 #include "buildings/ResourceType.h"
+#include "platform/scene/Port.h"
 
 #include <string_view>
 
 // The assistant's messages as the simulation raises them; the HUD's assistant implements it.
-class AssistantPort {
+class AssistantPort : public platform::Port<AssistantPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline AssistantPort* Instance = nullptr;
-
     // A warning shown on a new text, without the overlay.
-    virtual void QueueWarning(std::string_view message, float time) = 0;
-    virtual void CheckForUnoccupiedBuilding() = 0;
-    virtual void CollectedResource(ResourceType resourceType) = 0;
-    virtual void OnAddRoad() = 0;
+    virtual void QueueWarning(std::string_view /*message*/, float /*time*/) {}
+    virtual void CheckForUnoccupiedBuilding() {}
+    virtual void CollectedResource(ResourceType /*resourceType*/) {}
+    virtual void OnAddRoad() {}
 
 protected:
     ~AssistantPort() = default;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/scene/Port.h"
+
 class Vehicle;
 
 // The citizen about to leave the city, as the HUD shows it.
-class CitizenLeavingPort {
+class CitizenLeavingPort : public platform::Port<CitizenLeavingPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline CitizenLeavingPort* Instance = nullptr;
-
-    virtual Vehicle* GetVehicle() const = 0;
+    virtual Vehicle* GetVehicle() const { return nullptr; }
     bool HasVehicles() const { return GetVehicle() != nullptr; }
 
 protected:

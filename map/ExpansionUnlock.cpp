@@ -9,12 +9,11 @@
 
 void ExpansionUnlock::Init() {
     platform::Image* icon = m_icon.Get();
-    // The world labels are drawn by the in-world UI layer; its object is where the icons belong.
-    auto* layer = dynamic_cast<platform::Component*>(WorldLabelsPort::Instance);
-    if (icon == nullptr || layer == nullptr) {
+    platform::Transform* labels = WorldLabelsPort::Get().LabelRoot();
+    if (icon == nullptr || labels == nullptr) {
         return;
     }
-    icon->GetTransform()->SetParent(layer->GetTransform(), true);
+    icon->GetTransform()->SetParent(labels, true);
 }
 
 void ExpansionUnlock::OnSelected() {
@@ -22,8 +21,7 @@ void ExpansionUnlock::OnSelected() {
         platform::Log::Warning("expansion unlock without cards: " + GetName());
         return;
     }
-    if (ExpansionUnlockDialogPort::Instance != nullptr)
-        ExpansionUnlockDialogPort::Instance->Show(m_unlocks.front());
+    ExpansionUnlockDialogPort::Get().Show(m_unlocks.front());
 }
 
 void ExpansionUnlock::RemapReferences(const platform::ObjectRemap& remap) {

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/EntityType.h"
+#include "platform/scene/Port.h"
 
 // The dialog that announces an unlocked expansion.
-class ExpansionUnlockDialogPort {
+class ExpansionUnlockDialogPort : public platform::Port<ExpansionUnlockDialogPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline ExpansionUnlockDialogPort* Instance = nullptr;
-
-    virtual void Show(EntityType unlockType) = 0;
+    virtual void Show(EntityType /*unlockType*/) {}
 
 protected:
     ~ExpansionUnlockDialogPort() = default;

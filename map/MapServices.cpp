@@ -32,22 +32,15 @@ void MapServices::UpdateSupplyAndDemand(bool force) {
 }
 
 void MapServices::QueueAdvisorWarning(std::string_view message, float seconds) {
-    if (AssistantPort::Instance != nullptr) {
-        AssistantPort::Instance->QueueWarning(message, seconds);
-    }
+    AssistantPort::Get().QueueWarning(message, seconds);
 }
 
 void MapServices::CheckForUnoccupiedBuilding() {
-    if (AssistantPort::Instance != nullptr) {
-        AssistantPort::Instance->CheckForUnoccupiedBuilding();
-    }
+    AssistantPort::Get().CheckForUnoccupiedBuilding();
 }
 
 Vehicle* MapServices::CitizenLeavingVehicle() {
-    if (CitizenLeavingPort::Instance == nullptr || !CitizenLeavingPort::Instance->HasVehicles()) {
-        return nullptr;
-    }
-    return CitizenLeavingPort::Instance->GetVehicle();
+    return CitizenLeavingPort::Get().GetVehicle();
 }
 
 void MapServices::MarkSavePending() {

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "platform/scene/Port.h"
+
 class Road;
 
 // The road tool's panel: opened and closed with the tool, showing the selected road.
-class RoadHudPort {
+class RoadHudPort : public platform::Port<RoadHudPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline RoadHudPort* Instance = nullptr;
-
-    virtual void Open() = 0;
-    virtual void Close() = 0;
-    virtual void SetRoadSelection(Road* road) = 0;
-    virtual void ClearRoadSelection() = 0;
+    virtual void Open() {}
+    virtual void Close() {}
+    virtual void SetRoadSelection(Road* /*road*/) {}
+    virtual void ClearRoadSelection() {}
 
 protected:
     ~RoadHudPort() = default;

@@ -71,12 +71,8 @@ void RoadPlacement::StartPlacement() {
         m_lastTile = m_noTile;
         SetButtonColor(Color::Green());
         SetActive(m_hudTip, true);
-        if (Hud() != nullptr) {
-            Hud()->Open();
-        }
-        if (WorldLabelsPort::Instance != nullptr) {
-            WorldLabelsPort::Instance->Hide();
-        }
+        Hud().Open();
+        WorldLabelsPort::Get().Hide();
         Session::Current().PauseSaving();
     } else {
         StopPlacement();
@@ -93,13 +89,9 @@ void RoadPlacement::StopPlacement() {
     SetActive(m_hudTip, false);
     ClearArrows();
     ClearRoads();
-    if (Hud() != nullptr) {
-        Hud()->Close();
-    }
+    Hud().Close();
     ClearPlayGridTints();
-    if (WorldLabelsPort::Instance != nullptr) {
-        WorldLabelsPort::Instance->Show();
-    }
+    WorldLabelsPort::Get().Show();
     Session::Current().ResumeSaving();
     ClearHiddenBuildings();
     HookSupplyAndDemandRefresh();
@@ -173,9 +165,7 @@ void RoadPlacement::SetDemolitionMode() {
     }
     ClearRoads();
     ClearArrows();
-    if (Hud() != nullptr) {
-        Hud()->ClearRoadSelection();
-    }
+    Hud().ClearRoadSelection();
     m_mode = Mode::DemolishRoad;
     m_lastTile = m_noTile;
     TintPlayGridRoads(m_buildingColors.empty() ? Color::Clear() : m_buildingColors.front());
@@ -192,9 +182,7 @@ void RoadPlacement::SetPlacementMode() {
     m_roadPoints.clear();
     ClearHiddenBuildings();
     ClearArrows();
-    if (Hud() != nullptr) {
-        Hud()->ClearRoadSelection();
-    }
+    Hud().ClearRoadSelection();
     m_lastTile = m_noTile;
     m_mode = Mode::BuildRoad;
 }

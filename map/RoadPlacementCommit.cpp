@@ -85,9 +85,7 @@ void RoadPlacement::FinishBuild() {
     if (GoalManager::Instance != nullptr) {
         GoalManager::Instance->OnPlaceRoad();
     }
-    if (AssistantPort::Instance != nullptr) {
-        AssistantPort::Instance->OnAddRoad();
-    }
+    AssistantPort::Get().OnAddRoad();
 }
 
 platform::Routine RoadPlacement::DemolishTiles() {

@@ -16,8 +16,8 @@ void RoadPlacement::DemolishRoadMode(Vector2i tile) {
         m_mode = Mode::DemolishRoadPan;
         if (m_roadPoints.empty()) {
             ClearArrows();
-        } else if (Hud() != nullptr) {
-            Hud()->SetRoadSelection(GetLastRoad());
+        } else {
+            Hud().SetRoadSelection(GetLastRoad());
         }
         m_lastTile = m_noTile;
         return;
@@ -45,9 +45,7 @@ void RoadPlacement::DemolishRoadPanMode(Vector2i tile) {
         return;
     }
     m_mode = Mode::DemolishRoad;
-    if (Hud() != nullptr) {
-        Hud()->ClearRoadSelection();
-    }
+    Hud().ClearRoadSelection();
     HideBuildings(tile);
 }
 

@@ -26,9 +26,7 @@ void RoadPlacement::BuildRoadMode(Vector2i tile) {
         if (!m_roadPoints.empty()) {
             m_mode = Mode::BuildRoadPan;
             m_lastTile = m_noTile;
-            if (Hud() != nullptr) {
-                Hud()->SetRoadSelection(GetLastRoad());
-            }
+            Hud().SetRoadSelection(GetLastRoad());
         }
         HideInvalidMarker();
         return;
@@ -58,9 +56,7 @@ void RoadPlacement::BuildRoadPanMode(Vector2i tile) {
         return;
     }
     m_mode = Mode::BuildRoad;
-    if (Hud() != nullptr) {
-        Hud()->ClearRoadSelection();
-    }
+    Hud().ClearRoadSelection();
 }
 
 void RoadPlacement::TryBuildTiles(Vector2i tile) {

@@ -13,8 +13,8 @@ inline void SetActive(const platform::Ref<platform::GameObject>& object, bool ac
     }
 }
 
-inline RoadHudPort* Hud() {
-    return RoadHudPort::Instance;
+inline RoadHudPort& Hud() {
+    return RoadHudPort::Get();
 }
 
 } // namespace road_placement

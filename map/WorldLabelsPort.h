@@ -1,13 +1,18 @@
 #pragma once
 
-// The labels drawn over the world, hidden while a tool covers it.
-class WorldLabelsPort {
-public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline WorldLabelsPort* Instance = nullptr;
+#include "platform/scene/Port.h"
 
-    virtual void Hide() = 0;
-    virtual void Show() = 0;
+namespace platform {
+class Transform;
+}
+
+// The labels drawn over the world, hidden while a tool covers it.
+class WorldLabelsPort : public platform::Port<WorldLabelsPort> {
+public:
+    virtual void Hide() {}
+    virtual void Show() {}
+    // Where in-world icons belong so they are drawn, shown and hidden with the labels; null without labels.
+    virtual platform::Transform* LabelRoot() { return nullptr; }
 
 protected:
     ~WorldLabelsPort() = default;

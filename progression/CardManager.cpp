@@ -4,12 +4,15 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/ResourcesGainedPort.h"
+#include "buildings/ShopPort.h"
 #include "core/Entity.h"
 #include "core/GameContext.h"
 #include "core/Utils.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+
+#include <algorithm>
 
 void CardManager::Awake() {
     if (Instance != nullptr && Instance != this) {
@@ -90,13 +93,37 @@ void CardManager::DeployCards(EntityType entityType, int count) {
         BuildingDatabase::Instance->GetBuildingData(entityType) == nullptr) {
         return;
     }
-    if (ResourcesGainedPort::Instance == nullptr) {
+    if (count <= 0) {
         return;
     }
+    m_pendingCards.emplace_back(entityType, count);
     platform::Camera* camera = GameContext::MainCamera();
     const platform::Vector3 start =
         camera != nullptr ? Utils::CameraGroundIntersection(*camera) : platform::Vector3::Zero();
-    ResourcesGainedPort::Instance->DeployCards(entityType, count, start);
+    if (!ResourcesGainedPort::Get().DeployCards(entityType, count, start)) {
+        CardsArrived(entityType, count);
+    }
+}
+
+int CardManager::PendingCards(EntityType entityType) const {
+    int total = 0;
+    for (const auto& [type, count] : m_pendingCards) {
+        total += type == entityType ? count : 0;
+    }
+    return total;
+}
+
+void CardManager::CardsArrived(EntityType entityType, int count) {
+    const auto pending =
+        std::find(m_pendingCards.begin(), m_pendingCards.end(), std::pair{entityType, count});
+    if (pending != m_pendingCards.end()) {
+        m_pendingCards.erase(pending);
+    }
+    ShopPort::Get().AddCards(entityType, count);
+}
+
+void CardManager::DropPending() {
+    m_pendingCards.clear();
 }
 
 template <class T>

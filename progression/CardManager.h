@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Building;
@@ -72,8 +73,14 @@ public:
     void RevealCards(std::span<const EntityType> unlocks);
     int GetCardLevel(EntityType entityType);
     void SetCardLevel(EntityType entityType, int newLevel);
-    // Card icons of the type's rarity fly to the placement HUD; the cards reach the stock on arrival.
+    // Card icons of the type's rarity fly to the placement HUD; the cards are pending (earned, saved with the
+    // shop's stock) until the fly-in reports them landed. Without a fly-in they reach the stock at once.
     void DeployCards(EntityType entityType, int count);
+    int PendingCards(EntityType entityType) const;
+    // The fly-in's report that a card hand-in landed: it leaves the pending cards and joins the stock.
+    void CardsArrived(EntityType entityType, int count);
+    // The session is left: what was in the air was saved with it and must not land in the next one.
+    void DropPending();
 
     platform::Color GetRarityColor(EntityRarity rarity) const;
     const std::string& GetRarityName(EntityRarity rarity) const;
@@ -104,4 +111,6 @@ private:
     static CardData WithSoundCardLevel(const CardData& card);
 
     EntityTypeDictionary<CardData> m_cards;
+    // One entry per hand-in in the air, in hand-in order.
+    std::vector<std::pair<EntityType, int>> m_pendingCards;
 };

@@ -22,18 +22,6 @@ platform::Transform* TransformOf(const platform::Ref<platform::Image>& image) {
     return image ? image->GetTransform() : nullptr;
 }
 
-// Without a fly-in in the scene the amount lands at once, so nothing earned is lost.
-void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, platform::Transform* target,
-            const std::vector<platform::SpritePtr>& sprites, bool animate) {
-    if (ResourcesGainedPort::Instance == nullptr) {
-        if (Currency::Instance != nullptr) {
-            Currency::Instance->Add(amount, type);
-        }
-        return;
-    }
-    ResourcesGainedPort::Instance->Deploy(type, amount, worldPos, target, sprites, animate);
-}
-
 // Saved amounts may be anything up to INT_MAX: sums saturate instead of wrapping to a loss.
 int SaturatingAdd(int amount, int change) {
     return static_cast<int>(std::clamp(int64_t{amount} + change, int64_t{std::numeric_limits<int>::min()},
@@ -47,12 +35,6 @@ int RestoredAmount(int saved, std::string_view field) {
     }
     platform::Log::Warning(Utils::Format("saved Currency.{0} {1} is negative: using 0", field, saved));
     return 0;
-}
-
-int InFlight(CurrencyType type) {
-    return ResourcesGainedPort::Instance != nullptr
-               ? ResourcesGainedPort::Instance->GetRemainingCurrency(type)
-               : 0;
 }
 
 } // namespace
@@ -72,16 +54,12 @@ int Currency::Balance(CurrencyType currencyType) const {
 
 void Currency::SetCoins(int amount, bool instant) {
     m_coins = std::max(amount, 0);
-    if (HudPort::Instance != nullptr) {
-        HudPort::Instance->SetCoins(m_coins, instant);
-    }
+    HudPort::Get().CurrencyChanged(CurrencyType::Coins, instant);
 }
 
 void Currency::SetGems(int amount, bool instant) {
     m_gems = std::max(amount, 0);
-    if (HudPort::Instance != nullptr) {
-        HudPort::Instance->SetGems(m_gems, instant);
-    }
+    HudPort::Get().CurrencyChanged(CurrencyType::Gems, instant);
 }
 
 void Currency::SetExpansionCards(int amount, bool instant) {
@@ -122,6 +100,40 @@ void Currency::Add(int amount, CurrencyType currencyType) {
     }
 }
 
+int* Currency::PendingOf(CurrencyType currencyType) {
+    const auto* found = std::find(Types.begin(), Types.end(), currencyType);
+    return found != Types.end() ? &m_pending[static_cast<size_t>(found - Types.begin())] : nullptr;
+}
+
+int Currency::Pending(CurrencyType currencyType) const {
+    const auto* found = std::find(Types.begin(), Types.end(), currencyType);
+    return found != Types.end() ? m_pending[static_cast<size_t>(found - Types.begin())] : 0;
+}
+
+// Without a fly-in in the scene the amount lands at once, so nothing earned is lost.
+void Currency::FlyIn(CurrencyType type, int amount, platform::Vector3 worldPos, platform::Transform* target,
+                     const std::vector<platform::SpritePtr>& sprites, bool animate) {
+    int* pending = PendingOf(type);
+    if (amount <= 0 || pending == nullptr) {
+        return;
+    }
+    *pending = SaturatingAdd(*pending, amount);
+    if (!ResourcesGainedPort::Get().Deploy(type, amount, worldPos, target, sprites, animate)) {
+        Arrive(amount, type);
+    }
+}
+
+void Currency::Arrive(int amount, CurrencyType currencyType) {
+    if (int* pending = PendingOf(currencyType)) {
+        *pending = std::max(*pending - std::max(amount, 0), 0);
+    }
+    Add(amount, currencyType);
+}
+
+void Currency::DropPending() {
+    m_pending.fill(0);
+}
+
 void Currency::RestartTween(const platform::Ref<platform::Image>& image) {
     if (!image) {
         return;
@@ -132,11 +144,11 @@ void Currency::RestartTween(const platform::Ref<platform::Image>& image) {
 }
 
 void Currency::WorldAddCoins(int amount, platform::Vector3 worldPos) {
-    Deploy(CurrencyType::Coins, amount, worldPos, TransformOf(m_coinImage), m_animCoins, true);
+    FlyIn(CurrencyType::Coins, amount, worldPos, TransformOf(m_coinImage), m_animCoins, true);
 }
 
 void Currency::WorldAddGems(int amount, platform::Vector3 worldPos) {
-    Deploy(CurrencyType::Gems, amount, worldPos, TransformOf(m_gemsImage), m_gemSprites, false);
+    FlyIn(CurrencyType::Gems, amount, worldPos, TransformOf(m_gemsImage), m_gemSprites, false);
 }
 
 bool Currency::TrySpend(CurrencyType currencyType, int amount, std::string_view reason) {
@@ -210,14 +222,15 @@ int Currency::SpendExpansionCards(int amount) {
 }
 
 void Currency::ResetForNewGame() {
+    DropPending();
     SetCoins(m_newGameCoins, true);
     SetGems(m_newGameGems, true);
     SetExpansionCards(m_newExpansionCards, false);
 }
 
 Currency::Snapshot Currency::TakeSnapshot() const {
-    return Snapshot{SaturatingAdd(m_coins, InFlight(CurrencyType::Coins)),
-                    SaturatingAdd(m_gems, InFlight(CurrencyType::Gems)), m_expansionCards};
+    return Snapshot{SaturatingAdd(m_coins, Pending(CurrencyType::Coins)),
+                    SaturatingAdd(m_gems, Pending(CurrencyType::Gems)), m_expansionCards};
 }
 
 void Currency::Restore(const Snapshot* data) {
@@ -225,6 +238,7 @@ void Currency::Restore(const Snapshot* data) {
         ResetForNewGame();
         return;
     }
+    DropPending();
     SetCoins(RestoredAmount(data->Coins, "Coins"), true);
     SetGems(RestoredAmount(data->Gems, "Gems"), true);
     SetExpansionCards(RestoredAmount(data->ExpansionCards, "ExpansionCards"), false);

@@ -60,11 +60,17 @@ public:
     int AddCoins(int amount);
     int AddGems(int amount);
     int AddExpansionCards(int amount);
-    // Credits an amount that has arrived at the HUD.
+    // Credits an amount at once, with the counter's tween.
     void Add(int amount, CurrencyType currencyType);
-    // Coins fly from the world position to the HUD; the balance rises when they arrive.
+    // Coins fly from the world position to the HUD; they are pending (earned, saved with the balance) until
+    // the fly-in reports them landed. Amounts of 0 or below fly nowhere and change nothing.
     void WorldAddCoins(int amount, platform::Vector3 worldPos);
     void WorldAddGems(int amount, platform::Vector3 worldPos);
+    int Pending(CurrencyType currencyType) const;
+    // The fly-in's report that a hand-in landed: it leaves the pending amount and is credited.
+    void Arrive(int amount, CurrencyType currencyType);
+    // The session is left: what was in the air was saved with it and must not land in the next one.
+    void DropPending();
 
     // Spends the whole amount, or nothing and false when the balance is short. A price of 0 or below is
     // always affordable and reports nothing. The reason goes to analytics for coins and gems.
@@ -90,10 +96,14 @@ public:
     static bool IsValid(CurrencyType type);
 
 private:
+    void FlyIn(CurrencyType type, int amount, platform::Vector3 worldPos, platform::Transform* target,
+               const std::vector<platform::SpritePtr>& sprites, bool animate);
+    int* PendingOf(CurrencyType currencyType);
     void ReportSpent(CurrencyType currencyType, int spent, std::string_view reason) const;
     static void RestartTween(const platform::Ref<platform::Image>& image);
 
     int m_coins = 0;
     int m_gems = 0;
     int m_expansionCards = 0;
+    std::array<int, Types.size()> m_pending{};
 };

@@ -32,9 +32,7 @@ void PauseResourceDemand(bool paused) {
 }
 
 void EnableGoalButton(bool enabled) {
-    if (HudPort::Instance != nullptr) {
-        HudPort::Instance->EnableGoalButton(enabled);
-    }
+    HudPort::Get().EnableGoalButton(enabled);
 }
 
 } // namespace
@@ -82,9 +80,7 @@ void GoalManager::Update() {
 
 void GoalManager::UIReset() {
     platform::Log::Info("----- GoalManager: Reset UI -----");
-    if (HudPort::Instance != nullptr) {
-        HudPort::Instance->SetHUDMode(HudPort::kModeAll, false);
-    }
+    HudPort::Get().SetHUDMode(HudPort::kModeAll, false);
     if (GameContext::Instance != nullptr) {
         GameContext::Instance->SetShopType(ShopType::Normal);
     }

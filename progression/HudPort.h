@@ -1,18 +1,18 @@
 #pragma once
 
-// The HUD as the progression drives it: the currency counters, the goal button and the mode that shows
-// everything.
-class HudPort {
-public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline HudPort* Instance = nullptr;
+#include "platform/scene/Port.h"
+#include "progression/CurrencyType.h"
 
+// The HUD as the progression drives it: the mode that shows everything, the goal button, and the notice
+// that a balance changed (the counters read it from Currency).
+class HudPort : public platform::Port<HudPort> {
+public:
     static constexpr int kModeAll = 99;
 
-    virtual void SetHUDMode(int mode, bool instant) = 0;
-    virtual void SetCoins(int amount, bool instant) = 0;
-    virtual void SetGems(int amount, bool instant) = 0;
-    virtual void EnableGoalButton(bool enabled) = 0;
+    virtual void SetHUDMode(int /*mode*/, bool /*instant*/) {}
+    virtual void EnableGoalButton(bool /*enabled*/) {}
+    // instant: the counter jumps to the new balance instead of counting to it.
+    virtual void CurrencyChanged(CurrencyType /*currency*/, bool /*instant*/) {}
 
 protected:
     ~HudPort() = default;

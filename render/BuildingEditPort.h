@@ -1,12 +1,11 @@
 #pragma once
 
-// Whether the building tool holds a building for editing; the camera rig keeps its zoom then.
-class BuildingEditPort {
-public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline BuildingEditPort* Instance = nullptr;
+#include "platform/scene/Port.h"
 
-    virtual bool IsEditingBuilding() const = 0;
+// Whether the building tool holds a building for editing; the camera rig keeps its zoom then.
+class BuildingEditPort : public platform::Port<BuildingEditPort> {
+public:
+    virtual bool IsEditingBuilding() const { return false; }
 
 protected:
     ~BuildingEditPort() = default;

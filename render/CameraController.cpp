@@ -34,20 +34,20 @@ float Eased(platform::Ease ease, float t) {
 }
 
 bool IsEditingBuilding() {
-    return BuildingEditPort::Instance != nullptr && BuildingEditPort::Instance->IsEditingBuilding();
+    return BuildingEditPort::Get().IsEditingBuilding();
 }
 
 } // namespace
 
 bool CameraController::IsTutorialIntro() const {
-    return TutorialIntroPort::Instance != nullptr && TutorialIntroPort::Instance->IsTutorialIntro();
+    return TutorialIntroPort::Get().IsTutorialIntro();
 }
 
 void CameraController::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "CameraController")) {
         return;
     }
-    m_fade.Setup(m_screenFadeImage.Get());
+    m_fade.Setup(m_screenFadeImage.Get(), m_uiCamera.Get());
 }
 
 void CameraController::OnDestroy() {
@@ -135,11 +135,7 @@ void CameraController::Init(bool resetGame) {
         platform::Log::Info("camera initialised for default game view");
         m_mode = Mode::StartZoom;
         m_startZoomLerp = 0.0f;
-        platform::Vector3 lookPosition = platform::Vector3::Zero();
-        if (PlayGridPort::Instance != nullptr) {
-            lookPosition = PlayGridPort::Instance->StartZoomLookPosition();
-        }
-        m_cameraTransform.lookPosition = lookPosition;
+        m_cameraTransform.lookPosition = PlayGridPort::Get().StartZoomLookPosition();
         m_cameraTransform.lookDistance = m_startZoomDistance0;
     }
     m_trackingTarget = nullptr;

@@ -59,6 +59,9 @@ public:
     // The rendered camera; its parent is the rig. When unset, the camera on this object or below is used.
     platform::Ref<platform::Camera> m_camera;
     platform::Ref<platform::Graphic> m_screenFadeImage;
+    // The camera that draws the UI, held to the fade layer until the first fade; none draws it with the
+    // world.
+    platform::Ref<platform::Camera> m_uiCamera;
     float m_defaultYaw = 135.0f;
     float m_defaultPitch = 40.0f;
     float m_buildingPlacementPitch = 55.0f;

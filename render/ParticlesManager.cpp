@@ -323,16 +323,14 @@ void ParticlesManager::PlayParticles(Type type, std::span<const Vector2i> tiles)
     if (system == nullptr || tiles.empty()) {
         return;
     }
-    const TileGridPort* grid = TileGridPort::Instance;
-    const float half = (grid != nullptr ? grid->TileWidth() : 1.0f) * 0.5f;
+    const TileGridPort& grid = TileGridPort::Get();
+    const float half = grid.TileWidth() * 0.5f;
     std::vector<platform::Vector3> vertices;
     std::vector<int> triangles;
     vertices.reserve(tiles.size() * 4);
     triangles.reserve(tiles.size() * 6);
     for (const Vector2i tile : tiles) {
-        const platform::Vector3 c =
-            grid != nullptr ? grid->TileCentre(tile)
-                            : platform::Vector3(static_cast<float>(tile.x), 0.0f, static_cast<float>(tile.y));
+        const platform::Vector3 c = grid.TileCentre(tile);
         const int first = static_cast<int>(vertices.size());
         vertices.insert(vertices.end(), {{c.x - half, c.y, c.z - half},
                                          {c.x - half, c.y, c.z + half},

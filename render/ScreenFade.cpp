@@ -2,17 +2,13 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/ui/Graphic.h"
 
-void ScreenFade::Setup(platform::Graphic* image) {
+void ScreenFade::Setup(platform::Graphic* image, platform::Camera* uiCamera) {
     m_screenFadeImage = image;
     MakeImageOpaque();
     Start(0.0f, 1.0f, 1.0f, 1.0f);
-    platform::GameObject* uiCameraObject = platform::GameObject::Find(kUiCameraName);
-    platform::Camera* uiCamera =
-        uiCameraObject != nullptr ? uiCameraObject->GetComponent<platform::Camera>() : nullptr;
     if (uiCamera == nullptr) {
         return;
     }

@@ -12,12 +12,11 @@ class Graphic;
 // before the first scene appears.
 class ScreenFade {
 public:
-    static constexpr const char* kUiCameraName = "UICamera";
     static constexpr const char* kFadeLayerName = "ScreenFade";
 
     // Black now, clearing over 1 s after 1 s; holds the scene's UI camera, if there is one, to the fade
     // layer.
-    void Setup(platform::Graphic* image);
+    void Setup(platform::Graphic* image, platform::Camera* uiCamera);
     // Black at the next step, then clear over duration after startDelay (at once for a duration <= 0).
     void StartFadeIn(float startDelay, float duration);
     // Clear at the next step, then black over duration after startDelay, and it stays black.

@@ -2,15 +2,16 @@
 
 #include "core/Vector2i.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/Port.h"
 
 // The map's tile grid as the effects need it: where a tile's centre lies and how wide a tile is.
-class TileGridPort {
+class TileGridPort : public platform::Port<TileGridPort> {
 public:
-    // Set while the implementing scene singleton lives; null means no map.
-    static inline TileGridPort* Instance = nullptr;
-
-    virtual platform::Vector3 TileCentre(Vector2i tile) const = 0;
-    virtual float TileWidth() const = 0;
+    // Without a map a tile is a unit square at its coordinates.
+    virtual platform::Vector3 TileCentre(Vector2i tile) const {
+        return {static_cast<float>(tile.x), 0.0f, static_cast<float>(tile.y)};
+    }
+    virtual float TileWidth() const { return 1.0f; }
 
 protected:
     ~TileGridPort() = default;

@@ -88,7 +88,7 @@ int Analytics::GameLevel() {
 }
 
 int Analytics::CityPopulation() {
-    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->CityPopulation() : 0;
+    return CityReportPort::Get().CityPopulation();
 }
 
 void Analytics::SendInUserGame(Event& event) {
@@ -160,9 +160,8 @@ void Analytics::GameOver() {
     m_eventGameOver.Set("game_level", GameLevel());
     m_eventGameOver.Set("events_per_hour", EventsPerHour(EventCount, platform::Time::RealtimeSinceStartup()));
     m_eventGameOver.Set("reward_delivery", RewardDeliveryState());
-    const CityReportPort* city = CityReportPort::Instance;
-    m_eventGameOver.Set("auto_delivery", city != nullptr ? city->AutoDeliveriesArrived() : 0);
-    m_eventGameOver.Set("citizens_queued", city != nullptr ? city->CitizensQueued() : 0);
+    m_eventGameOver.Set("auto_delivery", CityReportPort::Get().AutoDeliveriesArrived());
+    m_eventGameOver.Set("citizens_queued", CityReportPort::Get().CitizensQueued());
     m_eventGameOver.Set("citizens_needing", CitizensNeedingBuildings());
     m_eventGameOver.Set("population", CityPopulation());
     m_eventGameOver.Set("disconnected", DisconnectedCommuteBuildings());
@@ -180,15 +179,15 @@ void Analytics::GameOver() {
 }
 
 std::string Analytics::RewardDeliveryState() {
-    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->RewardDeliveryState() : "none";
+    return CityReportPort::Get().RewardDeliveryState();
 }
 
 int Analytics::CitizensNeedingBuildings() {
-    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->CitizensNeedingBuildings() : 0;
+    return CityReportPort::Get().CitizensNeedingBuildings();
 }
 
 int Analytics::DisconnectedCommuteBuildings() {
-    return CityReportPort::Instance != nullptr ? CityReportPort::Instance->DisconnectedCommuteBuildings() : 0;
+    return CityReportPort::Get().DisconnectedCommuteBuildings();
 }
 
 void Analytics::GameTimeout() {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/scene/Port.h"
+
 class Vehicle;
 
 // The dialog that shows what a tapped citizen thinks.
-class CitizenThoughtsPort {
+class CitizenThoughtsPort : public platform::Port<CitizenThoughtsPort> {
 public:
-    // Set while the implementing scene singleton lives; null means nobody listens.
-    static inline CitizenThoughtsPort* Instance = nullptr;
-
-    virtual void Show(Vehicle* vehicle) = 0;
+    virtual void Show(Vehicle* /*vehicle*/) {}
 
 protected:
     ~CitizenThoughtsPort() = default;

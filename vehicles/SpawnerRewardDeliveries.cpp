@@ -1,6 +1,5 @@
 #include "vehicles/SpawnerRewardDeliveries.h"
 
-#include "buildings/ResourcesGainedPort.h"
 #include "core/Entity.h"
 #include "core/Session.h"
 #include "vehicles/CitySession.h"
@@ -67,6 +66,28 @@ void SpawnerRewardDeliveries::ClearAll() {
     Session::Current().Save();
 }
 
+void SpawnerRewardDeliveries::HoldFlyingTruck(EntityType type, int slot) {
+    if (slot >= 0 && slot < kNumSlots) {
+        m_flyingTrucks[static_cast<size_t>(slot)] = type;
+    }
+}
+
+EntityType SpawnerRewardDeliveries::GetFlyingTruck(int slot) const {
+    return slot >= 0 && slot < kNumSlots ? m_flyingTrucks[static_cast<size_t>(slot)] : EntityType::None;
+}
+
+// Taken out of the air first: the slot's request saves, and the save must not count the truck twice.
+bool SpawnerRewardDeliveries::TruckArrived(EntityType type, int slot) {
+    if (GetFlyingTruck(slot) == type) {
+        m_flyingTrucks[static_cast<size_t>(slot)] = EntityType::None;
+    }
+    return RequestInSlot(type, slot);
+}
+
+void SpawnerRewardDeliveries::DropPending() {
+    m_flyingTrucks.fill(EntityType::None);
+}
+
 void SpawnerRewardDeliveries::ResetForNewGame() {
     ClearAll();
 }
@@ -81,9 +102,7 @@ SpawnerRewardDeliveries::Snapshot SpawnerRewardDeliveries::TakeSnapshot() const 
                 {index, platform::EnumToString(slot.Type), slot.TimeOfArrival, slot.TimeOfDeparture});
             continue;
         }
-        const EntityType flying = ResourcesGainedPort::Instance != nullptr
-                                      ? ResourcesGainedPort::Instance->GetRemainingTruck(index)
-                                      : EntityType::None;
+        const EntityType flying = GetFlyingTruck(index);
         if (flying != EntityType::None) {
             snapshot.ActiveDeliveries->push_back({index, platform::EnumToString(flying), 0.0, 0.0});
         }

@@ -35,6 +35,14 @@ public:
     // A slot holds a truck that waits to be ordered.
     bool CanOrder() const;
     EntityType GetSlotType(int slot) const;
+    // A reward truck flying to the HUD holds its slot until it lands, and is saved in it meanwhile.
+    void HoldFlyingTruck(EntityType type, int slot);
+    EntityType GetFlyingTruck(int slot) const;
+    // The fly-in's report that the truck landed: it leaves the air and takes its slot (false when none is
+    // left).
+    bool TruckArrived(EntityType type, int slot);
+    // The session is left: a truck in the air was saved with it and must not land in the next one.
+    void DropPending();
     void ClearAll();
     void ResetForNewGame();
     Snapshot TakeSnapshot() const;
@@ -51,4 +59,5 @@ private:
     };
 
     std::array<SlotState, kNumSlots> m_slots{};
+    std::array<EntityType, kNumSlots> m_flyingTrucks{EntityType::None, EntityType::None, EntityType::None};
 };

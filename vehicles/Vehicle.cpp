@@ -131,8 +131,8 @@ void Vehicle::NewBuildingPlaced(EntityType buildingType) {
 }
 
 void Vehicle::OnSelected() {
-    if (m_driveType == DriveType::Commute && CitizenThoughtsPort::Instance != nullptr) {
-        CitizenThoughtsPort::Instance->Show(this);
+    if (m_driveType == DriveType::Commute) {
+        CitizenThoughtsPort::Get().Show(this);
     }
 }
 

@@ -137,7 +137,7 @@ TEST_P(TouchSequenceTest, EndsInTheExpectedState) {
     EXPECT_EQ(placement->IsEditMode(), c.Editing);
     EXPECT_EQ(placement->SelectedBuildingForStatus() == house, c.StatusShown);
     EXPECT_EQ(dialogs.StatusShown == house, c.StatusShown);
-    EXPECT_EQ(gains.Coins, c.CoinsBack);
+    EXPECT_EQ(gains.Total(CurrencyType::Coins), c.CoinsBack);
     engine.RunFrame();
     if (c.LandedAt) {
         EXPECT_EQ(map->GetBuilding(*c.LandedAt), house);
@@ -183,9 +183,9 @@ TEST_F(BuildingPlacementTest, TheFooterNamesWhyASpotIsRefusedAndTheConfirmFollow
 TEST_F(BuildingPlacementTest, DeletingRefundsTheCurrentLevelInCoinsAndCardsWithTheRefundText) {
     LongPress(house);
     placement->DeletePlacement();
-    EXPECT_EQ(gains.Coins, 150);
-    EXPECT_EQ(gains.Cards, 2);
-    EXPECT_EQ(gains.CardType, EntityType::House1);
+    EXPECT_EQ(gains.Total(CurrencyType::Coins), 150);
+    EXPECT_EQ(gains.TotalCards(), 2);
+    EXPECT_EQ(gains.LastCard(), EntityType::House1);
     ASSERT_EQ(hud.FloatingTexts.size(), 1u);
     EXPECT_EQ(hud.FloatingTexts[0].second,
               Utils::RichTextColor("Full Refund", cards->GetRarityColor(EntityRarity::Rarity1)));
@@ -204,7 +204,7 @@ TEST_F(BuildingPlacementTest, AShopCardStartsTurnedThreeQuartersWithoutDeleteAnd
     EXPECT_EQ(fresh->TileSize(), (Vector2i{1, 2}));
     EXPECT_FALSE(fresh->Purchased);
     EXPECT_FALSE(fresh->Landed());
-    EXPECT_EQ(dialogs.Closed, std::vector<std::string>{"UIShop"});
+    EXPECT_EQ(dialogs.Closed, std::vector<DialogId>{DialogId::Shop});
     EXPECT_TRUE(hud.IsOpen);
     EXPECT_EQ(hud.Footer, "OK to place here");
     EXPECT_TRUE(hud.HasTarget());
@@ -255,7 +255,7 @@ TEST_F(BuildingPlacementTest, CancellingAShopCardRemovesItWithoutRefundAndReopen
     hud.Cancel();
     EXPECT_FALSE(placement->IsEditMode());
     EXPECT_TRUE(fresh->GetGameObject()->IsDestroying());
-    EXPECT_EQ(gains.Coins, 0);
+    EXPECT_EQ(gains.Total(CurrencyType::Coins), 0);
     EXPECT_TRUE(hud.FloatingTexts.empty());
     EXPECT_EQ(shop.ShownType, ShopType::WorkRest);
     EXPECT_EQ(shop.TabOnOpen, 4);
@@ -339,7 +339,7 @@ TEST_F(BuildingPlacementTest, ATapOnAZoneGivesFeedbackOrOpensItsDialogAndTheSele
 
     tiers->RestoreExpansionsLevel(0);
     placement->QuickTouch_CollectOrShowStatus(open, point);
-    EXPECT_EQ(dialogs.Opened, std::vector<std::string>{"DialogExpansionZone"});
+    EXPECT_EQ(dialogs.Opened, std::vector<DialogId>{DialogId::ExpansionZone});
     EXPECT_EQ(placement->SelectedBuildingForStatus(), open);
 
     ExpansionZones::DespawnZone(2);

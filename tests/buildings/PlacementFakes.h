@@ -3,8 +3,8 @@
 #include "buildings/BuildingStatusPort.h"
 #include "buildings/DialogOpenerPort.h"
 #include "buildings/PlacementHudPort.h"
-#include "buildings/ResourcesGainedPort.h"
 #include "buildings/ShopPort.h"
+#include "support/FakeFlyIn.h"
 
 #include <optional>
 #include <string>
@@ -83,13 +83,13 @@ public:
         DialogOpenerPort::Instance = nullptr;
         BuildingStatusPort::Instance = nullptr;
     }
-    void OpenDialog(std::string_view menuName, bool) override { Opened.emplace_back(menuName); }
-    void CloseDialog(std::string_view menuName, bool) override { Closed.emplace_back(menuName); }
+    void OpenDialog(DialogId dialog, bool) override { Opened.push_back(dialog); }
+    void CloseDialog(DialogId dialog, bool) override { Closed.push_back(dialog); }
     void Show(Building* building) override { StatusShown = building; }
     void ShowFirstLand(Building* building) override { FirstLandShown = building; }
 
-    std::vector<std::string> Opened;
-    std::vector<std::string> Closed;
+    std::vector<DialogId> Opened;
+    std::vector<DialogId> Closed;
     Building* StatusShown = nullptr;
     Building* FirstLandShown = nullptr;
 };
@@ -116,30 +116,6 @@ public:
     bool PlayRefund = false;
 };
 
-// The reward fly-in: records what was handed to it.
-class FakeGains : public ResourcesGainedPort {
-public:
-    FakeGains() { Instance = this; }
-    ~FakeGains() { Instance = nullptr; }
-    void Deploy(ResourceType, int, platform::Vector3, platform::Transform*, bool) override {}
-    void Deploy(CurrencyType currency, int amount, platform::Vector3, platform::Transform*,
-                const std::vector<platform::SpritePtr>&, bool) override {
-        if (currency == CurrencyType::Coins) {
-            Coins += amount;
-        }
-    }
-    void DeployCards(EntityType cardType, int count, platform::Vector3) override {
-        CardType = cardType;
-        Cards += count;
-    }
-    int GetRemainingResource(ResourceType) const override { return 0; }
-    int GetRemainingCurrency(CurrencyType) const override { return 0; }
-    EntityType GetRemainingTruck(int) const override { return EntityType::None; }
-    void Reset() override {}
-
-    int Coins = 0;
-    int Cards = 0;
-    EntityType CardType = EntityType::None;
-};
+using FakeGains = support::FakeFlyIn;
 
 } // namespace placement_test

@@ -4,12 +4,12 @@
 #include "buildings/ResourceAlertPort.h"
 #include "buildings/ResourceCity.h"
 #include "buildings/ResourceHudPort.h"
-#include "buildings/ResourcesGainedPort.h"
 #include "core/Session.h"
 #include "map/Road.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "support/FakeFlyIn.h"
 
 #include <map>
 #include <string>
@@ -109,25 +109,7 @@ public:
     void RemoveAlertCallback() override { Registered = false; }
 };
 
-// Amounts still flying to the HUD.
-class FakeFlyIn : public ResourcesGainedPort {
-public:
-    std::map<ResourceType, int> Flying;
-
-    void Deploy(ResourceType type, int amount, platform::Vector3, platform::Transform*, bool) override {
-        Flying[type] += amount;
-    }
-    void Deploy(CurrencyType, int, platform::Vector3, platform::Transform*,
-                const std::vector<platform::SpritePtr>&, bool) override {}
-    void DeployCards(EntityType, int, platform::Vector3) override {}
-    int GetRemainingResource(ResourceType type) const override {
-        auto it = Flying.find(type);
-        return it != Flying.end() ? it->second : 0;
-    }
-    int GetRemainingCurrency(CurrencyType) const override { return 0; }
-    EntityType GetRemainingTruck(int) const override { return EntityType::None; }
-    void Reset() override {}
-};
+using FakeFlyIn = support::FakeFlyIn;
 
 // A headless engine in a city session with the economy on a fake city, bars, advisor and fly-in.
 class ResourceFixture : public ::testing::Test {

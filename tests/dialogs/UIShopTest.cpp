@@ -85,9 +85,10 @@ TEST_F(ShopFixture, SnapshotAddsTheBatchesStillFlyingWithoutChangingTheInventory
     Shop().SpendCards(type, 1000);
     Shop().AddCards(type, 2);
     // Between frames, before either batch can land.
-    HUDResourcesGained::Instance->DeployCards(type, 3, platform::Vector3(1.0f, 0.0f, 1.0f));
-    HUDResourcesGained::Instance->DeployCards(type, 3, platform::Vector3(2.0f, 0.0f, 1.0f));
+    CardManager::Instance->DeployCards(type, 3);
+    CardManager::Instance->DeployCards(type, 3);
     ASSERT_EQ(HUDResourcesGained::Instance->GetRemainingCards(type), 6);
+    ASSERT_EQ(CardManager::Instance->PendingCards(type), 6);
     const UIShop::Snapshot snapshot = Shop().TakeSnapshot();
     ASSERT_TRUE(snapshot.Cards.has_value());
     const int64_t* saved = snapshot.Cards->Find(type);

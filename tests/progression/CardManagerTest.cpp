@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/JsonText.h"
+#include "support/FakeShop.h"
 
 #include <optional>
 #include <string>
@@ -203,9 +204,32 @@ TEST_F(CardManagerTest, DeployedCardsFlyOnlyForTypesWithBuildingData) {
     FakeFlyIn flyIn;
     m_cards->DeployCards(EntityType::WorkplacePower1, 3);
     m_cards->DeployCards(EntityType::Attraction6, 2);
-    ASSERT_EQ(flyIn.Cards.size(), 1u);
-    EXPECT_EQ(flyIn.Cards[0].Type, EntityType::WorkplacePower1);
-    EXPECT_EQ(flyIn.Cards[0].Count, 3);
+    ASSERT_EQ(flyIn.Flights.size(), 1u);
+    EXPECT_EQ(flyIn.Flights[0].Card, EntityType::WorkplacePower1);
+    EXPECT_EQ(flyIn.Flights[0].Amount, 3);
+}
+
+TEST_F(CardManagerTest, HandedInCardsArePendingUntilTheyLandAndReachTheShopAtOnceWithoutAFlyIn) {
+    support::FakeShop shop;
+    m_cards->DeployCards(EntityType::House1, 2);
+    EXPECT_EQ(shop.Counts[EntityType::House1], 2) << "without a fly-in the cards are credited at once";
+    EXPECT_EQ(m_cards->PendingCards(EntityType::House1), 0);
+
+    FakeFlyIn flyIn;
+    m_cards->DeployCards(EntityType::House1, 3);
+    m_cards->DeployCards(EntityType::WorkplacePower1, 1);
+    EXPECT_EQ(shop.Counts[EntityType::House1], 2);
+    EXPECT_EQ(m_cards->PendingCards(EntityType::House1), 3);
+    EXPECT_EQ(m_cards->PendingCards(EntityType::WorkplacePower1), 1);
+    flyIn.LandAll();
+    EXPECT_EQ(shop.Counts[EntityType::House1], 5);
+    EXPECT_EQ(shop.Counts[EntityType::WorkplacePower1], 1);
+    EXPECT_EQ(m_cards->PendingCards(EntityType::House1), 0);
+
+    m_cards->DeployCards(EntityType::House1, 4);
+    m_cards->DropPending();
+    EXPECT_EQ(m_cards->PendingCards(EntityType::House1), 0) << "a session left behind takes its cards along";
+    EXPECT_EQ(shop.Counts[EntityType::House1], 5);
 }
 
 TEST_F(CardManagerTest, PresentationFallsBackToTheCommonRarityAndNoKind) {

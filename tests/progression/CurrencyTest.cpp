@@ -151,8 +151,11 @@ TEST_F(CurrencyTest, EarnedCoinsLandWholeWhenTheyArriveAndTheSnapshotCountsThemM
     EXPECT_EQ(saved.Gems, 7);
     EXPECT_EQ(m_currency->Coins(), 100) << "a snapshot never credits";
 
-    m_currency->Add(40, CurrencyType::Coins);
+    EXPECT_EQ(m_currency->Pending(CurrencyType::Coins), 40);
+    flyIn.LandAll();
     EXPECT_EQ(m_currency->Coins(), 140);
+    EXPECT_EQ(m_currency->Pending(CurrencyType::Coins), 0);
+    EXPECT_EQ(m_currency->TakeSnapshot().Coins, 140) << "landed coins are counted once";
     EXPECT_EQ(m_hud.Coins, 140);
     EXPECT_FALSE(m_hud.CoinsInstant);
 
@@ -160,6 +163,32 @@ TEST_F(CurrencyTest, EarnedCoinsLandWholeWhenTheyArriveAndTheSnapshotCountsThemM
     m_currency->Restore(&saved);
     EXPECT_EQ(m_currency->Coins(), 140);
     EXPECT_TRUE(m_hud.CoinsInstant);
+}
+
+TEST_F(CurrencyTest, WithoutAFlyInEarnedCoinsAndGemsLandAtOnceAndNothingIsPending) {
+    m_currency->SetCoins(100, true);
+    m_currency->SetGems(7, true);
+    m_currency->WorldAddCoins(40, platform::Vector3::Zero());
+    m_currency->WorldAddGems(3, platform::Vector3::Zero());
+    m_currency->WorldAddCoins(-5, platform::Vector3::Zero());
+    EXPECT_EQ(m_currency->Coins(), 140);
+    EXPECT_EQ(m_currency->Gems(), 10);
+    EXPECT_EQ(m_currency->Pending(CurrencyType::Coins), 0);
+    EXPECT_EQ(m_hud.Coins, 140) << "the counter reads the balance on the change notice";
+    EXPECT_EQ(m_hud.Gems, 10);
+    EXPECT_EQ(m_currency->TakeSnapshot().Coins, 140);
+}
+
+TEST_F(CurrencyTest, PendingCoinsAreDroppedWithTheSessionAndByARestore) {
+    FakeFlyIn flyIn;
+    m_currency->SetCoins(100, true);
+    m_currency->WorldAddCoins(40, platform::Vector3::Zero());
+    m_currency->DropPending();
+    EXPECT_EQ(m_currency->TakeSnapshot().Coins, 100);
+    m_currency->WorldAddCoins(30, platform::Vector3::Zero());
+    const Currency::Snapshot saved{500, 5, 0};
+    m_currency->Restore(&saved);
+    EXPECT_EQ(m_currency->TakeSnapshot().Coins, 500) << "what flew in the session left behind stays there";
 }
 
 TEST_F(CurrencyTest, ExpansionCardsAndUnknownCurrenciesLeaveTheHudAlone) {

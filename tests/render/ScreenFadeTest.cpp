@@ -20,11 +20,11 @@ class ScreenFadeTest : public testing::Test {
 protected:
     ScreenFadeTest() {
         platform::LayerMask::SetLayerName(kFadeLayer, ScreenFade::kFadeLayerName);
-        m_uiCamera = GameObject::Create(ScreenFade::kUiCameraName)->AddComponent<platform::Camera>();
+        m_uiCamera = GameObject::Create("UICamera")->AddComponent<platform::Camera>();
         m_uiCamera->SetCullingMask(kUiMask);
         m_image = GameObject::Create("ScreenFadeImage")->AddComponent<platform::Image>();
         m_image->SetColor(platform::Color::Red());
-        m_fade.Setup(m_image);
+        m_fade.Setup(m_image, m_uiCamera);
     }
 
     float ImageAlpha() const { return m_image->GetColor().a; }
