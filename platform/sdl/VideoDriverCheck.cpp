@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 namespace platform::sdl {
 

@@ -156,7 +156,7 @@ void WriteCityAfterTutorial(const std::filesystem::path& file) {
         InternalSaveGames::ReadFolder(GameScenes::SaveGamesFolder(), InternalSaveGames::DefaultFileNames());
     if (savegames.size() > GameState::InternalLoadIndex_NewGame) {
         if (const auto newCity = platform::FromJsonText<GameState::Snapshot>(
-                    savegames[GameState::InternalLoadIndex_NewGame].Text)) {
+                savegames[GameState::InternalLoadIndex_NewGame].Text)) {
             record.Map.Roads = newCity->Map.Roads;
         }
     }
