@@ -6,6 +6,7 @@
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/HUDTruckCount.h"
+#include "content/ui/MenuContent.h"
 #include "content/ui/UiBuilder.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
@@ -281,10 +282,14 @@ struct BarSpec {
 };
 
 // A bar's small line under it: the status line, or the debug line of a debug build.
+// A line under its bar, which reaches over the next bar down: a canvas of its own draws it above that bar.
 platform::Text* BarLine(const char* name, Transform* parent, float top, float bottom) {
     platform::Text* line = Label(name, parent, Vector2(0.0f, bottom), Vector2(1.0f, top), "",
                                  kBodyFontSize - 6, TextAnchor::MiddleLeft, false, kHappy);
     line->SetRaycastTarget(false);
+    auto* layer = line->GetGameObject()->AddComponent<platform::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortOrder(MenuContent::kHudFloatingTextLayer);
     line->GetGameObject()->SetActive(false);
     return line;
 }
