@@ -185,6 +185,8 @@ void CreateTicker(UICoins& coins, Transform* panel) {
                                     Vector2(400.0f, 30.0f), Vector2(1000.0f, 0.0f));
     platform::Text* line = AddText(textRect, "", kBodyFontSize, TextAnchor::MiddleLeft, kHappy, true);
     line->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
+    // It scrolls through the window instead: shrunk, a long phrase would only pass by smaller.
+    line->SetResizeTextForBestFit(false);
     auto* ticker = maskRect->GetGameObject()->AddComponent<TickerText>();
     ticker->m_mask = window;
     ticker->m_text = line;
