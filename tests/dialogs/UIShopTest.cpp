@@ -185,7 +185,7 @@ TEST_F(ShopFixture, ReopeningRefreshesInPlaceUnlessTheShopTypeChanges) {
 // names never run into each other.
 TEST_F(ShopFixture, TabNamesFitTheirButtonsInPortraitAndLandscape) {
     Open(ShopType::Normal);
-    for (const auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
         SCOPED_TRACE(width);
         platform::Screen::SetResolution(width, height);
         m_scenario.RunFrames(5);

@@ -11,6 +11,7 @@
 #include "support/MenuScenario.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,14 @@ protected:
             building->SetLanded(true, false);
         }
         m_scenario.RunFrames(30);
+        // The city's opening zoom ends before the camera stands still.
+        const platform::Transform* eye = platform::Camera::Main()->GetTransform();
+        std::optional<platform::Vector3> last;
+        ASSERT_TRUE(m_scenario.RunUntil([&] {
+            const bool still = last.has_value() && eye->Position() == *last;
+            last = eye->Position();
+            return still;
+        }));
     }
 
     static platform::Canvas* MarkerCanvas(Building* building) {
@@ -75,9 +84,12 @@ TEST_F(MarkerDrawOrderTest, TheNearerMarkerDrawsLaterAndSortingWaitsForAMove) {
     const auto distance = [eye](const platform::Canvas* canvas) {
         return (canvas->GetTransform()->Position() - eye->Position()).SqrMagnitude();
     };
-    ASSERT_NE(distance(first), distance(second));
-    const bool firstNearer = distance(first) < distance(second);
-    EXPECT_EQ(DrawIndex(first) > DrawIndex(second), firstNearer);
+    // The second marker a third of the way towards the camera from the first.
+    markers.MoveInfoPanel(*m_buildings[1]->InfoPanel(),
+                          platform::Vector3::Lerp(first->GetTransform()->Position(), eye->Position(), 0.3f));
+    markers.SortMarkers();
+    ASSERT_LT(distance(second), distance(first));
+    EXPECT_GT(DrawIndex(second), DrawIndex(first)) << "the nearer marker draws over the farther";
 
     const int sorts = markers.SortCount();
     m_scenario.RunFrames(10);
