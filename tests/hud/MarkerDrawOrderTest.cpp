@@ -29,7 +29,7 @@ protected:
             building = Building::Spawn(EntityType::House1, 0, 1, false);
             ASSERT_NE(building, nullptr);
             building->MoveToVacant();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
         }
         m_scenario.RunFrames(30);
         // The city's opening zoom ends before the camera stands still.

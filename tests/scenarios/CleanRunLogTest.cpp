@@ -30,7 +30,7 @@ TEST(CleanRunLogTest, ANewCityAndACityAfterItsTutorialRunWithoutAnErrorLine) {
         Building* building = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
         ASSERT_NE(building, nullptr);
         building->MoveToVacant();
-        building->SetLanded(true, false);
+        building->SetLanded(Landing::Landed, Motion::Instant);
         scenario.RunFrames(600);
         EXPECT_EQ(Errors(scenario), std::vector<std::string>{}) << "a city after its tutorial";
     }
