@@ -30,3 +30,6 @@ public:
 std::unique_ptr<AppBackend> MakeHeadlessBackend();
 // Null while the program is built without the desktop backend. `frameTimings`: log each render pass's cost.
 std::unique_ptr<AppBackend> MakeDesktopBackend(bool frameTimings = false);
+// The video driver the desktop backend would run on when it shows nothing on a screen (SDL's fallback on a
+// machine without a display, unless the user chose it); empty otherwise.
+std::string UnseenDesktopVideoDriver();

@@ -2,6 +2,7 @@
 
 #include "app/AppBackend.h"
 #include "platform/scene/Log.h"
+#include "platform/sdl/VideoDriverCheck.h"
 
 namespace {
 
@@ -44,4 +45,8 @@ private:
 
 std::unique_ptr<AppBackend> MakeDesktopBackend(bool frameTimings) {
     return std::make_unique<DesktopAppBackend>(frameTimings);
+}
+
+std::string UnseenDesktopVideoDriver() {
+    return platform::sdl::UnseenVideoDriver();
 }

@@ -215,5 +215,15 @@ int main(int argc, char** argv) {
         std::fputs(OptionsHelpText().c_str(), stdout);
         return 0;
     }
+    if (!result.Parsed->Headless) {
+        if (const std::string driver = UnseenDesktopVideoDriver(); !driver.empty()) {
+            std::fprintf(stderr,
+                         "citybuilder: there is no display here (SDL's %s video driver shows nothing), so "
+                         "nobody would see the window: run it in Xvfb with 'xvfb-run -a %s --frames 600 "
+                         "--screenshot shot.png', or without a window with '%s --headless --frames 600'\n",
+                         driver.c_str(), argv[0], argv[0]);
+            return 2;
+        }
+    }
     return Run(*result.Parsed);
 }

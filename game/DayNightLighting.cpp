@@ -26,14 +26,6 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr float kHoursPerDay = 24.0f;
 
-float CubicEaseInOut(float p) {
-    if (p < 0.5f) {
-        return 4.0f * p * p * p;
-    }
-    const float u = 2.0f * p - 2.0f;
-    return 0.5f * u * u * u + 1.0f;
-}
-
 double Repeat(double value, double length) {
     const double r = std::fmod(value, length);
     return r < 0.0 ? r + length : r;
@@ -49,20 +41,8 @@ double SimulatedClock() {
 
 } // namespace
 
-// The quotient is taken in single precision and the remainder in double: at exactly 12:00 the quotient
-// rounds up to 5 while the remainder stays just under one step, which lands on the end of the next tenth
-// (0.6, as at 13:00) rather than halfway through a transition.
-float DayNightLighting::SteppedDayFraction(double citySimTime, int numSteps, float transitionPeriod) {
-    const double f = Repeat(citySimTime / kSecondsPerDay, 1.0);
-    const float step = 1.0f / static_cast<float>(numSteps);
-    const auto q = static_cast<int>(static_cast<float>(f / static_cast<double>(step)));
-    const auto r = static_cast<float>(std::fmod(f, static_cast<double>(step)));
-    const float e = r < transitionPeriod ? CubicEaseInOut(r / transitionPeriod) : 1.0f;
-    return step * (static_cast<float>(q) + e);
-}
-
-float DayNightLighting::GetSteppedDayFraction(int numSteps, float transitionPeriod) const {
-    return SteppedDayFraction(SimulatedClock(), numSteps, transitionPeriod);
+float DayNightLighting::DayFraction(double citySimTime) {
+    return static_cast<float>(Repeat(citySimTime / kSecondsPerDay, 1.0));
 }
 
 DayNightLighting::DayFractions DayNightLighting::ComputeDayFractions(float daylightLengthHours,
@@ -166,9 +146,7 @@ DayNightLighting::Environment DayNightLighting::Evaluate(float b, bool editMode)
 
 void DayNightLighting::UpdateEnvironment() {
     EnsureDayFractions();
-    const float b = Game::State.IsTitleScreen()
-                        ? 1.0f
-                        : SteppedDayFraction(SimulatedClock(), kLightingSteps, kLightingTransition);
+    const float b = Game::State.IsTitleScreen() ? 1.0f : DayFraction(SimulatedClock());
     const Environment env = Evaluate(b, IsEditMode());
     m_sunColor = env.SunColor;
     m_bloom = env.Bloom;

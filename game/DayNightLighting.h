@@ -14,9 +14,9 @@ class Transform;
 
 // The day-night cycle on the simulated clock of GameTime: the sun colour the shared materials tint with, the
 // directional light's colour and elevation, the ambient light and the night bloom of the camera's image
-// effect, plus the HUD's analogue clock. The light moves in ten steps a day, eased at the start of each step,
-// so it holds still most of the time. The title screen is always lit as midnight, building edit mode as
-// noon. Lives beside GameTime and runs late in the frame, after any clock reset of the frame.
+// effect, plus the HUD's analogue clock. The light follows the clock every frame, so dawn and dusk blend
+// over their whole length instead of jumping. The title screen is always lit as midnight, building edit
+// mode as noon. Lives beside GameTime and runs late in the frame, after any clock reset of the frame.
 // A scene singleton.
 class DayNightLighting : public platform::SceneSingleton<DayNightLighting, platform::Component> {
 public:
@@ -32,7 +32,7 @@ public:
         float MoonStart = 0.0f;
     };
 
-    // What one stepped day fraction lights the scene with.
+    // What one day fraction lights the scene with.
     struct Environment {
         platform::Color SunColor;
         // Degrees above the horizon, about the light's local X.
@@ -44,8 +44,6 @@ public:
         float Bloom = 0.0f;
     };
 
-    static constexpr int kLightingSteps = 10;
-    static constexpr float kLightingTransition = 0.02f;
     static constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr platform::Color kLightBlack{0.0f, 0.0f, 0.0f, 1.0f};
     static constexpr float kLightYaw = -90.0f;
@@ -74,12 +72,11 @@ public:
     float Bloom() const { return m_bloom; }
     const DayFractions& Fractions() const { return m_fractions; }
 
-    // The day fraction of a simulated clock moved in numSteps steps, each eased in over transitionPeriod.
-    static float SteppedDayFraction(double citySimTime, int numSteps, float transitionPeriod);
-    float GetSteppedDayFraction(int numSteps, float transitionPeriod) const;
+    // The fraction of the day from midnight that a simulated clock stands at, in [0, 1).
+    static float DayFraction(double citySimTime);
     // Shortens the transition to fit the night when it must (a quarter of the night at most).
     static DayFractions ComputeDayFractions(float daylightLengthHours, float& lightTransitionHours);
-    // The lighting of a stepped day fraction b; edit mode lights as noon under the day colour.
+    // The lighting of day fraction b; edit mode lights as noon under the day colour.
     Environment Evaluate(float b, bool editMode) const;
 
     // Both run every frame; a clock reset may run them at once.

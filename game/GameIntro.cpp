@@ -180,6 +180,9 @@ platform::Routine GameIntro::Sequence() {
 }
 
 void GameIntro::Finish() {
+    // A skip or short tips leave the flight part way; the city opens where the whole flight ends.
+    if (CameraController::Instance != nullptr)
+        CameraController::Instance->FinishIntroFlight();
     DefaultSceneryEnabled(true);
     EnableCommuteTimer(true);
     SetScreenBorder(GameTime::ScreenBorder::Vignette);

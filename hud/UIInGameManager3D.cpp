@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -41,8 +42,13 @@ UIInfo* UIInGameManager3D::Spawn(bool inUse) {
         }
         info = platform::GameObject::Create("UIInfo", parent)->AddComponent<UIInfo>();
     }
+    auto* canvas = info->GetComponent<platform::Canvas>();
+    if (canvas != nullptr) {
+        canvas->SetSortOrder(kNearestMarkerSortOrder);
+    }
     if (inUse) {
-        m_inUseList.push_back({info->GetTransform(), 0.0f});
+        m_inUseList.push_back({info->GetTransform(), canvas, 0.0f, {}});
+        m_sortPending = true;
     }
     return info;
 }
@@ -52,8 +58,9 @@ void UIInGameManager3D::Despawn(UIInfo* info) {
         return;
     }
     const platform::Transform* transform = info->GetTransform();
-    std::erase_if(m_inUseList,
-                  [transform](const UIElement& element) { return element.transform.Get() == transform; });
+    m_sortPending |= std::erase_if(m_inUseList, [transform](const UIElement& element) {
+                         return element.transform.Get() == transform;
+                     }) > 0;
     platform::Destroy(info->GetGameObject());
 }
 
@@ -68,6 +75,7 @@ void UIInGameManager3D::DespawnAll() {
         }
     }
     m_inUseList.clear();
+    m_sortPending = true;
 }
 
 void UIInGameManager3D::Hide() {
@@ -87,9 +95,23 @@ int UIInGameManager3D::InUseCount() const {
                                           [](const UIElement& element) { return element.transform.Get(); }));
 }
 
+// Nothing that orders the markers on screen moved: not the camera, no marker (a building that moved takes
+// its marker along), and none came or went. Places are compared, not change marks: the camera rig and the
+// markers' canvases set their transforms every frame whether or not they move.
+bool UIInGameManager3D::SortIsCurrent(const platform::Camera& camera) const {
+    const platform::Transform* eye = camera.GetTransform();
+    if (m_sortPending || m_sortedFor != &camera || !(eye->Position() == m_cameraPosition) ||
+        !(eye->Rotation() == m_cameraRotation)) {
+        return false;
+    }
+    return std::all_of(m_inUseList.begin(), m_inUseList.end(), [](const UIElement& element) {
+        return element.transform && element.transform->Position() == element.sortedAt;
+    });
+}
+
 void UIInGameManager3D::SortMarkers() {
     const platform::Camera* camera = GameContext::MainCamera();
-    if (camera == nullptr) {
+    if (camera == nullptr || SortIsCurrent(*camera)) {
         return;
     }
     std::erase_if(m_inUseList, [](const UIElement& element) { return !element.transform; });
@@ -100,9 +122,21 @@ void UIInGameManager3D::SortMarkers() {
     }
     std::sort(m_inUseList.begin(), m_inUseList.end(),
               [](const UIElement& a, const UIElement& b) { return a.depth < b.depth; });
-    for (size_t i = 0; i < m_inUseList.size(); ++i) {
-        m_inUseList[i].transform->SetSiblingIndex(static_cast<int>(i));
+    // Each marker is a canvas of its own, drawn by canvas order: the farthest gets the lowest.
+    const int count = static_cast<int>(m_inUseList.size());
+    for (int i = 0; i < count; ++i) {
+        UIElement& element = m_inUseList[static_cast<size_t>(i)];
+        element.transform->SetSiblingIndex(i);
+        if (platform::Canvas* canvas = element.canvas.Get()) {
+            canvas->SetSortOrder(kNearestMarkerSortOrder - (count - 1 - i));
+        }
+        element.sortedAt = element.transform->Position();
     }
+    m_sortedFor = camera;
+    m_cameraPosition = eye->Position();
+    m_cameraRotation = eye->Rotation();
+    m_sortPending = false;
+    ++m_sortCount;
 }
 
 void UIInGameManager3D::LateUpdate() {

@@ -3,6 +3,8 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingInfoPort.h"
 #include "map/WorldLabelsPort.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
@@ -14,22 +16,32 @@
 #include <vector>
 
 namespace platform {
+class Camera;
+class Canvas;
 class Transform;
-}
+} // namespace platform
 
 class UIInfo;
 
-// The world-space info markers over buildings and vehicles. Late in every frame the sorted ones turn to the
-// camera and the nearest is drawn on top; Hide and Show switch every marker (and whatever else is parented
-// here, such as the expansion unlock icons) at once. Buildings reach their own markers through the info
-// panel port. A scene singleton.
+// The world-space info markers over buildings and vehicles, drawn under every HUD panel. Late in a frame in
+// which the camera, a marker or the set of markers moved, the sorted ones turn to the camera and the nearest
+// is drawn on top; Hide and Show switch every marker (and whatever else is parented here, such as the
+// expansion unlock icons) at once. Buildings reach their own markers through the info panel port. A scene
+// singleton.
 class UIInGameManager3D : public platform::SceneSingleton<UIInGameManager3D, platform::Component,
                                                           WorldLabelsPort, BuildingInfoPort> {
 public:
     struct UIElement {
         platform::Ref<platform::Transform> transform;
+        platform::Ref<platform::Canvas> canvas;
         float depth = 0.0f;
+        // Where the marker stood when the markers were last sorted.
+        platform::Vector3 sortedAt;
     };
+
+    // Canvas draw order of the nearest marker: the markers draw below the HUD's canvas (order 0), farther
+    // ones below nearer ones.
+    static constexpr int kNearestMarkerSortOrder = -1;
 
     // Parents of the sorted and the unsorted markers; children of this object made at wake when unset.
     platform::Ref<platform::Transform> m_sortedRoot;
@@ -49,8 +61,11 @@ public:
     platform::Transform* LabelRoot() override { return GetTransform(); }
     int InUseCount() const;
     const std::vector<UIElement>& InUseList() const { return m_inUseList; }
-    // Turns the sorted markers to the camera and orders them, farthest first.
+    // Turns the sorted markers to the camera and orders them, farthest first, when their screen order can
+    // have changed since the last sort.
     void SortMarkers();
+    // How many times the markers were sorted.
+    int SortCount() const { return m_sortCount; }
 
     // A building's marker: made at its initialisation, placed at its top, showing its status.
     platform::Component* SpawnInfoPanel(Building& building, bool sorted, std::string_view title) override;
@@ -71,6 +86,12 @@ protected:
 
 private:
     platform::Transform* EnsureRoot(platform::Ref<platform::Transform>& root, const char* name);
+    bool SortIsCurrent(const platform::Camera& camera) const;
 
     std::vector<UIElement> m_inUseList;
+    bool m_sortPending = true;
+    const platform::Camera* m_sortedFor = nullptr;
+    platform::Vector3 m_cameraPosition;
+    platform::Quaternion m_cameraRotation;
+    int m_sortCount = 0;
 };

@@ -15,6 +15,7 @@
 #include "render/PlayGridPort.h"
 #include "render/TutorialIntroPort.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,6 +151,12 @@ void CameraController::SetIntroState(int state) {
         return;
     }
     SetIntroTopView();
+}
+
+void CameraController::FinishIntroFlight() {
+    m_introState = -1;
+    m_introTime = std::max(m_introTime, m_introEaseTime);
+    UpdateIntroFlight(0.0f);
 }
 
 void CameraController::SetIntroTopView() {

@@ -122,6 +122,9 @@ public:
     void Init(bool resetGame);
     // Negative: the intro flight (resumed where it stood); 0..2: that pan from its first point.
     void SetIntroState(int state);
+    // The intro's flight at its end, however far it got: the view a new city opens on, whether the intro
+    // ran to its end or was skipped.
+    void FinishIntroFlight();
     int IntroState() const { return m_introState; }
     // An eased move that centres targetPos; a negative distance keeps the current one, a duration of 0 or
     // less takes m_moveDuration. Ignored while locked.

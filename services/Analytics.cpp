@@ -13,6 +13,7 @@
 #include "services/CloudTime.h"
 #include "services/GameTime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -60,7 +61,8 @@ std::optional<platform::DateTime> Analytics::StoredLastGameEnd() {
 }
 
 int Analytics::SecondsBetween(const platform::DateTime& lastEnd, const platform::DateTime& start) {
-    return ClampToInt(start.SecondsSince(lastEnd));
+    // A stored end ahead of the start (a clock set back, a hand-edited file) is no gap at all.
+    return std::max(0, ClampToInt(start.SecondsSince(lastEnd)));
 }
 
 int Analytics::EventsPerHour(int events, float secondsSinceStart) {

@@ -39,6 +39,13 @@ constexpr float kRowWidth = 372.0f;
 constexpr float kRowHeight = 44.0f;
 constexpr float kBarWidth = 320.0f;
 constexpr float kUpgradeHeight = 170.0f;
+// The upgrade band's distance from the page's bottom.
+constexpr float kBandBottom = 10.0f;
+constexpr float kInfoColumnX = 206.0f;
+constexpr float kMoveButtonWidth = 80.0f;
+constexpr float kButtonHeight = 44.0f;
+// Between the Move and Looks buttons and the band below them.
+constexpr float kButtonGap = 6.0f;
 constexpr float kVariantButtonWidth = 132.0f;
 constexpr Color kBarBack{0.84f, 0.86f, 0.90f, 1.0f};
 constexpr Color kBarFill{0.36f, 0.74f, 0.42f, 1.0f};
@@ -225,13 +232,13 @@ private:
         m_dialog.m_rarityText =
             Label(TopLeft("RarityText", page, Vector2(170.0f, 26.0f), Vector2(16.0f, -284.0f)), "", 18,
                   TextAnchor::MiddleLeft);
-        platform::RectTransform* move =
-            TopLeft("MoveRoot", page, Vector2(80.0f, 44.0f), Vector2(16.0f, -318.0f));
+        platform::RectTransform* move = TopLeft("MoveRoot", page, Vector2(kMoveButtonWidth, kButtonHeight),
+                                                Vector2(kInfoColumnX, -318.0f));
         AddButton(Stretch("Move", move->GetTransform()), m_sprites.Button, m_sprites.ButtonPressed, "Move",
                   22, Call(m_dialog, [](DialogBuildingStatus& d) { d.OnButtonMove(); }));
         m_dialog.m_moveRoot = move;
-        platform::RectTransform* variant =
-            TopLeft("VariantRoot", page, Vector2(84.0f, 44.0f), Vector2(102.0f, -318.0f));
+        platform::RectTransform* variant = TopLeft("VariantRoot", page, Vector2(84.0f, kButtonHeight),
+                                                   Vector2(kInfoColumnX + 90.0f, -318.0f));
         platform::RectTransform* option = Stretch("VariantOption", variant->GetTransform());
         AddButton(option, m_sprites.Button, m_sprites.ButtonPressed, "Looks", 22,
                   Call(m_dialog, [](DialogBuildingStatus& d) { d.VariantButtonPressed(); }));
@@ -258,7 +265,7 @@ private:
 
     void InfoColumn(platform::Transform* page) {
         platform::RectTransform* column =
-            TopLeft("InfoRoot", page, Vector2(kRowWidth, 300.0f), Vector2(206.0f, -14.0f));
+            TopLeft("InfoRoot", page, Vector2(kRowWidth, 300.0f), Vector2(kInfoColumnX, -14.0f));
         auto* layout = column->GetGameObject()->AddComponent<platform::VerticalLayoutGroup>();
         layout->SetSpacing(10.0f);
         m_dialog.m_infoRoot = column;
@@ -324,8 +331,8 @@ private:
         platform::RectTransform* band =
             Stretch("UpgradeRoot", page, Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
         band->SetPivot(Vector2(0.5f, 0.0f));
-        band->SetOffsetMin(Vector2(10.0f, 10.0f));
-        band->SetOffsetMax(Vector2(-10.0f, 10.0f + kUpgradeHeight));
+        band->SetOffsetMin(Vector2(10.0f, kBandBottom));
+        band->SetOffsetMax(Vector2(-10.0f, kBandBottom + kUpgradeHeight));
         m_dialog.m_upgradeBackground =
             AddImage(band, Rounded("status_band", Color(1.0f, 1.0f, 1.0f, 0.35f)), Color::White(), false);
         m_dialog.m_upgradeRoot = band;
@@ -456,8 +463,12 @@ private:
         positions.m_dialogHeight = height;
         positions.m_infoContainerHeight = infoHeight;
         positions.m_upgradeContainerHeight = kUpgradeHeight;
-        positions.m_moveButtonPos = Vector2(16.0f, -318.0f);
-        positions.m_variantButtonPos = Vector2(102.0f, -318.0f);
+        // Under the info rows, just above the upgrade band: the card column has no room left for them, and
+        // on the band they would cover its headings.
+        const float buttonsTop =
+            -(height - kTitleHeight - kBandBottom - kUpgradeHeight) + kButtonGap + kButtonHeight;
+        positions.m_moveButtonPos = Vector2(kInfoColumnX, buttonsTop);
+        positions.m_variantButtonPos = Vector2(kInfoColumnX + kMoveButtonWidth + 10.0f, buttonsTop);
         const std::array<std::pair<Ref<platform::GameObject>, bool>, 6> switches = {
             std::pair{m_dialog.m_infoResourceRoot, resource},
             std::pair{m_dialog.m_infoTaxRoot, tax},

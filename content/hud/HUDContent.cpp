@@ -6,6 +6,7 @@
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/HUDTruckCount.h"
+#include "content/ui/MenuContent.h"
 #include "content/ui/UiContentNames.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
@@ -178,6 +179,8 @@ void CreateTicker(UICoins& coins, Transform* panel) {
                                     Vector2(400.0f, 30.0f), Vector2(1000.0f, 0.0f));
     platform::Text* line = AddText(textRect, "", kBodyFontSize, TextAnchor::MiddleLeft, kHappy, true);
     line->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
+    // It scrolls through the window instead: shrunk, a long phrase would only pass by smaller.
+    line->SetResizeTextForBestFit(false);
     auto* ticker = maskRect->GetGameObject()->AddComponent<TickerText>();
     ticker->m_mask = window;
     ticker->m_text = line;
@@ -275,10 +278,14 @@ struct BarSpec {
 };
 
 // A bar's small line under it: the status line, or the debug line of a debug build.
+// A line under its bar, which reaches over the next bar down: a canvas of its own draws it above that bar.
 platform::Text* BarLine(const char* name, Transform* parent, float top, float bottom) {
     platform::Text* line = Label(name, parent, Vector2(0.0f, bottom), Vector2(1.0f, top), "",
                                  kBodyFontSize - 6, TextAnchor::MiddleLeft, false, kHappy);
     line->SetRaycastTarget(false);
+    auto* layer = line->GetGameObject()->AddComponent<platform::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortOrder(MenuContent::kHudFloatingTextLayer);
     line->GetGameObject()->SetActive(false);
     return line;
 }

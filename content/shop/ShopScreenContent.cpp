@@ -234,7 +234,7 @@ void TabButtons(UIShop& shop, platform::Transform* panel, const MenuSprites& spr
         platform::Text* name =
             Label(Stretch("Name", rect->GetTransform(), Vector2(0.02f, 0.06f), Vector2(0.98f, 0.34f)),
                   TabName(table, category), 18, TextAnchor::MiddleCenter, kDarkText);
-        // Long names may run past a narrow portrait button rather than break mid-word.
+        // Long names shrink to a narrow portrait button rather than break mid-word or run into the next.
         name->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
         platform::RectTransform* marker =
             Fixed("NewCards", rect->GetTransform(), Vector2(1.0f, 1.0f), Vector2(0.5f, 0.5f),

@@ -13,7 +13,9 @@ class UITitleScreen;
 // Laid out on a 1280 x 720 reference that also fits 4:3 and portrait phone windows.
 struct MenuContent {
     static constexpr platform::Vector2 kReferenceResolution{1280.0f, 720.0f};
-    // Draw order of the menu layers on the UI canvas: HUD pieces inline (0), then these.
+    // Draw order of the menu layers on the UI canvas: the world's markers below everything (negative), HUD
+    // pieces inline (0), the HUD's floating texts over any neighbouring piece, then these.
+    static constexpr int kHudFloatingTextLayer = 1;
     static constexpr int kTitleScreenLayer = 5;
     static constexpr int kBackgroundLayer = 10;
     static constexpr int kDialogLayer = 20;

@@ -7,7 +7,16 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 using platform::Vector2;
+
+namespace {
+
+// Below this a fitted label stops being readable at arm's length.
+constexpr int kMinFittedFontSize = 11;
+
+} // namespace
 
 namespace UiBuilder {
 
@@ -54,6 +63,9 @@ platform::Text* AddText(platform::RectTransform* rect, const std::string& text, 
     label->SetColor(color);
     label->SetStyle(bold ? platform::FontStyle::Bold : platform::FontStyle::Normal);
     label->SetRaycastTarget(false);
+    // A text longer than its box (a long name, a narrow portrait window) shrinks to fit rather than spill.
+    label->SetResizeTextForBestFit(true);
+    label->SetResizeTextMinSize(std::max(kMinFittedFontSize, fontSize * 3 / 5));
     return label;
 }
 

@@ -57,17 +57,22 @@ std::string Text::PlainText() const {
 }
 
 float Text::LineHeight() const {
-    return m_font->LineHeight(static_cast<float>(m_fontSize)) * m_lineSpacing;
+    return LineHeightAt(m_fontSize);
 }
 
-std::vector<Text::Glyph> Text::Shape(std::vector<Color>& runColors, std::vector<FontStyle>& runStyles) const {
+float Text::LineHeightAt(int fontSize) const {
+    return m_font->LineHeight(static_cast<float>(fontSize)) * m_lineSpacing;
+}
+
+std::vector<Text::Glyph> Text::Shape(int fontSize, std::vector<Color>& runColors,
+                                     std::vector<FontStyle>& runStyles) const {
     std::vector<RichTextRun> runs;
     if (m_richText) {
         runs = ParseRichText(m_text);
     } else {
         runs.push_back({m_text, std::nullopt, false, false, std::nullopt});
     }
-    const float size = static_cast<float>(m_fontSize);
+    const float size = static_cast<float>(fontSize);
     std::vector<Glyph> glyphs;
     for (size_t r = 0; r < runs.size(); ++r) {
         const FontStyle style = Combine(m_style, runs[r].Bold, runs[r].Italic);
@@ -125,7 +130,7 @@ float Text::PreferredWidth() const {
     std::vector<Color> colors;
     std::vector<FontStyle> styles;
     float widest = 0.0f;
-    for (auto& line : BreakLines(Shape(colors, styles), Mathf::Infinity)) {
+    for (auto& line : BreakLines(Shape(m_fontSize, colors, styles), Mathf::Infinity)) {
         widest = std::max(widest, WidthOf(line));
     }
     return widest;
@@ -136,14 +141,51 @@ float Text::PreferredHeight() const {
     std::vector<FontStyle> styles;
     const float maxWidth =
         m_horizontalOverflow == HorizontalWrapMode::Wrap ? Rect().Width() : Mathf::Infinity;
-    const size_t lines = BreakLines(Shape(colors, styles), maxWidth).size();
+    const size_t lines = BreakLines(Shape(m_fontSize, colors, styles), maxWidth).size();
     return static_cast<float>(lines) * LineHeight();
+}
+
+bool Text::FitsAt(int fontSize, float width, float height) const {
+    std::vector<Color> colors;
+    std::vector<FontStyle> styles;
+    const float maxWidth = m_horizontalOverflow == HorizontalWrapMode::Wrap ? width : Mathf::Infinity;
+    const auto lines = BreakLines(Shape(fontSize, colors, styles), maxWidth);
+    for (const auto& line : lines) {
+        if (WidthOf(line) > width + 1e-3f) {
+            return false;
+        }
+    }
+    return static_cast<float>(lines.size()) * LineHeightAt(fontSize) <= height + 1e-3f;
+}
+
+int Text::FittedFontSize() const {
+    if (!m_bestFit || m_text.empty() || m_bestFitMinSize >= m_fontSize) {
+        return m_fontSize;
+    }
+    const platform::Rect rect = Rect().GetRect();
+    const FitCache key{m_text,      m_font,        m_style,    m_horizontalOverflow, rect.width,
+                       rect.height, m_lineSpacing, m_fontSize, m_bestFitMinSize,     0};
+    if (key.Text == m_fit.Text && key.Face == m_fit.Face && key.Style == m_fit.Style &&
+        key.Wrap == m_fit.Wrap && key.Width == m_fit.Width && key.Height == m_fit.Height &&
+        key.Spacing == m_fit.Spacing && key.FontSize == m_fit.FontSize && key.MinSize == m_fit.MinSize) {
+        return m_fit.Fitted;
+    }
+    m_fit = key;
+    m_fit.Fitted = m_bestFitMinSize;
+    for (int size = m_fontSize; size > m_bestFitMinSize; --size) {
+        if (FitsAt(size, rect.width, rect.height)) {
+            m_fit.Fitted = size;
+            break;
+        }
+    }
+    return m_fit.Fitted;
 }
 
 TextLayout Text::Layout() const {
     TextLayout layout;
-    layout.PixelSize = static_cast<float>(m_fontSize);
-    layout.LineHeight = LineHeight();
+    const int fontSize = FittedFontSize();
+    layout.PixelSize = static_cast<float>(fontSize);
+    layout.LineHeight = LineHeightAt(fontSize);
     if (m_text.empty()) {
         return layout;
     }
@@ -151,7 +193,7 @@ TextLayout Text::Layout() const {
     std::vector<Color> colors;
     std::vector<FontStyle> styles;
     const float maxWidth = m_horizontalOverflow == HorizontalWrapMode::Wrap ? rect.width : Mathf::Infinity;
-    auto lines = BreakLines(Shape(colors, styles), maxWidth);
+    auto lines = BreakLines(Shape(fontSize, colors, styles), maxWidth);
     if (m_verticalOverflow == VerticalWrapMode::Truncate && layout.LineHeight > 0.0f) {
         const auto fitting = static_cast<size_t>(std::floor(rect.height / layout.LineHeight + 1e-3f));
         lines.resize(std::min(lines.size(), fitting));

@@ -67,6 +67,15 @@ public:
     void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
     bool SupportRichText() const { return m_richText; }
     void SetSupportRichText(bool richText) { m_richText = richText; }
+    // Best fit: a text that does not fit its rectangle at its font size is laid out at the largest size
+    // down to the minimum at which it does (wrapped, when wrapping is on); below that it stays at the
+    // minimum.
+    bool ResizeTextForBestFit() const { return m_bestFit; }
+    void SetResizeTextForBestFit(bool bestFit) { m_bestFit = bestFit; }
+    int ResizeTextMinSize() const { return m_bestFitMinSize; }
+    void SetResizeTextMinSize(int size) { m_bestFitMinSize = size < 1 ? 1 : size; }
+    // The size the text is laid out at in its current rectangle: the font size unless best fit shrinks it.
+    int FittedFontSize() const;
 
     // The text as shown: tags removed when rich text is on.
     std::string PlainText() const;
@@ -87,7 +96,10 @@ private:
         float Advance = 0.0f;
         std::string Bytes;
     };
-    std::vector<Glyph> Shape(std::vector<Color>& runColors, std::vector<FontStyle>& runStyles) const;
+    std::vector<Glyph> Shape(int fontSize, std::vector<Color>& runColors,
+                             std::vector<FontStyle>& runStyles) const;
+    float LineHeightAt(int fontSize) const;
+    bool FitsAt(int fontSize, float width, float height) const;
     std::vector<std::vector<Glyph>> BreakLines(std::vector<Glyph> glyphs, float maxWidth) const;
     const Font& FontFor(FontStyle style) const;
 
@@ -101,6 +113,23 @@ private:
     VerticalWrapMode m_verticalOverflow = VerticalWrapMode::Truncate;
     float m_lineSpacing = 1.0f;
     bool m_richText = true;
+    bool m_bestFit = false;
+    int m_bestFitMinSize = 10;
+
+    // The last best-fit search, kept while nothing it depends on changes (it runs every frame).
+    struct FitCache {
+        std::string Text;
+        const Font* Face = nullptr;
+        FontStyle Style = FontStyle::Normal;
+        HorizontalWrapMode Wrap = HorizontalWrapMode::Wrap;
+        float Width = -1.0f;
+        float Height = -1.0f;
+        float Spacing = 0.0f;
+        int FontSize = 0;
+        int MinSize = 0;
+        int Fitted = 0;
+    };
+    mutable FitCache m_fit;
 };
 
 } // namespace platform

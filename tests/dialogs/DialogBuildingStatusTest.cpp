@@ -139,6 +139,30 @@ TEST_P(KindLabelsTest, TitleWithLevelAndBayLabelsByKind) {
     }
     EXPECT_EQ(TextOf(Dialog().m_UICard->Name), building->m_buildingData->m_title);
     EXPECT_EQ(Dialog().m_infoResourceRoot->ActiveSelf(), c.ProductionRow) << "the kind's layout";
+
+    // The Move and Looks buttons sit clear of the upgrade band's headings and of every shown info row.
+    Dialog().m_variantRoot->GetGameObject()->SetActive(true);
+    m_scenario.RunFrames(1);
+    const auto screen = [](const platform::RectTransform& rect) {
+        return platform::UiGeometry::ScreenRect(rect, nullptr);
+    };
+    std::vector<std::pair<std::string, platform::Rect>> others = {
+        {"upgrade band", screen(*Dialog().m_upgradeRoot)}};
+    const platform::Transform* rows = Dialog().m_infoRoot->GetTransform();
+    for (std::size_t i = 0; i < rows->ChildCount(); ++i) {
+        const platform::Transform* row = rows->GetChild(i);
+        if (row->GetGameObject()->ActiveSelf()) {
+            others.emplace_back(row->GetGameObject()->GetName(),
+                                screen(*row->GetGameObject()->GetComponent<platform::RectTransform>()));
+        }
+    }
+    for (const auto* button : {Dialog().m_moveRoot.Get(), Dialog().m_variantRoot.Get()}) {
+        for (const auto& [name, rect] : others) {
+            EXPECT_FALSE(screen(*button).Overlaps(rect))
+                << button->GetGameObject()->GetName() << " covers the " << name;
+        }
+        EXPECT_TRUE(screen(*Dialog().m_dialogRoot).Overlaps(screen(*button)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

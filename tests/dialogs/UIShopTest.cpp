@@ -6,10 +6,14 @@
 #include "hud/HUDManager.h"
 #include "hud/HUDResourcesGained.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/text/EnumNames.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "progression/CardManager.h"
 #include "support/Scenario.h"
 
@@ -223,6 +227,34 @@ TEST_F(ShopFixture, ReopeningRefreshesInPlaceUnlessTheShopTypeChanges) {
     m_scenario.RunFrames(1);
     EXPECT_FALSE(first) << "another type rebuilds the tabs";
     EXPECT_FALSE(Shop().TabItems(0).empty());
+}
+
+// In a portrait window each tab is narrow: every tab's name is laid out inside its own button, so the
+// names never run into each other.
+TEST_F(ShopFixture, TabNamesFitTheirButtonsInPortraitAndLandscape) {
+    Open(ShopType::Normal);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(width);
+        platform::Screen::SetResolution(width, height);
+        m_scenario.RunFrames(5);
+        int tabs = 0;
+        for (platform::Text* name : Shop().GetGameObject()->GetComponentsInChildren<platform::Text>(true)) {
+            const platform::Transform* tab = name->GetTransform()->Parent();
+            if (name->GetGameObject()->GetName() != "Name" ||
+                !tab->GetGameObject()->GetName().starts_with("Tab")) {
+                continue;
+            }
+            ++tabs;
+            const platform::Rect box = name->Rect().GetRect();
+            for (const platform::TextLayoutLine& line : name->Layout().Lines) {
+                EXPECT_GE(line.Origin.x, box.XMin() - 0.01f) << name->GetText();
+                EXPECT_LE(line.Origin.x + line.Width, box.XMax() + 0.01f) << name->GetText();
+            }
+            EXPECT_GE(name->FittedFontSize(), 11) << name->GetText() << " stays readable";
+        }
+        EXPECT_EQ(tabs, UIShop::kNumTabs);
+    }
+    platform::Screen::SetResolution(1280, 720);
 }
 
 TEST_F(ShopFixture, SelectingATabSwapsToItsRowAndBackReturnsToTheTabs) {

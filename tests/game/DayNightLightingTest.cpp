@@ -83,25 +83,22 @@ TEST(DayFractionsTest, DerivedFromTheDaylightAndTransitionLengths) {
     }
 }
 
-TEST(SteppedDayFractionTest, HoldsForATenthOfADayAndEasesIntoTheNextStep) {
+TEST(DayFractionTest, TheFractionOfTheDayFromMidnightOnAnyDay) {
     struct Case {
         const char* Name;
         double Clock;
         float Expected;
     };
     const Case cases[] = {
-        {"12:00 rounds up to the end of the next tenth", 12.0 * kHour, 0.6f},
-        {"13:00 is the end of its tenth", 13.0 * kHour, 0.6f},
-        {"midnight starts the day's first step", 0.0, 0.0f},
-        {"halfway through a step's transition", 0.01 * 86400.0, 0.05f},
-        {"a step's transition is over", 0.03 * 86400.0, 0.1f},
-        {"the last second of the day", 86399.0, 1.0f},
-        {"later days repeat the first", 3.0 * 86400.0 + 13.0 * kHour, 0.6f},
-        {"the transition is eased", 0.005 * 86400.0, 0.1f * 4.0f * 0.25f * 0.25f * 0.25f},
+        {"noon", 12.0 * kHour, 0.5f},
+        {"midnight", 0.0, 0.0f},
+        {"the last second of the day", 86399.0, 86399.0f / 86400.0f},
+        {"later days repeat the first", 3.0 * 86400.0 + 13.0 * kHour, 13.0f / 24.0f},
+        {"a clock before its start counts back from midnight", -6.0 * kHour, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_NEAR(DayNightLighting::SteppedDayFraction(c.Clock, 10, 0.02f), c.Expected, 1e-6f);
+        EXPECT_NEAR(DayNightLighting::DayFraction(c.Clock), c.Expected, 1e-6f);
     }
 }
 
@@ -148,7 +145,7 @@ TEST_F(DayNightLightingTest, TheFractionsAreLoggedInTheFirstFrame) {
         "dayFractionSunsetEnd=0.875\ndayFractionMoonStart=0.958"));
 }
 
-TEST_F(DayNightLightingTest, EachSteppedFractionLightsTheScene) {
+TEST_F(DayNightLightingTest, EachDayFractionLightsTheScene) {
     m_engine.RunFrame();
     const Fractions& f = m_lighting->Fractions();
     const Color grey(0.5f, 0.5f, 0.5f, 1.0f);
@@ -203,7 +200,7 @@ TEST_F(DayNightLightingTest, ACityAtTheResetNoonIsInFullDaylight) {
     ASSERT_EQ(m_time->CitySimTime(), 12.0 * kHour);
     ExpectColor(m_lighting->SunColor(), LightingContent::kDay);
     ExpectColor(platform::Shader::GetGlobalColor(GameMaterials::ShaderPropSunColor), LightingContent::kDay);
-    EXPECT_TRUE(HasElevation(*m_light, 114.0f));
+    EXPECT_TRUE(HasElevation(*m_light, 90.0f)) << "the sun stands highest at noon";
     ExpectColor(m_light->LightColor, Color(0.5f, 0.5f, 0.5f, 1.0f));
     ExpectColor(platform::RenderSettings::AmbientLight(), Color(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_EQ(m_lighting->Bloom(), 0.0f);
@@ -267,9 +264,10 @@ TEST_F(DayNightLightingTest, AFullSimulatedDayMovesThroughTheAuthoredColours) {
             static_cast<int>(m_lighting->m_hudClockHourHand->LocalRotation().EulerAngles().z));
     }
     EXPECT_NEAR(m_time->CitySimTime(), 36.0 * kHour, 60.0);
-    // Day covers the steps 0.3 to 0.7, night 0.9 to 0.1: roughly half and a third of the day.
-    EXPECT_GT(dayFrames, frames * 4 / 10);
-    EXPECT_GT(nightFrames, frames * 25 / 100);
+    // Full day lasts from the end of sunrise to the start of sunset (10 h), night from the end of sunset to
+    // the start of sunrise (6 h).
+    EXPECT_GT(dayFrames, frames * 41 / 100);
+    EXPECT_GT(nightFrames, frames * 24 / 100);
     EXPECT_LT(nearestSunrise, 0.1f);
     EXPECT_LT(nearestSunset, 0.1f);
     EXPECT_FLOAT_EQ(ambientLow, 0.5f);
@@ -279,6 +277,51 @@ TEST_F(DayNightLightingTest, AFullSimulatedDayMovesThroughTheAuthoredColours) {
     EXPECT_EQ(amPm, (std::set<std::string>{"AM", "PM"}));
     EXPECT_GT(hourHandAngles.size(), 300u);
     ExpectColor(platform::Shader::GetGlobalColor(GameMaterials::ShaderPropSunColor), m_lighting->SunColor());
+}
+
+// What an upward-facing ground is lit with, per channel: the ambient plus the sun's share on a flat face, as
+// the surface shader does. Above 1 a channel clips.
+Color GroundLight(const platform::Light& light, Color sun) {
+    const float facing = std::max(0.0f, -light.Direction().y);
+    const Color ambient = platform::RenderSettings::AmbientLight();
+    return Color(ambient.r + light.LightColor.r * sun.r * facing,
+                 ambient.g + light.LightColor.g * sun.g * facing,
+                 ambient.b + light.LightColor.b * sun.b * facing, 1.0f);
+}
+
+// Sampled every frame through a whole simulated day (8 simulated seconds a frame): the ground's light moves
+// in every frame of dawn and dusk, never more than 1.5 % a simulated minute (the fastest blend, two hours
+// from night to sunrise, is about 0.7 %), and no channel clips, at noon least of all.
+TEST_F(DayNightLightingTest, TheGroundsLightBlendsEveryFrameAndStaysInRangeThroughTheDay) {
+    m_engine.RunFrame();
+    m_time->EnableSimulationTimer(true);
+    const int frames = static_cast<int>(m_time->RealSecsForSimulatedDay() * 60.0f);
+    Color previous = GroundLight(*m_light, m_lighting->SunColor());
+    double previousClock = m_time->CitySimTime();
+    float steepest = 0.0f;
+    float brightest = 0.0f;
+    int stillFramesAtDusk = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        m_engine.RunFrame();
+        const Color now = GroundLight(*m_light, m_lighting->SunColor());
+        const double clock = m_time->CitySimTime();
+        const float minutes = static_cast<float>((clock - previousClock) / 60.0);
+        ASSERT_GT(minutes, 0.0f);
+        const float change = std::max(
+            {std::abs(now.r - previous.r), std::abs(now.g - previous.g), std::abs(now.b - previous.b)});
+        steepest = std::max(steepest, change / minutes);
+        brightest = std::max({brightest, now.r, now.g, now.b});
+        const double hour = std::fmod(clock / kHour, 24.0);
+        if (hour > 17.2 && hour < 20.8 && change == 0.0f) {
+            ++stillFramesAtDusk;
+        }
+        previous = now;
+        previousClock = clock;
+    }
+    EXPECT_LT(steepest, 0.015f);
+    EXPECT_GT(steepest, 0.002f);
+    EXPECT_LE(brightest, 1.0f + 1e-5f);
+    EXPECT_EQ(stillFramesAtDusk, 0);
 }
 
 TEST_F(DayNightLightingTest, ASecondLightingRefusesToStart) {

@@ -2,6 +2,7 @@
 #include "buildings/BuildingPlacement.h"
 #include "core/GameContext.h"
 #include "dialogs/UIShop.h"
+#include "game/Game.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDRoadPlacement.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
+#include "render/CameraController.h"
 #include "support/MathPrinters.h"
 #include "support/MenuScenario.h"
 
@@ -410,12 +412,21 @@ TEST_F(PlacementHudTest, TapsThroughTheRealLayoutLayARoadAndPlaceAndMoveAHouse) 
     ASSERT_TRUE(scenario.RunUntil([&] { return house->Landed() && !house->IsAnimatingLiftDrop(); }, 600));
     EXPECT_FALSE(HUDManager::Instance->IsHidden());
 
-    // Lifted by a long touch it offers delete as well; four turns and confirm put it back as it stood.
-    // The world controls' long touch (its hold timing has tests of its own in the game folder).
-    scenario.RunFrameCalling([house] {
-        BuildingPlacement::Instance->LongTouch_Edit(house);
-        BuildingPlacement::Instance->TouchOff(nullptr, true);
-    });
+    // Lifted by a long press through the touch input and the world controls it offers delete as well; four
+    // turns and confirm put it back as it stood. The first landing opened the status dialog over the city,
+    // which takes every touch until the back key closes it.
+    ASSERT_TRUE(UIController::Instance->IsTopDialog("DialogBuildingStatus"));
+    scenario.Script().PressKey(platform::Key::Escape);
+    // The camera glides back from framing the dialog; the finger goes down once it stands still.
+    ASSERT_TRUE(scenario.RunUntil(
+        [] {
+            return !Game::Instance->IsAnyUIInUse() && CameraController::Instance->IsPlayerControlAllowed();
+        },
+        120));
+    const Vector3 houseOnScreen =
+        GameContext::MainCamera()->WorldToScreenPoint(house->GetTransform()->Position());
+    scenario.Script().LongPress({houseOnScreen.x, houseOnScreen.y}, 45);
+    scenario.RunFrames(47);
     ASSERT_EQ(BuildingPlacement::Instance->SelectedBuildingForEdit(), house);
     EXPECT_TRUE(HUDManager::Instance->IsHidden());
     ASSERT_TRUE(Shown(hud->m_deleteObject));

@@ -130,13 +130,16 @@ TEST(ProgramTest, FlagsThatCannotWorkAreRefusedBeforeTheGameStarts) {
     }
 }
 
-// Sets an environment variable for the programs started while it lives.
+// Sets (or, given null, removes) an environment variable for the programs started while it lives.
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name))
             m_old = old;
-        ::setenv(name, value, 1);
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnvironment() {
         if (m_old)
@@ -168,6 +171,20 @@ TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheWindowedRunWithOneLine) 
     EXPECT_EQ(run.Finish(), 1) << run.Output();
     EXPECT_EQ(CountLines(run.Output(), "screenshot"), 1) << run.Output();
     EXPECT_EQ(CountLines(run.Output(), "cannot write the screenshot " + shot), 1) << run.Output();
+}
+
+TEST(ProgramTest, AWindowedRunWithoutADisplaySaysHowToRunAndStartsNothing) {
+    const ScopedEnvironment noX("DISPLAY", nullptr);
+    const ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnvironment noChosenDriver("SDL_VIDEODRIVER", nullptr);
+    DataFolder folder;
+    Program run({"--frames", "5", "--data-dir", folder.Path().string()});
+    EXPECT_EQ(run.Finish(), 2) << run.Output();
+    EXPECT_EQ(run.Output().rfind("citybuilder: there is no display here", 0), 0u) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), ""), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), "xvfb-run -a "), 1) << run.Output();
+    EXPECT_EQ(CountLines(run.Output(), " --headless"), 1) << run.Output();
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << "nothing ran";
 }
 
 struct Damage {

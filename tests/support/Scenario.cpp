@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "game/InternalSaveGames.h"
 #include "hud/HUDManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
@@ -149,6 +150,16 @@ int FrameOf(std::string_view message) {
 
 void WriteCityAfterTutorial(const std::filesystem::path& file) {
     GameState::Snapshot record;
+    // Every city the game makes has the new city's roads: the entrance road up to the gate, the highway and
+    // the starting road; without them the gate's tile holds no road and no building can reach it.
+    const auto savegames =
+        InternalSaveGames::ReadFolder(GameScenes::SaveGamesFolder(), InternalSaveGames::DefaultFileNames());
+    if (savegames.size() > GameState::InternalLoadIndex_NewGame) {
+        if (const auto newCity = platform::FromJsonText<GameState::Snapshot>(
+                savegames[GameState::InternalLoadIndex_NewGame].Text)) {
+            record.Map.Roads = newCity->Map.Roads;
+        }
+    }
     record.Version = GameState::SaveGameVersion;
     record.GameLevel = 1;
     record.GoalManager.IsTutorial = false;

@@ -10,6 +10,7 @@
 #include "map/Map.h"
 #include "map/Road.h"
 #include "platform/ui/Selectable.h"
+#include "render/CameraController.h"
 #include "render/ParticlesManager.h"
 
 #include <algorithm>
@@ -338,6 +339,9 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
 
 TEST_F(RoadPlacementTest, TheBuildPitchRisesPerTileUpToItsCap) {
     Open();
+    // Zoomed out far enough that the whole stroke is on screen.
+    CameraController::Instance->SetLookDist(32.0f);
+    scenario.RunFrames(2);
     // Down the starting area and along its foot, clear of the expansion farms around it.
     scenario.Stroke(Join(Line(kStart, {65, 70}), Line({66, 70}, {79, 70})), 1);
     ASSERT_EQ(tool->Section().size(), 27u);

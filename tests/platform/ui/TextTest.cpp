@@ -103,5 +103,70 @@ TEST_F(TextTest, AWordLongerThanTheLineIsBrokenBetweenLetters) {
     EXPECT_EQ(layout.Lines[2].Runs[0].Text, "ij");
 }
 
+TEST_F(TextTest, BestFitShrinksATextThatOverflowsItsBoxToTheLargestSizeThatFits) {
+    const Font& font = Font::Default();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        Vector2 Box;
+        HorizontalWrapMode Wrap;
+        bool BestFit;
+        int MinSize;
+        int Expected;
+    };
+    const float oneLine = Label("")->LineHeight();
+    const Case cases[] = {
+        {"a text that fits keeps its size", "Coins", {400, 100}, HorizontalWrapMode::Wrap, true, 10, 20},
+        {"one line too wide shrinks to its width",
+         "Workplace",
+         {font.MeasureWidth("Workplace", 15.0f) + 0.01f, oneLine},
+         HorizontalWrapMode::Overflow,
+         true,
+         10,
+         15},
+        {"a wrapped text too tall shrinks until its lines fit",
+         "one two",
+         {font.MeasureWidth("one two", 12.0f) + 0.01f, oneLine},
+         HorizontalWrapMode::Wrap,
+         true,
+         10,
+         12},
+        {"it never goes below the minimum",
+         "Recreation and more",
+         {40, oneLine},
+         HorizontalWrapMode::Overflow,
+         true,
+         14,
+         14},
+        {"without best fit nothing shrinks",
+         "Workplace",
+         {20, oneLine},
+         HorizontalWrapMode::Overflow,
+         false,
+         10,
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Text* label = Label(c.Text, c.Box);
+        label->SetHorizontalOverflow(c.Wrap);
+        label->SetResizeTextForBestFit(c.BestFit);
+        label->SetResizeTextMinSize(c.MinSize);
+        EXPECT_EQ(label->FittedFontSize(), c.Expected);
+        const TextLayout layout = label->Layout();
+        EXPECT_EQ(layout.PixelSize, static_cast<float>(c.Expected));
+        EXPECT_EQ(label->FontSize(), 20) << "the font size itself stays";
+    }
+
+    Text* label = Label("Workplace", {font.MeasureWidth("Workplace", 15.0f) + 0.01f, oneLine});
+    label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    label->SetResizeTextForBestFit(true);
+    ASSERT_EQ(label->FittedFontSize(), 15);
+    label->Rect().SetSizeDelta({400, 100});
+    EXPECT_EQ(label->FittedFontSize(), 20) << "a wider box gives the size back";
+    label->SetText("Workplace Workplace Workplace Workplace Workplace Workplace Workplace");
+    EXPECT_LT(label->FittedFontSize(), 20) << "a longer text shrinks again";
+}
+
 } // namespace
 } // namespace platform

@@ -278,6 +278,13 @@ TEST_F(AnalyticsBookkeepingTest, TwoGamesAddUpTheirTimeCountTheGamesAndMeasureTh
     EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalGameCount), 2);
 }
 
+TEST_F(AnalyticsBookkeepingTest, AStoredEndAheadOfTheStartReportsNoGap) {
+    platform::PlayerPrefs::SetString(Analytics::PrefsLastGameEndUTC,
+                                     std::to_string(m_clock.UtcNow().AddSeconds(7200).ToBinary()));
+    m_analytics->GameStart();
+    EXPECT_EQ(*Last("game_start").Data.Find("time_since_last_game"), AnalyticsEventData::Value(0));
+}
+
 TEST_F(AnalyticsBookkeepingTest, StoredTotalsAtTheirLimitSaturate) {
     constexpr int kMax = std::numeric_limits<int>::max();
     platform::PlayerPrefs::SetInt(Analytics::PrefsGlobalGameCount, kMax);
@@ -337,12 +344,12 @@ TEST(AnalyticsGapTest, TheStoredEndDecodesOrCountsAsNoLastGameAndTheGapStaysAnIn
     const int64_t kUtcKind = int64_t{1} << 62;
     const std::vector<Case> cases = {
         {std::to_string(start.AddSeconds(-90.9).ToBinary()), 90},
-        {std::to_string(start.AddSeconds(30.5).ToBinary()), -30},
+        {std::to_string(start.AddSeconds(30.5).ToBinary()), 0},
         {std::to_string(platform::DateTime(0, platform::DateTimeKind::Utc).ToBinary()),
          std::numeric_limits<int>::max()},
         {std::to_string(
              platform::DateTime(platform::DateTime::kMaxTicks, platform::DateTimeKind::Utc).ToBinary()),
-         std::numeric_limits<int>::min()},
+         0},
         {std::to_string(kUtcKind | (platform::DateTime::kMaxTicks + 1)), std::nullopt},
         {"", std::nullopt},
         {"yesterday", std::nullopt},

@@ -1,0 +1,64 @@
+#include "game/Game.h"
+#include "game/GameIntro.h"
+#include "game/GameState.h"
+#include "render/CameraController.h"
+#include "support/Scenario.h"
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scenario::Scenario;
+
+struct View {
+    platform::Vector3 LookPosition;
+    float LookDistance = 0.0f;
+    float Yaw = 0.0f;
+    float Pitch = 0.0f;
+};
+
+// A new city's intro, skipped after the given number of frames or left to end by itself, then the city's
+// first seconds: where the camera stands once the city has settled.
+std::optional<View> ViewAfterIntro(std::optional<int> skipAfterFrames) {
+    Scenario scenario;
+    if (!scenario.Boot())
+        return std::nullopt;
+    scenario.RunFrameCalling([] { Scenario::TheGame().StartGame(GameSlot::User2, true, false); });
+    if (!scenario.RunUntil([] { return Game::State.IsGameIntro() && GameIntro::Instance != nullptr; }))
+        return std::nullopt;
+    if (skipAfterFrames) {
+        scenario.RunFrames(*skipAfterFrames);
+        GameIntro::Instance->UICallback_OnSkip();
+    }
+    if (!scenario.RunUntil([] { return !Game::State.IsGameIntro() && !Scenario::TheGame().IsLoading(); },
+                           60 * 300))
+        return std::nullopt;
+    scenario.RunFrames(600);
+    const CameraController& camera = *CameraController::Instance;
+    return View{camera.GroundLookPos(), camera.LookDist(), camera.Yaw(), camera.Pitch()};
+}
+
+TEST(IntroSkipCameraTest, SkipLeavesTheCameraWhereTheIntrosOwnEndDoes) {
+    const std::optional<View> natural = ViewAfterIntro(std::nullopt);
+    ASSERT_TRUE(natural.has_value()) << "the intro ends by itself";
+    // The flight's end: over the gate, just above the starting road, at the city's default angle.
+    EXPECT_NEAR(natural->LookPosition.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(natural->LookPosition.z, 18.0f, 1e-3f);
+    EXPECT_NEAR(natural->LookDistance, 20.0f, 1e-3f);
+    EXPECT_NEAR(natural->Yaw, 135.0f, 1e-3f);
+    EXPECT_NEAR(natural->Pitch, 40.0f, 1e-3f);
+    for (const int frames : {1, 60 * 6, 60 * 30}) {
+        SCOPED_TRACE(frames);
+        const std::optional<View> skipped = ViewAfterIntro(frames);
+        ASSERT_TRUE(skipped.has_value());
+        EXPECT_NEAR(skipped->LookPosition.x, natural->LookPosition.x, 1e-3f);
+        EXPECT_NEAR(skipped->LookPosition.z, natural->LookPosition.z, 1e-3f);
+        EXPECT_NEAR(skipped->LookDistance, natural->LookDistance, 1e-3f);
+        EXPECT_NEAR(skipped->Yaw, natural->Yaw, 1e-3f);
+        EXPECT_NEAR(skipped->Pitch, natural->Pitch, 1e-3f);
+    }
+}
+
+} // namespace
