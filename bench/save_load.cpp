@@ -151,18 +151,25 @@ void BM_LoadCitySlot(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCitySlot)->Apply(Cities);
 
-// Leaving the city as the session switch does: both unload passes and the last save between them; the load
-// after is not counted.
+// Leaving the city through the game's own session switch until the title screen is up (both unload passes,
+// the last save between them, the frames of the switch and the title's load); entering again is not counted.
 void BM_LeaveCity(benchmark::State& state) {
     bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
     if (!city.Check(state)) {
         return;
     }
     for (auto _ : state) {
-        city.UnloadCity();
+        if (!city.LeaveToTitle()) {
+            state.SkipWithError("the title screen did not come up");
+            return;
+        }
         state.PauseTiming();
-        city.RestoreCity();
+        const bool entered = city.EnterAgain();
         state.ResumeTiming();
+        if (!entered) {
+            state.SkipWithError("the city did not come up again");
+            return;
+        }
     }
     city.ReportCounts(state);
 }

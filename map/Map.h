@@ -286,6 +286,8 @@ public:
     // Null does nothing.
     void Restore(const Snapshot* data);
     void Reset();
+    // Runs the finish step of every lift or drop still animating.
+    void CompleteLiftDrops();
 
 protected:
     void Awake() override;

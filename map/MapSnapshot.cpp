@@ -269,6 +269,16 @@ void Map::RestoreGizmos(const std::vector<Gizmo::Snapshot>& records, std::unorde
     }
 }
 
+void Map::CompleteLiftDrops() {
+    // A finish step can lay or remove roads and buildings: walk a copy.
+    const BuildingList buildings = m_allBuildings;
+    for (const platform::Ref<Building>& ref : buildings) {
+        if (Building* building = ref.Get()) {
+            building->CompleteLiftDrop();
+        }
+    }
+}
+
 void Map::Reset() {
     DespawnChildren<Gizmo>(m_gizmosRoot.Get());
     DespawnChildren<Vehicle>(m_vehiclesRoot.Get());

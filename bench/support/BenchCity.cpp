@@ -80,18 +80,20 @@ std::vector<Planned> PlanBuildings() {
 } // namespace
 
 BenchCity::BenchCity(CityKind kind)
-    : m_kind(kind), m_clock(*platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc)),
+    : m_kind(kind),
+      m_clock(*platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc)),
       m_clockScope(m_clock), m_timeServers([this](const platform::DatagramRequest& request) {
           const auto reply = CloudTimeSntp::BuildReply(request.Payload, m_clock.UtcNow());
-          return platform::Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(reply.begin(), reply.end()));
+          return platform::Result<std::vector<std::uint8_t>>(
+              std::vector<std::uint8_t>(reply.begin(), reply.end()));
       }),
       m_timeServersScope(m_timeServers), m_httpScope(m_http) {
     platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
     const char* keep = std::getenv("BENCH_CITY_DIR");
     m_keepDataDir = keep != nullptr;
-    m_dataDir = m_keepDataDir ? std::filesystem::path(keep)
-                              : std::filesystem::temp_directory_path() /
-                                    ("bench_city_" + std::to_string(::getpid()));
+    m_dataDir = m_keepDataDir
+                    ? std::filesystem::path(keep)
+                    : std::filesystem::temp_directory_path() / ("bench_city_" + std::to_string(::getpid()));
     std::filesystem::remove_all(m_dataDir / "User1");
     std::filesystem::create_directories(m_dataDir);
     CloudTime::ResetSettings();
@@ -102,7 +104,8 @@ BenchCity::BenchCity(CityKind kind)
     Utils::SetStartUpSeed(1234u);
     GameSettings::ResetToDefaults();
     m_engine = std::make_unique<platform::Engine>();
-    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame, [this] { m_clock.AdvanceSeconds(kFrameSeconds); });
+    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame,
+                           [this] { m_clock.AdvanceSeconds(kFrameSeconds); });
     GameScenes::Register();
     platform::SceneManager::LoadScene(GameScenes::kBootScene);
     m_ready = EnterCity();
@@ -158,7 +161,8 @@ CityCounts BenchCity::Count() {
         const Map::Snapshot snapshot = map->TakeSnapshot();
         if (snapshot.Buildings) {
             for (const auto& building : *snapshot.Buildings) {
-                counts.Buildings += Entity::IsCardBuilding(Entity::GetEntityType(building.EntityType)) ? 1 : 0;
+                counts.Buildings +=
+                    Entity::IsCardBuilding(Entity::GetEntityType(building.EntityType)) ? 1 : 0;
             }
         }
         counts.Roads = snapshot.Roads ? static_cast<int>(snapshot.Roads->size()) : 0;
@@ -189,10 +193,26 @@ bool BenchCity::ReportCounts(benchmark::State& state) {
     return true;
 }
 
+namespace {
+
+bool Settled() {
+    return Game::Instance != nullptr && Game::Instance->Touch() != nullptr && !Game::Instance->IsLoading();
+}
+
+} // namespace
+
+bool BenchCity::LeaveToTitle() {
+    Game::Instance->StartTitleScreen(false);
+    return RunUntil([] { return Settled() && Game::State.IsTitleScreen(); }, 60);
+}
+
+bool BenchCity::EnterAgain() {
+    Game::Instance->StartGame(GameSlot::User1, false, false);
+    return RunUntil([] { return Settled() && Game::State.SaveSlot() == GameSlot::User1; }, 60);
+}
+
 bool BenchCity::EnterCity() {
-    const auto settled = [] {
-        return Game::Instance != nullptr && Game::Instance->Touch() != nullptr && !Game::Instance->IsLoading();
-    };
+    const auto settled = Settled;
     if (!RunUntil([&] { return settled() && Game::State.IsTitleScreen(); })) {
         return false;
     }
@@ -247,8 +267,8 @@ void BenchCity::FillWithBuildings() {
             ++x;
             continue;
         }
-        snapshot.Buildings->push_back({spawnId++, platform::EnumToString(building.Type), 0, building.Level, -1,
-                                       tile, 0, 0.0f, 0.0f});
+        snapshot.Buildings->push_back(
+            {spawnId++, platform::EnumToString(building.Type), 0, building.Level, -1, tile, 0, 0.0f, 0.0f});
         x += building.Size.x;
         ++next;
     }

@@ -64,6 +64,9 @@ public:
     void UnloadCity();
     // Reads, checks and restores slot 1's file, as entering the city does.
     void RestoreCity();
+    // Through the game's session switch, to the title screen and back into slot 1's city.
+    bool LeaveToTitle();
+    bool EnterAgain();
 
 private:
     bool EnterCity();
