@@ -259,6 +259,7 @@ private:
     float m_powerLossTime = 0.0f;
     bool m_hudInitialised = false;
     bool m_supplyAndDemandInitialised = false;
+    std::string m_lastSupplyLine;
     int m_levelPower = 0;
     int m_levelFood = 0;
     int m_levelRoads = 0;
