@@ -43,8 +43,15 @@ void BuildingClipping::Run(const platform::Camera& camera) {
 }
 
 std::uint64_t BuildingClipping::Fingerprint(const platform::Camera& camera) const {
-    std::uint64_t hash = Mix(0, camera.GetTransform()->ChangeVersion());
-    hash = Mix(hash, reinterpret_cast<std::uintptr_t>(camera.GetTransform()));
+    // The camera's pose by value: its controller sets it every frame, moved or not.
+    const platform::Transform* transform = camera.GetTransform();
+    const platform::Vector3 position = transform->Position();
+    const platform::Quaternion rotation = transform->Rotation();
+    std::uint64_t hash = Mix(0, reinterpret_cast<std::uintptr_t>(transform));
+    for (const float value :
+         {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w}) {
+        hash = Mix(hash, Bits(value));
+    }
     hash = Mix(hash, Bits(camera.NearClipPlane()));
     hash = Mix(hash, Bits(camera.FieldOfView()));
     hash = Mix(hash, Bits(camera.Aspect()));
