@@ -173,6 +173,7 @@ void Map::InitCollections() {
     m_allRoads.clear();
     m_roadsInPlayGrid.clear();
     m_roadsByTile.assign(tileCount, nullptr);
+    ++m_roadTilesVersion;
 
     m_allVehicles.clear();
     m_vehiclesByTile.assign(tileCount, {});
@@ -482,6 +483,7 @@ void Map::UpdateTiles(Road* road, bool active) {
         return;
     }
     m_roadsByTile[static_cast<size_t>(TileIndex(tile))] = active ? road : nullptr;
+    ++m_roadTilesVersion;
     if (IsInGameGrid(tile)) {
         m_AStar.SetTileType(TilePosToAStarPos(tile),
                             active ? AStarTile::RoadType::Road : AStarTile::RoadType::None);

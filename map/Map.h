@@ -205,6 +205,8 @@ public:
 
     // Road queries.
     const RoadList& AllRoads() const { return m_allRoads; }
+    // Increases whenever a tile gains or loses its road.
+    std::uint64_t RoadTilesVersion() const { return m_roadTilesVersion; }
     const RoadList& RoadsInPlayGrid() const { return m_roadsInPlayGrid; }
     Road* GetRoad(Vector2i tilePos) const;
     Road* GetRoad(platform::Vector3 worldPos) const { return GetRoad(WorldPosToTilePosUnclamped(worldPos)); }
@@ -333,6 +335,7 @@ private:
     std::unordered_map<int64_t, platform::Ref<Building>> m_buildingsBySpawnId;
     RoadList m_allRoads;
     RoadList m_roadsInPlayGrid;
+    std::uint64_t m_roadTilesVersion = 1;
     RoadList m_roadsByTile;
     VehicleList m_allVehicles;
     std::vector<VehicleList> m_vehiclesByTile;
