@@ -288,6 +288,9 @@ public:
     // Null does nothing.
     void Restore(const Snapshot* data);
     void Reset();
+    // While Reset despawns the world: buildings go without the road clean-up, supply updates and finish
+    // steps a player's lift or removal needs (nothing of the old world is saved after the unload's save).
+    bool IsUnloading() const { return m_unloading; }
     // Runs the finish step of every lift or drop still animating.
     void CompleteLiftDrops();
 
@@ -336,6 +339,7 @@ private:
     RoadList m_allRoads;
     RoadList m_roadsInPlayGrid;
     std::uint64_t m_roadTilesVersion = 1;
+    bool m_unloading = false;
     RoadList m_roadsByTile;
     VehicleList m_allVehicles;
     std::vector<VehicleList> m_vehiclesByTile;

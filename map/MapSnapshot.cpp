@@ -280,6 +280,7 @@ void Map::CompleteLiftDrops() {
 }
 
 void Map::Reset() {
+    m_unloading = true;
     DespawnChildren<Gizmo>(m_gizmosRoot.Get());
     DespawnChildren<Vehicle>(m_vehiclesRoot.Get());
     DespawnChildren<Vehicle>(m_highwayVehiclesRoot.Get());
@@ -287,6 +288,7 @@ void Map::Reset() {
     DespawnChildren<Building>(m_otherBuildingsRoot.Get());
     DespawnChildren<Building>(m_shopStagingRoot.Get());
     DespawnChildren<Road>(m_roadsRoot.Get());
+    m_unloading = false;
     InitCollections();
     m_AStar.Reset();
     m_nextSpawnId = 0;
