@@ -101,6 +101,8 @@ public:
     // Ends a running lift or drop at once with its finish step, so nothing is left half landed when the
     // building or its session goes away.
     void CompleteLiftDrop();
+    // Whether the player holds the cards and coins that the first landing costs.
+    bool CanAffordFirstLanding() const;
 
     // Mode changes from selection and disasters; ignored while lifted.
     void OnSelected() { SetSelected(true); }
@@ -266,10 +268,11 @@ private:
     void PopulateBorder();
 
     // Landing steps.
-    void OnStartedLiftDrop(Vector2i lastTilePosOnLand);
+    void OnStartedLiftDrop();
     void LiftCleanUpRoads();
     void OnFinishedLiftDrop(Vector2i lastTilePosOnLand);
-    void ChargeFirstLanding();
+    // False, with nothing taken, when the wallet or the card inventory falls short.
+    bool ChargeFirstLanding();
     bool IsLoading() const;
     void OnCardBuildingFirstLanded();
     bool DespawnRoadsUnderFootprint();

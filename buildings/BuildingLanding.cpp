@@ -99,8 +99,16 @@ void Building::SetLanded(bool wantLanded, bool wantAnimated) {
     }
     CompleteLiftDrop();
     const Vector2i lastTilePosOnLand = m_lastTilePosOnLand;
+    // Charged before anything changes, so a city saved mid-drop never holds a free building and a price the
+    // player cannot pay leaves the building lifted with the wallet and the cards untouched.
+    if (wantLanded && IsCardBuilding && !IsLoading() && lastTilePosOnLand == Invalid::TilePos &&
+        !ChargeFirstLanding()) {
+        platform::Log::Warning(platform::Format("can't land building [{0}-{1}], its price is not held",
+                                                m_spawnId, m_entityType));
+        return;
+    }
     m_mode = wantLanded ? Mode::Normal : Mode::Lifted;
-    OnStartedLiftDrop(lastTilePosOnLand);
+    OnStartedLiftDrop();
     if (wantAnimated && IsCardBuilding && !IsLoading()) {
         m_liftDropPending = true;
         m_liftDropLastTile = lastTilePosOnLand;
@@ -128,7 +136,7 @@ void Building::CompleteLiftDrop() {
     OnFinishedLiftDrop(m_liftDropLastTile);
 }
 
-void Building::OnStartedLiftDrop(Vector2i lastTilePosOnLand) {
+void Building::OnStartedLiftDrop() {
     const bool loading = IsLoading();
     m_map->UpdateTiles(this);
     if (platform::GameObject* grid = m_goGrid.Get(); grid != nullptr && IsCardBuilding && !loading) {
@@ -145,10 +153,6 @@ void Building::OnStartedLiftDrop(Vector2i lastTilePosOnLand) {
     m_lastRotationOnLand = GetTransform()->Rotation();
     m_lastTilePosOnLand = m_tilePos;
     PopulateBorder();
-    // Charged here rather than at the end of the drop, so a city saved mid-drop never holds a free building.
-    if (IsCardBuilding && !loading && lastTilePosOnLand == Invalid::TilePos) {
-        ChargeFirstLanding();
-    }
     BuildingServices::MarkSavePending();
 }
 
@@ -193,12 +197,23 @@ void Building::OnFinishedLiftDrop(Vector2i lastTilePosOnLand) {
         FinishCommuteLanding(roadsRemoved);
     }
     BuildingServices::UpdateSupplyAndDemand();
+    if (firstLanding) {
+        CollectOnBuild();
+    }
 }
 
-void Building::ChargeFirstLanding() {
+bool Building::ChargeFirstLanding() {
     const BuildingLevel::Cost& cost = m_buildingLevel->m_cost;
-    BuildingServices::ChargeFirstLanding(m_entityType, cost.m_priceCards, cost.m_priceCoins);
+    if (!BuildingServices::ChargeFirstLanding(m_entityType, cost.m_priceCards, cost.m_priceCoins)) {
+        return false;
+    }
     Purchased = true;
+    return true;
+}
+
+bool Building::CanAffordFirstLanding() const {
+    const BuildingLevel::Cost& cost = m_buildingLevel->m_cost;
+    return BuildingServices::CanAffordFirstLanding(m_entityType, cost.m_priceCards, cost.m_priceCoins);
 }
 
 void Building::OnCardBuildingFirstLanded() {

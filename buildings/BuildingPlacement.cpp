@@ -335,6 +335,11 @@ void BuildingPlacement::DeselectAndLandBuilding() {
     if (!building->Landable()) {
         return;
     }
+    if (!building->HasLandedBefore() && !building->CanAffordFirstLanding()) {
+        // The landing would be refused and leave the card lifted with no edit to finish it.
+        DeselectAndDespawnBuilding();
+        return;
+    }
     EndEdit();
     building->OnDeselected();
     building->SetLanded(true, true);
@@ -439,6 +444,10 @@ void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDrag
     }
     // A previous edit ends first, so at most one building is ever in hand.
     DeselectBuilding(false);
+    // Shown before the first move, so the footprint test paints its tiles from the start.
+    if (platform::GameObject* footprint = building->GridObject()) {
+        footprint->SetActive(true);
+    }
     building->Rotate90(3);
     building->Move(groundPoint);
     building->Purchased = false;

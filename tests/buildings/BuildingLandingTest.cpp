@@ -29,6 +29,10 @@ public:
         Cards += delta;
         return Cards;
     }
+    int GetCardCount(EntityType entityType) const override {
+        (void)entityType;
+        return Cards;
+    }
     void ShowShop(ShopType shopType, bool animate) override {
         (void)shopType;
         (void)animate;
@@ -124,6 +128,57 @@ TEST_F(BuildingLandingTest, TheFirstLandingChargesOnceAndLaterMovesChargeNothing
     EXPECT_EQ(currency->Coins(), 900);
     EXPECT_EQ(shop.Cards, 4);
     EXPECT_EQ(building->TakeSnapshot().TilePos, (Vector2i{52, 60}));
+}
+
+TEST_F(BuildingLandingTest, AFirstLandingThatCannotBePaidIsRefusedAndTakesNothing) {
+    struct Case {
+        const char* Name;
+        int CardsHeld;
+        int CoinsHeld;
+        bool Lands;
+        int CardsAfter;
+        int CoinsAfter;
+    };
+    const Case cases[] = {
+        {"both held", 2, 100, true, 0, 0},
+        {"one card short", 1, 500, false, 1, 500},
+        {"one coin short", 5, 99, false, 5, 99},
+        {"neither held", 0, 0, false, 0, 0},
+    };
+    Level(EntityType::Decoration1).m_cost = {2, 100, 0};
+    int column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        shop.Cards = c.CardsHeld;
+        currency->SetCoins(c.CoinsHeld, true);
+        Building* building = Lifted(EntityType::Decoration1, {40 + 3 * column++, 60});
+        building->Purchased = false;
+        platform::LogCapture log;
+        building->SetLanded(true, true);
+        EXPECT_EQ(building->Landed(), c.Lands);
+        EXPECT_EQ(building->Purchased, c.Lands);
+        EXPECT_EQ(shop.Cards, c.CardsAfter);
+        EXPECT_EQ(currency->Coins(), c.CoinsAfter);
+        EXPECT_EQ(log.Messages(LogLevel::Warning).size(), c.Lands ? 0u : 1u);
+        RunUntilSettled(*building);
+        EXPECT_EQ(building->HasLandedBefore(), c.Lands);
+    }
+}
+
+TEST_F(BuildingLandingTest, OnlyTheFirstLandingPaysTheBuildReward) {
+    Level(EntityType::House2).m_coinSupply.m_collectOnBuild = 40;
+    currency->SetCoins(0, true);
+    Building* house = Lifted(EntityType::House2, {50, 60});
+    house->SetLanded(true, true);
+    EXPECT_EQ(currency->Coins(), 0) << "paid when the drop ends";
+    RunUntilSettled(*house);
+    EXPECT_EQ(currency->Coins(), 40);
+
+    house->SetLanded(false, false);
+    house->Move(Vector2i{54, 60});
+    house->SetLanded(true, true);
+    RunUntilSettled(*house);
+    EXPECT_EQ(currency->Coins(), 40);
 }
 
 TEST_F(BuildingLandingTest, ADespawnMidDropFinishesTheLandingOnceAndChargesOnce) {
