@@ -78,7 +78,7 @@ Building* Building::Spawn(const Snapshot& data) {
     }
     building->Move(data.TilePos == Invalid::TilePos ? map->GetFallbackTilePos() : data.TilePos);
     building->m_restoring = true;
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     building->m_restoring = false;
     building->m_resourceProduction = data.ResourceProduction;
     building->m_coinProduction = data.CoinProduction;
@@ -216,7 +216,7 @@ void Building::Despawn() {
     CompleteLiftDrop();
     StopAllRoutines();
     if (m_map != nullptr) {
-        SetLanded(false, false);
+        SetLanded(Landing::Lifted, Motion::Instant);
     }
     if (platform::Component* panel = m_uiInfo.Get();
         panel != nullptr && BuildingInfoPort::Instance != nullptr) {

@@ -89,7 +89,9 @@ void Building::CheckLandable() {
                                             &m_overlapRoads, paintGrid);
 }
 
-void Building::SetLanded(bool wantLanded, bool wantAnimated) {
+void Building::SetLanded(Landing landing, Motion motion) {
+    const bool wantLanded = landing == Landing::Landed;
+    const bool wantAnimated = motion == Motion::Animated;
     if (Landed() == wantLanded) {
         return;
     }
@@ -157,7 +159,7 @@ void Building::OnStartedLiftDrop() {
 }
 
 void Building::LiftCleanUpRoads() {
-    const bool removed = IsCommuteBuilding && DoRoadCleanUp(false, false);
+    const bool removed = IsCommuteBuilding && DoRoadCleanUp(RoadCleanUp::RemoveOnly);
     bool laid = false;
     for (const platform::Ref<Building>& neighbour : GetSurroundingCommuteBuildings()) {
         if (Building* live = neighbour.Get()) {
@@ -166,7 +168,8 @@ void Building::LiftCleanUpRoads() {
     }
     if (removed || laid) {
         m_map->RefreshRoadModelsAndConnections();
-        DoRoadCleanUp(true, removed);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections |
+                      (removed ? RoadCleanUp::RefreshRoadsIfChanged : RoadCleanUp::RemoveOnly));
         CheckLandable();
         BuildingServices::UpdateSupplyAndDemand();
     }
@@ -191,7 +194,7 @@ void Building::OnFinishedLiftDrop(Vector2i lastTilePosOnLand) {
     const bool roadsRemoved = DespawnRoadsUnderFootprint();
     if (roadsRemoved && !IsCommuteBuilding) {
         m_map->RefreshRoadModelsAndConnections();
-        DoRoadCleanUp(true, true);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged);
     }
     if (IsCommuteBuilding) {
         FinishCommuteLanding(roadsRemoved);
@@ -262,9 +265,9 @@ void Building::FinishCommuteLanding(bool layoutChanged) {
         platform::Log::Info(
             platform::Format("building [{0}-{1}] landed, made {2} out of {3} required connections", m_spawnId,
                              m_entityType, made, needed));
-        DoRoadCleanUp(true, true);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged);
     } else if (changed) {
-        DoRoadCleanUp(true, true);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged);
     }
     if (!IsConnectedToCity) {
         m_map->ShowBuildingDisconnectedAlert();
@@ -364,8 +367,8 @@ void Building::UpdateTopPosition() {
     }
 }
 
-bool Building::DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsIfChanged) {
-    if (refreshBuildingConnections) {
+bool Building::DoRoadCleanUp(RoadCleanUp cleanUp) {
+    if (HasFlag(cleanUp, RoadCleanUp::RefreshBuildingConnections)) {
         // A status update may run callbacks that change the map's lists, so walk a copy.
         const std::vector<platform::Ref<Building>> buildings = m_map->CommuteBuildings();
         for (const platform::Ref<Building>& building : buildings) {
@@ -383,7 +386,7 @@ bool Building::DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsI
             removed = true;
         }
     }
-    if (removed && refreshRoadsIfChanged) {
+    if (removed && HasFlag(cleanUp, RoadCleanUp::RefreshRoadsIfChanged)) {
         m_map->RefreshRoadModelsAndConnections();
     }
     return removed;

@@ -296,7 +296,7 @@ void BuildingPlacement::SelectBuilding(Building* building) {
     DeselectBuilding(false);
     m_selectedBuildingForEdit = building;
     AudioManager::SoundPlay(AudioType::LiftBuilding);
-    building->SetLanded(false, true);
+    building->SetLanded(Landing::Lifted, Motion::Animated);
     SetEditTint();
     if (Map::Instance != nullptr) {
         Map::Instance->ShowTileGrid();
@@ -342,7 +342,7 @@ void BuildingPlacement::DeselectAndLandBuilding() {
     }
     EndEdit();
     building->OnDeselected();
-    building->SetLanded(true, true);
+    building->SetLanded(Landing::Landed, Motion::Animated);
     AudioManager::SoundPlay(AudioType::DropBuilding);
     HideCommandBar();
     HideTileGrid();
@@ -487,7 +487,7 @@ void BuildingPlacement::Reset() {
         building->OnDeselected();
         if (building->HasLandedBefore()) {
             building->MoveToOldLocation();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
         } else {
             building->Despawn();
         }

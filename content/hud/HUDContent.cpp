@@ -6,7 +6,7 @@
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/HUDTruckCount.h"
-#include "content/ui/UiBuilder.h"
+#include "content/ui/UiContentNames.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
 #include "hud/HUDCitizenLeaving.h"
@@ -37,13 +37,7 @@
 #include <functional>
 #include <string>
 
-using platform::Color;
-using platform::GameObject;
-using platform::RectTransform;
-using platform::TextAnchor;
-using platform::Transform;
-using platform::Vector2;
-using namespace UiBuilder;
+using namespace UiContentNames;
 
 namespace {
 

@@ -129,7 +129,7 @@ TEST_F(BuildingTest, SnapshotsOfEveryKindRoundTrip) {
 TEST_F(BuildingTest, ALiftedBuildingIsSavedWhereItLastLanded) {
     Building* building = Place(EntityType::House1, Base());
     ASSERT_NE(building, nullptr);
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     building->Rotate90(1);
     building->Move((Base() + Vector2i{6, 2}));
     const Building::Snapshot saved = building->TakeSnapshot();
@@ -228,9 +228,9 @@ TEST_F(BuildingTest, TheFootprintOverlayIsBuiltForTheUnturnedFootprintAndShownOn
     EXPECT_FALSE(house->GridObject()->ActiveSelf()) << "hidden until the building is picked up";
 
     house->Move(Base());
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_FALSE(house->GridObject()->ActiveSelf());
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_TRUE(house->GridObject()->ActiveSelf()) << "shown while a card building is lifted";
     house->Move(Base() + Vector2i{0, 1});
     EXPECT_EQ(BuildingGrid::GetColor(1, 2), platform::Color::Green()) << "the footprint test paints it";
@@ -248,7 +248,7 @@ TEST_F(BuildingTest, ALandedHouseMarksEachDrivewayTileWithoutRoadEveryFrame) {
     EXPECT_EQ(RedLines(), 1);
 
     engine.RunFrame();
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*house);
     EXPECT_EQ(RedLines(), 0) << "a lifted building marks nothing";
 }
@@ -333,7 +333,7 @@ TEST_F(BuildingTest, ModeChangesFollowTheTableAndABurningBuildingStaysBurning) {
     building->SetDisasterActive(false);
     EXPECT_EQ(building->GetMode(), Mode::Normal);
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     building->SetSelected(true);
     building->SetDisasterActive(true);
     EXPECT_EQ(building->GetMode(), Mode::Lifted) << "lifted buildings ignore both";
@@ -352,7 +352,7 @@ TEST_F(BuildingTest, RenderStateFollowsTheMode) {
     BuildingTestAccess::Update(*building);
     EXPECT_EQ(model.OutlineIndex, 0);
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*building);
     EXPECT_FALSE(model.SunEnabled);
     EXPECT_EQ(model.DrawMode, BuildingModel::ModelDrawMode::Faded);
@@ -381,7 +381,7 @@ TEST_F(BuildingTest, TheFadedMeshIsRebuiltInEveryFrameOfALiftButNotOnceItHovers)
     // The manager rebuilds only while it holds a faded part.
     faded->AddMesh(platform::GameObject::Create("Part")->AddComponent<platform::MeshFilter>());
     Building* building = Place(EntityType::House2, Base());
-    building->SetLanded(false, true);
+    building->SetLanded(Landing::Lifted, Motion::Animated);
     ASSERT_TRUE(building->IsAnimatingLiftDrop());
     engine.RunFrames(2);
     for (int frame = 0; frame < 3 && building->IsAnimatingLiftDrop(); ++frame) {

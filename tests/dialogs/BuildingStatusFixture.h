@@ -32,7 +32,7 @@ protected:
             UIShop::Instance->AddCards(type, price.m_priceCards);
             Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
             building->MoveToVacant();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
             m_scenario.RunFrames(30);
         }
         return building;

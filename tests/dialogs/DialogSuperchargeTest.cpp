@@ -85,7 +85,7 @@ protected:
         UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
         Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
         m_building->MoveToVacant();
-        m_building->SetLanded(true, false);
+        m_building->SetLanded(Landing::Landed, Motion::Instant);
         ASSERT_TRUE(m_building->Landed());
         m_scenario.RunFrames(30);
     }

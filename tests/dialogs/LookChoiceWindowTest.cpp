@@ -25,14 +25,8 @@ namespace {
 
 using platform::testing::PngImage;
 
-struct WindowCase {
-    const char* Title;
-    int Width;
-    int Height;
-};
-
 // The look choice in a real window: the bought look's colours reach the screen.
-class LookChoiceWindowTest : public platform::testing::XvfbSuite<WindowCase> {
+class LookChoiceWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
 protected:
     static DialogBuildingStatus& Dialog() { return *DialogBuildingStatus::Instance; }
     static bool DialogOpen() { return UIController::Instance->IsTopDialog("DialogBuildingStatus"); }
@@ -45,7 +39,9 @@ protected:
         scenario.RunFrames(30);
     }
 
+    // Draws two frames of the scene as it stands, then reads them back.
     PngImage Shot(const std::string& name) {
+        EXPECT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
         const std::string path = testing::TempDir() + "look-" + name + "-" + GetParam().Title + ".png";
         EXPECT_TRUE(desktop->WriteScreenshot(path));
         return PngImage::Load(path);
@@ -82,6 +78,7 @@ TEST_P(LookChoiceWindowTest, TheChosenLookChangesTheCottagesColoursOnScreen) {
     SKIP_WITHOUT_DISPLAY();
     desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
+    StopDrawing(*desktop);
     ASSERT_TRUE(scenario.EnterCityAfterTutorial());
     platform::Ref<Building> cottage;
     scenario.RunFrameCalling([&] {
@@ -123,8 +120,8 @@ TEST_P(LookChoiceWindowTest, TheChosenLookChangesTheCottagesColoursOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LookChoiceWindowTest,
-                         testing::Values(WindowCase{"Landscape", 1280, 720},
-                                         WindowCase{"Portrait", 720, 1280}),
-                         [](const auto& info) { return std::string(info.param.Title); });
+                         testing::Values(platform::testing::WindowCase{"Landscape", 1280, 720},
+                                         platform::testing::WindowCase{"Portrait", 720, 1280}),
+                         platform::testing::WindowCaseName);
 
 } // namespace

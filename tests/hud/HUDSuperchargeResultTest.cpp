@@ -38,7 +38,7 @@ protected:
         UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
         Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
         plant->MoveToVacant();
-        plant->SetLanded(true, false);
+        plant->SetLanded(Landing::Landed, Motion::Instant);
         EXPECT_TRUE(plant->Landed());
         BuildingLevel& level = *const_cast<BuildingLevel*>(plant->m_buildingLevel);
         level.m_resourceSupply.m_productionCapacity = resourceCapacity;
