@@ -205,9 +205,9 @@ TEST_F(BuildingLandingTest, ADespawnMidDropFinishesTheLandingOnceAndChargesOnce)
 TEST_F(BuildingLandingTest, UnloadingTheMapRunsNoRoadCleanUp) {
     LayStartingRoads();
     Building* first = Lifted(EntityType::House1, {64, 79});
-    first->SetLanded(true, false);
+    first->SetLanded(Landing::Landed, Motion::Instant);
     Building* second = Lifted(EntityType::House2, {62, 80});
-    second->SetLanded(true, false);
+    second->SetLanded(Landing::Landed, Motion::Instant);
     ASSERT_TRUE(first->IsConnectedToCity);
     ASSERT_TRUE(second->IsConnectedToCity);
     std::vector<platform::Ref<Road>> roads(map->AllRoads().begin(), map->AllRoads().end());
