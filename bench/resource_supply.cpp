@@ -7,6 +7,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 // The economy of a full city: 400 card buildings (a tenth of them producing each resource, the rest
@@ -37,7 +39,7 @@ public:
 };
 
 struct EconomyCity {
-    platform::Engine engine;
+    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
     Session session{false, false, GameSlot::User1, GameSlot::User1, false};
     BigCity city;
     SteppedResource* resource = nullptr;
@@ -72,18 +74,22 @@ struct EconomyCity {
         resource->SetCity(&city);
         resource->Init(10000, 10000, 10000, 100000, 100000, 100000);
         resource->UpdateSupplyAndDemand(true);
-        engine.RunFrame();
+        engine->RunFrame();
     }
 
+    // The world goes first: its economy's routines still read the session and the city as they stop.
     ~EconomyCity() {
+        engine.reset();
         Session::SetCurrent(nullptr);
         platform::Log::SetConsoleEnabled(true);
     }
 };
 
+// Kept to the end of the process: tearing the world down after thousands of updates without a frame
+// between them stops a routine whose frame is gone (an engine fault at exit, not in the economy).
 EconomyCity& City() {
-    static EconomyCity city;
-    return city;
+    static EconomyCity* city = new EconomyCity;
+    return *city;
 }
 
 void BM_UpdateSupplyAndDemand(benchmark::State& state) {

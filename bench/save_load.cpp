@@ -1,4 +1,4 @@
-#include "content/GameScenes.h"
+#include "bench/support/BenchCity.h"
 #include "core/Utils.h"
 #include "dialogs/DialogWelcomeBack.h"
 #include "game/Game.h"
@@ -124,111 +124,83 @@ void BM_SaveLoadOverRawJson(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLoadOverRawJson)->Unit(benchmark::kMicrosecond);
 
-// A city filled to the grid: 3,000 roads over the game grid, each with a road prop.
-GameState::Snapshot FilledCityRecord() {
-    GameState::Snapshot s;
-    s.Version = GameState::SaveGameVersion;
-    s.GameLevel = 4;
-    s.Map.Roads.emplace();
-    s.Map.Gizmos.emplace();
-    const char* const props[] = {"Gizmo1", "Gizmo2", "Gizmo3", "Gizmo4", "Gizmo5"};
-    int64_t spawnId = 1;
-    for (int i = 0; i < 3000; ++i) {
-        const Vector2i tile{30 + i % 70, 41 + i / 70};
-        s.Map.Roads->push_back({spawnId++, tile});
-        s.Map.Gizmos->push_back({spawnId++, props[i % 5], tile, 90 * (i % 4)});
-    }
-    return s;
+// The main thread's part of a save, loading and leaving the benchmark cities (see bench/support/BenchCity.h).
+// Targets on the buildings city: load at most 50 ms, the main thread's part of a save at most 3 ms, leaving
+// the city at most 50 ms.
+
+void Cities(benchmark::internal::Benchmark* b) {
+    b->ArgName("city")
+        ->Arg(static_cast<int>(bench::CityKind::Buildings))
+        ->Arg(static_cast<int>(bench::CityKind::RoadsAndProps))
+        ->Unit(benchmark::kMillisecond);
 }
 
-// The game's scenes headless, on the title screen, with the filled city in slot 1's file. The network
-// clock never runs: loading and saving do not need it.
-class FilledCityScene {
-public:
-    FilledCityScene() {
-        char folder[] = "/tmp/citybuilder-bench-XXXXXX";
-        m_folder = ::mkdtemp(folder);
-        platform::Paths::SetPersistentDataPath(m_folder.string());
-        platform::PlayerPrefs::SetStore(&m_preferences);
-        platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
-        CloudTime::SetAttemptRunner([](const std::function<void()>&) {});
-        m_engine = std::make_unique<platform::Engine>();
-        GameScenes::Register();
-        platform::SceneManager::LoadScene(GameScenes::kBootScene);
-        for (int i = 0; i < 600 && !IsOnTitleScreen(); ++i)
-            m_engine->RunFrame();
-        const std::string text = platform::DumpJson(platform::ToJson(FilledCityRecord()));
-        (void)Utils::WriteStringToFile(text, GameState::GetGameFile(GameSlot::User1));
+// Reading, checking and restoring the city's slot file; the unload before is not counted.
+void BM_LoadCitySlot(benchmark::State& state) {
+    bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
+    if (!city.Check(state)) {
+        return;
     }
-    ~FilledCityScene() {
-        Game::State.FinishWrites();
-        m_engine.reset();
-        platform::PlayerPrefs::SetStore(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    // As the session switch does: the current session saved and its world cleared, a frame (which frees
-    // that world), the city restored.
-    void LoadCity() {
-        UnloadCity();
-        RestoreCity();
-    }
-    void UnloadCity() {
-        GameState::Unload1();
-        Game::State.SaveBeforeUnload();
-        GameState::Unload2();
-        m_engine->RunFrame();
-    }
-    void RestoreCity() {
-        Game::State = GameState::City(GameSlot::User1, false);
-        Game::State.Load();
-    }
-
-private:
-    static bool IsOnTitleScreen() {
-        return Game::Instance != nullptr && !Game::Instance->IsLoading() && Game::State.IsTitleScreen();
-    }
-
-    std::filesystem::path m_folder;
-    platform::MemoryPreferences m_preferences;
-    std::unique_ptr<platform::Engine> m_engine;
-};
-
-// Reading, checking and restoring the slot file of the filled city; the unload before is not counted.
-void BM_LoadFilledCitySlot(benchmark::State& state) {
-    FilledCityScene scene;
     for (auto _ : state) {
         state.PauseTiming();
-        scene.UnloadCity();
+        city.UnloadCity();
         state.ResumeTiming();
-        scene.RestoreCity();
+        city.RestoreCity();
     }
-    state.counters["roads"] = static_cast<double>(Map::Instance->AllRoads().size());
-    state.counters["props"] = static_cast<double>(Game::State.TakeSnapshot().Map.Gizmos->size());
+    city.ReportCounts(state);
 }
-BENCHMARK(BM_LoadFilledCitySlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCitySlot)->Apply(Cities);
 
-// The main thread's part of a save of the filled city: the snapshot, its text and the hand-over to the
-// writer, which writes and syncs while the next frames run.
-void BM_SaveFilledCityOnTheMainThread(benchmark::State& state) {
-    FilledCityScene scene;
-    scene.LoadCity();
+// Leaving the city through the game's own session switch until the title screen is up (both unload passes,
+// the last save between them, the frames of the switch and the title's load); entering again is not counted.
+void BM_LeaveCity(benchmark::State& state) {
+    bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
+    if (!city.Check(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        if (!city.LeaveToTitle()) {
+            state.SkipWithError("the title screen did not come up");
+            return;
+        }
+        state.PauseTiming();
+        const bool entered = city.EnterAgain();
+        state.ResumeTiming();
+        if (!entered) {
+            state.SkipWithError("the city did not come up again");
+            return;
+        }
+    }
+    city.ReportCounts(state);
+}
+BENCHMARK(BM_LeaveCity)->Apply(Cities);
+
+// The main thread's part of a save: the snapshot, its text and the hand-over to the writer, which writes
+// and syncs while the next frames run.
+void BM_SaveCityOnTheMainThread(benchmark::State& state) {
+    bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
+    if (!city.Check(state)) {
+        return;
+    }
     for (auto _ : state) {
         Game::State.Save();
         Game::State.ProcessSave(false);
     }
     Game::State.FinishWrites();
+    city.ReportCounts(state);
 }
-BENCHMARK(BM_SaveFilledCityOnTheMainThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCityOnTheMainThread)->Apply(Cities);
 
-// A forced save of the filled city, which waits for the write and its syncs.
-void BM_ForcedSaveOfTheFilledCity(benchmark::State& state) {
-    FilledCityScene scene;
-    scene.LoadCity();
+// A forced save, which waits for the write and its syncs.
+void BM_ForcedSaveOfTheCity(benchmark::State& state) {
+    bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
+    if (!city.Check(state)) {
+        return;
+    }
     for (auto _ : state)
         Game::State.ProcessSave(true);
+    city.ReportCounts(state);
 }
-BENCHMARK(BM_ForcedSaveOfTheFilledCity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForcedSaveOfTheCity)->Apply(Cities);
 
 } // namespace

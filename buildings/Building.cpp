@@ -243,10 +243,13 @@ void Building::Despawn() {
     }
     m_uiInfo = nullptr;
     m_carParks.Deactivate();
+    const bool unloading = m_map != nullptr && m_map->IsUnloading();
     if (m_map != nullptr && m_spawnId >= 0) {
         m_map->DeregisterBuilding(this);
     }
-    BuildingServices::UpdateSupplyAndDemand();
+    if (!unloading) {
+        BuildingServices::UpdateSupplyAndDemand();
+    }
     m_model.Clear();
     platform::Destroy(GetGameObject());
 }

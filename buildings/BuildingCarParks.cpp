@@ -40,6 +40,7 @@ const std::vector<int32_t>& SlotsOf(const BuildingLevel::CarParks& slots, Edge e
 
 bool BuildingCarParks::Init(const CarParkSite& site) {
     m_site = site;
+    m_missingRoadMarks.Valid = false;
     const float unit = UnitSize();
     for (const Edge edge : AllEdges) {
         const bool hasSlots = !SlotsOf(site.Slots, edge).empty();
@@ -446,10 +447,29 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
     }
     // The marks blink: shown for 0.8 of every second.
     if (state.Resting && std::fmod(platform::Time::ScaledTimeAsDouble(), 1.0) < 0.8) {
-        for (const Edge edge : AllEdges) {
-            if (!SlotsOf(m_site.Slots, edge).empty()) {
-                DrawMissingRoad(edge, state.ModelLocal);
+        const Map* map = Map::Instance;
+        const platform::Transform* building = m_site.Transform.Get();
+        if (map == nullptr || building == nullptr) {
+            return;
+        }
+        MissingRoadMarks& marks = m_missingRoadMarks;
+        const platform::Matrix4x4& buildingMatrix = building->LocalToWorldMatrix();
+        if (!marks.Valid || marks.Grid != map || marks.RoadTiles != map->RoadTilesVersion() ||
+            !(marks.BuildingMatrix == buildingMatrix) || !(marks.ModelLocal == state.ModelLocal)) {
+            marks.Valid = true;
+            marks.Grid = map;
+            marks.RoadTiles = map->RoadTilesVersion();
+            marks.BuildingMatrix = buildingMatrix;
+            marks.ModelLocal = state.ModelLocal;
+            marks.Lines.clear();
+            for (const Edge edge : AllEdges) {
+                if (!SlotsOf(m_site.Slots, edge).empty()) {
+                    FindMissingRoad(edge, state.ModelLocal);
+                }
             }
+        }
+        for (const auto& [start, end] : marks.Lines) {
+            DebugGraphics::DrawLine(start, end, platform::Color::Red(), 0.1f);
         }
     }
     if (state.ShowParkingBays) {
@@ -459,7 +479,7 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
     }
 }
 
-void BuildingCarParks::DrawMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const {
+void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const {
     const Map* map = Map::Instance;
     const platform::Transform* building = m_site.Transform.Get();
     if (map == nullptr || building == nullptr) {
@@ -492,7 +512,7 @@ void BuildingCarParks::DrawMissingRoad(Edge edge, const platform::Matrix4x4& mod
     const platform::Vector3 out = building->TransformDirection(side.Out) * unit;
     for (int i = 0; i < side.Tiles; ++i) {
         if (map->GetRoad(point + (step + out) * 0.5f) == nullptr) {
-            DebugGraphics::DrawLine(point, point + step, platform::Color::Red(), 0.1f);
+            m_missingRoadMarks.Lines.emplace_back(point, point + step);
         }
         point += step;
     }

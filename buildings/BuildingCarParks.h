@@ -11,10 +11,12 @@
 #include "vehicles/Vehicle.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class Building;
+class Map;
 class Road;
 
 namespace platform {
@@ -121,11 +123,23 @@ private:
     const BuildingEdge* FindEdge(Edge edge) const;
     bool HasBay(Edge edge, int slot) const;
     void MarkPathToGate(const BuildingEdge& edge) const;
-    void DrawMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const;
+    void FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const;
+
+    // The red marks of the driveway sides without road, kept until a road tile, the building or its model
+    // moves: most buildings rest for good, so the marks are found once and drawn every frame.
+    struct MissingRoadMarks {
+        bool Valid = false;
+        const Map* Grid = nullptr;
+        std::uint64_t RoadTiles = 0;
+        platform::Matrix4x4 BuildingMatrix = platform::Matrix4x4::Identity();
+        platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
+        std::vector<std::pair<platform::Vector3, platform::Vector3>> Lines;
+    };
 
     CarParkSite m_site;
     std::vector<std::unique_ptr<ParkingBay>> m_parkingBays;
     std::vector<platform::Ref<Vehicle>> m_vehicleAssignments;
     EdgeDictionary<std::unique_ptr<BuildingEdge>> m_buildingEdges;
     bool m_isDeactivated = false;
+    mutable MissingRoadMarks m_missingRoadMarks;
 };

@@ -125,7 +125,7 @@ bool Building::IsAnimatingLiftDrop() const {
 }
 
 bool Building::IsLoading() const {
-    return m_restoring || BuildingServices::IsSessionLoading();
+    return m_restoring || BuildingServices::IsSessionLoading() || (m_map != nullptr && m_map->IsUnloading());
 }
 
 void Building::CompleteLiftDrop() {

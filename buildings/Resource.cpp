@@ -117,6 +117,7 @@ void Resource::Reset() {
     m_buildingsProducingPower.clear();
     m_buildingsRequiringPower.clear();
     m_vehiclesRequiringFood.clear();
+    m_lastSupplyLine.clear();
     StopAllRoutines();
 }
 

@@ -267,6 +267,7 @@ private:
     // Only compared, never called: which HUD's bars were set up.
     const ResourceHudPort* m_initialisedHud = nullptr;
     bool m_supplyAndDemandInitialised = false;
+    std::string m_lastSupplyLine;
     int m_levelPower = 0;
     int m_levelFood = 0;
     int m_levelRoads = 0;

@@ -69,11 +69,16 @@ void Resource::UpdateSupplyAndDemand(bool forced) {
     required[kRoads] = GetTotalRoadRequirement();
     rates[kRoads] = GetTotalRoadConsumeRate();
     StoreSupplyAndDemand(storage, production, rates, required);
-    platform::Log::Info(platform::Format(
+    std::string line = platform::Format(
         "Resources:  Power=[storage {0}, required {1}, usage {2:0.00}/sec]  Food=[storage {3}, required {4}, "
         "usage {5:0.00}/sec]  Road=[storage {6}, required {7}, usage {8:0.00}/sec]",
         m_storagePower, m_requiredPower, m_consumeRatePower, m_storageFood, m_requiredFood, m_consumeRateFood,
-        m_storageRoads, m_requiredRoads, m_consumeRateRoads));
+        m_storageRoads, m_requiredRoads, m_consumeRateRoads);
+    // Every building change recomputes: the line tells only what changed.
+    if (line != m_lastSupplyLine) {
+        platform::Log::Info(line);
+        m_lastSupplyLine = std::move(line);
+    }
     if (!m_supplyAndDemandInitialised) {
         ConsumeResourcesAtGameLoad();
     }

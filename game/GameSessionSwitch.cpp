@@ -48,8 +48,10 @@ platform::Routine Game::SwitchSession(GameSlot gameSlot, bool gameIntro, bool fo
         if (Analytics::Instance != nullptr)
             Analytics::Instance->GameOver();
     }
-    LoadingScope loading(*this);
     const bool leftIntro = State.IsGameIntro();
+    if (!State.IsTitleScreen() && !leftIntro)
+        GameState::FinishPendingBuildingWork();
+    LoadingScope loading(*this);
     platform::Log::Info("game pre-unload " + SessionLogSuffix());
     GameState::Unload1();
     platform::Log::Info("game save " + SessionLogSuffix());

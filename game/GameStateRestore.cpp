@@ -189,6 +189,11 @@ void GameState::FinishRestore(bool resetGame) {
         With<DialogGameFinished>([](DialogGameFinished& m) { m.Show(); });
 }
 
+void GameState::FinishPendingBuildingWork() {
+    With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
+    With<Map>([](Map& m) { m.CompleteLiftDrops(); });
+}
+
 void GameState::Unload1() {
     With<ParticlesManager>([](ParticlesManager& m) { m.Reset(); });
     With<Game>([](Game& m) { m.Reset(); });

@@ -176,6 +176,7 @@ void Map::InitCollections() {
     m_allRoads.clear();
     m_roadsInPlayGrid.clear();
     m_roadsByTile.assign(tileCount, nullptr);
+    ++m_roadTilesVersion;
 
     m_allVehicles.clear();
     m_vehiclesByTile.assign(tileCount, {});
@@ -485,6 +486,7 @@ void Map::UpdateTiles(Road* road, bool active) {
         return;
     }
     m_roadsByTile[static_cast<size_t>(TileIndex(tile))] = active ? road : nullptr;
+    ++m_roadTilesVersion;
     if (IsInGameGrid(tile)) {
         m_AStar.SetTileType(TilePosToAStarPos(tile),
                             active ? AStarTile::RoadType::Road : AStarTile::RoadType::None);

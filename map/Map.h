@@ -217,6 +217,8 @@ public:
 
     // Road queries.
     const RoadList& AllRoads() const { return m_allRoads; }
+    // Increases whenever a tile gains or loses its road.
+    std::uint64_t RoadTilesVersion() const { return m_roadTilesVersion; }
     const RoadList& RoadsInPlayGrid() const { return m_roadsInPlayGrid; }
     Road* GetRoad(Vector2i tilePos) const;
     Road* GetRoad(platform::Vector3 worldPos) const { return GetRoad(WorldPosToTilePosUnclamped(worldPos)); }
@@ -298,6 +300,11 @@ public:
     // Null does nothing.
     void Restore(const Snapshot* data);
     void Reset();
+    // While Reset despawns the world: buildings go without the road clean-up, supply updates and finish
+    // steps a player's lift or removal needs (nothing of the old world is saved after the unload's save).
+    bool IsUnloading() const { return m_unloading; }
+    // Runs the finish step of every lift or drop still animating.
+    void CompleteLiftDrops();
 
 protected:
     void Awake() override;
@@ -343,6 +350,8 @@ private:
     std::unordered_map<int64_t, platform::Ref<Building>> m_buildingsBySpawnId;
     RoadList m_allRoads;
     RoadList m_roadsInPlayGrid;
+    std::uint64_t m_roadTilesVersion = 1;
+    bool m_unloading = false;
     RoadList m_roadsByTile;
     VehicleList m_allVehicles;
     std::vector<VehicleList> m_vehiclesByTile;

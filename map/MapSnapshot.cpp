@@ -275,7 +275,18 @@ void Map::RestoreGizmos(const std::vector<Gizmo::Snapshot>& records, std::unorde
     }
 }
 
+void Map::CompleteLiftDrops() {
+    // A finish step can lay or remove roads and buildings: walk a copy.
+    const BuildingList buildings = m_allBuildings;
+    for (const platform::Ref<Building>& ref : buildings) {
+        if (Building* building = ref.Get()) {
+            building->CompleteLiftDrop();
+        }
+    }
+}
+
 void Map::Reset() {
+    m_unloading = true;
     DespawnChildren<Gizmo>(m_gizmosRoot.Get());
     DespawnChildren<Vehicle>(m_vehiclesRoot.Get());
     DespawnChildren<Vehicle>(m_highwayVehiclesRoot.Get());
@@ -283,6 +294,7 @@ void Map::Reset() {
     DespawnChildren<Building>(m_otherBuildingsRoot.Get());
     DespawnChildren<Building>(m_shopStagingRoot.Get());
     DespawnChildren<Road>(m_roadsRoot.Get());
+    m_unloading = false;
     InitCollections();
     m_AStar.Reset();
     m_nextSpawnId = 0;

@@ -3,6 +3,7 @@
 #include "platform/physics/RaycastHit.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class ClippableBuilding;
@@ -26,7 +27,8 @@ public:
     static constexpr const char* kBuildingTag = "Building";
 
     // Refills ClippedBuildings with the buildings found this frame, each once, in query order, and has
-    // each of them drawn invisible for the frame.
+    // each of them drawn invisible for the frame. The queries run again only when the camera or a collider
+    // of the building layers moved, came or went; otherwise the last frame's list is asked again.
     void Run(const platform::Camera& camera);
     const std::vector<ClippableBuilding*>& ClippedBuildings() const { return m_buildingList; }
 
@@ -35,10 +37,16 @@ public:
 
 private:
     void EnsureBuffers();
+    void Query(const platform::Camera& camera);
     void AddBuildingOf(const platform::Collider* collider);
+    // What the queries depend on: the camera's placement and lens, and the placement of every queryable
+    // collider of the mask.
+    std::uint64_t Fingerprint(const platform::Camera& camera) const;
 
     std::array<platform::Collider*, MaxHits> m_buildingColliders{};
     std::array<platform::RaycastHit, MaxHits> m_buildingRaycastHits{};
     std::vector<ClippableBuilding*> m_buildingList;
     int m_buildingLayerMask = 0;
+    std::uint64_t m_lastFingerprint = 0;
+    bool m_hasResult = false;
 };

@@ -400,4 +400,34 @@ TEST_F(BuildingCarParksTest, MissingRoadMarksBlinkOnTheDrivewaySides) {
     EXPECT_TRUE(DebugGraphics::Lines().empty());
 }
 
+// The marks are found once and kept while nothing moves: a road that goes, or a building that moves, must
+// show at once.
+TEST_F(BuildingCarParksTest, MissingRoadMarksFollowRoadsAndTheBuilding) {
+    BuildingCarParks carParks;
+    const CarParkSite site = SiteAt({50, 50}, {2, 1}, Slots({0, 1}));
+    carParks.Init(site);
+    Road* road = Road::Spawn({51, 51});
+    CarParkDrawState state;
+    state.Resting = true;
+    carParks.DrawStatus(state);
+    ASSERT_EQ(DebugGraphics::Lines().size(), 1u);
+    const platform::Vector3 before = DebugGraphics::Lines()[0].Start;
+
+    engine.RunFrame();
+    carParks.DrawStatus(state);
+    ASSERT_EQ(DebugGraphics::Lines().size(), 1u) << "drawn again every frame";
+    EXPECT_EQ(DebugGraphics::Lines()[0].Start, before);
+
+    engine.RunFrame();
+    road->Despawn();
+    carParks.DrawStatus(state);
+    EXPECT_EQ(DebugGraphics::Lines().size(), 2u) << "the despawned road's tile is marked again";
+
+    engine.RunFrame();
+    site.Transform->SetPosition(site.Transform->Position() + platform::Vector3(0.0f, 0.0f, 10.0f));
+    carParks.DrawStatus(state);
+    ASSERT_EQ(DebugGraphics::Lines().size(), 2u);
+    EXPECT_NEAR(DebugGraphics::Lines()[0].Start.z - before.z, 10.0f, 1e-4f) << "the marks move with it";
+}
+
 } // namespace

@@ -200,6 +200,33 @@ TEST_F(BuildingLandingTest, ADespawnMidDropFinishesTheLandingOnceAndChargesOnce)
     EXPECT_EQ(currency->Coins(), 900) << "restoring is never charged";
 }
 
+// Unloading despawns every building without the lift's road clean-up: no road is marked for keeping (the
+// clean-up's path search), none is despawned early and no neighbour gets new roads, loading flag or not.
+TEST_F(BuildingLandingTest, UnloadingTheMapRunsNoRoadCleanUp) {
+    LayStartingRoads();
+    Building* first = Lifted(EntityType::House1, {64, 79});
+    first->SetLanded(Landing::Landed, Motion::Instant);
+    Building* second = Lifted(EntityType::House2, {62, 80});
+    second->SetLanded(Landing::Landed, Motion::Instant);
+    ASSERT_TRUE(first->IsConnectedToCity);
+    ASSERT_TRUE(second->IsConnectedToCity);
+    std::vector<platform::Ref<Road>> roads(map->AllRoads().begin(), map->AllRoads().end());
+    for (const platform::Ref<Road>& road : roads) {
+        road->TempWorkData = false;
+    }
+    const size_t roadCount = roads.size();
+    platform::LogCapture log;
+    map->Reset();
+    for (const platform::Ref<Road>& road : roads) {
+        ASSERT_TRUE(road) << "destroyed at the end of the frame, not before";
+        EXPECT_FALSE(road->TempWorkData) << road->TilePos().ToString();
+    }
+    EXPECT_EQ(roads.size(), roadCount);
+    EXPECT_FALSE(log.ContainsPrefix("building [")) << "no landing or lift steps";
+    EXPECT_TRUE(map->AllRoads().empty());
+    EXPECT_TRUE(map->AllBuildings().empty());
+}
+
 TEST_F(BuildingLandingTest, LandingOnRoadsRemovesThem) {
     RoadLine({50, 60}, {52, 60});
     Building* building = Lifted(EntityType::Decoration1, {51, 60});

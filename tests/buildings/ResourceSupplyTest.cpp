@@ -43,6 +43,33 @@ TEST_F(ResourceSupplyTest, RecomputeSumsProducersAndConnectedConsumersOnly) {
                              "required 0, usage 0.00/sec]  Road=[storage 0, required 0, usage 0.00/sec]"));
 }
 
+TEST_F(ResourceSupplyTest, TheSupplyLineIsLoggedOnlyWhenTheResultChanges) {
+    city.Buildings = {Producer(ResourceType::Power, 50, 0.25f, {0, 0, 0}), Consumer(3, 0.2f, {5, 0, 0})};
+    const auto supplyLines = [](const platform::LogCapture& log) {
+        int lines = 0;
+        for (const std::string& message : log.Messages(platform::LogLevel::Info)) {
+            lines += message.starts_with("Resources:  Power=") ? 1 : 0;
+        }
+        return lines;
+    };
+    platform::LogCapture log;
+    resource->UpdateSupplyAndDemand(true);
+    resource->UpdateSupplyAndDemand(true);
+    resource->UpdateSupplyAndDemand(false);
+    EXPECT_EQ(supplyLines(log), 1) << "the same result again says nothing";
+
+    city.Buildings.push_back(Consumer(2, 0.1f, {2, 0, 0}));
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(supplyLines(log), 2);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
+                             "Resources:  Power=[storage 50, required 5, usage 0.30/sec]  Food=[storage 0, "
+                             "required 0, usage 0.00/sec]  Road=[storage 0, required 0, usage 0.00/sec]"));
+
+    resource->Reset();
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(supplyLines(log), 3) << "a new session logs its first result";
+}
+
 TEST_F(ResourceSupplyTest, WithoutProducersConsumersKeepGatheringOrderAndInfiniteDistance) {
     city.Buildings = {Consumer(1, 0.0f, {9, 0, 0}), Consumer(1, 0.0f, {1, 0, 0}),
                       Consumer(1, 0.0f, {5, 0, 0})};

@@ -128,4 +128,31 @@ TEST_F(BuildingClippingTest, AsksEachFoundBuildingOnceAFrameToBeDrawnInvisible) 
     EXPECT_EQ(counted->Clips, 2);
 }
 
+// The queries are kept while nothing moves, so whatever moves must be seen: a building moved in or out, one
+// that comes, one that is switched off.
+TEST_F(BuildingClippingTest, ABuildingThatMovesComesOrGoesIsFoundWithoutACameraMove) {
+    const Vector3 thin(0.1f, 0.1f, 0.1f);
+    Building* moving = AddBuilding("Moving", Vector3(5.0f, -3.0f, 0.3f), thin);
+    m_clipping.Run(*m_camera);
+    EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
+
+    moving->GetTransform()->SetPosition(Vector3(-5.0f, 0.0f, 0.0f));
+    m_clipping.Run(*m_camera);
+    EXPECT_TRUE(Clipped(moving)) << "moved through its root into the box";
+
+    Building* arrived = AddBuilding("Arrived", Vector3(0.0f, 4.0f, 0.3f), thin);
+    m_clipping.Run(*m_camera);
+    EXPECT_TRUE(Clipped(moving));
+    EXPECT_TRUE(Clipped(arrived));
+
+    moving->GetGameObject()->SetActive(false);
+    m_clipping.Run(*m_camera);
+    EXPECT_FALSE(Clipped(moving));
+    EXPECT_TRUE(Clipped(arrived));
+
+    arrived->GetTransform()->SetPosition(Vector3(0.0f, 20.0f, 0.0f));
+    m_clipping.Run(*m_camera);
+    EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
+}
+
 } // namespace

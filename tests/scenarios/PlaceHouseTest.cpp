@@ -81,4 +81,53 @@ TEST(PlaceHouseTest, LeavingTheCityMidDropKeepsTheHouseAndChargesItOnce) {
     EXPECT_EQ(Held().Cards, before.Cards - 1);
 }
 
+// Leaving the city in any frame of a drop, or while a landed house is lifted for an edit, keeps the house's
+// driveway road and its connection: the drop's finish step and the put-back both run before the last save.
+TEST(PlaceHouseTest, LeavingTheCityInAnyFrameOfADropOrAnEditKeepsTheDriveway) {
+    struct Case {
+        const char* Name;
+        bool Edit;
+        int Frames;
+        bool MoveAway;
+    };
+    const Case cases[] = {
+        {"drop, the frame of the confirm", false, 0, false},
+        {"drop, early in the fall", false, 2, false},
+        {"drop, mid-fall", false, 10, false},
+        {"drop, near the ground", false, 25, false},
+        {"edit, the frame of the lift", true, 0, false},
+        {"edit, mid-lift", true, 5, false},
+        {"edit, lifted", true, 60, false},
+        {"edit, lifted and moved away", true, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Scenario scenario;
+        ASSERT_TRUE(scenario.Boot());
+        ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+        PlaceHouse(scenario);
+        scenario.RunFrameCalling([] { BuildingPlacement::Instance->ConfirmPlacement(); });
+        if (c.Edit) {
+            scenario.RunFrames(90);
+            Building* house = Map::Instance->GetBuilding(kHouseTile);
+            ASSERT_NE(house, nullptr);
+            ASSERT_TRUE(house->IsConnectedToCity);
+            scenario.RunFrameCalling([&] { BuildingPlacement::Instance->LongTouch_Edit(house); });
+            ASSERT_FALSE(house->Landed());
+            if (c.MoveAway) {
+                scenario.RunFrameCalling([&] { house->Move(kHouseTile + Vector2i{-3, -3}); });
+            }
+        }
+        scenario.RunFrames(c.Frames);
+
+        ASSERT_TRUE(scenario.LeaveToTitleScreen());
+        ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+        Building* house = Map::Instance->GetBuilding(kHouseTile);
+        ASSERT_NE(house, nullptr);
+        EXPECT_TRUE(house->Landed());
+        EXPECT_NE(Map::Instance->GetRoad(kHouseTile + Vector2i{0, 1}), nullptr) << "its driveway road";
+        EXPECT_TRUE(house->IsConnectedToCity);
+    }
+}
+
 } // namespace

@@ -1,0 +1,41 @@
+#include "bench/support/BenchCity.h"
+#include "buildings/Resource.h"
+
+#include <benchmark/benchmark.h>
+
+// The economy on the buildings benchmark city, through the scene's own economy and its map. Targets: the
+// frame step at most 20 us, a supply-and-demand update at most 200 us.
+
+namespace {
+
+struct FrameStepAccess : Resource {
+    static void Step(Resource& resource) { (resource.*(&FrameStepAccess::Update))(); }
+};
+
+void BM_FullCityUpdateSupplyAndDemand(benchmark::State& state) {
+    bench::BenchCity city(bench::CityKind::Buildings);
+    if (!city.Check(state)) {
+        return;
+    }
+    Resource* resource = Resource::Instance;
+    for (auto _ : state) {
+        resource->UpdateSupplyAndDemand(false);
+    }
+    city.ReportCounts(state);
+}
+BENCHMARK(BM_FullCityUpdateSupplyAndDemand)->Unit(benchmark::kMicrosecond);
+
+void BM_FullCityFrameStep(benchmark::State& state) {
+    bench::BenchCity city(bench::CityKind::Buildings);
+    if (!city.Check(state)) {
+        return;
+    }
+    Resource* resource = Resource::Instance;
+    for (auto _ : state) {
+        FrameStepAccess::Step(*resource);
+    }
+    city.ReportCounts(state);
+}
+BENCHMARK(BM_FullCityFrameStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace

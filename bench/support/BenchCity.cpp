@@ -1,0 +1,318 @@
+#include "bench/support/BenchCity.h"
+
+#include "app/SlotAutoEntry.h"
+#include "buildings/Building.h"
+#include "buildings/BuildingData.h"
+#include "buildings/BuildingDatabase.h"
+#include "content/GameScenes.h"
+#include "core/Entity.h"
+#include "core/GameSettings.h"
+#include "core/Utils.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "map/ExpansionTiers.h"
+#include "map/ExpansionZones.h"
+#include "map/Map.h"
+#include "platform/net/Network.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/text/EnumNames.h"
+#include "services/CloudTime.h"
+#include "services/CloudTimeSntp.h"
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kBuildingTarget = 360;
+constexpr int kBuildingsCityRoads = 2500;
+// More than the game grid holds: the roads-and-props city is paved to the edge.
+constexpr int kFullGridRoads = 4000;
+constexpr int kFullGridProps = 3000;
+// Buildings stand in bands three tiles deep with a row of road between bands.
+constexpr int kBandDepth = 3;
+
+struct Planned {
+    EntityType Type;
+    int Level;
+    Vector2i Size;
+};
+
+// Every card type at every level once, then the one-tile houses and decorations a grown city is full of.
+std::vector<Planned> PlanBuildings() {
+    std::vector<Planned> all;
+    std::vector<Planned> small;
+    const BuildingDatabase* database = BuildingDatabase::Instance;
+    if (database == nullptr) {
+        return all;
+    }
+    for (const EntityType type : Entity::CardBuildingTypes) {
+        const BuildingData* data = database->GetBuildingData(type);
+        if (data == nullptr) {
+            continue;
+        }
+        const Vector2i size{data->m_tileSizeX, data->m_tileSizeY};
+        for (const auto& [level, record] : data->BuildingLevels()) {
+            all.push_back({type, level, size});
+            if (size == Vector2i::one) {
+                small.push_back({type, level, size});
+            }
+        }
+    }
+    for (size_t i = 0; all.size() < kBuildingTarget && !small.empty(); ++i) {
+        all.push_back(small[i % small.size()]);
+    }
+    return all;
+}
+
+} // namespace
+
+BenchCity::BenchCity(CityKind kind)
+    : m_kind(kind),
+      m_clock(*platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc)),
+      m_clockScope(m_clock), m_timeServers([this](const platform::DatagramRequest& request) {
+          const auto reply = CloudTimeSntp::BuildReply(request.Payload, m_clock.UtcNow());
+          return platform::Result<std::vector<std::uint8_t>>(
+              std::vector<std::uint8_t>(reply.begin(), reply.end()));
+      }),
+      m_timeServersScope(m_timeServers), m_httpScope(m_http) {
+    platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
+    const char* keep = std::getenv("BENCH_CITY_DIR");
+    m_keepDataDir = keep != nullptr;
+    m_dataDir = m_keepDataDir
+                    ? std::filesystem::path(keep)
+                    : std::filesystem::temp_directory_path() / ("bench_city_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dataDir / "User1");
+    std::filesystem::create_directories(m_dataDir);
+    CloudTime::ResetSettings();
+    CloudTime::SetServerList({"time.bench.test"});
+    CloudTime::SetAttemptRunner([](std::function<void()> job) { job(); });
+    platform::Paths::SetPersistentDataPath(m_dataDir.string());
+    platform::PlayerPrefs::SetStore(&m_preferences);
+    Utils::SetStartUpSeed(1234u);
+    GameSettings::ResetToDefaults();
+    m_engine = std::make_unique<platform::Engine>();
+    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame,
+                           [this] { m_clock.AdvanceSeconds(kFrameSeconds); });
+    GameScenes::Register();
+    platform::SceneManager::LoadScene(GameScenes::kBootScene);
+    m_ready = EnterCity();
+    if (!m_ready) {
+        return;
+    }
+    BuyEveryZone();
+    if (kind == CityKind::Buildings) {
+        FillWithBuildings();
+        FillWithRoads(kBuildingsCityRoads - static_cast<int>(Map::Instance->AllRoads().size()), 0);
+    } else {
+        FillWithRoads(kFullGridRoads, kFullGridProps);
+    }
+    // Let the city settle (road refreshes, fades, the first saves), then keep it in its slot file.
+    m_engine->RunFrames(300);
+    Game::State.ProcessSave(true);
+}
+
+BenchCity::~BenchCity() {
+    Game::State.FinishWrites();
+    m_engine.reset();
+    platform::PlayerPrefs::SetStore(nullptr);
+    platform::Paths::SetPersistentDataPath("");
+    Utils::SetStartUpSeed(std::nullopt);
+    CloudTime::ResetSettings();
+    if (!m_keepDataDir) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+    platform::Log::SetConsoleEnabled(true);
+}
+
+bool BenchCity::RunUntil(const std::function<bool()>& condition, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        if (condition()) {
+            return true;
+        }
+        m_engine->RunFrame();
+    }
+    return condition();
+}
+
+bool BenchCity::Check(benchmark::State& state) {
+    if (!m_ready) {
+        state.SkipWithError("the city did not come up");
+    }
+    return m_ready;
+}
+
+CityCounts BenchCity::Count() {
+    CityCounts counts;
+    if (const Map* map = Map::Instance) {
+        const Map::Snapshot snapshot = map->TakeSnapshot();
+        if (snapshot.Buildings) {
+            for (const auto& building : *snapshot.Buildings) {
+                counts.Buildings +=
+                    Entity::IsCardBuilding(Entity::GetEntityType(building.EntityType)) ? 1 : 0;
+            }
+        }
+        counts.Roads = snapshot.Roads ? static_cast<int>(snapshot.Roads->size()) : 0;
+        counts.Props = snapshot.Gizmos ? static_cast<int>(snapshot.Gizmos->size()) : 0;
+    }
+    counts.Renderers = static_cast<int>(platform::RenderSystem::Get().RendererCount());
+    if (const auto* backend = platform::RenderSystem::Get().NullBackend()) {
+        counts.Draws = backend->DrawCount();
+    }
+    return counts;
+}
+
+bool BenchCity::ReportCounts(benchmark::State& state) {
+    const CityCounts counts = Count();
+    state.counters["buildings"] = counts.Buildings;
+    state.counters["roads"] = counts.Roads;
+    state.counters["props"] = counts.Props;
+    state.counters["renderers"] = counts.Renderers;
+    state.counters["draws"] = counts.Draws;
+    const CityCounts& floor = m_kind == CityKind::Buildings ? kBuildingsCityFloor : kRoadsAndPropsCityFloor;
+    if (counts.Buildings < floor.Buildings || counts.Roads < floor.Roads || counts.Props < floor.Props) {
+        state.SkipWithError(("the city is smaller than stated: " + std::to_string(counts.Buildings) +
+                             " buildings, " + std::to_string(counts.Roads) + " roads, " +
+                             std::to_string(counts.Props) + " props")
+                                .c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool Settled() {
+    return Game::Instance != nullptr && Game::Instance->Touch() != nullptr && !Game::Instance->IsLoading();
+}
+
+} // namespace
+
+bool BenchCity::LeaveToTitle() {
+    Game::Instance->StartTitleScreen(false);
+    return RunUntil([] { return Settled() && Game::State.IsTitleScreen(); }, 60);
+}
+
+bool BenchCity::EnterAgain() {
+    Game::Instance->StartGame(GameSlot::User1, false, false);
+    return RunUntil([] { return Settled() && Game::State.SaveSlot() == GameSlot::User1; }, 60);
+}
+
+bool BenchCity::EnterCity() {
+    const auto settled = Settled;
+    if (!RunUntil([&] { return settled() && Game::State.IsTitleScreen(); })) {
+        return false;
+    }
+    auto* entry = platform::GameObject::Create("BenchSlotEntry")->AddComponent<SlotAutoEntry>();
+    entry->m_slot = GameSlot::User1;
+    const platform::Ref<SlotAutoEntry> ref(entry);
+    const bool entered = RunUntil([&] { return ref && ref->HasEntered() && settled(); });
+    if (ref) {
+        platform::DestroyImmediate(ref->GetGameObject());
+    }
+    return entered && Map::Instance != nullptr;
+}
+
+// As buying each zone does, without its price: the zone's buildings go and its unlocks are revealed.
+void BenchCity::BuyEveryZone() {
+    std::set<int> zones;
+    for (const Building* zone : ExpansionZones::AllZoneBuildings()) {
+        zones.insert(zone->m_extraData);
+    }
+    for (const int zone : zones) {
+        ExpansionZones::DespawnZone(zone);
+    }
+    if (ExpansionTiers* tiers = ExpansionTiers::Instance) {
+        tiers->RestoreExpansionsLevel(static_cast<int>(zones.size()));
+    }
+}
+
+// Left to right along bands of the play grid; a footprint that meets a starting road moves on a tile.
+void BenchCity::FillWithBuildings() {
+    Map* map = Map::Instance;
+    const std::vector<Planned> plan = PlanBuildings();
+    const Vector2i origin = map->PlayGridBottomLeftTile();
+    const Vector2i size = map->m_playGridSize;
+    Map::Snapshot snapshot;
+    snapshot.Buildings.emplace();
+    int64_t spawnId = map->GetNextSpawnId() + 1000;
+    int band = 0;
+    int x = 0;
+    for (size_t next = 0; next < plan.size();) {
+        const Planned& building = plan[next];
+        const int y = 1 + band * (kBandDepth + 1);
+        if (y + kBandDepth > size.y) {
+            break;
+        }
+        if (x + building.Size.x > size.x) {
+            ++band;
+            x = 0;
+            continue;
+        }
+        const Vector2i tile = origin + Vector2i{x, y};
+        if (!map->IsVacantForBuilding(true, tile, building.Size, nullptr, nullptr, nullptr, false)) {
+            ++x;
+            continue;
+        }
+        snapshot.Buildings->push_back(
+            {spawnId++, platform::EnumToString(building.Type), 0, building.Level, -1, tile, 0, 0.0f, 0.0f});
+        x += building.Size.x;
+        ++next;
+    }
+    map->Restore(&snapshot);
+}
+
+void BenchCity::FillWithRoads(int roadTarget, int propTarget) {
+    Map* map = Map::Instance;
+    Map::Snapshot snapshot;
+    snapshot.Roads.emplace();
+    snapshot.Gizmos.emplace();
+    int64_t spawnId = map->GetNextSpawnId() + 1000;
+    int roads = 0;
+    int props = 0;
+    for (int y = 0; y < map->m_fullGridSize.y && roads < roadTarget; ++y) {
+        for (int x = 0; x < map->m_fullGridSize.x && roads < roadTarget; ++x) {
+            const Vector2i tile{x, y};
+            if (!map->IsInGameGrid(tile) || !map->IsVacant(tile)) {
+                continue;
+            }
+            snapshot.Roads->push_back({spawnId++, tile});
+            ++roads;
+            if (map->IsInPlayGrid(tile) && props < propTarget) {
+                const auto type = static_cast<EntityType>(static_cast<int>(EntityType::Gizmo1) + props % 6);
+                snapshot.Gizmos->push_back({spawnId++, platform::EnumToString(type), tile, 0});
+                ++props;
+            }
+        }
+    }
+    map->Restore(&snapshot);
+}
+
+void BenchCity::UnloadCity() {
+    Game::Instance->SetIsLoading(true);
+    GameState::Unload1();
+    Game::State.SaveBeforeUnload();
+    GameState::Unload2();
+    m_engine->RunFrame();
+}
+
+void BenchCity::RestoreCity() {
+    Game::State = GameState::City(GameSlot::User1, false);
+    Game::State.Load();
+    Game::Instance->SetIsLoading(false);
+}
+
+} // namespace bench
