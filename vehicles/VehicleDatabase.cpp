@@ -92,6 +92,13 @@ void VehicleDatabase::Init() {
         }
     }
     platform::Log::Info(platform::Format("Vehicle types ({0}): {1}", m_vehicleData.Count(), summary));
+    std::string pools;
+    for (EntityRarity rarity : Entity::Rarities) {
+        if (const CitizenRarityData* pool = GetCitizenRarityData(rarity)) {
+            pools += platform::Format(" [{0}:{1}]", rarity, pool->m_citizenVehicles.size());
+        }
+    }
+    platform::Log::Info(platform::Format("Citizen pools ({0}): {1}", m_citizenData.Count(), pools));
 }
 
 void VehicleDatabase::RegisterTrucks(std::string& summary) {

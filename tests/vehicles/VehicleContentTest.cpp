@@ -25,6 +25,8 @@ TEST(VehicleContentTest, EveryShippedVehicleLoadsCompleteAndWithoutAComplaint) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0u);
     EXPECT_TRUE(log.ContainsPrefix("Vehicle types (130):  [250:DeliveryTruckReward1] [251:"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
+                             "Citizen pools (4):  [Rarity0:85] [Rarity1:20] [Rarity2:10] [Rarity3:5]"));
 
     const size_t expectedPool[4] = {85, 20, 10, 5};
     for (int rarity = 0; rarity < 4; ++rarity) {
