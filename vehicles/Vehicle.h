@@ -157,6 +157,10 @@ public:
     void StartPath(WRPType commuteTarget);
     WRPType LastCommuteTarget() const { return m_lastCommuteTarget; }
     bool IsRoadOccupied() const;
+    // A behaviour found no route: logs "vehicle [<spawn id>] <reason>" (the departure retries). Debug builds
+    // with BreakOnRouteFailure set stop in the debugger; release builds compile the break away.
+    void OnRouteFailure(std::string_view reason) const;
+    static inline bool BreakOnRouteFailure = false;
     void SetTransform(RoadLine& roadLine, float distanceAlongLine);
     void SetTransformInvalid();
     void SetRoadLineSegment(const RoadLineSegment* segment, float distanceAlongSegment);

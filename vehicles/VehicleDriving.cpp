@@ -5,13 +5,16 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "platform/text/Format.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleAnimations.h"
 #include "vehicles/VehicleModel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 namespace {
@@ -115,6 +118,15 @@ bool Vehicle::HeldAtDeparture() const {
         }
     }
     return false;
+}
+
+void Vehicle::OnRouteFailure(std::string_view reason) const {
+    platform::Log::Error(platform::Format("vehicle [{0}] {1}", m_spawnId, reason));
+#ifndef NDEBUG
+    if (BreakOnRouteFailure) {
+        std::raise(SIGTRAP);
+    }
+#endif
 }
 
 bool Vehicle::IsRoadOccupied() const {

@@ -185,6 +185,30 @@ TEST_F(VehicleDrivingTest, ACommuterThatIsNotParkedLeavesAtOnce) {
     EXPECT_EQ(commuter->TilePos(), (Vector2i{41, 50}));
 }
 
+TEST_F(VehicleDrivingTest, ADepartureWithoutARouteRetriesUntilABehaviourFindsOne) {
+    int attempts = 0;
+    JournalBehaviour::Hook = [&attempts](Vehicle& vehicle, const std::string& entry) {
+        if (entry == "2:Message1" && ++attempts == 3) {
+            vehicle.SetRoadLine(Straight(41, 50));
+        } else if (entry == "2:Message1") {
+            vehicle.OnRouteFailure("has no route to the highway");
+        }
+    };
+    platform::LogCapture log;
+    Vehicle* car = Vehicle::Spawn(EntityType::Citizen0_1, DriveType::Highway);
+    car->StartPath(WRPType::None);
+    EXPECT_FALSE(car->IsDriving);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "vehicle [" + std::to_string(car->m_spawnId) + "] has no route to the highway"));
+    Engine().RunFrames(28);
+    EXPECT_EQ(attempts, 1) << "no retry before half a second";
+    Engine().RunFrames(34);
+    EXPECT_GE(attempts, 2) << "retried within a second";
+    Engine().RunFrames(62);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_TRUE(car->IsDriving);
+}
+
 TEST_F(VehicleDrivingTest, ADamagedTileSlowsTheCarUntilItLeavesIt) {
     Road* damaged = map->GetRoad(Vector2i{44, 50});
     ASSERT_NE(damaged, nullptr);
