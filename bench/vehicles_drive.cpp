@@ -24,6 +24,11 @@ std::atomic<long> g_allocations{0};
 
 } // namespace
 
+// Counts every allocation so the steady state can be shown to allocate nothing. GCC cannot tell that the
+// replaced operators pair malloc with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -39,6 +44,8 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -225,6 +225,15 @@ void VehicleModel::Destroy() {
     platform::Destroy(GetGameObject());
 }
 
+void VehicleModel::OnDestroy() {
+    // Torn down without a despawn: the building must not keep calling into a dead model.
+    if (Building* building = m_building.Get()) {
+        building->m_upgradeCallback.Unsubscribe(m_upgradeToken);
+        building->m_despawnCallback.Unsubscribe(m_despawnToken);
+    }
+    m_building = nullptr;
+}
+
 bool VehicleModel::VehicleVisible() const {
     return m_rendererVehicle != nullptr && m_rendererVehicle->IsVisible();
 }

@@ -78,6 +78,9 @@ public:
     std::unique_ptr<platform::Component> Clone() const override;
     void RemapReferences(const platform::ObjectRemap& remap) override;
 
+protected:
+    void OnDestroy() override;
+
 private:
     void InitCitizenCar(const class CitizenData& citizen);
     void InitTruck(const class DeliveryData& delivery, const platform::GameObject& dataObject);
