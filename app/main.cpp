@@ -202,6 +202,9 @@ int Run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG, which the save path reports, instead of the
+    // signal ending the game mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     OptionsResult result = ParseOptions(args);
     if (!result.Parsed) {

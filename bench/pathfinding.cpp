@@ -1,5 +1,6 @@
 #include "map/AStar.h"
 #include "map/Map.h"
+#include "map/Road.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"

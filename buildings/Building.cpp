@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,6 +51,25 @@ void CreditTimeAway(Building& building) {
     building.m_resourceProductionExtraTime = attraction ? unadjusted : adjusted;
 }
 
+// A store below 0 (or not a number) would never fill again; no repair can tell what it held, so it is
+// dropped.
+float RestoredStore(float saved, std::string_view field, const std::string& label) {
+    if (std::isfinite(saved) && saved >= 0.0f) {
+        return saved;
+    }
+    platform::Log::Warning(
+        platform::Format("saved {0} {1} {2} is not a store: dropped", label, field, saved));
+    return 0.0f;
+}
+
+void LogClamped(std::string_view field, int saved, int used, const std::string& label,
+                std::string_view what) {
+    if (saved != used) {
+        platform::Log::Warning(
+            platform::Format("saved {0} {1} {2} is not {3}: using {4}", label, field, saved, what, used));
+    }
+}
+
 } // namespace
 
 Building* Building::Spawn(EntityType entityType, int variant, int level, bool staging) {
@@ -78,10 +99,13 @@ Building* Building::Spawn(const Snapshot& data) {
     }
     building->Move(data.TilePos == Invalid::TilePos ? map->GetFallbackTilePos() : data.TilePos);
     building->m_restoring = true;
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     building->m_restoring = false;
-    building->m_resourceProduction = data.ResourceProduction;
-    building->m_coinProduction = data.CoinProduction;
+    const std::string label = platform::Format("building [{0}-{1}]", data.SpawnId, data.EntityType);
+    LogClamped("Level", data.Level, building->m_level, label, "a level of its type");
+    LogClamped("Variant", data.Variant, building->m_variant, label, "a look of its type");
+    building->m_resourceProduction = RestoredStore(data.ResourceProduction, "ResourceProduction", label);
+    building->m_coinProduction = RestoredStore(data.CoinProduction, "CoinProduction", label);
     CreditTimeAway(*building);
     return building;
 }
@@ -216,7 +240,7 @@ void Building::Despawn() {
     CompleteLiftDrop();
     StopAllRoutines();
     if (m_map != nullptr) {
-        SetLanded(false, false);
+        SetLanded(Landing::Lifted, Motion::Instant);
     }
     if (platform::Component* panel = m_uiInfo.Get();
         panel != nullptr && BuildingInfoPort::Instance != nullptr) {

@@ -3,11 +3,13 @@
 #include "buildings/BuildingCarParks.h"
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingModel.h"
+#include "buildings/BuildingModes.h"
 #include "buildings/BuildingRecord.h"
 #include "buildings/BuildingSupercharge.h"
 #include "core/Edge.h"
 #include "core/EntityType.h"
 #include "core/Invalid.h"
+#include "core/Motion.h"
 #include "core/PasrTimer.h"
 #include "core/Vector2i.h"
 #include "map/Road.h"
@@ -78,7 +80,7 @@ public:
     void ClipForThisFrame() override;
 
     // Landing, lifting and moving.
-    void SetLanded(bool wantLanded, bool wantAnimated);
+    void SetLanded(Landing landing, Motion motion);
     // Puts the footprint's lowest corner on the tile (lifted or landed) and runs the footprint test.
     void Move(Vector2i tilePos);
     // To the tile under a world position; a template so that a braced tile `Move({x, y})` stays a tile.
@@ -94,13 +96,15 @@ public:
     bool UpdateConnectionStatus();
     void UpdateCommuteTargetStatus();
     // Whether roads were removed.
-    bool DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsIfChanged);
+    bool DoRoadCleanUp(RoadCleanUp cleanUp);
     void SetHeightByState();
     void TriggerQuake(float startDelay, float duration, float magnitude);
     bool IsAnimatingLiftDrop() const;
     // Ends a running lift or drop at once with its finish step, so nothing is left half landed when the
     // building or its session goes away.
     void CompleteLiftDrop();
+    // Whether the player holds the cards and coins that the first landing costs.
+    bool CanAffordFirstLanding() const;
 
     // Mode changes from selection and disasters; ignored while lifted.
     void OnSelected() { SetSelected(true); }
@@ -266,10 +270,11 @@ private:
     void PopulateBorder();
 
     // Landing steps.
-    void OnStartedLiftDrop(Vector2i lastTilePosOnLand);
+    void OnStartedLiftDrop();
     void LiftCleanUpRoads();
     void OnFinishedLiftDrop(Vector2i lastTilePosOnLand);
-    void ChargeFirstLanding();
+    // False, with nothing taken, when the wallet or the card inventory falls short.
+    bool ChargeFirstLanding();
     bool IsLoading() const;
     void OnCardBuildingFirstLanded();
     bool DespawnRoadsUnderFootprint();

@@ -89,7 +89,9 @@ void Building::CheckLandable() {
                                             &m_overlapRoads, paintGrid);
 }
 
-void Building::SetLanded(bool wantLanded, bool wantAnimated) {
+void Building::SetLanded(Landing landing, Motion motion) {
+    const bool wantLanded = landing == Landing::Landed;
+    const bool wantAnimated = motion == Motion::Animated;
     if (Landed() == wantLanded) {
         return;
     }
@@ -99,8 +101,16 @@ void Building::SetLanded(bool wantLanded, bool wantAnimated) {
     }
     CompleteLiftDrop();
     const Vector2i lastTilePosOnLand = m_lastTilePosOnLand;
+    // Charged before anything changes, so a city saved mid-drop never holds a free building and a price the
+    // player cannot pay leaves the building lifted with the wallet and the cards untouched.
+    if (wantLanded && IsCardBuilding && !IsLoading() && lastTilePosOnLand == Invalid::TilePos &&
+        !ChargeFirstLanding()) {
+        platform::Log::Warning(platform::Format("can't land building [{0}-{1}], its price is not held",
+                                                m_spawnId, m_entityType));
+        return;
+    }
     m_mode = wantLanded ? Mode::Normal : Mode::Lifted;
-    OnStartedLiftDrop(lastTilePosOnLand);
+    OnStartedLiftDrop();
     if (wantAnimated && IsCardBuilding && !IsLoading()) {
         m_liftDropPending = true;
         m_liftDropLastTile = lastTilePosOnLand;
@@ -128,7 +138,7 @@ void Building::CompleteLiftDrop() {
     OnFinishedLiftDrop(m_liftDropLastTile);
 }
 
-void Building::OnStartedLiftDrop(Vector2i lastTilePosOnLand) {
+void Building::OnStartedLiftDrop() {
     const bool loading = IsLoading();
     m_map->UpdateTiles(this);
     if (platform::GameObject* grid = m_goGrid.Get(); grid != nullptr && IsCardBuilding && !loading) {
@@ -145,15 +155,11 @@ void Building::OnStartedLiftDrop(Vector2i lastTilePosOnLand) {
     m_lastRotationOnLand = GetTransform()->Rotation();
     m_lastTilePosOnLand = m_tilePos;
     PopulateBorder();
-    // Charged here rather than at the end of the drop, so a city saved mid-drop never holds a free building.
-    if (IsCardBuilding && !loading && lastTilePosOnLand == Invalid::TilePos) {
-        ChargeFirstLanding();
-    }
     BuildingServices::MarkSavePending();
 }
 
 void Building::LiftCleanUpRoads() {
-    const bool removed = IsCommuteBuilding && DoRoadCleanUp(false, false);
+    const bool removed = IsCommuteBuilding && DoRoadCleanUp(RoadCleanUp::RemoveOnly);
     bool laid = false;
     for (const platform::Ref<Building>& neighbour : GetSurroundingCommuteBuildings()) {
         if (Building* live = neighbour.Get()) {
@@ -162,7 +168,8 @@ void Building::LiftCleanUpRoads() {
     }
     if (removed || laid) {
         m_map->RefreshRoadModelsAndConnections();
-        DoRoadCleanUp(true, removed);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections |
+                      (removed ? RoadCleanUp::RefreshRoadsIfChanged : RoadCleanUp::RemoveOnly));
         CheckLandable();
         BuildingServices::UpdateSupplyAndDemand();
     }
@@ -187,18 +194,29 @@ void Building::OnFinishedLiftDrop(Vector2i lastTilePosOnLand) {
     const bool roadsRemoved = DespawnRoadsUnderFootprint();
     if (roadsRemoved && !IsCommuteBuilding) {
         m_map->RefreshRoadModelsAndConnections();
-        DoRoadCleanUp(true, true);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged);
     }
     if (IsCommuteBuilding) {
         FinishCommuteLanding(roadsRemoved);
     }
     BuildingServices::UpdateSupplyAndDemand();
+    if (firstLanding) {
+        CollectOnBuild();
+    }
 }
 
-void Building::ChargeFirstLanding() {
+bool Building::ChargeFirstLanding() {
     const BuildingLevel::Cost& cost = m_buildingLevel->m_cost;
-    BuildingServices::ChargeFirstLanding(m_entityType, cost.m_priceCards, cost.m_priceCoins);
+    if (!BuildingServices::ChargeFirstLanding(m_entityType, cost.m_priceCards, cost.m_priceCoins)) {
+        return false;
+    }
     Purchased = true;
+    return true;
+}
+
+bool Building::CanAffordFirstLanding() const {
+    const BuildingLevel::Cost& cost = m_buildingLevel->m_cost;
+    return BuildingServices::CanAffordFirstLanding(m_entityType, cost.m_priceCards, cost.m_priceCoins);
 }
 
 void Building::OnCardBuildingFirstLanded() {
@@ -247,9 +265,9 @@ void Building::FinishCommuteLanding(bool layoutChanged) {
         platform::Log::Info(
             platform::Format("building [{0}-{1}] landed, made {2} out of {3} required connections", m_spawnId,
                              m_entityType, made, needed));
-        DoRoadCleanUp(true, true);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged);
     } else if (changed) {
-        DoRoadCleanUp(true, true);
+        DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged);
     }
     if (!IsConnectedToCity) {
         m_map->ShowBuildingDisconnectedAlert();
@@ -349,8 +367,8 @@ void Building::UpdateTopPosition() {
     }
 }
 
-bool Building::DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsIfChanged) {
-    if (refreshBuildingConnections) {
+bool Building::DoRoadCleanUp(RoadCleanUp cleanUp) {
+    if (HasFlag(cleanUp, RoadCleanUp::RefreshBuildingConnections)) {
         // A status update may run callbacks that change the map's lists, so walk a copy.
         const std::vector<platform::Ref<Building>> buildings = m_map->CommuteBuildings();
         for (const platform::Ref<Building>& building : buildings) {
@@ -368,7 +386,7 @@ bool Building::DoRoadCleanUp(bool refreshBuildingConnections, bool refreshRoadsI
             removed = true;
         }
     }
-    if (removed && refreshRoadsIfChanged) {
+    if (removed && HasFlag(cleanUp, RoadCleanUp::RefreshRoadsIfChanged)) {
         m_map->RefreshRoadModelsAndConnections();
     }
     return removed;

@@ -296,7 +296,7 @@ void BuildingPlacement::SelectBuilding(Building* building) {
     DeselectBuilding(false);
     m_selectedBuildingForEdit = building;
     AudioManager::SoundPlay(AudioType::LiftBuilding);
-    building->SetLanded(false, true);
+    building->SetLanded(Landing::Lifted, Motion::Animated);
     SetEditTint();
     if (Map::Instance != nullptr) {
         Map::Instance->ShowTileGrid();
@@ -335,9 +335,14 @@ void BuildingPlacement::DeselectAndLandBuilding() {
     if (!building->Landable()) {
         return;
     }
+    if (!building->HasLandedBefore() && !building->CanAffordFirstLanding()) {
+        // The landing would be refused and leave the card lifted with no edit to finish it.
+        DeselectAndDespawnBuilding();
+        return;
+    }
     EndEdit();
     building->OnDeselected();
-    building->SetLanded(true, true);
+    building->SetLanded(Landing::Landed, Motion::Animated);
     AudioManager::SoundPlay(AudioType::DropBuilding);
     HideCommandBar();
     HideTileGrid();
@@ -439,6 +444,10 @@ void BuildingPlacement::SpawnBuildingFromShop(EntityType entityType, bool isDrag
     }
     // A previous edit ends first, so at most one building is ever in hand.
     DeselectBuilding(false);
+    // Shown before the first move, so the footprint test paints its tiles from the start.
+    if (platform::GameObject* footprint = building->GridObject()) {
+        footprint->SetActive(true);
+    }
     building->Rotate90(3);
     building->Move(groundPoint);
     building->Purchased = false;
@@ -478,7 +487,7 @@ void BuildingPlacement::Reset() {
         building->OnDeselected();
         if (building->HasLandedBefore()) {
             building->MoveToOldLocation();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
         } else {
             building->Despawn();
         }

@@ -5,6 +5,7 @@
 #include "core/GameContext.h"
 #include "platform/scene/Time.h"
 #include "render/GameMaterials.h"
+#include "render/OutlineCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,9 @@ void Building::Update() {
     if (BuildingServices::IsTitleScreenOrIntro()) {
         return;
     }
+    if (IsSpecialBuilding && GameContext::Instance != nullptr && GameContext::Instance->ShowParkingBays()) {
+        m_carParks.DrawDriveways(m_model.LocalMatrix(), /*showRoadConnections=*/true);
+    }
     if (IsCardBuilding) {
         StepCardBuilding();
     } else if (BuildingServices::IsBuildingEditMode()) {
@@ -57,7 +61,9 @@ void Building::NoteFadedMove() {
         return;
     }
     const platform::Transform* transform = GetTransform();
-    if (transform->Position() == m_fadedPosition && transform->Rotation() == m_fadedRotation) {
+    // The lift and drop move the model root, not the building's own transform.
+    const bool animating = IsAnimatingLiftDrop();
+    if (!animating && transform->Position() == m_fadedPosition && transform->Rotation() == m_fadedRotation) {
         return;
     }
     m_fadedPosition = transform->Position();
@@ -84,6 +90,9 @@ bool Building::ApplyModeLook() {
     case Mode::Selected: {
         m_model.SunEnabled = true;
         m_model.OutlineIndex = m_mode == Mode::Selected ? 0 : HighlightOutline;
+        if (m_mode == Mode::Selected && OutlineCamera::Instance != nullptr) {
+            OutlineCamera::Instance->SetDimming(true);
+        }
         const bool powered = UpdatePowerState();
         ApplyPoweredLook(powered && !BuildingServices::IsBuildingEditMode());
         return powered;

@@ -129,13 +129,27 @@ void BuildingServices::RelayDrop(Building& building) {
     }
 }
 
-void BuildingServices::ChargeFirstLanding(EntityType type, int priceCards, int priceCoins) {
+bool BuildingServices::CanAffordFirstLanding(EntityType type, int priceCards, int priceCoins) {
+    const bool cards = priceCards <= 0 || ShopPort::Instance == nullptr ||
+                       ShopPort::Instance->GetCardCount(type) >= priceCards;
+    const bool coins =
+        priceCoins <= 0 || Currency::Instance == nullptr || Currency::Instance->Coins() >= priceCoins;
+    return cards && coins;
+}
+
+bool BuildingServices::ChargeFirstLanding(EntityType type, int priceCards, int priceCoins) {
+    // Both are checked before either is taken, so a shortfall of one never costs the other.
+    if (!CanAffordFirstLanding(type, priceCards, priceCoins)) {
+        return false;
+    }
+    if (priceCoins > 0 && Currency::Instance != nullptr &&
+        !Currency::Instance->TrySpend(CurrencyType::Coins, priceCoins, "building_create")) {
+        return false;
+    }
     if (priceCards > 0 && ShopPort::Instance != nullptr) {
         ShopPort::Instance->AddCards(type, -priceCards);
     }
-    if (priceCoins > 0 && Currency::Instance != nullptr) {
-        Currency::Instance->SpendCoins(priceCoins, "building_create");
-    }
+    return true;
 }
 
 void BuildingServices::ShowFirstLandingChoice(Building& building) {

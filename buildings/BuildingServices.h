@@ -39,8 +39,10 @@ struct BuildingServices {
     static void RelayCreate(Building& building);
     static void RelayMove(Building& building);
     static void RelayDrop(Building& building);
-    // Spends the cards and coins of the building's first landing.
-    static void ChargeFirstLanding(EntityType type, int priceCards, int priceCoins);
+    // Whether the wallet and the card inventory hold the price of a first landing.
+    static bool CanAffordFirstLanding(EntityType type, int priceCards, int priceCoins);
+    // Spends the cards and coins of the building's first landing, all or nothing; false when short.
+    static bool ChargeFirstLanding(EntityType type, int priceCards, int priceCoins);
     static void ShowFirstLandingChoice(Building& building);
     static void ReportCreated(EntityType type);
 };

@@ -170,6 +170,9 @@ public:
     float MaxProductionRatePower() const { return m_maxProduceRatePower; }
     float MaxProductionRateFood() const { return m_maxProduceRateFood; }
     float MaxProductionRateRoads() const { return m_maxProduceRateRoads; }
+    // What the unplaced cards in the shop could add: cards of each workplace type of the resource times its
+    // level-1 maximum production rate; 0 for types without a stock.
+    float MaxProductionRateInShop(ResourceType type) const;
     // 0 for types without a stock.
     int GetLevel(ResourceType type) const;
     int GetCapacity(ResourceType type) const;

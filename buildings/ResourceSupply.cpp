@@ -1,5 +1,10 @@
+#include "buildings/BuildingData.h"
+#include "buildings/BuildingDatabase.h"
+#include "buildings/BuildingLevel.h"
 #include "buildings/Resource.h"
 #include "buildings/ResourceHudPort.h"
+#include "buildings/ShopPort.h"
+#include "core/Entity.h"
 #include "core/GameContext.h"
 #include "map/Road.h"
 #include "platform/math/Random.h"
@@ -286,4 +291,37 @@ void Resource::ConsumeResourcesAtGameLoad(float away) {
     platform::Log::Info(
         platform::Format("resource consumption while away from game: Power={0} Food={1} Roads={2}",
                          lost[kPower], lost[kFood], lost[kRoads]));
+}
+
+float Resource::MaxProductionRateInShop(ResourceType type) const {
+    const auto sum = [](const auto& workplaceTypes) {
+        const ShopPort* shop = ShopPort::Instance;
+        const BuildingDatabase* database = BuildingDatabase::Instance;
+        float total = 0.0f;
+        if (shop == nullptr || database == nullptr) {
+            return total;
+        }
+        for (EntityType workplace : workplaceTypes) {
+            const int cards = shop->GetCardCount(workplace);
+            if (cards < 1) {
+                continue;
+            }
+            const BuildingData* data = database->GetBuildingData(workplace);
+            const BuildingLevel* first = data != nullptr ? data->GetBuildingLevel(1) : nullptr;
+            if (first != nullptr) {
+                total += static_cast<float>(cards) * first->MaxResourceProductionRate();
+            }
+        }
+        return total;
+    };
+    switch (type) {
+    case ResourceType::Power:
+        return sum(Entity::WorkplacePowerBuildingTypes);
+    case ResourceType::Food:
+        return sum(Entity::WorkplaceFoodBuildingTypes);
+    case ResourceType::Roads:
+        return sum(Entity::WorkplaceRoadsBuildingTypes);
+    default:
+        return 0.0f;
+    }
 }

@@ -12,6 +12,7 @@ public:
 
     // Returns the new count.
     virtual int AddCards(EntityType entityType, int delta) = 0;
+    virtual int GetCardCount(EntityType entityType) const = 0;
     virtual void ShowShop(ShopType shopType, bool animate) = 0;
     virtual ShopType GetShopType() const = 0;
     virtual int GetOpenTab() const = 0;

@@ -1,39 +1,33 @@
-# Run as a script before the game's libraries build: fails, naming each file and line, when a file
-# includes a folder of a layer above its own. Linking alone cannot catch this, since every header is found
-# through the repository root.
-#   cmake -DSOURCE_DIR=<repo> -DSTAMP=<file> -P CheckLayers.cmake
+# The layer rule, checked on every compile from the compiler's own dependency file, so every include form
+# counts: angle brackets, "./" paths, includes reached through another header.
 include(${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake)
 
-set(upper_folders)
-foreach(layer IN LISTS citybuilder_layers)
-  string(REPLACE "," ";" folders "${layer}")
-  list(APPEND upper_folders ${folders})
-endforeach()
-
-set(violations)
-foreach(layer IN LISTS citybuilder_layers)
-  string(REPLACE "," ";" folders "${layer}")
-  # What stays in upper_folders after removing this layer's folders lies above it.
-  list(REMOVE_ITEM upper_folders ${folders})
-  if(NOT upper_folders)
-    break()
-  endif()
-  list(JOIN upper_folders "|" above)
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
-    foreach(source IN LISTS sources)
-      file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${above})/")
-      foreach(line IN LISTS lines)
-        file(RELATIVE_PATH rel "${SOURCE_DIR}" "${source}")
-        string(STRIP "${line}" line)
-        list(APPEND violations "${rel}: ${line}")
-      endforeach()
-    endforeach()
+# citybuilder_check_layer(TARGET folder): every compile of TARGET fails when its translation unit reaches a
+# header in a folder of a layer above the one holding `folder`.
+function(citybuilder_check_layer target folder)
+  set(above)
+  set(found FALSE)
+  foreach(layer IN LISTS citybuilder_layers)
+    string(REPLACE "," ";" folders "${layer}")
+    if(found)
+      list(APPEND above ${folders})
+    elseif(folder IN_LIST folders)
+      set(found TRUE)
+      set(own "${layer}")
+    endif()
   endforeach()
-endforeach()
-
-if(violations)
-  list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "Includes that go up a layer (call up through a port instead):\n  ${text}")
-endif()
-file(TOUCH "${STAMP}")
+  if(NOT found)
+    message(FATAL_ERROR "citybuilder_check_layer: ${folder} is in no layer of cmake/LayerOrder.cmake")
+  endif()
+  if(NOT above)
+    return()
+  endif()
+  list(JOIN above "," above)
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(NOT launcher)
+    set(launcher)
+  endif()
+  set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+               ${CMAKE_SOURCE_DIR}/cmake/check-layer-includes ${CMAKE_SOURCE_DIR} "${own}" "${above}" --
+               ${launcher})
+endfunction()

@@ -16,6 +16,7 @@
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/PlacementHudContent.h"
+#include "content/hud/SuperchargeResultContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/lighting/LightingContent.h"
 #include "content/markers/MarkersContent.h"
@@ -52,7 +53,6 @@
 #include "hud/HUDAssistant.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
-#include "hud/HUDSuperchargeResult.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
@@ -250,7 +250,7 @@ Ui CreateUi() {
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
     UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
-    UiManager<HUDSuperchargeResult>("HUDSuperchargeResult", ui.Canvas);
+    SuperchargeResultContent::Create(ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
     BuildingStatusContent::Create(ui.Canvas);

@@ -10,7 +10,15 @@ bool Entity::IsDefined(EntityType type) {
 }
 
 EntityType Entity::GetEntityType(std::string_view text) {
+    if (auto exact = platform::EnumFromName<EntityType>(text)) {
+        return *exact;
+    }
+    // Stray spaces or a number: the type is clear, but the text was not written by the game.
     if (auto type = platform::EnumParse<EntityType>(text)) {
+        platform::Log::Warning(std::string("EntityType \"")
+                                   .append(text)
+                                   .append("\" read as ")
+                                   .append(platform::EnumToString(*type)));
         return *type;
     }
     platform::Log::Error(std::string("bad EntityType: ").append(text));

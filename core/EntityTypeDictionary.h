@@ -10,7 +10,8 @@
 #include <vector>
 
 // Stored as the lists "EntityTypes" (member names) and "Vals", pair by pair in insertion order. Reading
-// replaces the content; a name that is no member is logged and dropped together with its value.
+// replaces the content; a name that is no member is logged and dropped together with its value, and so
+// are the surplus entries of the longer list.
 template <typename T>
 class EntityTypeDictionary : public OrderedDictionary<EntityType, T, EntityTypeComparer> {
 public:
@@ -43,6 +44,7 @@ public:
             return false;
         }
         dictionary.Clear();
+        DictionaryJson::WarnUnpaired(names.size(), values.size(), context);
         const size_t count = std::min(names.size(), values.size());
         for (size_t i = 0; i < count; ++i) {
             const EntityType type = Entity::GetEntityType(NameText(names[i]));

@@ -45,6 +45,16 @@ void AddOrWarnDuplicate(Dictionary& dictionary, const K& key, V&& value, platfor
     }
 }
 
+// The lists were written pair by pair, so unequal lengths mean edited data: the surplus is dropped.
+inline void WarnUnpaired(size_t keys, size_t values, platform::JsonReadContext& context) {
+    if (keys == values) {
+        return;
+    }
+    context.Warn(std::to_string(keys) + " keys but " + std::to_string(values) +
+                 " values: " + std::to_string(keys > values ? keys - values : values - keys) + " unpaired " +
+                 (keys > values ? "keys" : "values") + " dropped");
+}
+
 // A missing list reads as empty; a list of the wrong kind fails the read.
 template <typename T>
 bool ReadList(const platform::Json& object, const char* key, std::vector<T>& list,
@@ -60,7 +70,7 @@ bool ReadList(const platform::Json& object, const char* key, std::vector<T>& lis
 } // namespace DictionaryJson
 
 // A dictionary that is stored in JSON as the two parallel lists "_keys" and "_values", pair by pair in
-// insertion order. Reading replaces the whole content; surplus keys or values are dropped.
+// insertion order. Reading replaces the whole content; surplus keys or values are dropped with a warning.
 template <typename TKey, typename TValue, typename TComparer = DefaultKeyComparer<TKey>>
 class SerializableDictionary : public OrderedDictionary<TKey, TValue, TComparer> {
 public:
@@ -93,6 +103,7 @@ public:
             return false;
         }
         dictionary.Clear();
+        DictionaryJson::WarnUnpaired(keys.size(), values.size(), context);
         const size_t count = std::min(keys.size(), values.size());
         for (size_t i = 0; i < count; ++i) {
             DictionaryJson::AddOrWarnDuplicate(dictionary, keys[i], std::move(values[i]), context);

@@ -47,6 +47,12 @@ void DialogBuildingStatus::Open(Building* building, Mode mode, bool firstLand) {
         UIController::Instance == nullptr) {
         return;
     }
+    if (IsInUse() && m_building) {
+        // Another opening while open: the building shown so far is closed properly before the new one.
+        CancelInvoke(this, &DialogBuildingStatus::SwapMode);
+        ReleaseBuilding();
+        m_building = nullptr;
+    }
     m_firstLand = firstLand;
     m_opening = true;
     UIController::Instance->OpenDialog(MenuName(), false);
@@ -96,6 +102,12 @@ void DialogBuildingStatus::OnHideUiElement() {
     if (IsCovered()) {
         return;
     }
+    ReleaseBuilding();
+}
+
+// The closing steps for the building on show: an unpaid preview undone (or a first landing's look kept
+// with its relays), the selection and the sunlight dropped.
+void DialogBuildingStatus::ReleaseBuilding() {
     CloseVariants();
     Building* building = m_building.Get();
     if (building == nullptr) {

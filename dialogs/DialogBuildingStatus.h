@@ -194,6 +194,7 @@ private:
     // Hidden while another dialog covers this one: the building stays selected and the page as it was.
     bool IsCovered() const;
     void CloseSelf();
+    void ReleaseBuilding();
 
     // Filling and the per-frame refresh (DialogBuildingStatusFill.cpp).
     void InitDialog();

@@ -1,4 +1,5 @@
 #include "core/AudioManager.h"
+#include "core/Session.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/UIVariantButton.h"
 #include "hud/HUDAssistant.h"
@@ -158,6 +159,7 @@ void DialogBuildingStatus::AcceptVaraintPressed() {
         return;
     }
     m_defaultVariant = PreviewedVariant();
+    Session::Current().Save();
     ChangeMode(Mode::Info);
 }
 
@@ -190,6 +192,8 @@ void DialogBuildingStatus::CloseVariants() {
         building->ChangeVariant(m_defaultVariant);
     }
     if (building != nullptr && m_firstLand) {
+        // The look on show when a first landing's page closes is the one kept, however it closes.
+        Session::Current().Save();
         if (HUDAssistant::Instance != nullptr) {
             HUDAssistant::Instance->OnAddBuilding(building);
         }

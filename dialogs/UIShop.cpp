@@ -8,6 +8,7 @@
 #include "dialogs/ShowOnCardType.h"
 #include "dialogs/UIShopItem.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDManager.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
 #include "map/GizmoDatabase.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/Time.h"
 #include "platform/text/EnumNames.h"
 #include "platform/text/Format.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -30,6 +32,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -54,6 +58,22 @@ bool IsActive(const platform::Ref<platform::GameObject>& object) {
     return object && object->ActiveInHierarchy();
 }
 
+// A saved count may be anything up to INT_MAX: sums saturate instead of wrapping to a loss.
+int SaturatingAdd(int64_t held, int64_t delta) {
+    return static_cast<int>(std::clamp(held + delta, int64_t{std::numeric_limits<int>::min()},
+                                       int64_t{std::numeric_limits<int>::max()}));
+}
+
+// Tells the player where new cards went; a pulse already running is left to finish.
+void PlayShopButtonAttention() {
+    const HUDManager* hud = HUDManager::Instance;
+    platform::GameObject* button = hud != nullptr ? hud->m_hudButtonShop.Get() : nullptr;
+    auto* tween = button != nullptr ? button->GetComponent<platform::TweenAnimation>() : nullptr;
+    if (tween != nullptr && !tween->IsPlaying()) {
+        tween->Restart();
+    }
+}
+
 } // namespace
 
 void UIShop::Awake() {
@@ -76,7 +96,8 @@ int UIShop::AddCards(EntityType entityType, int delta) {
     if (delta > 0) {
         ReportCardFound(entityType);
     }
-    const int count = GetCardCount(entityType) + delta;
+    PlayShopButtonAttention();
+    const int count = SaturatingAdd(GetCardCount(entityType), delta);
     if (count <= 0) {
         m_cards.Remove(entityType);
         return 0;
@@ -103,18 +124,21 @@ int UIShop::GetCardCount(EntityType entityType) const {
 int UIShop::GetCardCount(std::span<const EntityType> entityTypes) const {
     int total = 0;
     for (EntityType type : entityTypes) {
-        total += GetCardCount(type);
+        total = SaturatingAdd(total, GetCardCount(type));
     }
     return total;
 }
 
 UIShop::Snapshot UIShop::TakeSnapshot() const {
-    CardDictionary cards = m_cards;
+    Snapshot::CardCounts cards;
+    for (const auto& [type, count] : m_cards) {
+        cards[type] = count;
+    }
     if (HUDResourcesGained::Instance != nullptr) {
         for (EntityType type : Entity::CardBuildingTypes) {
             const int flying = HUDResourcesGained::Instance->GetRemainingCards(type);
             if (flying > 0) {
-                cards[type] = GetCardCount(type) + flying;
+                cards[type] = SaturatingAdd(GetCardCount(type), flying);
             }
         }
     }
@@ -130,13 +154,13 @@ void UIShop::Restore(const Snapshot* data) {
     const ShopDatabase* shops = ShopDatabase::Instance;
     for (const auto& [type, count] : *data->Cards) {
         const bool validCard = shops != nullptr ? shops->IsValidShopCard(type) : Entity::IsCardBuilding(type);
-        if (!validCard || count < 0) {
+        if (!validCard || count < 0 || count > std::numeric_limits<int>::max()) {
             platform::Log::Error(platform::Format("bad card in shop: EntityType={0} Qty={1}",
                                                   platform::EnumToString(type), count));
             continue;
         }
         // A zero is kept as saved; it reads the same as an absent entry.
-        m_cards[type] = count;
+        m_cards[type] = static_cast<int>(count);
     }
 }
 
@@ -471,10 +495,8 @@ bool UIShop::ToggleInfo(UIShopItem* infoItem) {
     }
     m_infoItem = infoItem;
     if (HUDAssistant::Instance != nullptr) {
-        // The info replaces whatever the advisor was saying, so it shows at once.
-        HUDAssistant::Instance->ClearAll();
-        HUDAssistant::Instance->QueueMessage(infoItem->GetInfoText(), HUDAssistant::Mode::Tip,
-                                             HUDAssistant::Alignment::Top, nullptr, -1.0f, false, true);
+        HUDAssistant::Instance->ShowMessageNow(infoItem->GetInfoText(), HUDAssistant::Mode::Tip,
+                                               HUDAssistant::Alignment::Top, nullptr, -1.0f, false);
     }
     infoItem->OpenInfo();
     StopRoutine(m_scrollRoutine);

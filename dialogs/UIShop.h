@@ -63,7 +63,7 @@ public:
     // Adds (or removes, with a negative delta) cards; the new count, 0 when the entry was removed.
     int AddCards(EntityType entityType, int delta) override;
     int SpendCards(EntityType entityType, int amount) { return AddCards(entityType, -amount); }
-    int GetCardCount(EntityType entityType) const;
+    int GetCardCount(EntityType entityType) const override;
     // A type listed twice counts twice.
     int GetCardCount(std::span<const EntityType> entityTypes) const;
     const CardDictionary& Cards() const { return m_cards; }

@@ -51,6 +51,20 @@ void LogRejected(platform::LogLevel level, std::string_view kind, std::string_vi
     platform::Log::Write(level, line);
 }
 
+// A FIFO, device or folder at the slot path holds no city; opening a FIFO to read it would block the game.
+bool IsThereButNotAFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+bool RefuseIfNotAFile(const std::string& path) {
+    if (!IsThereButNotAFile(path))
+        return false;
+    LogRejected(platform::LogLevel::Error, "not a regular file", path);
+    return true;
+}
+
 } // namespace
 
 GameState::GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot,
@@ -215,7 +229,7 @@ bool GameState::Load() {
     }
     platform::Log::Info("LOAD REQUEST: GameSlot " + std::string(platform::EnumToString(m_loadSlot)));
     const std::string path = GetGameFile(m_loadSlot);
-    if (!path.empty() && Utils::FileExists(path)) {
+    if (!path.empty() && !RefuseIfNotAFile(path) && Utils::FileExists(path)) {
         if (std::shared_ptr<const Snapshot> data = ReadSlotFile(path, kept)) {
             Restore(*data, false);
             return true;
@@ -232,6 +246,8 @@ bool GameState::Load() {
 
 std::optional<GameState::Snapshot> GameState::LoadUserGame(std::string_view fullPath) {
     const std::string path(fullPath);
+    if (RefuseIfNotAFile(path))
+        return std::nullopt;
     std::error_code sizeError;
     if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
         !sizeError && size > kMaxSlotFileBytes) {

@@ -26,6 +26,7 @@
 #include "map/Map.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+#include "platform/text/EnumNames.h"
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
 #include "progression/DeliveryDatabase.h"
@@ -232,7 +233,9 @@ std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
     if (const auto& buildings = record->Map.Buildings) {
         info.numBuildings =
             static_cast<int>(std::count_if(buildings->begin(), buildings->end(), [](const auto& b) {
-                return Entity::IsCardBuilding(Entity::GetEntityType(b.EntityType));
+                // Quietly: a damaged name is reported once, when the city itself loads.
+                const auto type = platform::EnumParse<EntityType>(b.EntityType);
+                return type && Entity::IsCardBuilding(*type);
             }));
     }
     if (const auto& vehicles = record->Map.Vehicles) {

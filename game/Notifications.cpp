@@ -7,6 +7,8 @@
 #include "platform/scene/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 
+#include <vector>
+
 void Notifications::SetActiveGameSlot(int gameSlot) {
     platform::PlayerPrefs::SetInt(PrefsKeyGameSlot, gameSlot);
     if (platform::Status status = platform::PlayerPrefs::Save(); !status)
@@ -23,13 +25,12 @@ void Notifications::ClearShowing() {
 
 void Notifications::ClearAll() {
     ClearShowing();
+    std::vector<int> ids;
     for (NotifyId id : platform::EnumValues<NotifyId>())
-        Cancel(id);
+        ids.push_back(static_cast<int>(id));
+    // Together: the desktop stand-in reads its file once for all of them.
+    platform::Notifications::Current().CancelAll(ids);
     SetActiveGameSlot(0);
-}
-
-void Notifications::Cancel(NotifyId notifyId) {
-    platform::Notifications::Current().Cancel(static_cast<int>(notifyId));
 }
 
 int64_t Notifications::DelayMilliseconds(float secs) {

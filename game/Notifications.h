@@ -44,9 +44,6 @@ public:
 
     // secs x 86700 / 86.4 in single precision, truncated.
     static int64_t DelayMilliseconds(float secs);
-
-private:
-    static void Cancel(NotifyId notifyId);
 };
 
 PLATFORM_ENUM_MEMBERS(Notifications::NotifyId, Tutorial, Test1, Test2, Test3, Day1, Day2, Day3, Day4, Day7,

@@ -41,6 +41,23 @@ void HUDAssistant::QueueMessage(std::string_view message, Mode mode, Alignment a
             newText);
 }
 
+void HUDAssistant::ShowMessageNow(std::string_view message, Mode mode, Alignment alignment,
+                                  platform::SpritePtr sprite, float time, bool useOverlay) {
+    MessageContainer container{std::string(message),
+                               mode,
+                               Resource::AlertType::None,
+                               alignment,
+                               std::move(sprite),
+                               time,
+                               useOverlay};
+    if (m_messageQueue.empty()) {
+        Enqueue(std::move(container), true);
+        return;
+    }
+    m_messageQueue.insert(m_messageQueue.begin(), std::move(container));
+    ShowHead();
+}
+
 void HUDAssistant::QueueMessage(std::string_view message, Mode mode, Resource::AlertType alertType,
                                 float time, bool useOverlay) {
     Enqueue(

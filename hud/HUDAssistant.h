@@ -53,6 +53,9 @@ public:
                       float time, bool useOverlay, bool newText);
     void QueueMessage(std::string_view message, Mode mode, Resource::AlertType alertType, float time,
                       bool useOverlay);
+    // Puts the message first and shows it; the one showing stays queued behind it and shows again after.
+    void ShowMessageNow(std::string_view message, Mode mode, Alignment alignment, platform::SpritePtr sprite,
+                        float time, bool useOverlay);
     // Withdraws the first message tagged with the alert type.
     void ClearAlert(Resource::AlertType alertType);
     void ClearAll();

@@ -97,21 +97,22 @@ void HUDManager::Awake() {
 void HUDManager::SetHUDMode(int mode, bool instant) {
     platform::Log::Info("HUDMode=" + std::to_string(mode) + (instant ? " (instant)" : ""));
     m_hudMode = mode;
+    const Motion motion = instant ? Motion::Instant : Motion::Animated;
     const ModeRow& row = RowOf(mode);
     SetObject(m_loading, row.Loading);
-    ApplyTopCounters(row.TopCounters, instant);
-    Overlay(kButtonShop, row.Shop, instant);
+    ApplyTopCounters(row.TopCounters, motion);
+    Overlay(kButtonShop, row.Shop, motion);
     Overlay(kButtonGoal,
             row.Goal == GoalButton::Show || (row.Goal == GoalButton::IfEnabled && m_goalButtonEnabled),
-            instant);
-    Overlay(kDeliveries, row.Deliveries, instant);
-    Overlay(kNextCitizen, row.NextCitizen, instant);
+            motion);
+    Overlay(kDeliveries, row.Deliveries, motion);
+    Overlay(kNextCitizen, row.NextCitizen, motion);
     SetResourceSwitches(row.HidePower, row.HideFood, row.HideRoads);
-    ApplyResourceBars(row.Power, row.Food, row.Roads, instant);
+    ApplyResourceBars(row.Power, row.Food, row.Roads, motion);
     switch (row.Last) {
     case Then::HideLeavingClearAlert:
     case Then::HideLeaving:
-        Overlay(kCitizenLeaving, false, instant);
+        Overlay(kCitizenLeaving, false, motion);
         break;
     case Then::LeavingThenExpress:
         LeavingCheck();
@@ -127,16 +128,17 @@ void HUDManager::SetHUDMode(int mode, bool instant) {
 
 void HUDManager::HideAll(bool instant) {
     m_hidden = true;
+    const Motion motion = instant ? Motion::Instant : Motion::Animated;
     SetObject(m_loading, false);
-    ApplyTopCounters(false, instant);
-    Overlay(kButtonShop, false, instant);
-    Overlay(kButtonGoal, false, instant);
-    Overlay(kDeliveries, false, instant);
-    Overlay(kNextCitizen, false, instant);
+    ApplyTopCounters(false, motion);
+    Overlay(kButtonShop, false, motion);
+    Overlay(kButtonGoal, false, motion);
+    Overlay(kDeliveries, false, motion);
+    Overlay(kNextCitizen, false, motion);
     SetResourceSwitches(true, true, true);
-    ApplyResourceBars(false, false, false, instant);
-    Overlay(kCitizenLeaving, false, instant);
-    Overlay(kExpressDelivery, false, instant);
+    ApplyResourceBars(false, false, false, motion);
+    Overlay(kCitizenLeaving, false, motion);
+    Overlay(kExpressDelivery, false, motion);
 }
 
 void HUDManager::ShowDefaultHud() {
@@ -149,8 +151,8 @@ bool HUDManager::IsLoadingIndicatorShown() const {
     return loading != nullptr ? loading->ActiveSelf() : m_hudMode == kModeLoading;
 }
 
-void HUDManager::EnableGoalButton(bool enabled, bool instant) {
-    Overlay(kButtonGoal, enabled, instant);
+void HUDManager::EnableGoalButton(bool enabled, Motion motion) {
+    Overlay(kButtonGoal, enabled, motion);
     m_goalButtonEnabled = enabled;
 }
 
@@ -240,11 +242,12 @@ void HUDManager::UpdateHappiness() {
     }
 }
 
-void HUDManager::Overlay(std::string_view name, bool show, bool instant) const {
+void HUDManager::Overlay(std::string_view name, bool show, Motion motion) const {
     UIController* controller = UIController::Instance;
     if (controller == nullptr) {
         return;
     }
+    const bool instant = motion == Motion::Instant;
     if (show) {
         controller->ShowOverlay(name, instant);
     } else {
@@ -266,31 +269,31 @@ void HUDManager::SetResourceSwitches(bool hidePower, bool hideFood, bool hideRoa
     }
 }
 
-void HUDManager::ApplyTopCounters(bool show, bool instant) const {
-    Overlay(kCoins, show, instant);
-    Overlay(kGems, show, instant);
+void HUDManager::ApplyTopCounters(bool show, Motion motion) const {
+    Overlay(kCoins, show, motion);
+    Overlay(kGems, show, motion);
     SetObject(m_hudDebugButton, show);
-    Overlay(kHappiness, show, instant);
-    Overlay(kVehicleCount, show, instant);
+    Overlay(kHappiness, show, motion);
+    Overlay(kVehicleCount, show, motion);
 }
 
-void HUDManager::ApplyResourceBars(bool power, bool food, bool roads, bool instant) const {
-    Overlay(kLevelPower, power, instant);
-    Overlay(kLevelFood, food, instant);
-    Overlay(kLevelCarParts, roads, instant);
+void HUDManager::ApplyResourceBars(bool power, bool food, bool roads, Motion motion) const {
+    Overlay(kLevelPower, power, motion);
+    Overlay(kLevelFood, food, motion);
+    Overlay(kLevelCarParts, roads, motion);
 }
 
 void HUDManager::LeavingCheck() const {
     const HUDCitizenLeaving* leaving = HUDCitizenLeaving::Instance;
     if (leaving != nullptr && leaving->GetVehicle() != nullptr) {
-        Overlay(kCitizenLeaving, true, false);
+        Overlay(kCitizenLeaving, true, Motion::Animated);
     }
 }
 
 void HUDManager::ExpressCheck() const {
     const HUDExpressDelivery* express = HUDExpressDelivery::Instance;
     if (express != nullptr && express->Slot() >= 0) {
-        Overlay(kExpressDelivery, true, false);
+        Overlay(kExpressDelivery, true, Motion::Animated);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buildings/ResourceType.h"
+#include "core/Motion.h"
 #include "hud/HUDNumber.h"
 #include "hud/RewardTargets.h"
 #include "platform/math/Color.h"
@@ -78,8 +79,8 @@ public:
     bool IsHidden() const { return m_hidden; }
     bool HudShowingAll() const { return m_hudMode == ModeShowAll && !m_hidden; }
     bool IsLoadingIndicatorShown() const;
-    void EnableGoalButton(bool enabled) override { EnableGoalButton(enabled, false); }
-    void EnableGoalButton(bool enabled, bool instant);
+    void EnableGoalButton(bool enabled) override { EnableGoalButton(enabled, Motion::Animated); }
+    void EnableGoalButton(bool enabled, Motion motion);
     bool IsGoalButtonEnabled() const { return m_goalButtonEnabled; }
     // Clamped to 0..999999; animated unless instant.
     void SetCoins(int amount, bool instant) override;
@@ -111,11 +112,11 @@ protected:
     void Update() override;
 
 private:
-    void Overlay(std::string_view name, bool show, bool instant) const;
+    void Overlay(std::string_view name, bool show, Motion motion) const;
     void SetObject(const platform::Ref<platform::GameObject>& object, bool active) const;
     void SetResourceSwitches(bool hidePower, bool hideFood, bool hideRoads) const;
-    void ApplyTopCounters(bool show, bool instant) const;
-    void ApplyResourceBars(bool power, bool food, bool roads, bool instant) const;
+    void ApplyTopCounters(bool show, Motion motion) const;
+    void ApplyResourceBars(bool power, bool food, bool roads, Motion motion) const;
     void LeavingCheck() const;
     void ExpressCheck() const;
     UICoins* FindCoinWidget() const;

@@ -146,21 +146,21 @@ bool UIController::CanOpen(const UIMenu* menu, std::string_view menuName) const 
 }
 
 void UIController::OpenDialog(std::string_view menuName, bool instant) {
-    PushDialog(menuName, false, instant);
+    PushDialog(menuName, PushMode::Cover, instant);
 }
 
 void UIController::ReplaceDialog(std::string_view menuName, bool instant) {
-    PushDialog(menuName, true, instant);
+    PushDialog(menuName, PushMode::ReplaceTop, instant);
 }
 
-void UIController::PushDialog(std::string_view menuName, bool replaceTop, bool instant) {
+void UIController::PushDialog(std::string_view menuName, PushMode mode, bool instant) {
     DropDestroyed();
     UIMenu* menu = GetMenu(menuName);
     if (menu == nullptr || !CanOpen(menu, menuName)) {
         return;
     }
     if (UIMenu* top = TopDialog()) {
-        if (replaceTop) {
+        if (mode == PushMode::ReplaceTop) {
             m_dialogStack.pop_back();
         }
         HideDialog(top, instant);

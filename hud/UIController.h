@@ -66,8 +66,10 @@ private:
     bool IsStacked(const UIMenu* menu) const;
     // Logs and returns false when the menu is already stacked or queued.
     bool CanOpen(const UIMenu* menu, std::string_view menuName) const;
-    // Hides the top dialog (taking it off the stack when `replaceTop`) and shows the menu on top.
-    void PushDialog(std::string_view menuName, bool replaceTop, bool instant);
+    // Whether a pushed dialog covers the top one or takes its place on the stack.
+    enum class PushMode { Cover, ReplaceTop };
+    // Hides the top dialog (taking it off the stack for ReplaceTop) and shows the menu on top.
+    void PushDialog(std::string_view menuName, PushMode mode, bool instant);
     void DropDestroyed();
 
     std::unordered_map<std::string, platform::Ref<UIMenu>> m_menus;

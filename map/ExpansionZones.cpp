@@ -89,7 +89,7 @@ void LayOut(const Building& layoutBuilding, int zone) {
     const Vector2i tileSize = building->TileSize();
     building->Move(map.ClampTilePos(map.WorldPosToTilePosUnclamped(source->Position(), tileSize), tileSize));
     building->CheckLandable();
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     building->m_extraData = zone;
     if (const ExpansionUnlock* unlock = ExpansionZones::FindExpansionUnlock(layoutBuilding)) {
         CopyUnlock(*unlock, *building);

@@ -1,6 +1,9 @@
 #include "map/Map.h"
 
+#include "buildings/Building.h"
 #include "core/Entity.h"
+#include "map/Gizmo.h"
+#include "map/Road.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "buildings/Building.h"
 #include "buildings/ResourceType.h"
 #include "core/EntityTypeDictionary.h"
 #include "core/Vector2i.h"
@@ -8,13 +7,10 @@
 #include "core/WRPTypeDictionary.h"
 #include "map/AStar.h"
 #include "map/GateReach.h"
-#include "map/Gizmo.h"
 #include "map/MapRecord.h"
-#include "map/Road.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Vector3.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
@@ -33,8 +29,24 @@
 
 namespace platform {
 class GameObject;
+class Renderer;
 class Transform;
 } // namespace platform
+
+class Building;
+class Gizmo;
+class Road;
+
+// What a random road piece must be (GetRandomRoadPiece); flags, combined with |.
+enum class RoadPick : uint8_t { Any = 0, MustBeConnectedToCity = 1, PreferVehicleFree = 2 };
+
+constexpr RoadPick operator|(RoadPick a, RoadPick b) {
+    return static_cast<RoadPick>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+
+constexpr bool HasFlag(RoadPick set, RoadPick flag) {
+    return (static_cast<uint8_t>(set) & static_cast<uint8_t>(flag)) != 0;
+}
 
 using BuildingList = std::vector<platform::Ref<Building>>;
 using RoadList = std::vector<platform::Ref<Road>>;
@@ -246,7 +258,7 @@ public:
     Building* GetFirstUnoccupiedCommuteBuilding() const;
     int GetTotalDriveways(WRPType wrpType) const;
     bool HasEnoughDrivewaysForPopulation() const;
-    Road* GetRandomRoadPiece(bool mustBeConnectedToCity, bool preferVehicleFree) const;
+    Road* GetRandomRoadPiece(RoadPick pick) const;
 
     // Vehicle queries and commands.
     const VehicleList& GetVehiclesInRange(Vector2i tilePos, int range) const;
@@ -300,10 +312,10 @@ private:
     void ApplyModels();
     void UpdateGroundVisibility();
     void DrawGridOutlines() const;
-    void RestoreBuildings(const std::vector<Building::Snapshot>& records, std::unordered_set<int64_t>& used);
-    void RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordered_set<int64_t>& used);
-    void RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used);
-    void RestoreGizmos(const std::vector<Gizmo::Snapshot>& records, std::unordered_set<int64_t>& used);
+    void RestoreBuildings(const std::vector<BuildingRecord>& records, std::unordered_set<int64_t>& used);
+    void RestoreRoads(const std::vector<RoadRecord>& records, std::unordered_set<int64_t>& used);
+    void RestoreVehicles(const std::vector<VehicleRecord>& records, std::unordered_set<int64_t>& used);
+    void RestoreGizmos(const std::vector<GizmoRecord>& records, std::unordered_set<int64_t>& used);
     std::unordered_set<int64_t> SpawnIdsInUse() const;
     static bool AcceptSpawnId(int64_t spawnId, const std::string& label, std::unordered_set<int64_t>& used);
     std::vector<Vector2i>& ConvertPathToTiles();

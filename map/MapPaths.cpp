@@ -1,5 +1,7 @@
+#include "buildings/Building.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
+#include "map/Road.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/text/Format.h"

@@ -1,8 +1,10 @@
+#include "buildings/Building.h"
 #include "buildings/BuildingGrid.h"
 #include "core/Entity.h"
 #include "core/Utils.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
+#include "map/Road.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Transform.h"
 
@@ -78,7 +80,9 @@ bool Map::HasEnoughDrivewaysForPopulation() const {
                        [&](WRPType role) { return GetTotalDriveways(role) >= population; });
 }
 
-Road* Map::GetRandomRoadPiece(bool mustBeConnectedToCity, bool preferVehicleFree) const {
+Road* Map::GetRandomRoadPiece(RoadPick pick) const {
+    const bool mustBeConnectedToCity = HasFlag(pick, RoadPick::MustBeConnectedToCity);
+    const bool preferVehicleFree = HasFlag(pick, RoadPick::PreferVehicleFree);
     const int count = static_cast<int>(m_roadsInPlayGrid.size());
     if (count == 0) {
         return nullptr;

@@ -1,10 +1,14 @@
+#include "buildings/Building.h"
 #include "buildings/BuildingDatabase.h"
 #include "core/Entity.h"
+#include "map/Gizmo.h"
 #include "map/Map.h"
 #include "map/MapServices.h"
+#include "map/Road.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "platform/text/EnumNames.h"
 #include "platform/text/Format.h"
 
 #include <cmath>
@@ -205,7 +209,9 @@ void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records,
             continue;
         }
         const std::string label = platform::Format("building [{0}-{1}]", saved.SpawnId, saved.EntityType);
-        const Building::Snapshot record = WithQuarterTurnHeading(saved, label);
+        Building::Snapshot record = WithQuarterTurnHeading(saved, label);
+        // The name as the game writes it, so that the spawn reads it without a second warning.
+        record.EntityType = platform::EnumToString(type);
         const Vector2i size = FootprintAtHeading(*data, record.Heading);
         if (!IsInFullGrid(record.TilePos) ||
             !IsVacantForBuilding(Entity::IsCardBuilding(type), record.TilePos, size, nullptr, nullptr,

@@ -231,7 +231,7 @@ void CardManager::Restore(const Snapshot* snapshot) {
     if (snapshot != nullptr && snapshot->m_cardData) {
         for (const CardData& card : *snapshot->m_cardData) {
             if (IsRestorable(card)) {
-                m_cards.Add(card.m_key, card);
+                m_cards.Add(card.m_key, WithSoundCardLevel(card));
             }
         }
     }
@@ -251,6 +251,11 @@ bool CardManager::IsRestorable(const CardData& card) const {
             Utils::Format("[CardManager] skipped saved card of undefined EntityType [{0}]", key));
         return false;
     }
+    if (!Entity::IsCardBuilding(card.m_key)) {
+        platform::Log::Error(Utils::Format("[CardManager] skipped saved card of [{0}], which has no card",
+                                           platform::EnumToString(card.m_key)));
+        return false;
+    }
     if (!platform::EnumIsDefined(card.m_state)) {
         platform::Log::Error(Utils::Format("[CardManager] skipped saved card [{0}] with undefined state {1}",
                                            platform::EnumToString(card.m_key),
@@ -263,4 +268,26 @@ bool CardManager::IsRestorable(const CardData& card) const {
         return false;
     }
     return true;
+}
+
+// A card's level lies within its building's levels; anything else is damage, and 0 is the level a card
+// starts with.
+CardManager::CardData CardManager::WithSoundCardLevel(const CardData& card) {
+    // Quietly: a card whose building has no data is not this check's business.
+    BuildingData* const* found = BuildingDatabase::Instance != nullptr
+                                     ? BuildingDatabase::Instance->m_buildingData.Find(card.m_key)
+                                     : nullptr;
+    const BuildingData* data = found != nullptr ? *found : nullptr;
+    const int topLevel = data != nullptr && !data->BuildingLevels().empty()
+                             ? data->BuildingLevels().rbegin()->first
+                             : std::numeric_limits<int>::max();
+    if (card.m_level >= 0 && card.m_level <= topLevel) {
+        return card;
+    }
+    platform::Log::Warning(
+        Utils::Format("[CardManager] saved card [{0}] m_level {1} is not a card level: using 0",
+                      platform::EnumToString(card.m_key), card.m_level));
+    CardData copy = card;
+    copy.m_level = 0;
+    return copy;
 }

@@ -101,6 +101,7 @@ private:
     template <class T>
     static const T& ByRarity(EntityRarity rarity, const T& r0, const T& r1, const T& r2, const T& r3);
     bool IsRestorable(const CardData& card) const;
+    static CardData WithSoundCardLevel(const CardData& card);
 
     EntityTypeDictionary<CardData> m_cards;
 };

@@ -1,7 +1,9 @@
 #include "progression/Currency.h"
 
 #include "buildings/ResourcesGainedPort.h"
+#include "core/Utils.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/tween/TweenAnimation.h"
 #include "progression/CardManager.h"
 #include "progression/GoalManager.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,6 +38,15 @@ void Deploy(CurrencyType type, int amount, platform::Vector3 worldPos, platform:
 int SaturatingAdd(int amount, int change) {
     return static_cast<int>(std::clamp(int64_t{amount} + change, int64_t{std::numeric_limits<int>::min()},
                                        int64_t{std::numeric_limits<int>::max()}));
+}
+
+// Set* floor a negative amount at 0; a saved one says so, since the file was damaged.
+int RestoredAmount(int saved, std::string_view field) {
+    if (saved >= 0) {
+        return saved;
+    }
+    platform::Log::Warning(Utils::Format("saved Currency.{0} {1} is negative: using 0", field, saved));
+    return 0;
 }
 
 int InFlight(CurrencyType type) {
@@ -213,9 +225,9 @@ void Currency::Restore(const Snapshot* data) {
         ResetForNewGame();
         return;
     }
-    SetCoins(data->Coins, true);
-    SetGems(data->Gems, true);
-    SetExpansionCards(data->ExpansionCards, false);
+    SetCoins(RestoredAmount(data->Coins, "Coins"), true);
+    SetGems(RestoredAmount(data->Gems, "Gems"), true);
+    SetExpansionCards(RestoredAmount(data->ExpansionCards, "ExpansionCards"), false);
 }
 
 platform::SpritePtr Currency::GetIcon(CurrencyType currencyType) {

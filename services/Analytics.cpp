@@ -150,10 +150,12 @@ void Analytics::GameOver() {
     const int games =
         ClampToInt(static_cast<double>(platform::PlayerPrefs::GetInt(PrefsGlobalGameCount)) + 1);
     const int session = SessionPlayTimeSecs();
-    const int total =
-        games == 1
-            ? session
-            : ClampToInt(static_cast<double>(platform::PlayerPrefs::GetInt(PrefsGlobalPlayTime)) + session);
+    int stored = platform::PlayerPrefs::GetInt(PrefsGlobalPlayTime);
+    if (stored < 0 && games != 1) {
+        platform::Log::Warning("stored GlobalPlayTime " + std::to_string(stored) + " is negative: using 0");
+        stored = 0;
+    }
+    const int total = games == 1 ? session : ClampToInt(static_cast<double>(stored) + session);
     m_eventGameOver.Set("game_play_time", session);
     m_eventGameOver.Set("game_level", GameLevel());
     m_eventGameOver.Set("events_per_hour", EventsPerHour(EventCount, platform::Time::RealtimeSinceStartup()));

@@ -71,11 +71,8 @@ platform::Image* AddCoin(platform::RectTransform* rect) {
 
 platform::SpritePtr Generated(const std::string& name, const platform::SpriteImage& image,
                               platform::Vector4 border = {}) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    return atlas.Add(name, image, border);
+    return platform::SpriteAtlas::Current().FindOrAdd(
+        name, [&] { return image; }, border);
 }
 
 platform::SpritePtr Rounded(const std::string& name, Color fill, float outline = 0.0f,

@@ -58,14 +58,14 @@ platform::SpritePtr CurrencySprite(platform::SpritePtr Currency::*sprite) {
 }
 
 platform::SpritePtr Rounded(const std::string& name, int radius) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
     const float border = static_cast<float>(radius) + 4.0f;
-    return atlas.Add(
-        name, platform::SpriteImage::RoundedRectangle(64, 64, static_cast<float>(radius), Color::White()),
-        {border, border, border, border});
+    return platform::SpriteAtlas::Current().FindOrAdd(name,
+                                                      [&] {
+                                                          return platform::SpriteImage::RoundedRectangle(
+                                                              64, 64, static_cast<float>(radius),
+                                                              Color::White());
+                                                      },
+                                                      {border, border, border, border});
 }
 
 platform::Transform* TitledPanel(platform::Transform* root, const MenuSprites& sprites, Vector2 size,

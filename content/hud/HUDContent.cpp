@@ -6,7 +6,7 @@
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/HUDTruckCount.h"
-#include "content/ui/UiBuilder.h"
+#include "content/ui/UiContentNames.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
 #include "hud/HUDCitizenLeaving.h"
@@ -37,13 +37,7 @@
 #include <functional>
 #include <string>
 
-using platform::Color;
-using platform::GameObject;
-using platform::RectTransform;
-using platform::TextAnchor;
-using platform::Transform;
-using platform::Vector2;
-using namespace UiBuilder;
+using namespace UiContentNames;
 
 namespace {
 
@@ -361,6 +355,17 @@ Buttons CreateBuildButtons(Transform* canvas, HUDLayout& layout, const HUDSprite
         IconButton("Props", piece.Root, Vector2(108.0f, 108.0f), Vector2(-264.0f, 0.0f), sprites.Props,
                    sprites.PropsPressed, "Props", [] { GameButton(&Game::OnButtonGizmo); })
             ->GetGameObject();
+    // The shop replays this pulse whenever cards are added or spent.
+    auto* attention = buttons.Shop->AddComponent<platform::TweenAnimation>();
+    platform::TweenAnimationEntry pulse;
+    pulse.Id = "Attention";
+    pulse.Kind = platform::TweenAnimationKind::Scale;
+    pulse.EndValue = platform::Vector4(1.15f, 1.15f, 1.0f, 0.0f);
+    pulse.Duration = 0.15f;
+    pulse.Loops = 4;
+    pulse.Loop = platform::LoopType::Yoyo;
+    pulse.AutoPlay = false;
+    attention->Add(pulse);
     if (RoadPlacement::Instance != nullptr) {
         RoadPlacement::Instance->m_hudButtonRoad = buttons.Road->GetComponent<platform::Image>();
     }

@@ -20,11 +20,7 @@ constexpr Color kNotchNormal{0.05f, 0.06f, 0.1f, 0.9f};
 constexpr Color kNotchWarning{0.92f, 0.16f, 0.18f, 1.0f};
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    return atlas.Add(name, draw(), platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(name, draw);
 }
 
 // White with darker diagonal bands, so the resource's tint still shows through the warning.

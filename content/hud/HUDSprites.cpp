@@ -18,12 +18,9 @@ constexpr Color kInk{0.16f, 0.14f, 0.2f, 1.0f};
 constexpr Color kCream = HUDPalette::Cream;
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw, bool sliced) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
     const float b = HUDSprites::kSliceBorder;
-    return atlas.Add(name, draw(), sliced ? platform::Vector4(b, b, b, b) : platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(
+        name, draw, sliced ? platform::Vector4(b, b, b, b) : platform::Vector4());
 }
 
 platform::SpritePtr Rounded(const char* name, Color fill, Color border) {

@@ -5,7 +5,7 @@
 #include "content/hud/PlacementSprites.h"
 #include "content/markers/MarkersContent.h"
 #include "content/ui/MenuSprites.h"
-#include "content/ui/UiBuilder.h"
+#include "content/ui/UiContentNames.h"
 #include "hud/HUDPlacementBar.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/UIMenu.h"
@@ -21,13 +21,7 @@
 #include <functional>
 #include <string>
 
-using platform::Color;
-using platform::GameObject;
-using platform::RectTransform;
-using platform::TextAnchor;
-using platform::Transform;
-using platform::Vector2;
-using namespace UiBuilder;
+using namespace UiContentNames;
 
 namespace {
 

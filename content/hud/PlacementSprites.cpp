@@ -17,12 +17,9 @@ constexpr Color kCream = HUDPalette::Cream;
 constexpr float kSliceBorder = 20.0f;
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw, bool sliced = false) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
     const float b = kSliceBorder;
-    return atlas.Add(name, draw(), sliced ? platform::Vector4(b, b, b, b) : platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(
+        name, draw, sliced ? platform::Vector4(b, b, b, b) : platform::Vector4());
 }
 
 void StampGlyph(SpriteImage& image, std::string_view glyph, float size, Color color) {

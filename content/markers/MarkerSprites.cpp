@@ -19,11 +19,7 @@ constexpr Color kCream = HUDPalette::Cream;
 const Color kOutline(0.32f, 0.3f, 0.36f, 1.0f);
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    return atlas.Add(name, draw(), platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(name, draw);
 }
 
 // A rounded panel with a pointer below it, as a speech bubble points at its speaker.

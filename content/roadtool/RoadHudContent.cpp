@@ -3,7 +3,7 @@
 #include "content/hud/HUDLayout.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/PlacementSprites.h"
-#include "content/ui/UiBuilder.h"
+#include "content/ui/UiContentNames.h"
 #include "hud/HUDRoadPlacement.h"
 #include "hud/UIMenu.h"
 #include "map/RoadPlacement.h"
@@ -16,13 +16,7 @@
 
 #include <string>
 
-using platform::Color;
-using platform::GameObject;
-using platform::RectTransform;
-using platform::TextAnchor;
-using platform::Transform;
-using platform::Vector2;
-using namespace UiBuilder;
+using namespace UiContentNames;
 
 namespace {
 

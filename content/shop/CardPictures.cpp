@@ -96,11 +96,7 @@ SpriteImage CardPictures::Draw(EntityType type, int level) {
 }
 
 platform::SpritePtr CardPictures::Sprite(EntityType type, int level) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
     const std::string name =
         "card_picture_" + std::string(platform::EnumToString(type)) + "_" + std::to_string(level);
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    return atlas.Add(name, Draw(type, level));
+    return platform::SpriteAtlas::Current().FindOrAdd(name, [&] { return Draw(type, level); });
 }

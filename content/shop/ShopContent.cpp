@@ -37,22 +37,15 @@ platform::Color Darker(platform::Color color) {
 }
 
 platform::SpritePtr Icon(const std::string& name, platform::Color color) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    return atlas.Add(name, platform::SpriteImage::Circle(kIconSize, color), platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(
+        name, [&] { return platform::SpriteImage::Circle(kIconSize, color); });
 }
 
 platform::SpritePtr Card(const std::string& name, platform::Color fill, platform::Color border, int scale) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    return atlas.Add(name,
-                     platform::SpriteImage::RoundedRectangle(kCardWidth * scale, kCardHeight * scale,
-                                                             8.0f * scale, fill, 3.0f * scale, border),
-                     platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(name, [&] {
+        return platform::SpriteImage::RoundedRectangle(kCardWidth * scale, kCardHeight * scale, 8.0f * scale,
+                                                       fill, 3.0f * scale, border);
+    });
 }
 
 std::vector<EntityType> ParseCards(const ShopTabRecord& tab) {

@@ -14,12 +14,9 @@ constexpr int kRounded = 80;
 constexpr float kRadius = 22.0f;
 
 platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& draw, bool sliced) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
     const float b = MenuSprites::kSliceBorder;
-    return atlas.Add(name, draw(), sliced ? platform::Vector4(b, b, b, b) : platform::Vector4());
+    return platform::SpriteAtlas::Current().FindOrAdd(
+        name, draw, sliced ? platform::Vector4(b, b, b, b) : platform::Vector4());
 }
 
 platform::SpritePtr Rounded(const char* name, Color fill, Color border) {

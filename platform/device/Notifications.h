@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -38,6 +39,11 @@ public:
     virtual void Schedule(const LocalNotification& notification) = 0;
     // Nothing when no notification has that id.
     virtual void Cancel(int id) = 0;
+    // One Cancel per id unless the facility can drop them together.
+    virtual void CancelAll(std::span<const int> ids) {
+        for (int id : ids)
+            Cancel(id);
+    }
     virtual void ClearShowing() = 0;
 
     // The process-wide facility: the desktop stand-in unless replaced.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -44,6 +46,13 @@ std::vector<LocalNotification> NotificationsDesktop::Pending() const {
     const std::filesystem::path path = FilePath();
     if (path.empty() || !Files::Exists(path))
         return {};
+    std::error_code sizeError;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+        !sizeError && size > kMaxFileBytes) {
+        Log::Warning("ignoring " + path.string() + ": too large: " + std::to_string(size) +
+                     " bytes, at most " + std::to_string(kMaxFileBytes));
+        return {};
+    }
     Result<std::string> text = Files::ReadText(path);
     if (!text) {
         Log::Warning("cannot read " + path.string() + ": " + text.Error());
@@ -77,8 +86,14 @@ void NotificationsDesktop::Schedule(const LocalNotification& notification) {
 }
 
 void NotificationsDesktop::Cancel(int id) {
+    CancelAll(std::span<const int>(&id, 1));
+}
+
+void NotificationsDesktop::CancelAll(std::span<const int> ids) {
     std::vector<LocalNotification> pending = Pending();
-    const auto removed = std::erase_if(pending, [&](const LocalNotification& n) { return n.Id == id; });
+    const auto removed = std::erase_if(pending, [&](const LocalNotification& n) {
+        return std::find(ids.begin(), ids.end(), n.Id) != ids.end();
+    });
     if (removed > 0)
         Write(pending);
 }

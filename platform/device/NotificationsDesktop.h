@@ -2,7 +2,9 @@
 
 #include "platform/device/Notifications.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -13,16 +15,21 @@ namespace platform {
 class NotificationsDesktop final : public Notifications {
 public:
     static constexpr const char* kFileName = "notifications.json";
+    // A dozen notifications take a few kilobytes; a file far larger is refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
     // The instance that Current() falls back to.
     static NotificationsDesktop& Shared();
 
     void Schedule(const LocalNotification& notification) override;
     void Cancel(int id) override;
+    // Reads and writes the file once for all of them.
+    void CancelAll(std::span<const int> ids) override;
     // Nothing is on screen on the desktop.
     void ClearShowing() override {}
 
-    // Read from the file each time, so another process's writes are seen; empty when it is missing or bad.
+    // Read from the file each time, so another process's writes are seen; empty when it is missing, bad or
+    // over kMaxFileBytes.
     std::vector<LocalNotification> Pending() const;
     static std::filesystem::path FilePath();
 

@@ -87,7 +87,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_token); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_token);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(m_mutex);

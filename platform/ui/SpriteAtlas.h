@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,18 @@ public:
                   Vector2 pivot = {0.5f, 0.5f});
     // Logs an error and returns null when the file cannot be read.
     SpritePtr AddFile(std::string name, const std::string& path, Vector4 border = {});
+
+    // The sprite of that name; when missing, `draw` makes its image and it is added. Content asks for its
+    // sprites this way, so each is drawn once however many screens use it.
+    template <typename Draw>
+    requires std::is_invocable_r_v<SpriteImage, Draw&> SpritePtr FindOrAdd(std::string_view name, Draw&& draw,
+                                                                           Vector4 border = {},
+                                                                           Vector2 pivot = {0.5f, 0.5f}) {
+        if (SpritePtr existing = Find(name)) {
+            return existing;
+        }
+        return Add(std::string(name), draw(), border, pivot);
+    }
 
     // Null when missing.
     SpritePtr Find(std::string_view name) const;

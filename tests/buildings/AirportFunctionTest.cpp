@@ -158,13 +158,13 @@ TEST_F(AirportFunctionTest, ABuildingPlacedLaterOrWhileLiftedWaitsForTheNextLand
     EXPECT_FALSE(Contains(*airport, later));
     EXPECT_FALSE(airport->GetAirplane()->Active()) << "not in the list yet";
 
-    airportBuilding->SetLanded(false, false);
+    airportBuilding->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_FALSE(airport->Ready());
     airportBuilding->Move(Base() + Vector2i{0, -3});
     StepFrames(3);
     EXPECT_FALSE(airport->GetAirplane()->Active()) << "a lifted airport does not launch";
 
-    airportBuilding->SetLanded(true, false);
+    airportBuilding->SetLanded(Landing::Landed, Motion::Instant);
     ASSERT_TRUE(airportBuilding->Landed());
     EXPECT_TRUE(Contains(*airport, later));
     EXPECT_EQ(PlanePosition(*airport), airport->RunwayStartPosition()) << "back on the runway";

@@ -94,7 +94,7 @@ TEST_F(BuildingFunctionTest, EveryHookReachesEveryFunctionAmongTheChildren) {
         << "told last, after the building's own set-up";
 
     building->Move(map->PlayGridBottomLeftTile() + Vector2i{10, 10});
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     const std::vector<std::string> landing = TakeJournal();
     ASSERT_GE(landing.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(landing.end() - 2, landing.end()),
@@ -107,7 +107,7 @@ TEST_F(BuildingFunctionTest, EveryHookReachesEveryFunctionAmongTheChildren) {
               (std::vector<std::string>{"root selected", "wing selected", "root deselected",
                                         "wing deselected", "root upgrade 2", "wing upgrade 2"}));
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     const std::vector<std::string> lifting = TakeJournal();
     ASSERT_GE(lifting.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(lifting.end() - 2, lifting.end()),

@@ -29,6 +29,10 @@ public:
         Cards += delta;
         return Cards;
     }
+    int GetCardCount(EntityType entityType) const override {
+        (void)entityType;
+        return Cards;
+    }
     void ShowShop(ShopType shopType, bool animate) override {
         (void)shopType;
         (void)animate;
@@ -72,10 +76,10 @@ protected:
 TEST_F(BuildingLandingTest, LandingALandedBuildingOrLiftingALiftedOneChangesNothing) {
     Building* building = Place(EntityType::House2, {50, 60});
     platform::LogCapture log;
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_TRUE(building->Landed());
-    building->SetLanded(false, false);
-    building->SetLanded(false, true);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
+    building->SetLanded(Landing::Lifted, Motion::Animated);
     EXPECT_FALSE(building->Landed());
     EXPECT_FALSE(building->IsAnimatingLiftDrop());
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
@@ -87,7 +91,7 @@ TEST_F(BuildingLandingTest, ABuildingThatDoesNotFitStaysLiftedWithTheError) {
     platform::LogCapture log;
     EXPECT_FALSE(second->Landable());
     EXPECT_EQ(second->OverlapBuildings().size(), 1u);
-    second->SetLanded(true, true);
+    second->SetLanded(Landing::Landed, Motion::Animated);
     EXPECT_FALSE(second->Landed());
     EXPECT_EQ(log.Messages(LogLevel::Error),
               (std::vector<std::string>{"can't land building at location (50, 60)"}));
@@ -109,7 +113,7 @@ TEST_F(BuildingLandingTest, TheFirstLandingChargesOnceAndLaterMovesChargeNothing
     Level(EntityType::Decoration1).m_cost = {1, 100, 0};
     currency->SetCoins(1000, true);
     Building* building = Lifted(EntityType::Decoration1, {50, 60});
-    building->SetLanded(true, true);
+    building->SetLanded(Landing::Landed, Motion::Animated);
     EXPECT_TRUE(building->IsAnimatingLiftDrop());
     EXPECT_EQ(currency->Coins(), 900) << "charged when the drop begins";
     EXPECT_EQ(shop.Cards, 4);
@@ -117,20 +121,71 @@ TEST_F(BuildingLandingTest, TheFirstLandingChargesOnceAndLaterMovesChargeNothing
     EXPECT_FALSE(building->IsAnimatingLiftDrop());
     EXPECT_TRUE(building->Purchased);
 
-    building->SetLanded(false, true);
+    building->SetLanded(Landing::Lifted, Motion::Animated);
     building->Move(Vector2i{52, 60});
-    building->SetLanded(true, true);
+    building->SetLanded(Landing::Landed, Motion::Animated);
     RunUntilSettled(*building);
     EXPECT_EQ(currency->Coins(), 900);
     EXPECT_EQ(shop.Cards, 4);
     EXPECT_EQ(building->TakeSnapshot().TilePos, (Vector2i{52, 60}));
 }
 
+TEST_F(BuildingLandingTest, AFirstLandingThatCannotBePaidIsRefusedAndTakesNothing) {
+    struct Case {
+        const char* Name;
+        int CardsHeld;
+        int CoinsHeld;
+        bool Lands;
+        int CardsAfter;
+        int CoinsAfter;
+    };
+    const Case cases[] = {
+        {"both held", 2, 100, true, 0, 0},
+        {"one card short", 1, 500, false, 1, 500},
+        {"one coin short", 5, 99, false, 5, 99},
+        {"neither held", 0, 0, false, 0, 0},
+    };
+    Level(EntityType::Decoration1).m_cost = {2, 100, 0};
+    int column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        shop.Cards = c.CardsHeld;
+        currency->SetCoins(c.CoinsHeld, true);
+        Building* building = Lifted(EntityType::Decoration1, {40 + 3 * column++, 60});
+        building->Purchased = false;
+        platform::LogCapture log;
+        building->SetLanded(Landing::Landed, Motion::Animated);
+        EXPECT_EQ(building->Landed(), c.Lands);
+        EXPECT_EQ(building->Purchased, c.Lands);
+        EXPECT_EQ(shop.Cards, c.CardsAfter);
+        EXPECT_EQ(currency->Coins(), c.CoinsAfter);
+        EXPECT_EQ(log.Messages(LogLevel::Warning).size(), c.Lands ? 0u : 1u);
+        RunUntilSettled(*building);
+        EXPECT_EQ(building->HasLandedBefore(), c.Lands);
+    }
+}
+
+TEST_F(BuildingLandingTest, OnlyTheFirstLandingPaysTheBuildReward) {
+    Level(EntityType::House2).m_coinSupply.m_collectOnBuild = 40;
+    currency->SetCoins(0, true);
+    Building* house = Lifted(EntityType::House2, {50, 60});
+    house->SetLanded(Landing::Landed, Motion::Animated);
+    EXPECT_EQ(currency->Coins(), 0) << "paid when the drop ends";
+    RunUntilSettled(*house);
+    EXPECT_EQ(currency->Coins(), 40);
+
+    house->SetLanded(Landing::Lifted, Motion::Instant);
+    house->Move(Vector2i{54, 60});
+    house->SetLanded(Landing::Landed, Motion::Animated);
+    RunUntilSettled(*house);
+    EXPECT_EQ(currency->Coins(), 40);
+}
+
 TEST_F(BuildingLandingTest, ADespawnMidDropFinishesTheLandingOnceAndChargesOnce) {
     Level(EntityType::Decoration1).m_cost = {1, 100, 0};
     currency->SetCoins(1000, true);
     Building* building = Lifted(EntityType::Decoration1, {50, 60});
-    building->SetLanded(true, true);
+    building->SetLanded(Landing::Landed, Motion::Animated);
     engine.RunFrames(10);
     ASSERT_TRUE(building->IsAnimatingLiftDrop());
     const Building::Snapshot saved = building->TakeSnapshot();
@@ -150,7 +205,7 @@ TEST_F(BuildingLandingTest, LandingOnRoadsRemovesThem) {
     Building* building = Lifted(EntityType::Decoration1, {51, 60});
     EXPECT_TRUE(building->Landable()) << "roads never block";
     EXPECT_EQ(building->OverlapRoads().size(), 1u);
-    building->SetLanded(true, false);
+    building->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_EQ(map->GetRoad(Vector2i{51, 60}), nullptr);
     EXPECT_TRUE(building->OverlapRoads().empty());
 }
@@ -159,7 +214,7 @@ TEST_F(BuildingLandingTest, AHouseBesideTheStartingRoadLaysItsDrivewayAndIsConne
     LayStartingRoads();
     Building* house = Lifted(EntityType::House1, {64, 79});
     platform::LogCapture log;
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_NE(map->GetRoad(Vector2i{64, 82}), nullptr);
     EXPECT_TRUE(house->IsConnectedToRoad);
     EXPECT_TRUE(house->IsConnectedToCity);
@@ -172,7 +227,7 @@ TEST_F(BuildingLandingTest, AHouseBesideTheStartingRoadLaysItsDrivewayAndIsConne
 TEST_F(BuildingLandingTest, AHouseTwoTilesAwayConnectsThroughANewRoad) {
     LayStartingRoads();
     Building* house = Lifted(EntityType::House2, {62, 80});
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_NE(map->GetRoad(Vector2i{62, 81}), nullptr);
     EXPECT_TRUE(house->IsConnectedToCity);
     for (const platform::Ref<Road>& road : map->AllRoads()) {
@@ -188,7 +243,7 @@ TEST_F(BuildingLandingTest, AHouseAtThePlayGridBorderLaysNoRoadOutsideIt) {
         before.push_back(road->TilePos());
     }
     Building* house = Lifted(EntityType::House2, {40, 82});
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_EQ(map->GetRoad(Vector2i{40, 83}), nullptr) << "its driveway side lies beyond the play grid";
     EXPECT_NE(map->GetRoad(Vector2i{40, 81}), nullptr) << "the sides inside the grid still get road";
     for (const platform::Ref<Road>& road : map->AllRoads()) {
@@ -203,9 +258,9 @@ TEST_F(BuildingLandingTest, AHouseAtThePlayGridBorderLaysNoRoadOutsideIt) {
 TEST_F(BuildingLandingTest, LiftingAHouseRemovesTheRoadsOnlyItNeeded) {
     LayStartingRoads();
     Building* house = Lifted(EntityType::House2, {62, 80});
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     ASSERT_NE(map->GetRoad(Vector2i{62, 81}), nullptr);
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_EQ(map->GetRoad(Vector2i{62, 81}), nullptr);
     EXPECT_NE(map->GetRoad(Map::kStartingRoadTile), nullptr) << "the starting road always stays";
     EXPECT_FALSE(house->IsValidCommuteTarget);
@@ -214,7 +269,7 @@ TEST_F(BuildingLandingTest, LiftingAHouseRemovesTheRoadsOnlyItNeeded) {
 TEST_F(BuildingLandingTest, AHouseKeepsTheRingOfRoadItLaidUntilItIsLifted) {
     LayStartingRoads();
     Building* house = Lifted(EntityType::House1, {64, 79});
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     // Every side of the 2 x 3 footprint and the four corners beyond it.
     std::vector<Vector2i> ring;
     for (int x = 63; x <= 66; ++x) {
@@ -228,9 +283,11 @@ TEST_F(BuildingLandingTest, AHouseKeepsTheRingOfRoadItLaidUntilItIsLifted) {
     for (Vector2i tile : ring) {
         EXPECT_TRUE(map->IsRoad(tile)) << tile.ToString();
     }
-    EXPECT_FALSE(house->DoRoadCleanUp(true, true)) << "the clean-up spares what a landed house needs";
+    EXPECT_FALSE(
+        house->DoRoadCleanUp(RoadCleanUp::RefreshBuildingConnections | RoadCleanUp::RefreshRoadsIfChanged))
+        << "the clean-up spares what a landed house needs";
 
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     for (Vector2i tile : ring) {
         EXPECT_EQ(map->IsRoad(tile), tile == Map::kStartingRoadTile) << tile.ToString();
     }
@@ -239,11 +296,11 @@ TEST_F(BuildingLandingTest, AHouseKeepsTheRingOfRoadItLaidUntilItIsLifted) {
 TEST_F(BuildingLandingTest, LiftingABuildingLetsTheHouseBesideItLayRoadOnTheFreedSide) {
     Building* blocker = Place(EntityType::Decoration1, {51, 60});
     Building* house = Lifted(EntityType::House2, {50, 60});
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     ASSERT_FALSE(map->IsRoad({51, 60}));
     ASSERT_FALSE(map->IsRoad({51, 61})) << "a corner needs road on both flanks";
 
-    blocker->SetLanded(false, false);
+    blocker->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_TRUE(map->IsRoad({51, 60}));
     EXPECT_TRUE(map->IsRoad({51, 61}));
     EXPECT_TRUE(map->IsRoad({51, 59}));
@@ -255,7 +312,7 @@ TEST_F(BuildingLandingTest, ADropShakesTheNeighbourhoodWithinItsReach) {
     Building* near = Place(EntityType::House2, {44, 60});
     Building* far = Place(EntityType::House2, {30 + 40, 60});
     Building* dropped = Lifted(EntityType::Decoration1, {50, 57});
-    dropped->SetLanded(true, true);
+    dropped->SetLanded(Landing::Landed, Motion::Animated);
     RunUntilSettled(*dropped);
     const float distance =
         platform::Vector3::Distance(near->GetTransform()->Position(), dropped->GetTransform()->Position());

@@ -1,5 +1,6 @@
 #include "buildings/BuildingPlacement.h"
 
+#include "buildings/OverlayTemplate.h"
 #include "buildings/PlacementFakes.h"
 #include "core/Utils.h"
 #include "map/ExpansionFixture.h"
@@ -194,6 +195,7 @@ TEST_F(BuildingPlacementTest, DeletingRefundsTheCurrentLevelInCoinsAndCardsWithT
 }
 
 TEST_F(BuildingPlacementTest, AShopCardStartsTurnedThreeQuartersWithoutDeleteAndLandsOnAFreeTile) {
+    currency->SetCoins(90, true);
     placement->SpawnBuildingFromShop(EntityType::House2, false);
     Building* fresh = placement->SelectedBuildingForEdit();
     ASSERT_NE(fresh, nullptr);
@@ -214,6 +216,36 @@ TEST_F(BuildingPlacementTest, AShopCardStartsTurnedThreeQuartersWithoutDeleteAnd
     EXPECT_TRUE(fresh->Landed());
     EXPECT_EQ(map->GetBuilding(tile + Vector2i{0, 1}), fresh);
     EXPECT_TRUE(map->IsInPlayGrid(tile, fresh->TileSize()));
+    EXPECT_EQ(currency->Coins(), 0);
+}
+
+TEST_F(BuildingPlacementTest, AShopCardShowsItsFootprintOverlayPaintedForWhereItHovers) {
+    building_test::RegisterOverlayTemplate();
+    map->m_buildingBasePrefab = building_test::kOverlayTemplate;
+    placement->SpawnBuildingFromShop(EntityType::House1, false);
+    platform::TemplateLibrary::Remove(building_test::kOverlayTemplate);
+    Building* fresh = placement->SelectedBuildingForEdit();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->GridObject(), nullptr);
+    EXPECT_TRUE(fresh->GridObject()->ActiveSelf());
+    EXPECT_EQ(BuildingGrid::GetColor(0, 0),
+              fresh->Landable() ? platform::Color::Green() : platform::Color::Red());
+
+    fresh->Move(kA);
+    EXPECT_EQ(BuildingGrid::GetColor(0, 0), platform::Color::Red()) << "over the house at A";
+    hud.Cancel();
+}
+
+TEST_F(BuildingPlacementTest, ConfirmingAShopCardThePlayerCannotPayForRemovesItAndEndsTheEdit) {
+    currency->SetCoins(89, true);
+    placement->SpawnBuildingFromShop(EntityType::House2, false);
+    platform::Ref<Building> fresh = placement->SelectedBuildingForEdit();
+    ASSERT_NE(fresh.Get(), nullptr);
+    hud.Confirm();
+    engine.RunFrames(1);
+    EXPECT_FALSE(placement->IsEditMode());
+    EXPECT_EQ(fresh.Get(), nullptr) << "no lifted card is left behind";
+    EXPECT_EQ(currency->Coins(), 89);
 }
 
 TEST_F(BuildingPlacementTest, CancellingAShopCardRemovesItWithoutRefundAndReopensTheShopAtTheCard) {

@@ -55,12 +55,12 @@ TEST_F(BuildingProductionTest, AStoreFillsInExactlyItsSecondsToProduce) {
 TEST_F(BuildingProductionTest, EmptyLiftedAndBurningBuildingsProduceNothingButAnAttractionStillDoes) {
     Building* empty = Place(EntityType::House1, kTile + Vector2i{0, 10});
     Building* lifted = FullHouse();
-    lifted->SetLanded(false, false);
+    lifted->SetLanded(Landing::Lifted, Motion::Instant);
     Building* burning = Place(EntityType::House1, kTile + Vector2i{5, 0});
     burning->m_carParks.AssignVehicle(SpawnVehicle(kTile));
     burning->SetDisaster(true);
     Building* liftedAttraction = Attraction();
-    liftedAttraction->SetLanded(false, false);
+    liftedAttraction->SetLanded(Landing::Lifted, Motion::Instant);
     for (Building* building : {empty, lifted, burning, liftedAttraction}) {
         Step(*building, 80);
     }

@@ -42,7 +42,7 @@ protected:
         Road::Spawn(Map::kStartingRoadTile);
         map->RefreshAllRoads();
         house = Lifted(EntityType::House1, {64, 79});
-        house->SetLanded(true, false);
+        house->SetLanded(Landing::Landed, Motion::Instant);
         ASSERT_TRUE(house->IsConnectedToCity);
         ASSERT_TRUE(house->IsValidCommuteTarget);
         map->OnRoadsRefreshed.Subscribe([this] { ++refreshed; });

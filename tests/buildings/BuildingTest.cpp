@@ -1,5 +1,8 @@
 #include "BuildingFixture.h"
+#include "LoadingController.h"
+#include "OverlayTemplate.h"
 #include "buildings/BuildingGrid.h"
+#include "buildings/FadedBuildingManager.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Log.h"
@@ -8,6 +11,7 @@
 #include "platform/scene/Transform.h"
 #include "render/DebugGraphics.h"
 #include "render/GameMaterials.h"
+#include "render/OutlineCamera.h"
 #include "vehicles/VehicleComponent.h"
 
 #include <algorithm>
@@ -21,6 +25,8 @@
 namespace {
 
 using building_test::BuildingFixture;
+using building_test::kOverlayTemplate;
+using building_test::RegisterOverlayTemplate;
 using platform::LogLevel;
 using Mode = Building::Mode;
 using Status = Building::StatusType;
@@ -51,22 +57,6 @@ public:
     }
     float GetSpeedScale() override { return 1.0f; }
 };
-
-// The building template with its footprint overlay: a grid object whose two mesh filters get the meshes.
-constexpr const char* kOverlayTemplate = "BuildingWithOverlay";
-
-void RegisterOverlayTemplate() {
-    platform::TemplateLibrary::Register(kOverlayTemplate, [] {
-        platform::GameObject* root = platform::GameObject::Create("Building");
-        platform::GameObject* grid = platform::GameObject::Create("Grid", root->GetTransform());
-        auto* overlay = grid->AddComponent<BuildingGrid>();
-        overlay->m_meshFilterGrid = grid->AddComponent<platform::MeshFilter>();
-        overlay->m_meshFilterGridOutline = platform::GameObject::Create("Outline", grid->GetTransform())
-                                               ->AddComponent<platform::MeshFilter>();
-        root->AddComponent<Building>()->m_goGrid = grid;
-        return root;
-    });
-}
 
 TEST_F(BuildingTest, AStagedBuildingJoinsTheCityOnlyWhenMovedFromStaging) {
     Building* staged = Building::Spawn(EntityType::House1, 0, 1, true);
@@ -139,7 +129,7 @@ TEST_F(BuildingTest, SnapshotsOfEveryKindRoundTrip) {
 TEST_F(BuildingTest, ALiftedBuildingIsSavedWhereItLastLanded) {
     Building* building = Place(EntityType::House1, Base());
     ASSERT_NE(building, nullptr);
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     building->Rotate90(1);
     building->Move((Base() + Vector2i{6, 2}));
     const Building::Snapshot saved = building->TakeSnapshot();
@@ -238,9 +228,9 @@ TEST_F(BuildingTest, TheFootprintOverlayIsBuiltForTheUnturnedFootprintAndShownOn
     EXPECT_FALSE(house->GridObject()->ActiveSelf()) << "hidden until the building is picked up";
 
     house->Move(Base());
-    house->SetLanded(true, false);
+    house->SetLanded(Landing::Landed, Motion::Instant);
     EXPECT_FALSE(house->GridObject()->ActiveSelf());
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_TRUE(house->GridObject()->ActiveSelf()) << "shown while a card building is lifted";
     house->Move(Base() + Vector2i{0, 1});
     EXPECT_EQ(BuildingGrid::GetColor(1, 2), platform::Color::Green()) << "the footprint test paints it";
@@ -258,7 +248,7 @@ TEST_F(BuildingTest, ALandedHouseMarksEachDrivewayTileWithoutRoadEveryFrame) {
     EXPECT_EQ(RedLines(), 1);
 
     engine.RunFrame();
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*house);
     EXPECT_EQ(RedLines(), 0) << "a lifted building marks nothing";
 }
@@ -343,7 +333,7 @@ TEST_F(BuildingTest, ModeChangesFollowTheTableAndABurningBuildingStaysBurning) {
     building->SetDisasterActive(false);
     EXPECT_EQ(building->GetMode(), Mode::Normal);
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     building->SetSelected(true);
     building->SetDisasterActive(true);
     EXPECT_EQ(building->GetMode(), Mode::Lifted) << "lifted buildings ignore both";
@@ -362,13 +352,84 @@ TEST_F(BuildingTest, RenderStateFollowsTheMode) {
     BuildingTestAccess::Update(*building);
     EXPECT_EQ(model.OutlineIndex, 0);
 
-    building->SetLanded(false, false);
+    building->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*building);
     EXPECT_FALSE(model.SunEnabled);
     EXPECT_EQ(model.DrawMode, BuildingModel::ModelDrawMode::Faded);
     EXPECT_TRUE(model.FadeIncludesGround);
     EXPECT_EQ(model.OutlineIndex, BuildingModel::OutlineIndexNone);
     EXPECT_EQ(model.LocalPosition, platform::Vector3::Up() * building->LiftBuildingDistance());
+}
+
+TEST_F(BuildingTest, ASelectedBuildingDimsTheSceneInEveryFrame) {
+    auto* outline = platform::GameObject::Create("Outline")->AddComponent<OutlineCamera>();
+    Building* building = Place(EntityType::House2, Base());
+    outline->SetDimming(false);
+    BuildingTestAccess::Update(*building);
+    EXPECT_FLOAT_EQ(outline->OutsideAlpha(), 1.0f) << "a building that is not selected dims nothing";
+
+    building->SetSelected(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        outline->SetDimming(false);
+        BuildingTestAccess::Update(*building);
+        EXPECT_FLOAT_EQ(outline->OutsideAlpha(), 0.5f) << "frame " << frame;
+    }
+}
+
+TEST_F(BuildingTest, TheFadedMeshIsRebuiltInEveryFrameOfALiftButNotOnceItHovers) {
+    auto* faded = platform::GameObject::Create("Faded")->AddComponent<FadedBuildingManager>();
+    // The manager rebuilds only while it holds a faded part.
+    faded->AddMesh(platform::GameObject::Create("Part")->AddComponent<platform::MeshFilter>());
+    Building* building = Place(EntityType::House2, Base());
+    building->SetLanded(Landing::Lifted, Motion::Animated);
+    ASSERT_TRUE(building->IsAnimatingLiftDrop());
+    engine.RunFrames(2);
+    for (int frame = 0; frame < 3 && building->IsAnimatingLiftDrop(); ++frame) {
+        ASSERT_FALSE(faded->IsDirty());
+        BuildingTestAccess::Update(*building);
+        EXPECT_TRUE(faded->IsDirty()) << "frame " << frame << " of the lift";
+        engine.RunFrames(1);
+    }
+    for (int frame = 0; frame < 200 && building->IsAnimatingLiftDrop(); ++frame) {
+        engine.RunFrames(1);
+    }
+    ASSERT_FALSE(building->IsAnimatingLiftDrop());
+    engine.RunFrames(1);
+    BuildingTestAccess::Update(*building);
+    EXPECT_FALSE(faded->IsDirty()) << "a hovering building that does not move needs no rebuild";
+}
+
+TEST_F(BuildingTest, SpecialBuildingsDrawTheirDrivewaysWhileTheParkingBayDisplayIsOn) {
+    struct Case {
+        EntityType Type;
+        bool Display;
+        int Magenta;
+        int White;
+    };
+    const Case cases[] = {
+        {EntityType::FarmA, true, 2, 2},
+        {EntityType::FarmA, false, 0, 0},
+        {EntityType::Decoration1, true, 0, 0},
+    };
+    building_test::LoadingController controller;
+    Level(EntityType::FarmA).m_carParks.m_slotsAlongFrontEdge = {0, 1};
+    Level(EntityType::Decoration1).m_carParks.m_slotsAlongFrontEdge = {0};
+    const auto count = [](platform::Color colour) {
+        const auto& lines = DebugGraphics::Lines();
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const DebugGraphics::Line& line) { return line.Col == colour; }));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::EnumToString(c.Type) + (c.Display ? " shown" : " hidden"));
+        engine.RunFrame();
+        controller.ParkingBays = c.Display;
+        Building* building = Place(c.Type, Base());
+        ASSERT_NE(building, nullptr);
+        BuildingTestAccess::Update(*building);
+        EXPECT_EQ(count(platform::Color::Magenta()), c.Magenta);
+        EXPECT_EQ(count(platform::Color::White()), c.White);
+        building->Despawn();
+    }
 }
 
 TEST_F(BuildingTest, ABurningBuildingPulsesRedOverTwoSeconds) {

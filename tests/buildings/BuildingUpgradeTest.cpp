@@ -336,7 +336,7 @@ TEST_F(BuildingUpgradeTest, EndingADisasterThatIsNotActiveLeavesASelectionAlone)
 
 TEST_F(BuildingUpgradeTest, ADisasterOnALiftedBuildingKeepsItLiftedAndStillClearsItsStores) {
     Building* house = FullHouse();
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     house->m_coinProduction = 9.0f;
     house->m_isReadyToCollectCoins = true;
     house->SetDisaster(true);

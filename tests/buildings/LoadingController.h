@@ -4,7 +4,7 @@
 
 namespace building_test {
 
-// A controller that only says whether a session is loading.
+// A controller that only says whether a session is loading and whether parking bays are drawn.
 class LoadingController : public GameContext {
 public:
     LoadingController() { Instance = this; }
@@ -22,7 +22,7 @@ public:
     bool LayoutTestMode() const override { return false; }
     bool AllowRoadsAnywhere() const override { return false; }
     float LiftRoadDistance() const override { return 0.0f; }
-    bool ShowParkingBays() const override { return false; }
+    bool ShowParkingBays() const override { return ParkingBays; }
     float BuildingBounceTime() const override { return 1.0f; }
     float BuildingBounceScale() const override { return 0.2f; }
     void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) override {
@@ -36,6 +36,7 @@ public:
     void ForceDraggingOn() override {}
 
     bool Loading = false;
+    bool ParkingBays = false;
 };
 
 } // namespace building_test

@@ -99,6 +99,7 @@ public:
     FakeShop() { Instance = this; }
     ~FakeShop() { Instance = nullptr; }
     int AddCards(EntityType, int delta) override { return delta; }
+    int GetCardCount(EntityType) const override { return Cards; }
     void ShowShop(ShopType shopType, bool) override { ShownType = shopType; }
     ShopType GetShopType() const override { return ShopType::WorkRest; }
     int GetOpenTab() const override { return 4; }
@@ -108,6 +109,7 @@ public:
         PlayRefund = playRefund;
     }
 
+    int Cards = 99;
     std::optional<ShopType> ShownType;
     int TabOnOpen = -1;
     EntityType ScrolledTo = EntityType::None;

@@ -5,11 +5,16 @@
 #include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingLevel.h"
 #include "core/Entity.h"
+#include "dialogs/BuildingStatusRules.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/storage/Paths.h"
 #include "platform/text/EnumNames.h"
+#include "support/TempFolder.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +77,50 @@ TEST_F(BuildingTableTest, EachLevelCostsMoreAndYieldsMoreThanTheOneBefore) {
             previous = level;
         }
     }
+}
+
+// An attraction's store is seconds taken off the next citizen's wait, shown in tenths of an hour: a store
+// of seconds reads "0.0hrs" and brings nobody sooner.
+TEST_F(BuildingTableTest, AttractionStoresHoldAtLeastHalfAnHourInWholeTenthsAndEveryUpgradeBoosts) {
+    for (EntityType type : Entity::AttractionBuildingTypes) {
+        const BuildingData* data = m_database->GetBuildingData(type);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->m_resourceType, ResourceType::Attraction);
+        const BuildingLevel* previous = nullptr;
+        for (const auto& [number, level] : data->BuildingLevels()) {
+            const std::string label = platform::EnumToString(type) + " level " + std::to_string(number);
+            const int store = level->m_resourceSupply.m_productionCapacity;
+            EXPECT_GE(store, 1800) << label;
+            EXPECT_EQ(store % 360, 0) << label;
+            if (previous != nullptr) {
+                EXPECT_NE(BuildingStatusRules::AttractionBoostText(
+                              previous->m_resourceSupply.m_productionCapacity, store),
+                          "+0.0hr Boost")
+                    << label;
+            }
+            previous = level;
+        }
+    }
+}
+
+// Ordinary JSON tools refuse a byte-order mark; the loader still skips one (saved games are written with it).
+TEST(ContentFilesTest, TheShippedTablesArePlainUtf8AndTheLoaderStillAcceptsAMark) {
+    for (const char* name : {"buildings.json", "expansion.json", "resources.json", "shop.json"}) {
+        const std::string path =
+            platform::Paths::Combine(platform::Paths::Combine(platform::Paths::DataPath(), "data"), name);
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        const std::string head(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(head.empty()) << path;
+        EXPECT_EQ(head.front(), '{') << path;
+    }
+    const test_support::TempFolder folder("table");
+    const std::string marked = (folder.Path() / "marked.json").string();
+    std::ofstream(marked, std::ios::binary)
+        << "\xEF\xBB\xBF{\"Types\": [{\"EntityType\": \"House2\", \"Title\": \"Hut\"}]}";
+    const auto rows = BuildingTable::Read(marked);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Title, "Hut");
 }
 
 TEST(BuildingTableParseTest, ARecordThatDoesNotReadIsLoggedAndSkipped) {

@@ -140,11 +140,11 @@ TEST(DictionaryJsonTest, EntityTypeNamesThatAreNoMembersAreLoggedAndDropped) {
         {R"({"EntityTypes":["House2","NoSuchType","FarmC"],"Vals":[3,4]})",
          {{EntityType::House2, 3}},
          {"bad EntityType: NoSuchType"},
-         0},
+         1},
         {R"({"EntityTypes":["FarmC","house2","2001"],"Vals":[1,2,3,4]})",
          {{EntityType::FarmC, 1}, {EntityType::House2, 3}},
          {"bad EntityType: house2"},
-         0},
+         2},
         {R"({"EntityTypes":["House1","House1","House2"],"Vals":[1,2,3]})",
          {{EntityType::House1, 1}, {EntityType::House2, 3}},
          {},
@@ -163,7 +163,7 @@ TEST(DictionaryJsonTest, EntityTypeNamesThatAreNoMembersAreLoggedAndDropped) {
     }
 }
 
-TEST(DictionaryJsonTest, KeyListsReplaceContentKeepFirstDuplicateAndDropSurplus) {
+TEST(DictionaryJsonTest, KeyListsReplaceContentKeepFirstDuplicateAndDropSurplusWithAWarning) {
     struct Case {
         const char* Json;
         std::vector<std::pair<EntityRarity, int>> Expected;
@@ -172,13 +172,13 @@ TEST(DictionaryJsonTest, KeyListsReplaceContentKeepFirstDuplicateAndDropSurplus)
     const std::vector<Case> cases = {
         {R"({"_keys":[0,1,2,3],"_values":[5,6]})",
          {{EntityRarity::Rarity0, 5}, {EntityRarity::Rarity1, 6}},
-         0},
-        {R"({"_keys":[3],"_values":[5,6,7]})", {{EntityRarity::Rarity3, 5}}, 0},
+         1},
+        {R"({"_keys":[3],"_values":[5,6,7]})", {{EntityRarity::Rarity3, 5}}, 1},
         {R"({"_keys":[1,1,0],"_values":[7,8,9]})",
          {{EntityRarity::Rarity1, 7}, {EntityRarity::Rarity0, 9}},
          1},
         {R"({"_keys":[],"_values":[]})", {}, 0},
-        {R"({"_values":[1]})", {}, 0},
+        {R"({"_values":[1]})", {}, 1},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buildings/Building.h"
+#include "buildings/BuildingLevel.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
@@ -26,8 +27,12 @@ protected:
     Building* Place(EntityType type) {
         Building* building = Building::Spawn(type, 0, 1, false);
         if (building != nullptr) {
+            // The first landing is paid for, so the player is handed its price first.
+            const BuildingLevel::Cost& price = building->m_buildingLevel->m_cost;
+            UIShop::Instance->AddCards(type, price.m_priceCards);
+            Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
             building->MoveToVacant();
-            building->SetLanded(true, false);
+            building->SetLanded(Landing::Landed, Motion::Instant);
             m_scenario.RunFrames(30);
         }
         return building;

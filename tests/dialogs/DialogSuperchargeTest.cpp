@@ -5,6 +5,7 @@
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
 #include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
@@ -79,8 +80,13 @@ protected:
         m_building = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
         ASSERT_NE(m_building, nullptr);
         ASSERT_NE(m_building->m_buildingLevel, nullptr);
+        // The first landing is paid for, so the player is handed its price first.
+        const BuildingLevel::Cost& price = m_building->m_buildingLevel->m_cost;
+        UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
+        Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
         m_building->MoveToVacant();
-        m_building->SetLanded(true, false);
+        m_building->SetLanded(Landing::Landed, Motion::Instant);
+        ASSERT_TRUE(m_building->Landed());
         m_scenario.RunFrames(30);
     }
 

@@ -121,6 +121,20 @@ TEST_F(ExpansionDialogsTest, TheBuyButtonNeedsCardsCoinsAndAnEntryInThePriceList
     }
 }
 
+// The button's own click handler, as a tap raises it.
+TEST_F(ExpansionDialogsTest, AClickOnTheBuyButtonBuysTheZoneAndClosesTheDialog) {
+    Hold(2, 1000);
+    Open();
+    const platform::Ref<Building> zone(m_zone);
+    ASSERT_TRUE(Dialog().m_buyButton->IsInteractable());
+    m_scenario.RunFrameCalling([] { Dialog().m_buyButton->OnClick().Raise(); });
+    m_scenario.RunFrames(60);
+    EXPECT_FALSE(Dialog().IsInUse());
+    EXPECT_EQ(zone.Get(), nullptr) << "the zone's farms are gone";
+    EXPECT_EQ(Currency::Instance->Coins(), 600);
+    EXPECT_EQ(ExpansionTiers::Instance->ExpansionsLevel(), 1);
+}
+
 TEST_F(ExpansionDialogsTest, BuyingSpendsThePriceFreesTheZoneRaisesTheTierAndCelebrates) {
     Hold(3, 450);
     Open();
@@ -156,17 +170,21 @@ TEST_F(ExpansionDialogsTest, TheUnlockDialogShowsThePageOfEachSpecialBuildingAnd
     const struct {
         EntityType Type;
         platform::Ref<platform::GameObject> D::*Picture;
-        std::string D::*Title;
-        std::string D::*Description;
+        const char* Title;
+        const char* Description;
         D::GoalRelay Relay;
     } cases[] = {
-        {EntityType::House6, &D::m_beachHouse, &D::m_beachHouseTitle, &D::m_beachHouseDescription,
+        {EntityType::House6, &D::m_beachHouse, "Apartments",
+         "A block of flats for many citizens. Its cards are found in a bought expansion zone.",
          &GoalManager::OnTappedExpansionCardBeachHouse},
-        {EntityType::Recreation5, &D::m_pettingZoo, &D::m_pettingZooTitle, &D::m_pettingZooDescription,
+        {EntityType::Recreation5, &D::m_pettingZoo, "Football Pitch",
+         "Goals at both ends and a roaring crowd. Its cards are found in a bought expansion zone.",
          &GoalManager::OnTappedExpansionCardPettingZoo},
-        {EntityType::Recreation6, &D::m_themePark, &D::m_themeParkTitle, &D::m_themeParkDescription,
+        {EntityType::Recreation6, &D::m_themePark, "Cinema",
+         "The latest films on a giant screen. Its cards are found in a bought expansion zone.",
          &GoalManager::OnTappedExpansionCardThemePark},
-        {EntityType::Attraction6, &D::m_yachtClub, &D::m_yachtClubTitle, &D::m_yachtClubDescription,
+        {EntityType::Attraction6, &D::m_yachtClub, "Stadium",
+         "Searchlights over a packed arena. Its cards are found in a bought expansion zone.",
          &GoalManager::OnTappedExpansionCardYachtClub},
     };
     const platform::Ref<platform::GameObject> D::*pictures[] = {&D::m_beachHouse, &D::m_pettingZoo,
@@ -178,9 +196,8 @@ TEST_F(ExpansionDialogsTest, TheUnlockDialogShowsThePageOfEachSpecialBuildingAnd
         for (const auto picture : pictures) {
             EXPECT_EQ((dialog.*picture)->ActiveSelf(), picture == c.Picture) << static_cast<int>(c.Type);
         }
-        EXPECT_FALSE((dialog.*c.Title).empty());
-        EXPECT_EQ(dialog.m_titleText->GetText(), dialog.*c.Title);
-        EXPECT_EQ(dialog.m_description->GetText(), dialog.*c.Description);
+        EXPECT_EQ(dialog.m_titleText->GetText(), c.Title);
+        EXPECT_EQ(dialog.m_description->GetText(), c.Description);
         EXPECT_TRUE(D::TapRelayOf(c.Type) == c.Relay) << static_cast<int>(c.Type);
         m_scenario.RunFrameCalling([&dialog] { dialog.OnCloseButton(); });
         m_scenario.RunFrames(20);

@@ -18,6 +18,7 @@
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
 #include "support/window/PngImage.h"
+#include "support/window/ScreenChecks.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbSuite.h"
 
@@ -29,45 +30,17 @@
 
 namespace {
 
-using platform::Color;
 using platform::testing::PngImage;
+using platform::testing::ScreenRect;
+using platform::testing::WindowInk::DarkText;
 
-constexpr Color kInk{0.12f, 0.16f, 0.24f, 1.0f};
-
-struct WindowCase {
-    const char* Title;
-    int Width;
-    int Height;
-};
-
-platform::Rect ScreenRect(const platform::Component& component) {
-    return platform::UiGeometry::ScreenRect(*component.GetComponent<platform::RectTransform>(), nullptr);
-}
-
-bool Inside(const PngImage& image, const platform::Rect& area) {
-    return area.x >= 0.0f && area.y >= 0.0f && area.x + area.width <= static_cast<float>(image.Width) &&
-           area.y + area.height <= static_cast<float>(image.Height);
-}
-
-int CountNear(const PngImage& image, const platform::Text& text, Color color, float tolerance) {
-    const platform::Rect area = ScreenRect(text);
-    int count = 0;
-    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
-        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-            if (x >= 0 && y >= 0 && x < image.Width && y < image.Height) {
-                count += platform::testing::Near(image.At(x, y), color, tolerance) ? 1 : 0;
-            }
-        }
-    }
-    return count;
-}
-
-class ExpansionDialogsWindowTest : public platform::testing::XvfbSuite<WindowCase> {
+class ExpansionDialogsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
 protected:
     // The dialog's panel lies inside the window and each text is drawn in the panel's ink.
     void Check(const std::string& name, const UIMenu& dialog,
                const std::vector<const platform::Text*>& texts) {
-        scenario.RunFrames(30);
+        scenario.RunFrames(28);
+        ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
         const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
         ASSERT_TRUE(desktop->WriteScreenshot(path));
         const PngImage image = PngImage::Load(path);
@@ -76,7 +49,8 @@ protected:
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(Inside(image, ScreenRect(*panel->GetComponent<platform::RectTransform>()))) << name;
         for (const platform::Text* text : texts) {
-            EXPECT_GT(CountNear(image, *text, kInk, 0.15f), 30) << name << ": '" << text->GetText() << "'";
+            EXPECT_GT(CountNear(image, ScreenRect(*text), DarkText, 0.15f), 30)
+                << name << ": '" << text->GetText() << "'";
         }
         scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
         scenario.RunFrames(30);
@@ -90,12 +64,13 @@ TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindow
     SKIP_WITHOUT_DISPLAY();
     desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
+    StopDrawing(*desktop);
     ASSERT_TRUE(scenario.EnterCityAfterTutorial());
 
     Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
     ASSERT_NE(plant, nullptr);
     plant->MoveToVacant();
-    plant->SetLanded(true, false);
+    plant->SetLanded(Landing::Landed, Motion::Instant);
     plant->SuperchargeRiskOfFailure = 37.0f;
     scenario.RunFrames(30);
     scenario.RunFrameCalling([plant] {
@@ -135,20 +110,16 @@ TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindow
     Check("expansion-zone", expansion,
           {expansion.m_sizeText.Get(), expansion.m_costText.Get(), expansion.m_progressText.Get()});
 
-    // The buy button in the window buys the zone once the cards suffice.
+    // A look at the city once the zone is bought (the purchase itself is tested headless).
     Currency::Instance->SetExpansionCards(2, true);
-    const platform::Ref<Building> bought(zone);
     scenario.RunFrameCalling(
         [zone] { BuildingPlacement::Instance->QuickTouch_CollectOrShowStatus(zone, zone->TopPosition); });
     scenario.RunFrames(30);
     ASSERT_TRUE(expansion.m_buyButton->IsInteractable());
-    // The window's input is the real one, so the button's click is raised as its tap would.
     scenario.RunFrameCalling([&expansion] { expansion.m_buyButton->OnClick().Raise(); });
-    scenario.RunFrames(60);
-    EXPECT_FALSE(expansion.IsInUse());
-    EXPECT_EQ(bought.Get(), nullptr) << "the zone's farms are gone";
-    EXPECT_EQ(Currency::Instance->Coins(), 100000 - 400);
-    EXPECT_EQ(ExpansionTiers::Instance->ExpansionsLevel(), 1);
+    scenario.RunFrames(58);
+    ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
+    ASSERT_FALSE(expansion.IsInUse());
     ASSERT_TRUE(
         desktop->WriteScreenshot(testing::TempDir() + "expansion-bought-" + GetParam().Title + ".png"));
 
@@ -160,8 +131,8 @@ TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindow
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExpansionDialogsWindowTest,
-                         testing::Values(WindowCase{"Landscape", 1280, 720},
-                                         WindowCase{"Portrait", 720, 1280}),
-                         [](const auto& info) { return std::string(info.param.Title); });
+                         testing::Values(platform::testing::WindowCase{"Landscape", 1280, 720},
+                                         platform::testing::WindowCase{"Portrait", 720, 1280}),
+                         platform::testing::WindowCaseName);
 
 } // namespace

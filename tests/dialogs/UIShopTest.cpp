@@ -3,15 +3,19 @@
 #include "dialogs/ShowOnCardType.h"
 #include "dialogs/UIShopItem.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDManager.h"
 #include "hud/HUDResourcesGained.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/EnumNames.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Selectable.h"
 #include "progression/CardManager.h"
 #include "support/Scenario.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,7 +90,7 @@ TEST_F(ShopFixture, SnapshotAddsTheBatchesStillFlyingWithoutChangingTheInventory
     ASSERT_EQ(HUDResourcesGained::Instance->GetRemainingCards(type), 6);
     const UIShop::Snapshot snapshot = Shop().TakeSnapshot();
     ASSERT_TRUE(snapshot.Cards.has_value());
-    const int* saved = snapshot.Cards->Find(type);
+    const int64_t* saved = snapshot.Cards->Find(type);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(*saved, 8);
     EXPECT_EQ(Shop().GetCardCount(type), 2);
@@ -109,6 +113,49 @@ TEST_F(ShopFixture, RestoreDropsInvalidAndNegativeEntriesKeepsZerosAndLogsEach) 
     EXPECT_EQ(Shop().GetCardCount(EntityType::House3), 4);
     EXPECT_EQ(m_scenario.CountMessagesStartingWith("bad card in shop: EntityType=House2 Qty=-1"), 1);
     EXPECT_EQ(m_scenario.CountMessagesStartingWith("bad card in shop: EntityType=Citizen1_1 Qty=3"), 1);
+}
+
+TEST_F(ShopFixture, CountsAtTheIntLimitSaturateAndCountsBeyondItAreRefusedOnRestore) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    UIShop::Snapshot record;
+    record.Cards.emplace();
+    (*record.Cards)[EntityType::House2] = kMax;
+    (*record.Cards)[EntityType::House3] = int64_t{kMax} + 1;
+    (*record.Cards)[EntityType::House4] = 7;
+    m_scenario.ClearLog();
+    Shop().Restore(&record);
+
+    EXPECT_EQ(Shop().GetCardCount(EntityType::House3), 0);
+    EXPECT_EQ(m_scenario.CountMessagesStartingWith("bad card in shop: EntityType=House3 Qty=2147483648"), 1);
+    EXPECT_EQ(Shop().GetCardCount(EntityType::House4), 7) << "the other entries stay";
+    EXPECT_EQ(Shop().AddCards(EntityType::House2, 1), kMax);
+    const std::array<EntityType, 2> twice = {EntityType::House2, EntityType::House2};
+    EXPECT_EQ(Shop().GetCardCount(twice), kMax);
+
+    HUDResourcesGained::Instance->DeployCards(EntityType::House2, 3, platform::Vector3(1.0f, 0.0f, 1.0f));
+    const UIShop::Snapshot saved = Shop().TakeSnapshot();
+    ASSERT_TRUE(saved.Cards.has_value());
+    ASSERT_NE(saved.Cards->Find(EntityType::House2), nullptr);
+    EXPECT_EQ(*saved.Cards->Find(EntityType::House2), kMax) << "cards in the air saturate too";
+}
+
+TEST_F(ShopFixture, EveryChangeOfTheInventoryPulsesTheShopButtonUnlessItIsAlreadyPulsing) {
+    platform::GameObject* button = HUDManager::Instance->m_hudButtonShop.Get();
+    ASSERT_NE(button, nullptr);
+    auto* pulse = button->GetComponent<platform::TweenAnimation>();
+    ASSERT_NE(pulse, nullptr);
+    for (const int delta : {0, 2, -1}) {
+        pulse->Complete();
+        m_scenario.RunFrames(1);
+        ASSERT_FALSE(pulse->IsPlaying());
+        Shop().AddCards(EntityType::House2, delta);
+        EXPECT_TRUE(pulse->IsPlaying()) << "delta " << delta;
+    }
+    m_scenario.RunFrames(3);
+    const platform::Vector3 midway = button->GetTransform()->LocalScale();
+    Shop().AddCards(EntityType::House2, 1);
+    m_scenario.RunFrames(1);
+    EXPECT_GT(button->GetTransform()->LocalScale().x, midway.x) << "a running pulse goes on, not over";
 }
 
 TEST_F(ShopFixture, RestoreWithoutCardsStartsANewCity) {
@@ -217,6 +264,21 @@ TEST_F(ShopFixture, ToggleInfoTwiceOnOneCardClosesItAndClearsTheAdvisor) {
     EXPECT_FALSE(Shop().ToggleInfo(card));
     EXPECT_FALSE(card->m_highlight->ActiveSelf());
     EXPECT_TRUE(HUDAssistant::Instance->MessageQueue().empty());
+}
+
+TEST_F(ShopFixture, CardInfoShowsAtOnceAheadOfTheAdvisorsMessageWhichComesBackAfter) {
+    Open(ShopType::Normal);
+    Shop().SetTabOnOpen(0);
+    HUDAssistant::Instance->QueueWarning("Low on power", -1.0f);
+    UIShopItem* card = Shop().TabItems(0).front();
+    ASSERT_TRUE(Shop().ToggleInfo(card));
+
+    const auto& queue = HUDAssistant::Instance->MessageQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].Message, card->GetInfoText());
+    EXPECT_EQ(queue[0].MessageAlignment, HUDAssistant::Alignment::Top);
+    EXPECT_EQ(queue[1].Message, "Low on power");
+    EXPECT_TRUE(HUDAssistant::Instance->IsInUse());
 }
 
 TEST_F(ShopFixture, ACardMarkerAppearsOnlyForItsKindOfFoundCard) {

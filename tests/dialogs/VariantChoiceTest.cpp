@@ -159,6 +159,35 @@ TEST_F(VariantChoiceTest, ChoosingTheCurrentLookAgainHidesAcceptAndTheInfoPageOf
     EXPECT_EQ(TextOf(Dialog().m_textTitle), m_building->m_buildingData->m_title + " Level 1");
 }
 
+TEST_F(VariantChoiceTest, OpeningOnASecondBuildingClosesTheFirstWithItsClosingSteps) {
+    struct Case {
+        const char* Name;
+        bool FirstLand;
+        // The look the first building keeps: a first landing keeps its preview, a paid page undoes it.
+        int FirstKeeps;
+    };
+    const Case cases[] = {{"first landing", true, 1}, {"ordinary opening", false, 0}};
+    Building* second = Place(EntityType::House2);
+    ASSERT_NE(second, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_building->ChangeVariant(0);
+        OpenVariantPage(c.FirstLand);
+        Pick(1);
+        ASSERT_TRUE(m_building->Selected());
+        Open(second);
+        EXPECT_TRUE(IsOpen());
+        EXPECT_EQ(Dialog().GetBuilding(), second);
+        EXPECT_TRUE(second->Selected());
+        EXPECT_FALSE(m_building->Selected()) << "the first building is let go";
+        EXPECT_EQ(m_building->m_variant, c.FirstKeeps);
+        EXPECT_FALSE(Dialog().IsFirstLand());
+        m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+        m_scenario.RunFrames(30);
+        EXPECT_FALSE(second->Selected());
+    }
+}
+
 TEST_F(BuildingStatusFixture, ABuildingWithOneLookOffersNoneAndBuildsNoButtons) {
     Building* building = Place(EntityType::WorkplacePower1);
     ASSERT_NE(building, nullptr);

@@ -1,9 +1,11 @@
 #include "platform/device/NotificationsDesktop.h"
 
+#include "game/Notifications.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Paths.h"
 #include "support/TempFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,6 +83,45 @@ TEST(NotificationsDesktopTest, AHostileFileIsIgnoredWithItsReasonAndReplacedByTh
         device.Schedule(Notice(202, "Come and see how your city is going!"));
         EXPECT_EQ(PendingIds(device), (std::vector<int>{202})) << "the next schedule writes a sound file";
     }
+    platform::Paths::SetPersistentDataPath("");
+}
+
+// Entering a city cancels every id; a file read per id made a large file block the entry for seconds.
+TEST(NotificationsDesktopTest, EnteringACityReadsTheFileOnceForAllItsCancels) {
+    test_support::TempFolder folder("notifications");
+    platform::Paths::SetPersistentDataPath(folder.Path().string());
+    platform::NotificationsDesktop device;
+    device.Schedule(Notice(201, "Deliveries have arrived in Game 1!"));
+    device.Schedule(Notice(555, "not the game's"));
+    const platform::ScopedNotifications installed(device);
+    Notifications game;
+    game.ClearAll();
+    EXPECT_EQ(PendingIds(device), (std::vector<int>{555}));
+
+    std::ofstream(platform::NotificationsDesktop::FilePath(), std::ios::trunc) << "not json";
+    platform::LogCapture log;
+    game.ClearAll();
+    EXPECT_EQ(log.Messages(platform::LogLevel::Warning).size(), 1u) << "one read, so one complaint";
+    platform::Paths::SetPersistentDataPath("");
+}
+
+TEST(NotificationsDesktopTest, AFileFarLargerThanAnyScheduleIsRefusedUnreadAndReplacedByTheNext) {
+    test_support::TempFolder folder("notifications");
+    platform::Paths::SetPersistentDataPath(folder.Path().string());
+    const std::filesystem::path path = platform::NotificationsDesktop::FilePath();
+    std::ofstream(path) << "[";
+    const std::uintmax_t size = platform::NotificationsDesktop::kMaxFileBytes + 1;
+    std::filesystem::resize_file(path, size);
+    platform::NotificationsDesktop device;
+    platform::LogCapture log;
+    EXPECT_TRUE(device.Pending().empty());
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "ignoring " + path.string() +
+                                                              ": too large: " + std::to_string(size) +
+                                                              " bytes, at most 1048576"));
+
+    device.Schedule(Notice(201, "Deliveries have arrived in Game 1!"));
+    EXPECT_EQ(PendingIds(device), (std::vector<int>{201}));
+    EXPECT_LT(std::filesystem::file_size(path), 4096u);
     platform::Paths::SetPersistentDataPath("");
 }
 

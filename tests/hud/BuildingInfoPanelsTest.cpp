@@ -31,7 +31,7 @@ protected:
         m_building = Building::Spawn(EntityType::House1, 0, 1, false);
         ASSERT_NE(m_building, nullptr);
         m_building->MoveToVacant();
-        m_building->SetLanded(true, false);
+        m_building->SetLanded(Landing::Landed, Motion::Instant);
         m_scenario.RunFrames(30);
     }
 

@@ -104,14 +104,14 @@ TEST_F(HUDManagerTest, ModeOneShowsTheTaskButtonOnlyOnceEnabled) {
     HUDManager& hud = *HUDManager::Instance;
     hud.SetHUDMode(1, true);
     EXPECT_FALSE(InUse("ButtonGoal"));
-    hud.EnableGoalButton(true, true);
+    hud.EnableGoalButton(true, Motion::Instant);
     EXPECT_TRUE(InUse("ButtonGoal"));
     hud.SetHUDMode(1, true);
     EXPECT_TRUE(InUse("ButtonGoal"));
     hud.SetHUDMode(0, true);
-    hud.EnableGoalButton(true, true);
+    hud.EnableGoalButton(true, Motion::Instant);
     EXPECT_TRUE(InUse("ButtonGoal")) << "whatever the mode";
-    hud.EnableGoalButton(false, true);
+    hud.EnableGoalButton(false, Motion::Instant);
     EXPECT_FALSE(InUse("ButtonGoal"));
     EXPECT_FALSE(hud.IsGoalButtonEnabled());
 }

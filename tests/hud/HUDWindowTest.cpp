@@ -8,6 +8,7 @@
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
 #include "support/window/PngImage.h"
+#include "support/window/ScreenChecks.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbSuite.h"
 
@@ -19,40 +20,11 @@
 
 namespace {
 
-using platform::Color;
 using platform::testing::PngImage;
+using platform::testing::ScreenRect;
+using platform::testing::WindowInk::HudCream;
 
-// The HUD's light ink and the dark fill of its panels.
-constexpr Color kInk{0.98f, 0.96f, 0.9f, 1.0f};
-
-struct WindowCase {
-    const char* Title;
-    int Width;
-    int Height;
-};
-
-int CountNear(const PngImage& image, const platform::Text& text, Color color, float tolerance) {
-    const platform::Rect area =
-        platform::UiGeometry::ScreenRect(*text.GetComponent<platform::RectTransform>(), nullptr);
-    int count = 0;
-    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
-        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-            if (x >= 0 && y >= 0 && x < image.Width && y < image.Height) {
-                count += platform::testing::Near(image.At(x, y), color, tolerance) ? 1 : 0;
-            }
-        }
-    }
-    return count;
-}
-
-bool Inside(const PngImage& image, const platform::Text& text) {
-    const platform::Rect area =
-        platform::UiGeometry::ScreenRect(*text.GetComponent<platform::RectTransform>(), nullptr);
-    return area.x >= 0.0f && area.y >= 0.0f && area.x + area.width <= static_cast<float>(image.Width) &&
-           area.y + area.height <= static_cast<float>(image.Height);
-}
-
-class HUDWindowTest : public platform::testing::XvfbSuite<WindowCase> {};
+class HUDWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {};
 
 TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     SKIP_WITHOUT_DISPLAY();
@@ -60,6 +32,7 @@ TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
     auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
+    StopDrawing(*desktop);
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }))
@@ -67,7 +40,8 @@ TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     Currency::Instance->SetCoins(123456, true);
     Currency::Instance->SetGems(789, true);
     ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
-    scenario.RunFrames(30);
+    scenario.RunFrames(28);
+    ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
     const std::string path = testing::TempDir() + "city-hud-" + GetParam().Title + ".png";
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
@@ -84,15 +58,16 @@ TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
         ASSERT_NE(object, nullptr) << name;
         const auto* text = object->GetComponent<platform::Text>();
         ASSERT_NE(text, nullptr) << name;
-        EXPECT_TRUE(Inside(image, *text)) << name << " lies inside the window";
-        EXPECT_GT(CountNear(image, *text, kInk, 0.1f), 40) << name << " '" << text->GetText() << "' is drawn";
+        EXPECT_TRUE(Inside(image, ScreenRect(*text))) << name << " lies inside the window";
+        EXPECT_GT(CountNear(image, ScreenRect(*text), HudCream, 0.1f), 40)
+            << name << " '" << text->GetText() << "' is drawn";
         EXPECT_GE(text->FontSize(), 24) << name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HUDWindowTest,
-                         testing::Values(WindowCase{"Landscape", 1280, 720},
-                                         WindowCase{"Portrait", 720, 1280}),
-                         [](const auto& info) { return std::string(info.param.Title); });
+                         testing::Values(platform::testing::WindowCase{"Landscape", 1280, 720},
+                                         platform::testing::WindowCase{"Portrait", 720, 1280}),
+                         platform::testing::WindowCaseName);
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(MapPathTest, CellTypesFollowLandingsLiftsAndRoads) {
     EXPECT_EQ(map->GetAStarTile({41, 52})->m_buildingType, AStarTile::BuildingType::WRPBuilding);
     EXPECT_EQ(map->GetAStarTile({45, 50})->m_buildingType, AStarTile::BuildingType::OtherBuilding);
     EXPECT_EQ(map->GetAStarTile({42, 50})->m_buildingType, AStarTile::BuildingType::None);
-    house->SetLanded(false, false);
+    house->SetLanded(Landing::Lifted, Motion::Instant);
     EXPECT_EQ(map->GetAStarTile({41, 52})->m_buildingType, AStarTile::BuildingType::None);
     EXPECT_EQ(map->GetBuilding(Vector2i{41, 52}), nullptr);
 

@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "map/Gizmo.h"
 #include "platform/scene/Transform.h"
 
 #include <limits>

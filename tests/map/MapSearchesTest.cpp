@@ -201,7 +201,7 @@ TEST_F(MapSearchesTest, UpgradeBoostReachesVehiclesWithinTheTemplateRange) {
 }
 
 TEST_F(MapSearchesTest, RandomRoadPieceStartsAtARandomIndexAndWraps) {
-    EXPECT_EQ(map->GetRandomRoadPiece(false, false), nullptr);
+    EXPECT_EQ(map->GetRandomRoadPiece(RoadPick::Any), nullptr);
     std::vector<Road*> roads = RoadLine({40, 50}, {44, 50});
     Road::Spawn({65, 83});
     const auto startIndex = [](uint32_t seed) {
@@ -225,9 +225,9 @@ TEST_F(MapSearchesTest, RandomRoadPieceStartsAtARandomIndexAndWraps) {
             road->IsCityRoad = false;
         }
         int start = startIndex(seed);
-        EXPECT_EQ(map->GetRandomRoadPiece(false, false), roads[static_cast<size_t>(start)]);
+        EXPECT_EQ(map->GetRandomRoadPiece(RoadPick::Any), roads[static_cast<size_t>(start)]);
         startIndex(seed);
-        EXPECT_EQ(map->GetRandomRoadPiece(true, false), nullptr);
+        EXPECT_EQ(map->GetRandomRoadPiece(RoadPick::MustBeConnectedToCity), nullptr);
 
         roads[1]->IsCityRoad = true;
         roads[3]->IsCityRoad = true;
@@ -235,16 +235,18 @@ TEST_F(MapSearchesTest, RandomRoadPieceStartsAtARandomIndexAndWraps) {
         const auto isCity = [](Road* road) {
             return road->IsCityRoad;
         };
-        EXPECT_EQ(map->GetRandomRoadPiece(true, false), firstFrom(start, isCity));
+        EXPECT_EQ(map->GetRandomRoadPiece(RoadPick::MustBeConnectedToCity), firstFrom(start, isCity));
 
         // Every city road holds a vehicle: the first city road met is the fallback.
         Vehicle* onOne = SpawnVehicle(roads[1]->TilePos());
         Vehicle* onThree = SpawnVehicle(roads[3]->TilePos());
         start = startIndex(seed);
-        EXPECT_EQ(map->GetRandomRoadPiece(true, true), firstFrom(start, isCity));
+        EXPECT_EQ(map->GetRandomRoadPiece(RoadPick::MustBeConnectedToCity | RoadPick::PreferVehicleFree),
+                  firstFrom(start, isCity));
         onThree->Despawn();
         startIndex(seed);
-        EXPECT_EQ(map->GetRandomRoadPiece(true, true), roads[3]);
+        EXPECT_EQ(map->GetRandomRoadPiece(RoadPick::MustBeConnectedToCity | RoadPick::PreferVehicleFree),
+                  roads[3]);
         onOne->Despawn();
     }
 }

@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "map/Gizmo.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/JsonText.h"
 
@@ -183,7 +184,7 @@ TEST_F(MapSnapshotTest, UnsavedEntitiesStayOutOfTheRecord) {
     Building* neverLanded = Building::Spawn(EntityType::House2, 0, 1, false);
     Building* staged = Building::Spawn(EntityType::House2, 0, 1, true);
     Building* lifted = Place(EntityType::House2, {50, 50});
-    lifted->SetLanded(false, false);
+    lifted->SetLanded(Landing::Lifted, Motion::Instant);
     lifted->Move({60, 60});
     Building* removed = Place(EntityType::House2, {52, 50});
     Vehicle::Spawn(EntityType::DeliveryTruckAuto, Vehicle::DriveType::AutoDelivery);

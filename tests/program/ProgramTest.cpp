@@ -253,4 +253,22 @@ TEST(ProgramTest, AQuitWhoseSaveFailsExitsWithAnError) {
         << run.Output();
 }
 
+// A disk quota or `ulimit -f` must not kill the game mid-save: the write fails, the player is told, and
+// the last good city stays on disk.
+TEST(ProgramTest, AFileSizeLimitFailsTheSaveButNeitherKillsTheGameNorTouchesTheOldCity) {
+    DataFolder folder;
+    Program first(SlotRun(folder, 120));
+    ASSERT_EQ(first.Finish(), 0) << first.Output();
+    const std::string saved = ReadBytes(folder.SlotFile());
+    ASSERT_GT(saved.size(), 2000u);
+
+    Program limited(SlotRun(folder, 120), static_cast<rlim_t>(saved.size() / 2));
+    EXPECT_EQ(limited.Finish(), 1) << "an exit, not a signal: " << limited.Output();
+    EXPECT_NE(limited.Output().find("failed to save user savegame"), std::string::npos) << limited.Output();
+    EXPECT_NE(limited.Output().find("File too large"), std::string::npos) << limited.Output();
+    EXPECT_NE(limited.Output().find("the city could not be saved: exiting with status 1"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder.SlotFile()), saved);
+    EXPECT_TRUE(RejectedFiles(folder.Path(), "Game1.json").empty());
+}
+
 } // namespace

@@ -152,7 +152,8 @@ TEST_F(CardManagerTest, ASnapshotSavesTypesAndStatesAsNumbersAndARestoreFillsEve
     EXPECT_EQ(m_cards->GetCardState(*m_power), EntityState::Locked);
     m_cards->CardFound(*m_house);
     m_cards->SetCardViewed(EntityType::House1);
-    m_cards->SetCardLevel(EntityType::House1, 2);
+    // The only level this table gives House1; a level its building lacks is repaired on restore.
+    m_cards->SetCardLevel(EntityType::House1, 1);
 
     const platform::Json json = platform::ToJson(m_cards->TakeSnapShot());
     ASSERT_EQ(json["m_cardData"].size(), 2u) << "the asked-about Locked card is saved too";
@@ -160,7 +161,7 @@ TEST_F(CardManagerTest, ASnapshotSavesTypesAndStatesAsNumbersAndARestoreFillsEve
     EXPECT_EQ(house["m_key"], 2000);
     EXPECT_EQ(house["m_state"], 2);
     EXPECT_EQ(house["m_viewed"], true);
-    EXPECT_EQ(house["m_level"], 2);
+    EXPECT_EQ(house["m_level"], 1);
 
     m_cards->ResetForNewGame();
     const CardManager::Snapshot saved = platform::FromJson<CardManager::Snapshot>(json).value();
@@ -168,7 +169,7 @@ TEST_F(CardManagerTest, ASnapshotSavesTypesAndStatesAsNumbersAndARestoreFillsEve
     EXPECT_EQ(m_cards->CardCount(), static_cast<int>(Entity::CardBuildingTypes.size()));
     EXPECT_EQ(m_cards->GetCard(EntityType::House1).m_state, EntityState::Discovered);
     EXPECT_TRUE(m_cards->IsCardViewed(EntityType::House1));
-    EXPECT_EQ(m_cards->GetCardLevel(EntityType::House1), 2);
+    EXPECT_EQ(m_cards->GetCardLevel(EntityType::House1), 1);
     EXPECT_EQ(m_cards->GetCard(EntityType::Attraction1).m_state, EntityState::Locked);
 }
 

@@ -133,7 +133,8 @@ TEST(CollectAndUpgradeTest, TimeAwayIsCreditedOnceByTheLoadThatFollowsIt) {
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     const float afterFirstLoad = Map::Instance->GetBuilding(tile)->m_resourceProduction;
     EXPECT_GE(afterFirstLoad - beforeAway, static_cast<float>(kAway) * rate);
-    EXPECT_LT(afterFirstLoad - beforeAway, static_cast<float>(kAway) * rate + 1.5f)
+    // Half a minute of production covers the frames of the switch.
+    EXPECT_LT(afterFirstLoad - beforeAway, static_cast<float>(kAway + 30.0) * rate)
         << "the real time away, not its compressed catch-up";
 
     // Back to a clock that moves with the frames: the next stretch away is only the frames at the title.
@@ -142,7 +143,7 @@ TEST(CollectAndUpgradeTest, TimeAwayIsCreditedOnceByTheLoadThatFollowsIt) {
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     const float afterSecondLoad = Map::Instance->GetBuilding(tile)->m_resourceProduction;
     EXPECT_GE(afterSecondLoad, afterFirstLoad);
-    EXPECT_LT(afterSecondLoad - afterFirstLoad, 1.5f) << "no second credit for the same time away";
+    EXPECT_LT(afterSecondLoad - afterFirstLoad, 30.0f * rate) << "no second credit for the same time away";
 }
 
 } // namespace

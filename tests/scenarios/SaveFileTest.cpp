@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -428,6 +429,44 @@ TEST_F(SaveFileTest, ASlotFileFarLargerThanAnyCityIsRefusedUnreadAndKeptAside) {
     ASSERT_EQ(rejected.size(), 1u);
     EXPECT_EQ(fs::file_size(rejected[0]), size);
 }
+
+struct NotAFile {
+    const char* Name;
+    void (*Make)(const fs::path& slotFile);
+};
+
+class NotAFileAtTheSlotPathTest : public testing::TestWithParam<NotAFile> {};
+
+// Reading a FIFO would block the game until some other process wrote to it.
+TEST_P(NotAFileAtTheSlotPathTest, IsRefusedUnopenedWithOneLineAndTheSlotStartsANewCity) {
+    Scenario scenario;
+    const fs::path slotFile = scenario.DataDir() / "Game1.json";
+    GetParam().Make(slotFile);
+    ASSERT_TRUE(scenario.Boot());
+    EXPECT_FALSE(GameState::GetCityInfo(GameSlot::User1).has_value());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+
+    EXPECT_EQ(scenario.CountMessagesStartingWith("failed to load user savegame (not a regular file): " +
+                                                 slotFile.string()),
+              1);
+    EXPECT_TRUE(scenario.Log().Contains("loaded internal savegame: NewGame"));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileAtTheSlotPathTest,
+                         testing::Values(NotAFile{"Fifo",
+                                                  [](const fs::path& p) {
+                                                      ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                                                  }},
+                                         NotAFile{"LinkToADevice",
+                                                  [](const fs::path& p) {
+                                                      fs::create_symlink("/dev/null", p);
+                                                  }},
+                                         NotAFile{"Folder",
+                                                  [](const fs::path& p) {
+                                                      fs::create_directories(p / "inside");
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SaveFileTest, ASavedLevelBeyondTheLastIsClampedAndOpensTheFinishedCity) {
     WriteBytes(m_scenario.DataDir() / "Game1.json", RecordText(11, 42));

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +26,9 @@ inline std::filesystem::path ProgramPath() {
 // unless it was waited for.
 class Program {
 public:
-    explicit Program(const std::vector<std::string>& args) {
+    // With a file-size limit the child runs as under `prlimit --fsize`: no file of it grows past the limit.
+    explicit Program(const std::vector<std::string>& args,
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
         int fds[2];
         if (::pipe(fds) != 0) {
             return;
@@ -35,6 +39,10 @@ public:
             const int devNull = ::open("/dev/null", O_WRONLY);
             ::dup2(devNull, STDOUT_FILENO);
             ::close(fds[0]);
+            if (fileSizeLimit) {
+                const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             std::vector<std::string> argv = {ProgramPath().string()};
             argv.insert(argv.end(), args.begin(), args.end());
             std::vector<char*> pointers;

@@ -1,5 +1,6 @@
 #include "RoadTestSupport.h"
 #include "content/GameScenes.h"
+#include "map/Gizmo.h"
 #include "platform/storage/JsonCodec.h"
 #include "platform/storage/JsonText.h"
 

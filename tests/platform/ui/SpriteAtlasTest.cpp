@@ -108,6 +108,22 @@ TEST(SpriteAtlasTest, LooksUpByNameAndWarnsOnlyWhenRequired) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sprite not found: gem"));
 }
 
+TEST(SpriteAtlasTest, FindOrAddDrawsOnlyAMissingSprite) {
+    SpriteAtlas atlas;
+    int draws = 0;
+    const auto draw = [&] {
+        ++draws;
+        return SpriteImage::Circle(16, Color::Red());
+    };
+    const SpritePtr first = atlas.FindOrAdd("dot", draw, Vector4(3, 3, 3, 3));
+    const SpritePtr again = atlas.FindOrAdd("dot", draw);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(atlas.Count(), 1u);
+    EXPECT_EQ(first->Border(), Vector4(3, 3, 3, 3));
+}
+
 TEST(SpriteAtlasTest, GeneratorsDrawWhatTheySay) {
     const SpriteImage gradient = SpriteImage::LinearGradient(2, 10, Color::Black(), Color::White(), true);
     EXPECT_LT(gradient.At(0, 0).r, 20);

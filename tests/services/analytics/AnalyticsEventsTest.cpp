@@ -2,6 +2,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "services/GameTime.h"
 
@@ -286,6 +287,17 @@ TEST_F(AnalyticsBookkeepingTest, StoredTotalsAtTheirLimitSaturate) {
     m_analytics->GameOver();
     EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalGameCount), kMax);
     EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalPlayTime), kMax);
+}
+
+TEST_F(AnalyticsBookkeepingTest, ANegativeStoredPlayTimeIsReportedAndCountsAsNone) {
+    platform::PlayerPrefs::SetInt(Analytics::PrefsGlobalGameCount, 4);
+    platform::PlayerPrefs::SetInt(Analytics::PrefsGlobalPlayTime, -500);
+    platform::LogCapture log;
+    m_analytics->GameStart();
+    Play(3);
+    m_analytics->GameOver();
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "stored GlobalPlayTime -500 is negative: using 0"));
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(Analytics::PrefsGlobalPlayTime), 3);
 }
 
 TEST_F(AnalyticsBookkeepingTest, GameOverSendsTheSessionValuesInOrder) {

@@ -1,15 +1,28 @@
 #pragma once
 
+#include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbDisplay.h"
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 namespace platform::testing {
+
+// A window size a windowed test runs at, named by its title.
+struct WindowCase {
+    const char* Title;
+    int Width;
+    int Height;
+};
+
+inline std::string WindowCaseName(const ::testing::TestParamInfo<WindowCase>& info) {
+    return info.param.Title;
+}
 
 // A parameterised suite of windowed tests sharing one X display (DISPLAY, else a private Xvfb) and the dummy
 // sound driver; each test starts with SKIP_WITHOUT_DISPLAY().
@@ -34,6 +47,20 @@ protected:
             PinSystemLibraries();
         }
         return desktop;
+    }
+
+    // Setting a scene up needs no pixels: until DrawFrames, the engine runs on the null renderer, still at
+    // the window's size and DPI, so a test pays for drawing only the frames it looks at.
+    static void StopDrawing(platform::sdl::DesktopBackend& desktop) { desktop.Uninstall(); }
+    // Puts the window back into the engine and runs `frames` drawn frames; the screenshot then shows the
+    // scene as it stands.
+    static bool DrawFrames(platform::sdl::DesktopBackend& desktop, platform::Engine& engine, int frames = 2) {
+        if (!desktop.Install(engine)) {
+            return false;
+        }
+        engine.RunFrames(frames);
+        StopDrawing(desktop);
+        return true;
     }
 
     static inline std::unique_ptr<XvfbDisplay> s_display;
