@@ -30,6 +30,8 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/VehicleTable.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "core/GameSettings.h"
@@ -143,7 +145,7 @@ GameTime* CreateCoreManagers() {
 
 void CreateDatabases() {
     BuildingTable::Install();
-    Manager<VehicleDatabase>("VehicleDatabase");
+    VehicleTable::Install();
     Manager<DeliveryDatabase>("DeliveryDatabase");
     ShopContent::Install(ShopContent::Read(ShopContent::TablePath()));
     RoadContent::Install();
@@ -151,6 +153,7 @@ void CreateDatabases() {
 
 void CreateWorldManagers() {
     Map* map = Manager<Map>("Map");
+    map->m_vehicleBasePrefab = VehicleTemplates::kVehicleTemplate;
     BuildingBaseTemplate::Install(*map);
     PropsContent::Install(*map);
     RoadToolContent::Install(*map);

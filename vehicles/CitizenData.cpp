@@ -3,7 +3,16 @@
 #include "platform/scene/Transform.h"
 #include "vehicles/CitizenRarityData.h"
 
-CitizenRarityData* CitizenData::GetCitizenRarityData() const {
+void CitizenData::Awake() {
     platform::Transform* parent = GetTransform()->Parent();
-    return parent != nullptr ? parent->GetComponent<CitizenRarityData>() : nullptr;
+    m_citizenRarityData = parent != nullptr ? parent->GetComponent<CitizenRarityData>() : nullptr;
+}
+
+CitizenRarityData* CitizenData::GetCitizenRarityData() const {
+    // Records built inactive have not woken yet; their parent is still the pool.
+    if (m_citizenRarityData == nullptr) {
+        platform::Transform* parent = GetTransform()->Parent();
+        m_citizenRarityData = parent != nullptr ? parent->GetComponent<CitizenRarityData>() : nullptr;
+    }
+    return m_citizenRarityData;
 }

@@ -1,0 +1,50 @@
+#include "content/vehicles/VehicleTemplates.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/Transform.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleAnimations.h"
+#include "vehicles/VehicleModel.h"
+
+namespace VehicleTemplates {
+namespace {
+
+platform::GameObject* Part(const char* name, platform::Transform* parent) {
+    platform::GameObject* part = platform::GameObject::Create(name, parent);
+    part->AddComponent<platform::MeshFilter>();
+    part->AddComponent<platform::MeshRenderer>();
+    return part;
+}
+
+platform::GameObject* BuildVehicle() {
+    platform::GameObject* root = platform::GameObject::Create(kVehicleTemplate);
+    root->AddComponent<Vehicle>();
+    auto* idle = root->AddComponent<platform::AudioSource>();
+    idle->SetLoop(true);
+    idle->SetVolume(0.0f);
+    return root;
+}
+
+platform::GameObject* BuildModel() {
+    platform::GameObject* root = platform::GameObject::Create(kModelTemplate);
+    auto* model = root->AddComponent<VehicleModel>();
+    model->m_goVehicle = Part("Body", root->GetTransform());
+    model->m_goLights = Part("Lights", root->GetTransform());
+    model->m_goCitizen = Part("Citizen", root->GetTransform());
+    auto* animations = model->m_goVehicle->AddComponent<VehicleAnimations>();
+    animations->m_jumpPos = {0.0f, 0.0f, 0.0f};
+    return root;
+}
+
+} // namespace
+
+void Register() {
+    platform::TemplateLibrary::Register(kVehicleTemplate, BuildVehicle);
+    platform::TemplateLibrary::Register(kModelTemplate, BuildModel);
+}
+
+} // namespace VehicleTemplates

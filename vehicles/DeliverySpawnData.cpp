@@ -1,0 +1,72 @@
+#include "vehicles/DeliverySpawnData.h"
+
+#include "services/GameTime.h"
+#include "vehicles/DeliveryData.h"
+#include "vehicles/VehicleData.h"
+#include "vehicles/VehicleDatabase.h"
+
+#include <cmath>
+
+namespace {
+
+double CityLifeTime() {
+    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
+}
+
+float SecsUntil(double time) {
+    return time > 0.0 ? static_cast<float>(time - CityLifeTime()) : DeliverySpawnData::kUnscheduledSecs;
+}
+
+const DeliveryData* DataOf(const VehicleData* vehicleData) {
+    return vehicleData != nullptr ? vehicleData->GetDeliveryData() : nullptr;
+}
+
+} // namespace
+
+void DeliverySpawnData::SetEntityType(EntityType entityType) {
+    m_vehicleData = VehicleDatabase::Instance != nullptr
+                        ? VehicleDatabase::Instance->GetVehicleData(entityType)
+                        : nullptr;
+    TimeOfArrival = 0.0;
+    TimeOfDeparture = 0.0;
+}
+
+float DeliverySpawnData::SecsEnRoute() const {
+    const DeliveryData* data = DataOf(m_vehicleData);
+    return data != nullptr ? data->EnRouteTime.Seconds() : 0.0f;
+}
+
+float DeliverySpawnData::SecsAvailable() const {
+    const DeliveryData* data = DataOf(m_vehicleData);
+    return data != nullptr ? data->AvailableTime.Seconds() : 0.0f;
+}
+
+float DeliverySpawnData::SecsUntilArrival() const {
+    return SecsUntil(TimeOfArrival);
+}
+
+int DeliverySpawnData::SecsUntilArrival_Int() const {
+    return static_cast<int>(std::ceil(SecsUntilArrival()));
+}
+
+float DeliverySpawnData::SecsUntilDeparture() const {
+    return SecsUntil(TimeOfDeparture);
+}
+
+int DeliverySpawnData::SecsUntilDeparture_Int() const {
+    return static_cast<int>(std::ceil(SecsUntilDeparture()));
+}
+
+void DeliverySpawnData::Reset(double timeOfArrival, double timeOfDeparture) {
+    TimeOfArrival = timeOfArrival;
+    TimeOfDeparture = timeOfDeparture;
+}
+
+void DeliverySpawnData::SetSecsUntilArrival(float seconds, bool isDeparting) {
+    TimeOfArrival = CityLifeTime() + seconds;
+    TimeOfDeparture = isDeparting ? TimeOfArrival + SecsAvailable() : 0.0;
+}
+
+void DeliverySpawnData::SetDefaultSecsUntilArrival(bool isDeparting) {
+    SetSecsUntilArrival(SecsEnRoute(), isDeparting);
+}

@@ -1,0 +1,318 @@
+#include "core/Utils.h"
+#include "map/Map.h"
+#include "map/Road.h"
+#include "map/RoadLine.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/text/Format.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleAnimations.h"
+#include "vehicles/VehicleModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <limits>
+
+namespace {
+
+platform::Vector2 Ground(platform::Vector3 v) {
+    return {v.x, v.z};
+}
+
+// The behaviour kinds that hold a departure at distance 0 until the first tile is free, unless leaving.
+bool LeavingOrAbsent(const VehicleComponent* component) {
+    const auto* leaving = dynamic_cast<const VehicleDepartureHold*>(component);
+    return component == nullptr || (leaving != nullptr && leaving->IsLeaving());
+}
+
+} // namespace
+
+void Vehicle::SetRoadLine(std::unique_ptr<RoadLine> roadLine) {
+    m_roadLine = std::move(roadLine);
+}
+
+platform::Vector2 Vehicle::ExtentsX() const {
+    return m_vehicleModel != nullptr ? m_vehicleModel->ExtentsX() : VehicleModel::DefaultExtentsX;
+}
+
+platform::Vector2 Vehicle::ExtentsY() const {
+    return m_vehicleModel != nullptr ? m_vehicleModel->ExtentsY() : VehicleModel::DefaultExtentsY;
+}
+
+platform::Vector2 Vehicle::ExtentsZ() const {
+    return m_vehicleModel != nullptr ? m_vehicleModel->ExtentsZ() : VehicleModel::DefaultExtentsZ;
+}
+
+void Vehicle::StartPath(WRPType commuteTarget) {
+    m_lastCommuteTarget = commuteTarget;
+    if (m_despawned || !GetGameObject()->ActiveInHierarchy()) {
+        return;
+    }
+    if (m_vehicleModel != nullptr) {
+        m_vehicleModel->OnVehicleStartPath();
+    }
+    if (m_departureRoutine.IsValid()) {
+        StopRoutine(m_departureRoutine);
+    }
+    m_departureRoutine = StartRoutine(StartPathDelayed(commuteTarget));
+}
+
+void Vehicle::DestroyPathMesh() {
+    if (platform::GameObject* mesh = m_lineMeshObj.Get()) {
+        platform::Destroy(mesh);
+    }
+    m_lineMeshObj = nullptr;
+}
+
+void Vehicle::EnablePathMesh(bool state) {
+    if (platform::GameObject* mesh = m_lineMeshObj.Get()) {
+        mesh->SetActive(state);
+    }
+}
+
+platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
+    IsDriving = false;
+    m_distanceAlongLine = 0.0f;
+    DestroyPathMesh();
+    m_roadLine.reset();
+    while (m_roadLine == nullptr) {
+        SendMessage(VehicleMessage::GeneratePath, commuteTarget);
+        if (m_roadLine != nullptr) {
+            break;
+        }
+        const auto* commute = dynamic_cast<const CommuteTargetSource*>(CommuteComp());
+        if (commute != nullptr && commute->VehicleCommuteTarget() == WRPType::None) {
+            co_return;
+        }
+        co_await platform::Seconds{platform::Random::Range(0.5f, 1.0f)};
+    }
+    SetTransform(*m_roadLine, m_distanceAlongLine);
+    if (CommuteComp() != nullptr) {
+        if (ParkedAtBuilding() != nullptr) {
+            co_await platform::Seconds{platform::Random::Range(0.0f, 1.5f)};
+            while (m_vehicleModel != nullptr && !m_vehicleModel->ReadyToLeave()) {
+                co_await platform::NextFrame{};
+            }
+            while (m_roadLine != nullptr && HeldAtDeparture()) {
+                co_await platform::Seconds{0.2f};
+            }
+        }
+    } else if (m_distanceAlongLine == 0.0f && (HighwayComp() != nullptr || !LeavingOrAbsent(QueueComp()) ||
+                                               !LeavingOrAbsent(DeliveryComp()))) {
+        while (IsRoadOccupied()) {
+            co_await platform::Seconds{0.2f};
+        }
+    }
+    IsDriving = true;
+    SetParkedAtBuilding(nullptr);
+}
+
+bool Vehicle::HeldAtDeparture() const {
+    for (const Vehicle* other : m_roadLine->GetVehiclesAhead(1, 1, false)) {
+        if (other != this && other->ParkedAtBuilding() == nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Vehicle::OnRouteFailure(std::string_view reason) const {
+    platform::Log::Error(platform::Format("vehicle [{0}] {1}", m_spawnId, reason));
+#ifndef NDEBUG
+    if (BreakOnRouteFailure) {
+        std::raise(SIGTRAP);
+    }
+#endif
+}
+
+bool Vehicle::IsRoadOccupied() const {
+    if (m_roadLine == nullptr) {
+        return false;
+    }
+    for (const Vehicle* other : m_roadLine->GetVehiclesAhead(1, 0, false)) {
+        if (other != this && other->m_spawnId < m_spawnId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Vehicle::AdvanceAlongRoute(float deltaTime) {
+    if (m_roadLine == nullptr) {
+        return;
+    }
+    const float total = m_roadLine->TotalDistance();
+    m_distanceAlongLine += m_speed * deltaTime;
+    if (m_roadLine->IsLoop() && total > 0.0f) {
+        m_distanceAlongLine = std::fmod(m_distanceAlongLine, total);
+    } else {
+        m_distanceAlongLine = std::min(m_distanceAlongLine, total);
+    }
+    SetTransform(*m_roadLine, m_distanceAlongLine);
+}
+
+void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
+    platform::Vector3 position;
+    platform::Quaternion rotation;
+    float distanceAlongSegment = 0.0f;
+    const RoadLineSegment& segment =
+        roadLine.GetTransform(distanceAlongLine, position, rotation, distanceAlongSegment);
+    SetRoadLineSegment(&segment, distanceAlongSegment);
+    position.y = RoadSurfaceY;
+    GetTransform()->SetPositionAndRotation(position, rotation);
+    RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
+                        Ground(rotation * platform::Vector3::Right()));
+    float cornerDistance = distanceAlongLine + m_cornerLookAheadDistance;
+    float collisionDistance = distanceAlongLine + m_collisionLookAheadDistance;
+    if (roadLine.IsLoop() && roadLine.TotalDistance() > 0.0f) {
+        cornerDistance = std::fmod(cornerDistance, roadLine.TotalDistance());
+        collisionDistance = std::fmod(collisionDistance, roadLine.TotalDistance());
+    }
+    CornerLookAheadPos = roadLine.GetPosition(cornerDistance, -1);
+    CollisionLookAheadPos = roadLine.GetPosition(collisionDistance, -1);
+}
+
+void Vehicle::SetTransformInvalid() {
+    GetTransform()->SetPositionAndRotation(Invalid::WorldPos, platform::Quaternion::Identity());
+    CornerLookAheadPos = Invalid::WorldPos;
+    CollisionLookAheadPos = Invalid::WorldPos;
+    RebuildCollisionBox({0.0f, 1.0f}, {1.0f, 0.0f});
+    SetRoadLineSegment(nullptr, 0.0f);
+}
+
+void Vehicle::RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right) {
+    const platform::Vector2 centre = Ground(Position());
+    const platform::Vector2 x = ExtentsX();
+    const platform::Vector2 z = ExtentsZ();
+    m_boxPoints2D[0] = centre + forward * z.y + right * x.x;
+    m_boxPoints2D[1] = centre + forward * z.y + right * x.y;
+    m_boxPoints2D[2] = centre + forward * z.x + right * x.y;
+    m_boxPoints2D[3] = centre + forward * z.x + right * x.x;
+    m_faces2D = {forward, right, -forward, -right};
+}
+
+void Vehicle::SetRoadLineSegment(const RoadLineSegment* segment, float distanceAlongSegment) {
+    const Vector2i newTile = segment != nullptr ? segment->TilePos() : Invalid::TilePos;
+    if (!(newTile == m_tilePos)) {
+        SetTilePos(newTile);
+    }
+    CheckDamagedRoad(segment);
+    m_hasSegment = segment != nullptr;
+    if (segment != nullptr) {
+        m_segment = *segment;
+    }
+    m_distanceAlongSegment = distanceAlongSegment;
+}
+
+void Vehicle::CheckDamagedRoad(const RoadLineSegment* segment) {
+    const Road* road = segment != nullptr && m_map != nullptr ? m_map->GetRoad(segment->TilePos()) : nullptr;
+    if (road == nullptr || !road->IsDamaged()) {
+        ResetDamage();
+        return;
+    }
+    if (!OnDamagedRoad) {
+        if (m_vehicleAnimation != nullptr) {
+            m_vehicleAnimation->EnterDamagedTile();
+        }
+        m_happinessFeedbackTimer = 0.0f;
+    }
+    OnDamagedRoad = true;
+}
+
+void Vehicle::ResetDamage() {
+    if (OnDamagedRoad && m_vehicleAnimation != nullptr) {
+        m_vehicleAnimation->LeaveDamagedTile();
+    }
+    OnDamagedRoad = false;
+}
+
+void Vehicle::UpdateSpeed(float deltaTime) {
+    float factor = 1.0f;
+    const uint32_t generation = m_componentsGeneration;
+    for (size_t i = 0; i < Components.size() && generation == m_componentsGeneration; ++i) {
+        factor = std::min(factor, Components[i]->GetSpeedScale());
+    }
+    const float target = factor * m_maxSpeed;
+    if (m_speed < target) {
+        m_speed = std::min(m_speed + m_acceleration * deltaTime, target);
+    } else {
+        m_speed = target;
+    }
+    if (m_vehicleAnimation != nullptr) {
+        m_vehicleAnimation->UpdateSpeed(m_speed);
+    }
+}
+
+float Vehicle::CornerSpeedScale() const {
+    const platform::Vector3 right = Rotation() * platform::Vector3::Right();
+    const platform::Vector3 ahead = CornerLookAheadPos - Position();
+    return 1.0f - (std::fabs(platform::Vector3::Dot(ahead, right)) / m_cornerLookAheadDistance) *
+                      m_cornerSlowdownFactor;
+}
+
+float Vehicle::CollisionSpeedScale() {
+    if (!m_hasSegment || m_map == nullptr) {
+        return 1.0f;
+    }
+    const platform::Vector3 position = Position();
+    platform::Vector3 direction = (CollisionLookAheadPos - position).Normalized();
+    direction.y = 0.0f;
+    const platform::Vector2 start = Ground(position);
+    const platform::Vector2 end = Ground(position + direction * m_collisionRayLength);
+    float result = 1.0f;
+    for (const platform::Ref<Vehicle>& ref : m_map->GetVehiclesInRange(TilePos(), 2)) {
+        const Vehicle* other = ref.Get();
+        float factor = 1.0f;
+        if (other != nullptr && other != this && other->IsDriving &&
+            PushedBackBy(*other, start, end, factor)) {
+            result = std::min(result, factor);
+        }
+    }
+    return result;
+}
+
+// The hit test against one other vehicle's box; on a hit gives the factor and backs off when too close.
+bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end,
+                           float& factor) {
+    float best = std::numeric_limits<float>::infinity();
+    bool hit = false;
+    bool outside = false;
+    const auto& points = other.m_boxPoints2D;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (platform::Vector2::Dot(start - points[i], other.m_faces2D[i]) <= 0.0f) {
+            continue;
+        }
+        outside = true;
+        platform::Vector2 crossing;
+        if (Utils::LineIntersection(start, end, points[i], points[(i + 1) % points.size()], crossing)) {
+            const float distance = (crossing - start).SqrMagnitude();
+            if (distance < best) {
+                best = distance;
+                hit = true;
+            }
+        }
+    }
+    if (outside && !hit) {
+        return false;
+    }
+    if (!outside) {
+        // Overlapping: only the older of the two backs off.
+        if (m_spawnId >= other.m_spawnId) {
+            return false;
+        }
+        best = 0.0f;
+    }
+    factor = platform::Mathf::InverseLerp(0.5f, 4.0f, best);
+    const float front = ExtentsZ().y;
+    if (best < front * front && m_roadLine != nullptr) {
+        const float pushBack = (front - std::sqrt(best)) * platform::Random::Range(1.0f, 1.2f);
+        m_distanceAlongLine = std::max(m_distanceAlongLine - pushBack, 0.0f);
+        m_speed = 0.0f;
+        SetTransform(*m_roadLine, m_distanceAlongLine);
+    }
+    return true;
+}
