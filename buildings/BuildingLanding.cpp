@@ -84,9 +84,11 @@ bool Building::MoveToVacant() {
 
 void Building::CheckLandable() {
     const platform::GameObject* grid = m_goGrid.Get();
-    const bool paintGrid = grid != nullptr && grid->ActiveSelf();
-    m_landable = m_map->IsVacantForBuilding(IsCardBuilding, m_tilePos, m_tileSize, this, &m_overlapBuildings,
-                                            &m_overlapRoads, paintGrid);
+    const FootprintOverlay overlay =
+        grid != nullptr && grid->ActiveSelf() ? FootprintOverlay::Paint : FootprintOverlay::Leave;
+    const FootprintBounds bounds = IsCardBuilding ? FootprintBounds::PlayGrid : FootprintBounds::FullGrid;
+    m_landable = m_map->IsVacantForBuilding(bounds, m_tilePos, m_tileSize, this, &m_overlapBuildings,
+                                            &m_overlapRoads, overlay);
 }
 
 void Building::SetLanded(Landing landing, Motion motion) {

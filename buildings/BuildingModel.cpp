@@ -222,7 +222,7 @@ void BuildingModel::Clear() {
     }
     if (BuildingModelRenderer* controller = m_rendererController.get()) {
         if (m_drawMode == ModelDrawMode::Faded) {
-            controller->SetFaded(false, false);
+            controller->SetFaded(false, GroundPlate::Excluded);
         }
         if (m_outlineIndex != OutlineIndexNone) {
             controller->SetOutline(OutlineIndexNone);
@@ -255,12 +255,12 @@ void BuildingModel::ForceApplySettings() {
         } else {
             controller->SetOpaque(false);
         }
-        controller->SetFaded(m_drawMode == ModelDrawMode::Faded, FadeIncludesGround);
+        controller->SetFaded(m_drawMode == ModelDrawMode::Faded, FadeGround());
         controller->SetNoEffects(m_drawMode == ModelDrawMode::NoEffects);
         controller->SetOutline(m_outlineIndex);
         controller->SetShadowReceiver(m_shadowReceiver);
         controller->SetShadowCaster(m_shadowCaster);
-        controller->SetVisible(m_visible, false);
+        controller->SetVisible(m_visible, GroundPlate::Excluded);
         controller->SetSunEnabled(m_sunEnabled);
         controller->SetTintColor(m_tintColor);
         controller->SetTintColor_I(m_tintColor_I);
@@ -353,10 +353,10 @@ void BuildingModel::ApplyDrawMode() {
     } else if (previous == ModelDrawMode::NoEffects) {
         controller.SetNoEffects(false);
     } else if (previous == ModelDrawMode::Faded) {
-        controller.SetFaded(false, false);
+        controller.SetFaded(false, GroundPlate::Excluded);
     }
     if (m_drawMode == ModelDrawMode::Faded) {
-        controller.SetFaded(true, FadeIncludesGround);
+        controller.SetFaded(true, FadeGround());
     } else if (m_drawMode == ModelDrawMode::NoEffects) {
         controller.SetNoEffects(true);
     }
@@ -379,7 +379,7 @@ void BuildingModel::ApplyLooks() {
     Push(OutlineIndex, m_outlineIndex, [&c](int v) { c.SetOutline(v); });
     Push(ShadowReceiver, m_shadowReceiver, [&c](bool v) { c.SetShadowReceiver(v); });
     Push(ShadowCaster, m_shadowCaster, [&c](bool v) { c.SetShadowCaster(v); });
-    Push(Visible, m_visible, [&c](bool v) { c.SetVisible(v, false); });
+    Push(Visible, m_visible, [&c](bool v) { c.SetVisible(v, GroundPlate::Excluded); });
     Push(SunEnabled, m_sunEnabled, [&c](bool v) { c.SetSunEnabled(v); });
     Push(TintColor, m_tintColor, [&c](platform::Color v) { c.SetTintColor(v); });
     Push(TintColor_I, m_tintColor_I, [&c](platform::Color v) { c.SetTintColor_I(v); });

@@ -91,6 +91,9 @@ public:
     int LODIndex = LODIndexAuto;
 
 private:
+    GroundPlate FadeGround() const {
+        return FadeIncludesGround ? GroundPlate::Included : GroundPlate::Excluded;
+    }
     bool Instantiate(const BuildingData& data, const BuildingLevel& level, int variant, bool isCardBuilding,
                      platform::Transform* parent);
     void CopyLevelChildren(const BuildingLevel& level);

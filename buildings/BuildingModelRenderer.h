@@ -12,6 +12,9 @@ class GameObject;
 class Renderer;
 } // namespace platform
 
+// Whether a switch of the model's renderers also applies to its ground plate.
+enum class GroundPlate : uint8_t { Excluded, Included };
+
 // What a building model asks of the object that switches its renderers' materials and looks. Models use
 // BuildingRendererController unless a test installs a factory of its own.
 class BuildingModelRenderer {
@@ -32,12 +35,12 @@ public:
 
     virtual void SetOpaque(bool includeGround) = 0;
     virtual void SetInvisible(bool includeGround) = 0;
-    virtual void SetFaded(bool faded, bool includeGround) = 0;
+    virtual void SetFaded(bool faded, GroundPlate ground) = 0;
     virtual void SetNoEffects(bool noEffects) = 0;
     virtual void SetOutline(int outlineIndex) = 0;
     virtual void SetShadowReceiver(bool receive) = 0;
     virtual void SetShadowCaster(bool cast) = 0;
-    virtual void SetVisible(bool visible, bool includeGround) = 0;
+    virtual void SetVisible(bool visible, GroundPlate ground) = 0;
     virtual void SetSunEnabled(bool enabled) = 0;
     virtual void SetTintColor(platform::Color color) = 0;
     virtual void SetTintColor_I(platform::Color color) = 0;

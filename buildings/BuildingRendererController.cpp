@@ -58,22 +58,22 @@ platform::Color ToColor(platform::Color32 c) {
 
 BuildingRendererController::BuildingRendererController(const Setup& setup)
     : BuildingRendererController(
-          setup.Root, setup.UsesChromaKeys,
+          setup.Root, setup.UsesChromaKeys ? KeyColors::ChromaKeyed : KeyColors::Plain,
           setup.ExtraDisabled != nullptr ? *setup.ExtraDisabled : std::vector<int32_t>{},
           setup.ExtraIlluminated != nullptr ? *setup.ExtraIlluminated : std::vector<int32_t>{},
           setup.ExtraTranslucent != nullptr ? *setup.ExtraTranslucent : std::vector<int32_t>{},
-          setup.IsGreybox) {}
+          setup.IsGreybox ? ModelSource::Greybox : ModelSource::Authored) {}
 
-BuildingRendererController::BuildingRendererController(platform::GameObject* modelRoot,
-                                                       bool usesChromaKeyColors,
+BuildingRendererController::BuildingRendererController(platform::GameObject* modelRoot, KeyColors keyColors,
                                                        const std::vector<int32_t>& extraModelsDisabled,
                                                        const std::vector<int32_t>& extraModelsIlluminated,
                                                        const std::vector<int32_t>& extraModelsTranslucent,
-                                                       bool isGreyBox) {
+                                                       ModelSource source) {
+    const bool usesChromaKeyColors = keyColors == KeyColors::ChromaKeyed;
     ResolveLayers();
     m_mainShader = usesChromaKeyColors ? ShaderType::Combo : ShaderType::Standard;
     if (modelRoot != nullptr) {
-        if (isGreyBox) {
+        if (source == ModelSource::Greybox) {
             CollectGreybox(*modelRoot);
         } else if (modelRoot->GetComponent<BuildingSourceModel>() != nullptr) {
             CollectFromSource(*modelRoot, extraModelsDisabled, extraModelsIlluminated,
@@ -86,7 +86,7 @@ BuildingRendererController::BuildingRendererController(platform::GameObject* mod
     SetOpaque(true);
     SetShadowReceiver(true);
     SetShadowCaster(true);
-    SetVisible(true, false);
+    SetVisible(true, GroundPlate::Excluded);
     m_mainPropertiesChanged = m_illumPropertiesChanged = true;
     m_illumTransPropertiesChanged = m_transPropertiesChanged = true;
     UpdateMaterialProperties();
@@ -237,9 +237,10 @@ void BuildingRendererController::SetShadowCaster(bool enabled) {
             [](platform::Renderer& r) { r.SetShadowCasting(platform::ShadowCastingMode::Off); });
 }
 
-void BuildingRendererController::SetVisible(bool enabled, bool includeGround) {
+void BuildingRendererController::SetVisible(bool enabled, GroundPlate groundPlate) {
     ForEach(m_nonGroundRenderers, [enabled](platform::Renderer& r) { r.SetEnabled(enabled); });
-    if (platform::Renderer* ground = m_groundRenderer.Get(); ground != nullptr && includeGround) {
+    if (platform::Renderer* ground = m_groundRenderer.Get();
+        ground != nullptr && groundPlate == GroundPlate::Included) {
         ground->SetEnabled(enabled);
     }
 }
@@ -251,7 +252,7 @@ void BuildingRendererController::MoveToLayer(const RendererList& renderers, int 
     ForEach(renderers, [layer](platform::Renderer& r) { r.GetGameObject()->SetLayer(layer); });
 }
 
-void BuildingRendererController::SetFaded(bool enabled, bool includeGround) {
+void BuildingRendererController::SetFaded(bool enabled, GroundPlate groundPlate) {
     platform::MeshFilter* groundMesh = m_groundMesh.Get();
     if (m_nonGroundMeshes.empty() && groundMesh == nullptr) {
         return;
@@ -260,7 +261,7 @@ void BuildingRendererController::SetFaded(bool enabled, bool includeGround) {
     platform::Renderer* ground = m_groundRenderer.Get();
     if (enabled) {
         MoveToLayer(m_nonGroundRenderers, LayerFaded);
-        if (includeGround && groundMesh != nullptr) {
+        if (groundPlate == GroundPlate::Included && groundMesh != nullptr) {
             if (ground != nullptr && LayerFaded >= 0) {
                 ground->GetGameObject()->SetLayer(LayerFaded);
             }

@@ -32,11 +32,15 @@ public:
     static inline int LayerNoEffects = -1;
 
     enum class Group { None, Main, Illum, IllumTrans, Trans, Ground };
+    // Whether the model's textures carry the window and light key colours.
+    enum class KeyColors : uint8_t { Plain, ChromaKeyed };
+    // Whether the model is the authored look or the greybox placeholder.
+    enum class ModelSource : uint8_t { Authored, Greybox };
 
-    BuildingRendererController(platform::GameObject* modelRoot, bool usesChromaKeyColors,
+    BuildingRendererController(platform::GameObject* modelRoot, KeyColors keyColors,
                                const std::vector<int32_t>& extraModelsDisabled,
                                const std::vector<int32_t>& extraModelsIlluminated,
-                               const std::vector<int32_t>& extraModelsTranslucent, bool isGreyBox);
+                               const std::vector<int32_t>& extraModelsTranslucent, ModelSource source);
     explicit BuildingRendererController(const Setup& setup);
 
     void SetOpaque(bool includeGround) override;
@@ -44,8 +48,8 @@ public:
     void SetInvisible(bool includeGround) override;
     void SetShadowReceiver(bool enabled) override;
     void SetShadowCaster(bool enabled) override;
-    void SetVisible(bool enabled, bool includeGround) override;
-    void SetFaded(bool enabled, bool includeGround) override;
+    void SetVisible(bool enabled, GroundPlate ground) override;
+    void SetFaded(bool enabled, GroundPlate ground) override;
     void SetNoEffects(bool enabled) override;
     void SetOutline(int outlineIndex) override;
     void SetSunEnabled(bool enabled) override;

@@ -19,7 +19,7 @@ void ResourceAlertLink::QueueAlertMessage(std::string_view message, bool warning
                                           float seconds) {
     if (HUDAssistant::Instance != nullptr) {
         const auto mode = warning ? HUDAssistant::Mode::Warning : HUDAssistant::Mode::Tip;
-        HUDAssistant::Instance->QueueMessage(message, mode, alert, seconds, /*useOverlay=*/false);
+        HUDAssistant::Instance->QueueMessage(message, mode, alert, seconds, HUDAssistant::Overlay::Without);
     }
 }
 

@@ -176,7 +176,8 @@ void DialogExpansionZone::Buy() {
     }
     if (HUDAssistant::Instance != nullptr && !m_advisorSuccessMessage.empty()) {
         HUDAssistant::Instance->QueueMessage(m_advisorSuccessMessage, HUDAssistant::Mode::Tip,
-                                             kAdvisorMessageSeconds, false, true);
+                                             kAdvisorMessageSeconds, HUDAssistant::Overlay::Without,
+                                             HUDAssistant::TextEntry::NewText);
     }
 }
 

@@ -496,7 +496,8 @@ bool UIShop::ToggleInfo(UIShopItem* infoItem) {
     m_infoItem = infoItem;
     if (HUDAssistant::Instance != nullptr) {
         HUDAssistant::Instance->ShowMessageNow(infoItem->GetInfoText(), HUDAssistant::Mode::Tip,
-                                               HUDAssistant::Alignment::Top, nullptr, -1.0f, false);
+                                               HUDAssistant::Alignment::Top, nullptr, -1.0f,
+                                               HUDAssistant::Overlay::Without);
     }
     infoItem->OpenInfo();
     StopRoutine(m_scrollRoutine);

@@ -29,29 +29,24 @@ void HUDAssistant::Update() {
     }
 }
 
-void HUDAssistant::QueueMessage(std::string_view message, Mode mode, float time, bool useOverlay,
-                                bool newText) {
-    QueueMessage(message, mode, Alignment::Right, nullptr, time, useOverlay, newText);
+void HUDAssistant::QueueMessage(std::string_view message, Mode mode, float time, Overlay overlay,
+                                TextEntry entry) {
+    QueueMessage(message, mode, Alignment::Right, nullptr, time, overlay, entry);
 }
 
 void HUDAssistant::QueueMessage(std::string_view message, Mode mode, Alignment alignment,
-                                platform::SpritePtr sprite, float time, bool useOverlay, bool newText) {
+                                platform::SpritePtr sprite, float time, Overlay overlay, TextEntry entry) {
     Enqueue(MessageContainer{std::string(message), mode, Resource::AlertType::None, alignment,
-                             std::move(sprite), time, useOverlay},
-            newText);
+                             std::move(sprite), time, overlay == Overlay::With},
+            entry);
 }
 
 void HUDAssistant::ShowMessageNow(std::string_view message, Mode mode, Alignment alignment,
-                                  platform::SpritePtr sprite, float time, bool useOverlay) {
-    MessageContainer container{std::string(message),
-                               mode,
-                               Resource::AlertType::None,
-                               alignment,
-                               std::move(sprite),
-                               time,
-                               useOverlay};
+                                  platform::SpritePtr sprite, float time, Overlay overlay) {
+    MessageContainer container{std::string(message), mode, Resource::AlertType::None, alignment,
+                               std::move(sprite),    time, overlay == Overlay::With};
     if (m_messageQueue.empty()) {
-        Enqueue(std::move(container), true);
+        Enqueue(std::move(container), TextEntry::NewText);
         return;
     }
     m_messageQueue.insert(m_messageQueue.begin(), std::move(container));
@@ -59,14 +54,14 @@ void HUDAssistant::ShowMessageNow(std::string_view message, Mode mode, Alignment
 }
 
 void HUDAssistant::QueueMessage(std::string_view message, Mode mode, Resource::AlertType alertType,
-                                float time, bool useOverlay) {
-    Enqueue(
-        MessageContainer{std::string(message), mode, alertType, Alignment::Right, nullptr, time, useOverlay},
-        true);
+                                float time, Overlay overlay) {
+    Enqueue(MessageContainer{std::string(message), mode, alertType, Alignment::Right, nullptr, time,
+                             overlay == Overlay::With},
+            TextEntry::NewText);
 }
 
-void HUDAssistant::Enqueue(MessageContainer message, bool newText) {
-    (void)newText;
+void HUDAssistant::Enqueue(MessageContainer message, TextEntry entry) {
+    (void)entry;
     m_messageQueue.push_back(std::move(message));
     if (m_messageQueue.size() == 1) {
         ShowHead();
@@ -132,7 +127,7 @@ void HUDAssistant::ShowGameIntroTipSequence(int index) {
 
 // The tip sequences come with the advisor's content; until then the hints only keep their shown flags.
 void HUDAssistant::QueueWarning(std::string_view message, float time) {
-    QueueMessage(message, Mode::Warning, time, false, true);
+    QueueMessage(message, Mode::Warning, time, Overlay::Without, TextEntry::NewText);
 }
 
 void HUDAssistant::CheckForUnoccupiedBuilding() {}

@@ -33,6 +33,12 @@ public:
         Right = 3,
     };
 
+    // Whether the dimming overlay shows behind the message.
+    enum class Overlay : uint8_t { Without, With };
+    // What a message posted while the advisor is still on screen does: swap the text inside the visible
+    // bubble, or wait for the advisor to hide and show afresh.
+    enum class TextEntry : uint8_t { SwapInBubble, NewText };
+
     using Snapshot = AssistantRecord;
 
     // One queued message; the head of the queue is the one on screen.
@@ -48,14 +54,14 @@ public:
 
     static inline bool TipSequenceRunning = false;
 
-    void QueueMessage(std::string_view message, Mode mode, float time, bool useOverlay, bool newText);
+    void QueueMessage(std::string_view message, Mode mode, float time, Overlay overlay, TextEntry entry);
     void QueueMessage(std::string_view message, Mode mode, Alignment alignment, platform::SpritePtr sprite,
-                      float time, bool useOverlay, bool newText);
+                      float time, Overlay overlay, TextEntry entry);
     void QueueMessage(std::string_view message, Mode mode, Resource::AlertType alertType, float time,
-                      bool useOverlay);
+                      Overlay overlay);
     // Puts the message first and shows it; the one showing stays queued behind it and shows again after.
     void ShowMessageNow(std::string_view message, Mode mode, Alignment alignment, platform::SpritePtr sprite,
-                        float time, bool useOverlay);
+                        float time, Overlay overlay);
     // Withdraws the first message tagged with the alert type.
     void ClearAlert(Resource::AlertType alertType);
     void ClearAll();
@@ -79,7 +85,7 @@ protected:
     void Update() override;
 
 private:
-    void Enqueue(MessageContainer message, bool newText);
+    void Enqueue(MessageContainer message, TextEntry entry);
     void ShowHead();
     void CloseHead();
 

@@ -33,39 +33,59 @@ struct ModeRow {
     GoalButton Goal;
     bool Deliveries;
     bool NextCitizen;
-    bool HidePower, HideFood, HideRoads;
-    bool Power, Food, Roads;
+    HudResources Hidden; // counted as sufficient for the low-stock alerts
+    HudResources Bars;
     Then Last;
 };
 
-constexpr ModeRow kHidden{false, false, false, GoalButton::Hide, false, false, true, true, true,
-                          false, false, false, Then::HideLeaving};
+constexpr ModeRow kHidden = {false,
+                             false,
+                             false,
+                             GoalButton::Hide,
+                             false,
+                             false,
+                             HudResources::All,
+                             HudResources::None,
+                             Then::HideLeaving};
 
 // Modes -1 to 12; every other mode shows everything.
 constexpr std::array<ModeRow, 14> kRows = {{
-    {true, false, false, GoalButton::Hide, false, false, true, true, true, false, false, false,
+    {true, false, false, GoalButton::Hide, false, false, HudResources::All, HudResources::None,
      Then::HideLeavingClearAlert},
     kHidden,
-    {false, true, false, GoalButton::IfEnabled, false, false, true, true, true, false, false, false,
+    {false, true, false, GoalButton::IfEnabled, false, false, HudResources::All, HudResources::None,
      Then::Nothing},
-    {false, true, true, GoalButton::Show, false, false, true, true, true, false, false, false, Then::Nothing},
-    {false, true, true, GoalButton::Show, false, false, false, true, true, true, false, false, Then::Nothing},
-    {false, true, true, GoalButton::Show, false, false, false, true, true, true, false, false, Then::Nothing},
-    {false, true, true, GoalButton::Show, true, false, false, true, true, true, false, false, Then::Express},
-    {false, true, true, GoalButton::Show, true, false, false, false, true, true, true, false, Then::Express},
-    {false, true, false, GoalButton::Show, true, false, false, false, true, true, true, false, Then::Express},
-    {false, true, true, GoalButton::Show, true, false, false, false, true, true, true, false, Then::Express},
-    {false, true, true, GoalButton::Show, true, false, false, false, false, true, true, true, Then::Express},
-    {false, false, false, GoalButton::Hide, false, false, false, false, false, true, false, false,
+    {false, true, true, GoalButton::Show, false, false, HudResources::All, HudResources::None, Then::Nothing},
+    {false, true, true, GoalButton::Show, false, false, HudResources::Food | HudResources::Roads,
+     HudResources::Power, Then::Nothing},
+    {false, true, true, GoalButton::Show, false, false, HudResources::Food | HudResources::Roads,
+     HudResources::Power, Then::Nothing},
+    {false, true, true, GoalButton::Show, true, false, HudResources::Food | HudResources::Roads,
+     HudResources::Power, Then::Express},
+    {false, true, true, GoalButton::Show, true, false, HudResources::Roads,
+     HudResources::Power | HudResources::Food, Then::Express},
+    {false, true, false, GoalButton::Show, true, false, HudResources::Roads,
+     HudResources::Power | HudResources::Food, Then::Express},
+    {false, true, true, GoalButton::Show, true, false, HudResources::Roads,
+     HudResources::Power | HudResources::Food, Then::Express},
+    {false, true, true, GoalButton::Show, true, false, HudResources::None, HudResources::All, Then::Express},
+    {false, false, false, GoalButton::Hide, false, false, HudResources::None, HudResources::Power,
      Then::LeavingThenExpress},
-    {false, false, false, GoalButton::Hide, false, false, false, false, false, false, true, false,
+    {false, false, false, GoalButton::Hide, false, false, HudResources::None, HudResources::Food,
      Then::LeavingThenExpress},
-    {false, false, false, GoalButton::Hide, false, false, false, false, false, false, false, true,
+    {false, false, false, GoalButton::Hide, false, false, HudResources::None, HudResources::Roads,
      Then::LeavingThenExpress},
 }};
 
-constexpr ModeRow kShowAll{false, true, true, GoalButton::Show,        true, true, false, false, false,
-                           true,  true, true, Then::LeavingThenExpress};
+constexpr ModeRow kShowAll = {false,
+                              true,
+                              true,
+                              GoalButton::Show,
+                              true,
+                              true,
+                              HudResources::None,
+                              HudResources::All,
+                              Then::LeavingThenExpress};
 
 const ModeRow& RowOf(int mode) {
     if (mode < -1 || mode > 12) {
@@ -108,8 +128,8 @@ void HUDManager::SetHUDMode(int mode, bool instant) {
             motion);
     Overlay(kDeliveries, row.Deliveries, motion);
     Overlay(kNextCitizen, row.NextCitizen, motion);
-    SetResourceSwitches(row.HidePower, row.HideFood, row.HideRoads);
-    ApplyResourceBars(row.Power, row.Food, row.Roads, motion);
+    SetResourceSwitches(row.Hidden);
+    ApplyResourceBars(row.Bars, motion);
     switch (row.Last) {
     case Then::HideLeavingClearAlert:
     case Then::HideLeaving:
@@ -136,8 +156,8 @@ void HUDManager::HideAll(bool instant) {
     Overlay(kButtonGoal, false, motion);
     Overlay(kDeliveries, false, motion);
     Overlay(kNextCitizen, false, motion);
-    SetResourceSwitches(true, true, true);
-    ApplyResourceBars(false, false, false, motion);
+    SetResourceSwitches(HudResources::All);
+    ApplyResourceBars(HudResources::None, motion);
     Overlay(kCitizenLeaving, false, motion);
     Overlay(kExpressDelivery, false, motion);
 }
@@ -271,11 +291,11 @@ void HUDManager::SetObject(const platform::Ref<platform::GameObject>& object, bo
     }
 }
 
-void HUDManager::SetResourceSwitches(bool hidePower, bool hideFood, bool hideRoads) const {
+void HUDManager::SetResourceSwitches(HudResources hidden) const {
     if (Resource* resource = Resource::Instance) {
-        resource->HidePower = hidePower;
-        resource->HideFood = hideFood;
-        resource->HideRoads = hideRoads;
+        resource->HidePower = HasFlag(hidden, HudResources::Power);
+        resource->HideFood = HasFlag(hidden, HudResources::Food);
+        resource->HideRoads = HasFlag(hidden, HudResources::Roads);
     }
 }
 
@@ -287,10 +307,10 @@ void HUDManager::ApplyTopCounters(bool show, Motion motion) const {
     Overlay(kVehicleCount, show, motion);
 }
 
-void HUDManager::ApplyResourceBars(bool power, bool food, bool roads, Motion motion) const {
-    Overlay(kLevelPower, power, motion);
-    Overlay(kLevelFood, food, motion);
-    Overlay(kLevelCarParts, roads, motion);
+void HUDManager::ApplyResourceBars(HudResources shown, Motion motion) const {
+    Overlay(kLevelPower, HasFlag(shown, HudResources::Power), motion);
+    Overlay(kLevelFood, HasFlag(shown, HudResources::Food), motion);
+    Overlay(kLevelCarParts, HasFlag(shown, HudResources::Roads), motion);
 }
 
 void HUDManager::LeavingCheck() const {

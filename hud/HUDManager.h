@@ -10,6 +10,7 @@
 #include "platform/scene/SceneSingleton.h"
 #include "progression/HudPort.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -19,6 +20,17 @@ class Text;
 class Transform;
 } // namespace platform
 class UICoins;
+
+// The three resources a HUD mode switches (alerts and level bars); flags, combined with |.
+enum class HudResources : uint8_t { None = 0, Power = 1, Food = 2, Roads = 4, All = 7 };
+
+constexpr HudResources operator|(HudResources a, HudResources b) {
+    return static_cast<HudResources>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+
+constexpr bool HasFlag(HudResources set, HudResources flag) {
+    return (static_cast<uint8_t>(set) & static_cast<uint8_t>(flag)) != 0;
+}
 
 // The HUD modes: which overlays of the HUD show. Mode 0 hides the whole HUD, -1 hides it and shows the
 // loading indicator, 99 (and any mode without a row of its own) shows all of it. Owns the animated coin
@@ -116,9 +128,9 @@ protected:
 private:
     void Overlay(std::string_view name, bool show, Motion motion) const;
     void SetObject(const platform::Ref<platform::GameObject>& object, bool active) const;
-    void SetResourceSwitches(bool hidePower, bool hideFood, bool hideRoads) const;
+    void SetResourceSwitches(HudResources hidden) const;
     void ApplyTopCounters(bool show, Motion motion) const;
-    void ApplyResourceBars(bool power, bool food, bool roads, Motion motion) const;
+    void ApplyResourceBars(HudResources shown, Motion motion) const;
     void LeavingCheck() const;
     void ExpressCheck() const;
     UICoins* FindCoinWidget() const;

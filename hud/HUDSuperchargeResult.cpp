@@ -141,5 +141,5 @@ void HUDSuperchargeResult::QueueSuperchargeFeedback(std::string_view message, bo
     }
     const HUDAssistant::Mode mode = success ? HUDAssistant::Mode::Tip : HUDAssistant::Mode::Danger;
     HUDAssistant::Instance->QueueMessage(message, mode, HUDAssistant::Alignment::Left, nullptr, seconds,
-                                         /*useOverlay=*/false, /*newText=*/true);
+                                         HUDAssistant::Overlay::Without, HUDAssistant::TextEntry::NewText);
 }

@@ -48,6 +48,11 @@ constexpr bool HasFlag(RoadPick set, RoadPick flag) {
     return (static_cast<uint8_t>(set) & static_cast<uint8_t>(flag)) != 0;
 }
 
+// Which grid a footprint must lie in: card buildings the play grid, zones and special tiles the full grid.
+enum class FootprintBounds : uint8_t { FullGrid, PlayGrid };
+// Whether the footprint test paints the building's footprint overlay.
+enum class FootprintOverlay : uint8_t { Leave, Paint };
+
 using BuildingList = std::vector<platform::Ref<Building>>;
 using RoadList = std::vector<platform::Ref<Road>>;
 using VehicleList = std::vector<platform::Ref<Vehicle>>;
@@ -286,9 +291,9 @@ public:
     void DespawnAllVehicles();
 
     // Footprint placement. The overlap lists are cleared and filled when given.
-    bool IsVacantForBuilding(bool playGridOnly, Vector2i tilePos, Vector2i tileSize,
+    bool IsVacantForBuilding(FootprintBounds bounds, Vector2i tilePos, Vector2i tileSize,
                              const Building* checkBuilding, BuildingList* overlapBuildings,
-                             RoadList* overlapRoads, bool setBuildingGrid);
+                             RoadList* overlapRoads, FootprintOverlay overlay);
     // Appends every bottom-left tile of the play grid where the footprint fits; the list is not cleared.
     void FindAllVacantTilePositionsInPlayGrid(const Building* building, std::vector<Vector2i>& tilePosList,
                                               Vector2i tileSize);

@@ -245,9 +245,11 @@ void Map::DespawnAllVehicles() {
 
 // Footprint placement.
 
-bool Map::IsVacantForBuilding(bool playGridOnly, Vector2i tilePos, Vector2i tileSize,
+bool Map::IsVacantForBuilding(FootprintBounds bounds, Vector2i tilePos, Vector2i tileSize,
                               const Building* checkBuilding, BuildingList* overlapBuildings,
-                              RoadList* overlapRoads, bool setBuildingGrid) {
+                              RoadList* overlapRoads, FootprintOverlay overlay) {
+    const bool playGridOnly = bounds == FootprintBounds::PlayGrid;
+    const bool setBuildingGrid = overlay == FootprintOverlay::Paint;
     if (overlapBuildings != nullptr) {
         overlapBuildings->clear();
     }
@@ -296,7 +298,8 @@ void Map::FindAllVacantTilePositionsInPlayGrid(const Building* building, std::ve
     const Vector2i low = m_playGridBottomLeftTile;
     for (int y = low.y; y <= low.y + m_playGridSize.y - tileSize.y; ++y) {
         for (int x = low.x; x <= low.x + m_playGridSize.x - tileSize.x; ++x) {
-            if (IsVacantForBuilding(true, {x, y}, tileSize, building, nullptr, nullptr, false)) {
+            if (IsVacantForBuilding(FootprintBounds::PlayGrid, {x, y}, tileSize, building, nullptr, nullptr,
+                                    FootprintOverlay::Leave)) {
                 tilePosList.emplace_back(x, y);
             }
         }

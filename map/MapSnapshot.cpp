@@ -214,8 +214,9 @@ void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records,
         record.EntityType = platform::EnumToString(type);
         const Vector2i size = FootprintAtHeading(*data, record.Heading);
         if (!IsInFullGrid(record.TilePos) ||
-            !IsVacantForBuilding(Entity::IsCardBuilding(type), record.TilePos, size, nullptr, nullptr,
-                                 nullptr, false)) {
+            !IsVacantForBuilding(Entity::IsCardBuilding(type) ? FootprintBounds::PlayGrid
+                                                              : FootprintBounds::FullGrid,
+                                 record.TilePos, size, nullptr, nullptr, nullptr, FootprintOverlay::Leave)) {
             platform::Log::Error(
                 platform::Format("not spawning building [{0}-{1}] because it no longer fits at location {2}",
                                  record.SpawnId, record.EntityType, record.TilePos));

@@ -263,7 +263,8 @@ void BenchCity::FillWithBuildings() {
             continue;
         }
         const Vector2i tile = origin + Vector2i{x, y};
-        if (!map->IsVacantForBuilding(true, tile, building.Size, nullptr, nullptr, nullptr, false)) {
+        if (!map->IsVacantForBuilding(FootprintBounds::PlayGrid, tile, building.Size, nullptr, nullptr,
+                                      nullptr, FootprintOverlay::Leave)) {
             ++x;
             continue;
         }

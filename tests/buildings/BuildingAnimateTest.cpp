@@ -33,12 +33,12 @@ class LightLog : public BuildingModelRenderer {
 public:
     void SetOpaque(bool) override {}
     void SetInvisible(bool) override {}
-    void SetFaded(bool, bool) override {}
+    void SetFaded(bool, GroundPlate) override {}
     void SetNoEffects(bool) override {}
     void SetOutline(int) override {}
     void SetShadowReceiver(bool) override {}
     void SetShadowCaster(bool) override {}
-    void SetVisible(bool, bool) override {}
+    void SetVisible(bool, GroundPlate) override {}
     void SetSunEnabled(bool) override {}
     void SetTintColor(platform::Color) override {}
     void SetTintColor_I(platform::Color) override {}

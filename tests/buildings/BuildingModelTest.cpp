@@ -32,9 +32,9 @@ public:
 
     void SetOpaque(bool) override { m_calls.push_back("SetOpaque"); }
     void SetInvisible(bool) override { m_calls.push_back("SetInvisible"); }
-    void SetFaded(bool faded, bool ground) override {
+    void SetFaded(bool faded, GroundPlate ground) override {
         m_calls.push_back(std::string("SetFaded(") + (faded ? "true" : "false") +
-                          (ground ? ",true)" : ",false)"));
+                          (ground == GroundPlate::Included ? ",true)" : ",false)"));
     }
     void SetNoEffects(bool on) override {
         m_calls.push_back(on ? "SetNoEffects(true)" : "SetNoEffects(false)");
@@ -42,7 +42,7 @@ public:
     void SetOutline(int) override { m_calls.push_back("SetOutline"); }
     void SetShadowReceiver(bool) override { m_calls.push_back("SetShadowReceiver"); }
     void SetShadowCaster(bool) override { m_calls.push_back("SetShadowCaster"); }
-    void SetVisible(bool, bool) override { m_calls.push_back("SetVisible"); }
+    void SetVisible(bool, GroundPlate) override { m_calls.push_back("SetVisible"); }
     void SetSunEnabled(bool) override { m_calls.push_back("SetSunEnabled"); }
     void SetTintColor(platform::Color) override { m_calls.push_back("SetTintColor"); }
     void SetTintColor_I(platform::Color) override { m_calls.push_back("SetTintColor_I"); }

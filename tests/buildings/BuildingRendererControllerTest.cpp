@@ -67,10 +67,12 @@ protected:
         return part;
     }
 
-    std::unique_ptr<BuildingRendererController> Make(bool chromaKeys = true) {
-        return std::make_unique<BuildingRendererController>(m_root, chromaKeys, std::vector<int32_t>{4},
-                                                            std::vector<int32_t>{1, 3},
-                                                            std::vector<int32_t>{2, 3}, false);
+    using KeyColors = BuildingRendererController::KeyColors;
+
+    std::unique_ptr<BuildingRendererController> Make(KeyColors keyColors = KeyColors::ChromaKeyed) {
+        return std::make_unique<BuildingRendererController>(
+            m_root, keyColors, std::vector<int32_t>{4}, std::vector<int32_t>{1, 3},
+            std::vector<int32_t>{2, 3}, BuildingRendererController::ModelSource::Authored);
     }
 
     Renderer* RendererOf(const std::string& name) const {
@@ -127,7 +129,7 @@ TEST_F(BuildingRendererControllerTest, SortsEachPartIntoOneGroupWithItsMaterials
 }
 
 TEST_F(BuildingRendererControllerTest, WithoutKeyColoursTheMainGroupUsesTheStandardShader) {
-    auto controller = Make(/*chromaKeys=*/false);
+    auto controller = Make(KeyColors::Plain);
     EXPECT_EQ(controller->MainShader(), ShaderType::Standard);
     EXPECT_EQ(RendererOf("Building")->SharedMaterial(), GameMaterials::StandardOpaque());
 }
@@ -146,16 +148,16 @@ TEST_F(BuildingRendererControllerTest, AnIlluminatedTranslucentPartNeverTakesPar
 TEST_F(BuildingRendererControllerTest, FadingMovesThePartsToTheFadedLayerAndRegistersTheirMeshes) {
     auto* faded = GameObject::Create("Faded")->AddComponent<FadedBuildingManager>();
     auto controller = Make();
-    controller->SetFaded(true, /*includeGround=*/false);
+    controller->SetFaded(true, GroundPlate::Excluded);
     EXPECT_EQ(faded->SourceMeshCount(), 5) << "building and the four collected extras";
     EXPECT_EQ(RendererOf("Extra2")->GetGameObject()->GetLayer(), kLayerFaded);
     EXPECT_EQ(RendererOf("Ground")->GetGameObject()->GetLayer(), kLayerNormal);
 
-    controller->SetFaded(true, /*includeGround=*/true);
+    controller->SetFaded(true, GroundPlate::Included);
     EXPECT_EQ(faded->SourceMeshCount(), 6);
     EXPECT_EQ(RendererOf("Ground")->GetGameObject()->GetLayer(), kLayerFaded);
 
-    controller->SetFaded(false, /*includeGround=*/false);
+    controller->SetFaded(false, GroundPlate::Excluded);
     EXPECT_EQ(faded->SourceMeshCount(), 0) << "unfading takes the ground out whatever the argument";
     EXPECT_EQ(RendererOf("Ground")->GetGameObject()->GetLayer(), kLayerNormal);
     EXPECT_EQ(RendererOf("Building")->GetGameObject()->GetLayer(), kLayerNormal);
@@ -240,10 +242,11 @@ TEST_F(BuildingRendererControllerTest, AModelWithoutSourceTakesItsGroundByName) 
     body->AddComponent<platform::MeshRenderer>();
     GameObject* slab = GameObject::Create("GroundSlab", root->GetTransform());
     auto* slabRenderer = slab->AddComponent<platform::MeshRenderer>();
-    BuildingRendererController controller(root, false, {}, {}, {}, false);
+    BuildingRendererController controller(root, KeyColors::Plain, {}, {}, {},
+                                          BuildingRendererController::ModelSource::Authored);
     EXPECT_EQ(controller.GroundRenderer(), slabRenderer);
     EXPECT_EQ(controller.GroupOf(body->GetComponent<Renderer>()), Group::Main);
-    controller.SetVisible(false, false);
+    controller.SetVisible(false, GroundPlate::Excluded);
     EXPECT_FALSE(body->GetComponent<Renderer>()->IsEnabled());
     EXPECT_TRUE(slabRenderer->IsEnabled());
 }

@@ -184,7 +184,8 @@ protected:
 
 TEST_F(RunningIntroTest, SkipWhileTheAdvisorIsOnScreenClearsItAtOnce) {
     // A message with no time stays until it is cleared, so the first tip step waits on it.
-    HUDAssistant::Instance->QueueMessage("tip", HUDAssistant::Mode::Tip, -1.0f, false, true);
+    HUDAssistant::Instance->QueueMessage("tip", HUDAssistant::Mode::Tip, -1.0f,
+                                         HUDAssistant::Overlay::Without, HUDAssistant::TextEntry::NewText);
     m_scenario.RunFrames(9 * 60);
     ASSERT_TRUE(GameIntro::Instance->IsRunning());
     ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen()) << "the sequence waits on the advisor";

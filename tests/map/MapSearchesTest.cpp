@@ -50,7 +50,7 @@ TEST_F(MapSearchesTest, FootprintTestBlocksOnBuildingsAndTheStartingRoadButLists
 
     struct Case {
         const char* Name;
-        bool PlayGridOnly;
+        FootprintBounds Bounds;
         Vector2i Tile;
         Vector2i Size;
         const Building* Check;
@@ -59,29 +59,52 @@ TEST_F(MapSearchesTest, FootprintTestBlocksOnBuildingsAndTheStartingRoadButLists
         std::vector<Road*> Roads;
     };
     const Case cases[] = {
-        {"starting road tile", true, {64, 81}, {2, 2}, nullptr, false, {}, {}},
-        {"starting road tile outside play-only", false, {65, 82}, {1, 1}, nullptr, false, {}, {}},
-        {"roads never block", true, {40, 50}, {2, 2}, nullptr, true, {}, {left, right}},
-        {"own tiles are free", true, {45, 50}, {1, 1}, house, true, {}, {}},
-        {"another building blocks", true, {45, 50}, {1, 1}, nullptr, false, {house}, {}},
-        {"a blocker is listed once", true, {49, 49}, {3, 3}, nullptr, false, {works}, {}},
-        {"blockers and roads together", true, {40, 49}, {6, 3}, nullptr, false, {house}, {left, right}},
-        {"below the play grid", true, {60, 40}, {1, 1}, nullptr, false, {}, {}},
-        {"full grid only", false, {60, 40}, {1, 1}, nullptr, true, {}, {}},
-        {"past the full grid", false, {129, 129}, {2, 2}, nullptr, false, {}, {}},
-        {"no tiles at all", true, {0, 0}, {0, 0}, nullptr, true, {}, {}},
+        {"starting road tile", FootprintBounds::PlayGrid, {64, 81}, {2, 2}, nullptr, false, {}, {}},
+        {"starting road tile outside play-only",
+         FootprintBounds::FullGrid,
+         {65, 82},
+         {1, 1},
+         nullptr,
+         false,
+         {},
+         {}},
+        {"roads never block", FootprintBounds::PlayGrid, {40, 50}, {2, 2}, nullptr, true, {}, {left, right}},
+        {"own tiles are free", FootprintBounds::PlayGrid, {45, 50}, {1, 1}, house, true, {}, {}},
+        {"another building blocks", FootprintBounds::PlayGrid, {45, 50}, {1, 1}, nullptr, false, {house}, {}},
+        {"a blocker is listed once",
+         FootprintBounds::PlayGrid,
+         {49, 49},
+         {3, 3},
+         nullptr,
+         false,
+         {works},
+         {}},
+        {"blockers and roads together",
+         FootprintBounds::PlayGrid,
+         {40, 49},
+         {6, 3},
+         nullptr,
+         false,
+         {house},
+         {left, right}},
+        {"below the play grid", FootprintBounds::PlayGrid, {60, 40}, {1, 1}, nullptr, false, {}, {}},
+        {"full grid only", FootprintBounds::FullGrid, {60, 40}, {1, 1}, nullptr, true, {}, {}},
+        {"past the full grid", FootprintBounds::FullGrid, {129, 129}, {2, 2}, nullptr, false, {}, {}},
+        {"no tiles at all", FootprintBounds::PlayGrid, {0, 0}, {0, 0}, nullptr, true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         BuildingList blocking{nullptr};
         RoadList roads{nullptr};
-        EXPECT_EQ(map->IsVacantForBuilding(c.PlayGridOnly, c.Tile, c.Size, c.Check, &blocking, &roads, false),
+        EXPECT_EQ(map->IsVacantForBuilding(c.Bounds, c.Tile, c.Size, c.Check, &blocking, &roads,
+                                           FootprintOverlay::Leave),
                   c.Vacant);
         EXPECT_EQ(Live(blocking), c.Blocking);
         EXPECT_EQ(Live(roads), c.Roads);
     }
     // Six tiles of which one is the house: the test itself still says no.
-    EXPECT_FALSE(map->IsVacantForBuilding(true, {45, 49}, {2, 3}, nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(map->IsVacantForBuilding(FootprintBounds::PlayGrid, {45, 49}, {2, 3}, nullptr, nullptr,
+                                          nullptr, FootprintOverlay::Leave));
 }
 
 TEST_F(MapSearchesTest, OverlayCellsAreTurnedIntoTheBuildingsOwnGrid) {
@@ -98,8 +121,8 @@ TEST_F(MapSearchesTest, OverlayCellsAreTurnedIntoTheBuildingsOwnGrid) {
         moving->Rotate90(c.QuarterTurns);
         BuildingGrid::ClearColors();
         const int applied = BuildingGrid::ApplyCount();
-        EXPECT_FALSE(
-            map->IsVacantForBuilding(true, {50, 50}, moving->TileSize(), moving, nullptr, nullptr, true));
+        EXPECT_FALSE(map->IsVacantForBuilding(FootprintBounds::PlayGrid, {50, 50}, moving->TileSize(), moving,
+                                              nullptr, nullptr, FootprintOverlay::Paint));
         EXPECT_EQ(BuildingGrid::ApplyCount(), applied + 1);
         int red = 0;
         int orange = 0;
@@ -120,8 +143,8 @@ TEST_F(MapSearchesTest, OverlayCellsAreTurnedIntoTheBuildingsOwnGrid) {
         EXPECT_EQ(BuildingGrid::GetColor(2, 0), Color::Clear());
 
         // Somewhere free every cell turns green.
-        EXPECT_TRUE(
-            map->IsVacantForBuilding(true, {60, 60}, moving->TileSize(), moving, nullptr, nullptr, true));
+        EXPECT_TRUE(map->IsVacantForBuilding(FootprintBounds::PlayGrid, {60, 60}, moving->TileSize(), moving,
+                                             nullptr, nullptr, FootprintOverlay::Paint));
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 2; ++x) {
                 EXPECT_EQ(BuildingGrid::GetColor(x, y), Color::Green());
@@ -133,7 +156,8 @@ TEST_F(MapSearchesTest, OverlayCellsAreTurnedIntoTheBuildingsOwnGrid) {
 
 TEST_F(MapSearchesTest, FootprintScratchListHoldsEveryTileInRowOrder) {
     ASSERT_NE(Place(EntityType::House2, {41, 50}), nullptr);
-    map->IsVacantForBuilding(true, {40, 50}, {2, 2}, nullptr, nullptr, nullptr, true);
+    map->IsVacantForBuilding(FootprintBounds::PlayGrid, {40, 50}, {2, 2}, nullptr, nullptr, nullptr,
+                             FootprintOverlay::Paint);
     const std::vector<Map::TileAvailability>& tiles = map->TileAvailabilities();
     ASSERT_EQ(tiles.size(), 4u);
     const int expected[4][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 1}, {1, 1, 1}};
