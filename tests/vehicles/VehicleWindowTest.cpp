@@ -100,6 +100,7 @@ TEST_P(VehicleWindowTest, TrafficOfEveryKindDrivesTheRoadsWithLightsAtNight) {
     menutest::MenuScenario scenario;
     auto desktop = OpenWindow(1280, 720);
     ASSERT_NE(desktop, nullptr);
+    StopDrawing(*desktop);
     ASSERT_TRUE(scenario.Boot());
     const bool night = std::string(GetParam().Title) == "Night";
     if (!night) {
@@ -116,6 +117,7 @@ TEST_P(VehicleWindowTest, TrafficOfEveryKindDrivesTheRoadsWithLightsAtNight) {
         moving += vehicle != nullptr && vehicle->m_speed > 0.0f ? 1 : 0;
     }
     EXPECT_GE(moving, 20);
+    ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
     const std::string path = testing::TempDir() + "vehicles-" + GetParam().Title + ".png";
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
