@@ -12,6 +12,7 @@
 #include "render/DebugGraphics.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleAnimations.h"
+#include "vehicles/VehicleInfoPort.h"
 #include "vehicles/VehicleModel.h"
 
 #include <algorithm>
@@ -176,6 +177,7 @@ void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
     GetTransform()->SetPositionAndRotation(position, rotation);
     RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
                         Ground(rotation * platform::Vector3::Right()));
+    PlaceInfoWidget();
     float cornerDistance = distanceAlongLine + m_cornerLookAheadDistance;
     float collisionDistance = distanceAlongLine + m_collisionLookAheadDistance;
     if (roadLine.IsLoop() && roadLine.TotalDistance() > 0.0f) {
@@ -188,10 +190,19 @@ void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
 
 void Vehicle::SetTransformInvalid() {
     GetTransform()->SetPositionAndRotation(Invalid::WorldPos, platform::Quaternion::Identity());
+    PlaceInfoWidget();
     CornerLookAheadPos = Invalid::WorldPos;
     CollisionLookAheadPos = Invalid::WorldPos;
     RebuildCollisionBox({0.0f, 1.0f}, {1.0f, 0.0f});
     SetRoadLineSegment(nullptr, 0.0f);
+}
+
+void Vehicle::PlaceInfoWidget() {
+    if (platform::Component* widget = m_uiInfo.Get(); widget != nullptr) {
+        const platform::Vector2 height = ExtentsY();
+        VehicleInfoPort::Get().MoveInfoWidget(*widget, Position() + platform::Vector3::Up() *
+                                                                        (height.y - height.x + 0.8f));
+    }
 }
 
 void Vehicle::RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right) {
