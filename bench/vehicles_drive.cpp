@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "tests/support/TrafficVehicle.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleComponent.h"
 
@@ -54,27 +55,6 @@ constexpr int kRunLength = 20;
 constexpr int kVehiclesPerRun = 20;
 constexpr int kFrames = 600;
 
-// Drives like traffic: as fast as corners and the cars ahead allow.
-class TrafficBehaviour : public VehicleComponent {
-public:
-    void Init(Vehicle* baseVehicle) override { m_vehicle = baseVehicle; }
-    void Tick() override {}
-    void Message(VehicleMessage msg, const std::any& data) override {
-        (void)msg;
-        (void)data;
-    }
-    float GetSpeedScale() override {
-        return std::min(m_vehicle->CornerSpeedScale(), m_vehicle->CollisionSpeedScale());
-    }
-
-private:
-    Vehicle* m_vehicle = nullptr;
-};
-
-VehicleComponent* AddTraffic(platform::GameObject& object) {
-    return object.AddComponent<TrafficBehaviour>();
-}
-
 // 25 straight roads of 20 tiles, three rows apart; on each, 20 cars driving a loop up one lane and back
 // down the other.
 struct City {
@@ -85,7 +65,7 @@ struct City {
 
     City() {
         platform::Log::SetConsoleEnabled(false);
-        VehicleComponentFactory::Register(VehicleComponentKind::Highway, &AddTraffic);
+        VehicleComponentFactory::Register(VehicleComponentKind::Highway, &support::AddTraffic);
         {
             platform::ConstructionScope scope;
             platform::GameObject::Create("BuildingDatabase")->AddComponent<BuildingDatabase>();

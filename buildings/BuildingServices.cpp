@@ -130,7 +130,7 @@ void BuildingServices::RelayDrop(Building& building) {
 }
 
 bool BuildingServices::CanAffordFirstLanding(EntityType type, int priceCards, int priceCoins) {
-    const bool cards = priceCards <= 0 || ShopPort::Get().GetCardCount(type) >= priceCards;
+    const bool cards = priceCards <= 0 || ShopPort::Get().HasCards(type, priceCards);
     const bool coins =
         priceCoins <= 0 || Currency::Instance == nullptr || Currency::Instance->Coins() >= priceCoins;
     return cards && coins;

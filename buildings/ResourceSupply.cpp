@@ -298,14 +298,13 @@ void Resource::ConsumeResourcesAtGameLoad(float away) {
 
 float Resource::MaxProductionRateInShop(ResourceType type) const {
     const auto sum = [](const auto& workplaceTypes) {
-        const ShopPort* shop = ShopPort::Instance;
         const BuildingDatabase* database = BuildingDatabase::Instance;
         float total = 0.0f;
-        if (shop == nullptr || database == nullptr) {
+        if (database == nullptr) {
             return total;
         }
         for (EntityType workplace : workplaceTypes) {
-            const int cards = shop->GetCardCount(workplace);
+            const int cards = ShopPort::Get().GetCardCount(workplace);
             if (cards < 1) {
                 continue;
             }

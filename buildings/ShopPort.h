@@ -4,16 +4,15 @@
 #include "core/ShopType.h"
 #include "platform/scene/Port.h"
 
-#include <limits>
-
 // The card shop as the building tool uses it: the cards of a building put back, and the shop reopened where
 // the player left it.
 class ShopPort : public platform::Port<ShopPort> {
 public:
     // Returns the new count.
     virtual int AddCards(EntityType /*entityType*/, int /*delta*/) { return 0; }
-    // A city without a shop keeps no card stock, so it is never short of cards.
-    virtual int GetCardCount(EntityType /*entityType*/) const { return std::numeric_limits<int>::max(); }
+    virtual int GetCardCount(EntityType /*entityType*/) const { return 0; }
+    // A city without a shop keeps no card stock, so a price in cards never holds it up.
+    virtual bool HasCards(EntityType /*entityType*/, int /*count*/) const { return true; }
     virtual void ShowShop(ShopType /*shopType*/, bool /*animate*/) {}
     virtual ShopType GetShopType() const { return ShopType::Normal; }
     virtual int GetOpenTab() const { return 0; }

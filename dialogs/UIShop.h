@@ -64,6 +64,9 @@ public:
     int AddCards(EntityType entityType, int delta) override;
     int SpendCards(EntityType entityType, int amount) { return AddCards(entityType, -amount); }
     int GetCardCount(EntityType entityType) const override;
+    bool HasCards(EntityType entityType, int count) const override {
+        return GetCardCount(entityType) >= count;
+    }
     // A type listed twice counts twice.
     int GetCardCount(std::span<const EntityType> entityTypes) const;
     const CardDictionary& Cards() const { return m_cards; }

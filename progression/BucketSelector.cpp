@@ -27,10 +27,8 @@ float SupplyRatio(float production, float consumption) {
 
 int CardCount(std::span<const EntityType> types) {
     int count = 0;
-    if (ShopPort::Instance != nullptr) {
-        for (EntityType type : types) {
-            count += ShopPort::Instance->GetCardCount(type);
-        }
+    for (EntityType type : types) {
+        count += ShopPort::Get().GetCardCount(type);
     }
     return count;
 }

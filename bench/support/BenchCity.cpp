@@ -1,41 +1,27 @@
 #include "bench/support/BenchCity.h"
 
-#include "app/SlotAutoEntry.h"
 #include "buildings/Building.h"
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
-#include "content/GameScenes.h"
 #include "core/Entity.h"
-#include "core/GameSettings.h"
-#include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "map/ExpansionTiers.h"
 #include "map/ExpansionZones.h"
 #include "map/Map.h"
-#include "platform/net/Network.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Log.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/storage/Paths.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/text/EnumNames.h"
-#include "services/CloudTime.h"
-#include "services/CloudTimeSntp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace bench {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBuildingTarget = 360;
 constexpr int kBuildingsCityRoads = 2500;
 // More than the game grid holds: the roads-and-props city is paved to the edge.
@@ -79,36 +65,18 @@ std::vector<Planned> PlanBuildings() {
 
 } // namespace
 
-BenchCity::BenchCity(CityKind kind)
-    : m_kind(kind),
-      m_clock(*platform::DateTime::FromParts(2024, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc)),
-      m_clockScope(m_clock), m_timeServers([this](const platform::DatagramRequest& request) {
-          const auto reply = CloudTimeSntp::BuildReply(request.Payload, m_clock.UtcNow());
-          return platform::Result<std::vector<std::uint8_t>>(
-              std::vector<std::uint8_t>(reply.begin(), reply.end()));
-      }),
-      m_timeServersScope(m_timeServers), m_httpScope(m_http) {
-    platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
+namespace {
+
+std::filesystem::path DataDir() {
     const char* keep = std::getenv("BENCH_CITY_DIR");
-    m_keepDataDir = keep != nullptr;
-    m_dataDir = m_keepDataDir
-                    ? std::filesystem::path(keep)
-                    : std::filesystem::temp_directory_path() / ("bench_city_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dataDir / "User1");
-    std::filesystem::create_directories(m_dataDir);
-    CloudTime::ResetSettings();
-    CloudTime::SetServerList({"time.bench.test"});
-    CloudTime::SetAttemptRunner([](std::function<void()> job) { job(); });
-    platform::Paths::SetPersistentDataPath(m_dataDir.string());
-    platform::PlayerPrefs::SetStore(&m_preferences);
-    Utils::SetStartUpSeed(1234u);
-    GameSettings::ResetToDefaults();
-    m_engine = std::make_unique<platform::Engine>();
-    m_engine->AddFrameHook(platform::FramePhase::EndOfFrame,
-                           [this] { m_clock.AdvanceSeconds(kFrameSeconds); });
-    GameScenes::Register();
-    platform::SceneManager::LoadScene(GameScenes::kBootScene);
-    m_ready = EnterCity();
+    return keep != nullptr ? std::filesystem::path(keep) : BenchGame::TempDataDir("bench_city_");
+}
+
+} // namespace
+
+BenchCity::BenchCity(CityKind kind)
+    : m_kind(kind), m_game(DataDir(), std::getenv("BENCH_CITY_DIR") != nullptr) {
+    m_ready = m_game.EnterCity() && Map::Instance != nullptr;
     if (!m_ready) {
         return;
     }
@@ -120,32 +88,12 @@ BenchCity::BenchCity(CityKind kind)
         FillWithRoads(kFullGridRoads, kFullGridProps);
     }
     // Let the city settle (road refreshes, fades, the first saves), then keep it in its slot file.
-    m_engine->RunFrames(300);
+    Engine().RunFrames(300);
     Game::State.ProcessSave(true);
 }
 
 BenchCity::~BenchCity() {
     Game::State.FinishWrites();
-    m_engine.reset();
-    platform::PlayerPrefs::SetStore(nullptr);
-    platform::Paths::SetPersistentDataPath("");
-    Utils::SetStartUpSeed(std::nullopt);
-    CloudTime::ResetSettings();
-    if (!m_keepDataDir) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-    }
-    platform::Log::SetConsoleEnabled(true);
-}
-
-bool BenchCity::RunUntil(const std::function<bool()>& condition, int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
-        if (condition()) {
-            return true;
-        }
-        m_engine->RunFrame();
-    }
-    return condition();
 }
 
 bool BenchCity::Check(benchmark::State& state) {
@@ -193,37 +141,14 @@ bool BenchCity::ReportCounts(benchmark::State& state) {
     return true;
 }
 
-namespace {
-
-bool Settled() {
-    return Game::Instance != nullptr && Game::Instance->Touch() != nullptr && !Game::Instance->IsLoading();
-}
-
-} // namespace
-
 bool BenchCity::LeaveToTitle() {
     Game::Instance->StartTitleScreen(false);
-    return RunUntil([] { return Settled() && Game::State.IsTitleScreen(); }, 60);
+    return RunUntil([] { return BenchGame::Settled() && Game::State.IsTitleScreen(); }, 60);
 }
 
 bool BenchCity::EnterAgain() {
     Game::Instance->StartGame(GameSlot::User1, false, false);
-    return RunUntil([] { return Settled() && Game::State.SaveSlot() == GameSlot::User1; }, 60);
-}
-
-bool BenchCity::EnterCity() {
-    const auto settled = Settled;
-    if (!RunUntil([&] { return settled() && Game::State.IsTitleScreen(); })) {
-        return false;
-    }
-    auto* entry = platform::GameObject::Create("BenchSlotEntry")->AddComponent<SlotAutoEntry>();
-    entry->m_slot = GameSlot::User1;
-    const platform::Ref<SlotAutoEntry> ref(entry);
-    const bool entered = RunUntil([&] { return ref && ref->HasEntered() && settled(); });
-    if (ref) {
-        platform::DestroyImmediate(ref->GetGameObject());
-    }
-    return entered && Map::Instance != nullptr;
+    return RunUntil([] { return BenchGame::Settled() && Game::State.SaveSlot() == GameSlot::User1; }, 60);
 }
 
 // As buying each zone does, without its price: the zone's buildings go and its unlocks are revealed.
@@ -306,7 +231,7 @@ void BenchCity::UnloadCity() {
     GameState::Unload1();
     Game::State.SaveBeforeUnload();
     GameState::Unload2();
-    m_engine->RunFrame();
+    Engine().RunFrame();
 }
 
 void BenchCity::RestoreCity() {

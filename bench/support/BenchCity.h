@@ -1,15 +1,9 @@
 #pragma once
 
-#include "platform/net/DatagramExchange.h"
-#include "platform/net/Network.h"
-#include "platform/net/ScriptedHttpClient.h"
-#include "platform/scene/DeviceClock.h"
+#include "bench/support/BenchGame.h"
 #include "platform/scene/Engine.h"
-#include "platform/storage/MemoryPreferences.h"
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -48,10 +42,12 @@ public:
     BenchCity(const BenchCity&) = delete;
     BenchCity& operator=(const BenchCity&) = delete;
 
-    platform::Engine& Engine() { return *m_engine; }
+    platform::Engine& Engine() { return m_game.Engine(); }
     CityKind Kind() const { return m_kind; }
     // Frames until the condition holds, at most `frames`; whether it held.
-    bool RunUntil(const std::function<bool()>& condition, int frames = 1200);
+    bool RunUntil(const std::function<bool()>& condition, int frames = 1200) {
+        return m_game.RunUntil(condition, frames);
+    }
     // Whether the city came up; false with the reason on the benchmark.
     bool Check(benchmark::State& state);
     // Counts the city as it stands now and puts them on the benchmark's counters; false, failing the
@@ -69,22 +65,12 @@ public:
     bool EnterAgain();
 
 private:
-    bool EnterCity();
     static void BuyEveryZone();
     static void FillWithBuildings();
     static void FillWithRoads(int roadTarget, int propTarget);
 
     CityKind m_kind;
-    platform::ManualDeviceClock m_clock;
-    platform::ScopedDeviceClock m_clockScope;
-    platform::ScriptedDatagramExchange m_timeServers;
-    platform::ScopedDatagramExchange m_timeServersScope;
-    platform::ScriptedHttpClient m_http;
-    platform::ScopedHttpClient m_httpScope;
-    platform::MemoryPreferences m_preferences;
-    std::filesystem::path m_dataDir;
-    bool m_keepDataDir = false;
-    std::unique_ptr<platform::Engine> m_engine;
+    BenchGame m_game;
     bool m_ready = false;
 };
 

@@ -100,6 +100,9 @@ public:
     ~FakeShop() { Instance = nullptr; }
     int AddCards(EntityType, int delta) override { return delta; }
     int GetCardCount(EntityType) const override { return Cards; }
+    bool HasCards(EntityType entityType, int count) const override {
+        return GetCardCount(entityType) >= count;
+    }
     void ShowShop(ShopType shopType, bool) override { ShownType = shopType; }
     ShopType GetShopType() const override { return ShopType::WorkRest; }
     int GetOpenTab() const override { return 4; }

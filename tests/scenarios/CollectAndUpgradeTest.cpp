@@ -4,6 +4,7 @@
 #include "map/Map.h"
 #include "progression/Currency.h"
 #include "services/GameTime.h"
+#include "support/PlaceHouse.h"
 #include "support/Scenario.h"
 #include "vehicles/Vehicle.h"
 
@@ -11,26 +12,13 @@
 
 namespace {
 
+using scenario::PlaceHouse;
 using scenario::Scenario;
 
 // Beside the starting road: the house's front bay faces the top row of the play grid.
 constexpr Vector2i kHouseTile{64, 81};
 constexpr int kLevel2Coins = 250;
 constexpr int kLevel2Cards = 2;
-
-Building* PlaceConnectedHouse(Scenario& scenario) {
-    scenario.RunFrameCalling([] {
-        UIShop::Instance->AddCards(EntityType::House1, 1);
-        Currency::Instance->SetCoins(Currency::Instance->Coins() + 100, true);
-        BuildingPlacement::Instance->SpawnBuildingFromShop(EntityType::House1, false);
-        Building* house = BuildingPlacement::Instance->SelectedBuildingForEdit();
-        ASSERT_NE(house, nullptr);
-        house->Move(kHouseTile);
-    });
-    scenario.RunFrameCalling([] { BuildingPlacement::Instance->ConfirmPlacement(); });
-    scenario.RunFrames(90);
-    return Map::Instance->GetBuilding(kHouseTile);
-}
 
 // A citizen of our own in the house's bay, unless the city already sent one.
 void Occupy(Building& house) {
@@ -46,7 +34,7 @@ TEST(CollectAndUpgradeTest, AnOccupiedHouseFillsItsCoinsATapCollectsThemAndAnUpg
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    Building* house = PlaceConnectedHouse(scenario);
+    Building* house = PlaceHouse(scenario, kHouseTile);
     ASSERT_NE(house, nullptr);
     ASSERT_TRUE(house->IsConnectedToCity);
     scenario.RunFrameCalling([&] { Occupy(*house); });

@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "[CardManager] skipped saved card of [Citizen1_1], which has no card",
                 [] {
-                    for (const CardManager::CardData& card :
-                         *CardManager::Instance->TakeSnapShot().m_cardData)
+                    const auto snapshot = CardManager::Instance->TakeSnapShot();
+                    for (const CardManager::CardData& card : *snapshot.m_cardData)
                         EXPECT_NE(card.m_key, EntityType::Citizen1_1);
                 }},
         Hostile{"MoreShopTypesThanValues",

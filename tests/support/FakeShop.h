@@ -25,6 +25,9 @@ public:
         const auto found = Counts.find(entityType);
         return found != Counts.end() ? found->second : 0;
     }
+    bool HasCards(EntityType entityType, int count) const override {
+        return GetCardCount(entityType) >= count;
+    }
     void ShowShop(ShopType shopType, bool) override { ShownType = shopType; }
     ShopType GetShopType() const override { return OpenType; }
     int GetOpenTab() const override { return OpenTab; }

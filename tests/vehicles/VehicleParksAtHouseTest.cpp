@@ -1,14 +1,12 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingLevel.h"
-#include "buildings/BuildingPlacement.h"
 #include "buildings/ParkingBay.h"
-#include "dialogs/UIShop.h"
 #include "map/Map.h"
 #include "map/RoadLine.h"
 #include "map/RoadLineSegment.h"
 #include "map/TileData.h"
-#include "progression/Currency.h"
 #include "services/GameTime.h"
+#include "support/PlaceHouse.h"
 #include "support/Scenario.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleComponent.h"
@@ -21,6 +19,7 @@
 
 namespace {
 
+using scenario::PlaceHouse;
 using scenario::Scenario;
 
 constexpr Vector2i kHouseTile{64, 81};
@@ -75,25 +74,11 @@ VehicleComponent* AddDriveToBay(platform::GameObject& object) {
     return object.AddComponent<DriveToBay>();
 }
 
-Building* PlaceConnectedHouse(Scenario& scenario) {
-    scenario.RunFrameCalling([] {
-        UIShop::Instance->AddCards(EntityType::House1, 1);
-        Currency::Instance->SetCoins(Currency::Instance->Coins() + 100, true);
-        BuildingPlacement::Instance->SpawnBuildingFromShop(EntityType::House1, false);
-        Building* house = BuildingPlacement::Instance->SelectedBuildingForEdit();
-        ASSERT_NE(house, nullptr);
-        house->Move(kHouseTile);
-    });
-    scenario.RunFrameCalling([] { BuildingPlacement::Instance->ConfirmPlacement(); });
-    scenario.RunFrames(90);
-    return Map::Instance->GetBuilding(kHouseTile);
-}
-
 TEST(VehicleParksAtHouseTest, ARealCitizenCarDrivesIntoTheHousesBayAndTheHouseFillsItsStore) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    Building* house = PlaceConnectedHouse(scenario);
+    Building* house = PlaceHouse(scenario, kHouseTile);
     ASSERT_NE(house, nullptr);
     ASSERT_TRUE(house->IsUnoccupied());
     VehicleComponentFactory::Register(VehicleComponentKind::Commute, &AddDriveToBay);

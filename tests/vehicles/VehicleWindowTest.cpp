@@ -5,6 +5,7 @@
 #include "platform/sdl/DesktopBackend.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
+#include "support/TrafficVehicle.h"
 #include "support/window/PngImage.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbSuite.h"
@@ -20,27 +21,6 @@
 namespace {
 
 using platform::testing::PngImage;
-
-// Plain traffic: as fast as corners and the cars ahead allow.
-class Traffic : public VehicleComponent {
-public:
-    void Init(Vehicle* baseVehicle) override { m_vehicle = baseVehicle; }
-    void Tick() override {}
-    void Message(VehicleMessage msg, const std::any& data) override {
-        (void)msg;
-        (void)data;
-    }
-    float GetSpeedScale() override {
-        return std::min(m_vehicle->CornerSpeedScale(), m_vehicle->CollisionSpeedScale());
-    }
-
-private:
-    Vehicle* m_vehicle = nullptr;
-};
-
-VehicleComponent* AddTraffic(platform::GameObject& object) {
-    return object.AddComponent<Traffic>();
-}
 
 // The longest straight runs of road, along x or along y.
 std::vector<std::vector<Vector2i>> RoadRuns(const Map& map) {
@@ -128,7 +108,7 @@ TEST_P(VehicleWindowTest, TrafficOfEveryKindDrivesTheRoadsWithLightsAtNight) {
         ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
         scenario.RunFrameCalling([] { LayRoads(); });
     }
-    VehicleComponentFactory::Register(VehicleComponentKind::Highway, &AddTraffic);
+    VehicleComponentFactory::Register(VehicleComponentKind::Highway, &support::AddTraffic);
     scenario.RunFrameCalling([] { SpawnTraffic(); });
     scenario.RunFrames(150);
     VehicleComponentFactory::Register(VehicleComponentKind::Highway, nullptr);
