@@ -33,6 +33,9 @@ public:
         (void)entityType;
         return Cards;
     }
+    bool HasCards(EntityType entityType, int count) const override {
+        return GetCardCount(entityType) >= count;
+    }
     void ShowShop(ShopType shopType, bool animate) override {
         (void)shopType;
         (void)animate;

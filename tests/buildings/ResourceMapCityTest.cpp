@@ -20,6 +20,9 @@ public:
         const auto found = Cards.find(entityType);
         return found != Cards.end() ? found->second : 0;
     }
+    bool HasCards(EntityType entityType, int count) const override {
+        return GetCardCount(entityType) >= count;
+    }
     void ShowShop(ShopType, bool) override {}
     ShopType GetShopType() const override { return ShopType::Normal; }
     int GetOpenTab() const override { return 0; }
