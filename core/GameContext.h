@@ -44,6 +44,8 @@ public:
     virtual float LiftRoadDistance() const = 0;
     // The editor switch that draws every commute building's parking bays.
     virtual bool ShowParkingBays() const = 0;
+    // The editor switch that draws each driving vehicle's collision box, ray and hits.
+    virtual bool DrawVehicleCollision() const = 0;
     // The squash of a building when a citizen arrives: its length in seconds and its depth.
     virtual float BuildingBounceTime() const = 0;
     virtual float BuildingBounceScale() const = 0;

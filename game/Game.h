@@ -74,6 +74,7 @@ public:
     bool AllowRoadsAnywhere() const override { return m_allowRoadsAnywhere; }
     float LiftRoadDistance() const override { return m_liftRoadDistance; }
     bool ShowParkingBays() const override { return m_showParkingBays; }
+    bool DrawVehicleCollision() const override { return m_drawVehicleCollision; }
     float BuildingBounceTime() const override { return m_buildingBounceTime; }
     float BuildingBounceScale() const override { return m_buildingBouneScale; }
 

@@ -9,6 +9,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
 #include "platform/ui/Sprite.h"
+#include "vehicles/VehicleInfoPort.h"
 
 #include <array>
 #include <string>
@@ -26,10 +27,11 @@ class UIInfo;
 // The world-space info markers over buildings and vehicles, drawn under every HUD panel. Late in a frame in
 // which the camera, a marker or the set of markers moved, the sorted ones turn to the camera and the nearest
 // is drawn on top; Hide and Show switch every marker (and whatever else is parented here, such as the
-// expansion unlock icons) at once. Buildings reach their own markers through the info panel port. A scene
-// singleton.
-class UIInGameManager3D : public platform::SceneSingleton<UIInGameManager3D, platform::Component,
-                                                          WorldLabelsPort, BuildingInfoPort> {
+// expansion unlock icons) at once. Buildings and vehicles reach their own markers through their info ports. A
+// scene singleton.
+class UIInGameManager3D
+    : public platform::SceneSingleton<UIInGameManager3D, platform::Component, WorldLabelsPort,
+                                      BuildingInfoPort, VehicleInfoPort> {
 public:
     struct UIElement {
         platform::Ref<platform::Transform> transform;
@@ -78,6 +80,16 @@ public:
     void ShowCollectText(platform::Component& panel, const CollectText& text) override;
     platform::SpritePtr StatusSprite(Building::StatusType status) const;
     static platform::SpritePtr CollectSprite(const Building& building, Building::CollectType collect);
+
+    // A vehicle's marker: made at its initialisation, kept above it by the vehicle.
+    platform::Component* SpawnInfoWidget(Vehicle& vehicle, bool sorted, std::string_view name) override;
+    void DespawnInfoWidget(platform::Component& widget) override;
+    void RenameInfoWidget(platform::Component& widget, std::string_view name) override;
+    void MoveInfoWidget(platform::Component& widget, platform::Vector3 worldPos) override;
+    void ShowCollect(platform::Component& widget, platform::SpritePtr icon) override;
+    void ShowThoughtBubble(platform::Component& widget, platform::SpritePtr icon,
+                           platform::SpritePtr sub) override;
+    void HideCollect(platform::Component& widget) override;
 
 protected:
     void Awake() override;

@@ -17,6 +17,7 @@
 #include "vehicles/CitizenThoughtsPort.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleDatabase.h"
+#include "vehicles/VehicleInfoPort.h"
 #include "vehicles/VehicleModel.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ void Vehicle::Init(EntityType entityType, DriveType driveType) {
                         : nullptr;
     m_vehicleModel = VehicleModel::Create(*this);
     m_vehicleAnimation = m_vehicleModel->GetAnimations();
+    // Highway traffic's widgets are not depth-sorted.
+    m_uiInfo = VehicleInfoPort::Get().SpawnInfoWidget(*this, driveType != DriveType::Highway,
+                                                      GetGameObject()->GetName());
     m_audioSource = GetComponent<platform::AudioSource>();
     if (m_audioSource != nullptr) {
         m_audioSource->SetClip(AudioManager::GetRandomClip(AudioType::CarIdle));
@@ -208,6 +212,9 @@ void Vehicle::NameObject() {
         pattern = "ID{0} {1} (in queue)";
     }
     GetGameObject()->SetName(platform::Format(pattern, m_spawnId, m_entityType));
+    if (platform::Component* widget = m_uiInfo.Get(); widget != nullptr) {
+        VehicleInfoPort::Get().RenameInfoWidget(*widget, GetGameObject()->GetName());
+    }
 }
 
 void Vehicle::Despawn() {
@@ -216,6 +223,10 @@ void Vehicle::Despawn() {
     }
     StopAllRoutines();
     SendMessage(VehicleMessage::OnDespawn);
+    if (platform::Component* widget = m_uiInfo.Get(); widget != nullptr) {
+        VehicleInfoPort::Get().DespawnInfoWidget(*widget);
+    }
+    m_uiInfo = nullptr;
     m_despawned = true;
     SetRoadLineSegment(nullptr, 0.0f);
     SetTilePos(Invalid::TilePos);

@@ -182,6 +182,8 @@ public:
 
     VehicleData* GetVehicleData() const { return m_vehicleData; }
     VehicleModel* GetVehicleModel() const { return m_vehicleModel; }
+    // The in-world info widget (VehicleInfoPort), or null when the view made none.
+    platform::Component* InfoWidget() const { return m_uiInfo.Get(); }
     VehicleAnimations* GetVehicleAnimations() const { return m_vehicleAnimation; }
     platform::AudioSource* GetAudioSource() const { return m_audioSource; }
 
@@ -269,11 +271,13 @@ private:
     bool HeldAtDeparture() const;
     void DrawCollisionBox() const;
     void DestroyPathMesh();
+    void PlaceInfoWidget();
 
     Map* m_map = nullptr;
     VehicleData* m_vehicleData = nullptr;
     VehicleModel* m_vehicleModel = nullptr;
     VehicleAnimations* m_vehicleAnimation = nullptr;
+    platform::Ref<platform::Component> m_uiInfo;
     platform::AudioSource* m_audioSource = nullptr;
     std::array<VehicleComponent*, kVehicleComponentKindCount> m_typedComponents{};
     // Counts list replacements, so a broadcast notices one made by a component it called.

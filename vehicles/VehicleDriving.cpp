@@ -1,3 +1,4 @@
+#include "core/GameContext.h"
 #include "core/Utils.h"
 #include "map/Map.h"
 #include "map/Road.h"
@@ -8,8 +9,10 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
+#include "render/DebugGraphics.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleAnimations.h"
+#include "vehicles/VehicleInfoPort.h"
 #include "vehicles/VehicleModel.h"
 
 #include <algorithm>
@@ -27,6 +30,14 @@ platform::Vector2 Ground(platform::Vector3 v) {
 bool LeavingOrAbsent(const VehicleComponent* component) {
     const auto* leaving = dynamic_cast<const VehicleDepartureHold*>(component);
     return component == nullptr || (leaving != nullptr && leaving->IsLeaving());
+}
+
+bool DrawCollision() {
+    return GameContext::Instance != nullptr && GameContext::Instance->DrawVehicleCollision();
+}
+
+platform::Vector3 Raised(platform::Vector2 ground, float y) {
+    return {ground.x, y, ground.y};
 }
 
 } // namespace
@@ -166,6 +177,7 @@ void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
     GetTransform()->SetPositionAndRotation(position, rotation);
     RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
                         Ground(rotation * platform::Vector3::Right()));
+    PlaceInfoWidget();
     float cornerDistance = distanceAlongLine + m_cornerLookAheadDistance;
     float collisionDistance = distanceAlongLine + m_collisionLookAheadDistance;
     if (roadLine.IsLoop() && roadLine.TotalDistance() > 0.0f) {
@@ -178,10 +190,19 @@ void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
 
 void Vehicle::SetTransformInvalid() {
     GetTransform()->SetPositionAndRotation(Invalid::WorldPos, platform::Quaternion::Identity());
+    PlaceInfoWidget();
     CornerLookAheadPos = Invalid::WorldPos;
     CollisionLookAheadPos = Invalid::WorldPos;
     RebuildCollisionBox({0.0f, 1.0f}, {1.0f, 0.0f});
     SetRoadLineSegment(nullptr, 0.0f);
+}
+
+void Vehicle::PlaceInfoWidget() {
+    if (platform::Component* widget = m_uiInfo.Get(); widget != nullptr) {
+        const platform::Vector2 height = ExtentsY();
+        VehicleInfoPort::Get().MoveInfoWidget(*widget, Position() + platform::Vector3::Up() *
+                                                                        (height.y - height.x + 0.8f));
+    }
 }
 
 void Vehicle::RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right) {
@@ -245,6 +266,23 @@ void Vehicle::UpdateSpeed(float deltaTime) {
     if (m_vehicleAnimation != nullptr) {
         m_vehicleAnimation->UpdateSpeed(m_speed);
     }
+    if (DrawCollision()) {
+        DrawCollisionBox();
+    }
+}
+
+void Vehicle::DrawCollisionBox() const {
+    static constexpr std::array<platform::Color, 4> kEdgeColours{
+        platform::Color::Red(), platform::Color::Green(), platform::Color::Blue(), platform::Color::Yellow()};
+    const float y = Position().y + 0.5f;
+    for (size_t i = 0; i < m_boxPoints2D.size(); ++i) {
+        const platform::Vector2 from = m_boxPoints2D[i];
+        const platform::Vector2 to = m_boxPoints2D[(i + 1) % m_boxPoints2D.size()];
+        const platform::Vector2 middle = (from + to) * 0.5f;
+        DebugGraphics::DrawLine(Raised(from, y), Raised(to, y), kEdgeColours[i], 0.02f);
+        DebugGraphics::DrawLine(Raised(middle, y), Raised(middle + m_faces2D[i] * 0.1f, y), kEdgeColours[i],
+                                0.02f);
+    }
 }
 
 float Vehicle::CornerSpeedScale() const {
@@ -263,6 +301,11 @@ float Vehicle::CollisionSpeedScale() {
     direction.y = 0.0f;
     const platform::Vector2 start = Ground(position);
     const platform::Vector2 end = Ground(position + direction * m_collisionRayLength);
+    if (DrawCollision()) {
+        const float y = position.y + 0.5f;
+        DebugGraphics::DrawSphere(Raised(start, y), 0.03f, platform::Color::White());
+        DebugGraphics::DrawLine(Raised(start, y), Raised(end, y), platform::Color::White(), 0.02f);
+    }
     float result = 1.0f;
     for (const platform::Ref<Vehicle>& ref : m_map->GetVehiclesInRange(TilePos(), 2)) {
         const Vehicle* other = ref.Get();
@@ -279,6 +322,7 @@ float Vehicle::CollisionSpeedScale() {
 bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end,
                            float& factor) {
     float best = std::numeric_limits<float>::infinity();
+    platform::Vector2 hitPoint = start;
     bool hit = false;
     bool outside = false;
     const auto& points = other.m_boxPoints2D;
@@ -292,6 +336,7 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
             const float distance = (crossing - start).SqrMagnitude();
             if (distance < best) {
                 best = distance;
+                hitPoint = crossing;
                 hit = true;
             }
         }
@@ -300,11 +345,19 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
         return false;
     }
     if (!outside) {
+        if (DrawCollision()) {
+            const platform::Vector3 position = Position();
+            DebugGraphics::DrawLine(position, position + platform::Vector3::Up() * 2.0f,
+                                    platform::Color::Red(), 0.05f);
+        }
         // Overlapping: only the older of the two backs off.
         if (m_spawnId >= other.m_spawnId) {
             return false;
         }
         best = 0.0f;
+    }
+    if (DrawCollision()) {
+        DebugGraphics::DrawSphere(Raised(hitPoint, Position().y + 0.5f), 0.03f, platform::Color::Magenta());
     }
     factor = platform::Mathf::InverseLerp(0.5f, 4.0f, best);
     const float front = ExtentsZ().y;

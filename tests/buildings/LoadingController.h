@@ -4,7 +4,7 @@
 
 namespace building_test {
 
-// A controller that only says whether a session is loading and whether parking bays are drawn.
+// A controller that only says whether a session is loading and which debug marks are drawn.
 class LoadingController : public GameContext {
 public:
     LoadingController() { Instance = this; }
@@ -23,6 +23,7 @@ public:
     bool AllowRoadsAnywhere() const override { return false; }
     float LiftRoadDistance() const override { return 0.0f; }
     bool ShowParkingBays() const override { return ParkingBays; }
+    bool DrawVehicleCollision() const override { return VehicleCollision; }
     float BuildingBounceTime() const override { return 1.0f; }
     float BuildingBounceScale() const override { return 0.2f; }
     void StartGame(GameSlot gameSlot, bool gameIntro, bool forceGreybox) override {
@@ -37,6 +38,7 @@ public:
 
     bool Loading = false;
     bool ParkingBays = false;
+    bool VehicleCollision = false;
 };
 
 } // namespace building_test

@@ -1,6 +1,9 @@
 #include "VehicleFixture.h"
+#include "buildings/LoadingController.h"
 #include "map/Road.h"
 #include "platform/math/Random.h"
+#include "platform/scene/Engine.h"
+#include "render/DebugGraphics.h"
 
 #include <cmath>
 #include <memory>
@@ -121,6 +124,53 @@ TEST_F(VehicleDrivingTest, SpeedRisesByTheAccelerationButDropsAtOnce) {
     JournalBehaviour::SpeedScale = 0.25f;
     Engine().RunFrame();
     EXPECT_FLOAT_EQ(car->m_speed, 1.5f) << "braking is immediate";
+}
+
+TEST_F(VehicleDrivingTest, TheCollisionSwitchDrawsEachDrivingCarsBoxAndRayOnlyWhileOn) {
+    building_test::LoadingController controller;
+    Vehicle* behind = PlaceAt(1.0f);
+    PlaceAt(2.5f);
+    // The lines last only for their frame: keep a copy of what the frame drew.
+    std::vector<DebugGraphics::Line> drawn;
+    const int hook =
+        Engine().AddFrameHook(platform::FramePhase::EndOfFrame, [&drawn] { drawn = DebugGraphics::Lines(); });
+    const auto count = [&drawn](platform::Color colour) {
+        int n = 0;
+        for (const DebugGraphics::Line& line : drawn) {
+            n += line.Col == colour && line.Width == 0.02f ? 1 : 0;
+        }
+        return n;
+    };
+
+    Engine().RunFrame();
+    EXPECT_TRUE(drawn.empty()) << "switched off";
+
+    controller.VehicleCollision = true;
+    Engine().RunFrame();
+    // Per car: each of the four edges with its tick.
+    EXPECT_EQ(count(platform::Color::Red()), 4);
+    EXPECT_EQ(count(platform::Color::Green()), 4);
+    EXPECT_EQ(count(platform::Color::Blue()), 4);
+    EXPECT_EQ(count(platform::Color::Yellow()), 4);
+    for (const DebugGraphics::Line& line : drawn) {
+        EXPECT_NEAR(line.Start.y, 0.5625f, 1e-4f) << "half a unit above the road's top";
+        EXPECT_NEAR(line.End.y, 0.5625f, 1e-4f);
+    }
+    controller.VehicleCollision = false;
+    Engine().RunFrame();
+    EXPECT_TRUE(drawn.empty());
+    Engine().RemoveFrameHook(hook);
+
+    controller.VehicleCollision = true;
+    // The look-ahead ray, 3 long before its height part is dropped.
+    behind->CollisionSpeedScale();
+    drawn = DebugGraphics::Lines();
+    ASSERT_EQ(count(platform::Color::White()), 1);
+    for (const DebugGraphics::Line& line : drawn) {
+        if (line.Col == platform::Color::White()) {
+            EXPECT_NEAR((line.End - line.Start).Magnitude(), 3.0f, 0.05f);
+        }
+    }
 }
 
 TEST_F(VehicleDrivingTest, ALoopWrapsItsDistanceAndAnOpenRouteStopsAtItsEnd) {
