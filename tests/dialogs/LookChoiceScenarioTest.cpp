@@ -9,6 +9,7 @@
 #include "platform/scene/Transform.h"
 #include "progression/Currency.h"
 #include "support/MenuScenario.h"
+#include "support/PlaceHouse.h"
 #include "support/SaveFiles.h"
 
 #include <string>
@@ -33,10 +34,7 @@ protected:
     Building* DropCottage() {
         platform::Ref<Building> cottage;
         m_scenario.RunFrameCalling([&] {
-            UIShop::Instance->AddCards(EntityType::House1, 1);
-            Currency::Instance->SetCoins(Currency::Instance->Coins() + 200, true);
-            BuildingPlacement::Instance->SpawnBuildingFromShop(EntityType::House1, false);
-            cottage = BuildingPlacement::Instance->SelectedBuildingForEdit();
+            cottage = scenario::TakeHouseFromShop(200);
             ASSERT_NE(cottage.Get(), nullptr);
             ASSERT_TRUE(cottage->MoveToVacant());
         });

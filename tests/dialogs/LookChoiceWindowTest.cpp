@@ -14,6 +14,7 @@
 #include "progression/Currency.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
+#include "support/PlaceHouse.h"
 #include "support/window/PngImage.h"
 #include "support/window/XvfbSuite.h"
 
@@ -82,10 +83,7 @@ TEST_P(LookChoiceWindowTest, TheChosenLookChangesTheCottagesColoursOnScreen) {
     ASSERT_TRUE(scenario.EnterCityAfterTutorial());
     platform::Ref<Building> cottage;
     scenario.RunFrameCalling([&] {
-        UIShop::Instance->AddCards(EntityType::House1, 1);
-        Currency::Instance->SetCoins(Currency::Instance->Coins() + 200, true);
-        BuildingPlacement::Instance->SpawnBuildingFromShop(EntityType::House1, false);
-        cottage = BuildingPlacement::Instance->SelectedBuildingForEdit();
+        cottage = scenario::TakeHouseFromShop(200);
         ASSERT_NE(cottage.Get(), nullptr);
         ASSERT_TRUE(cottage->MoveToVacant());
         BuildingPlacement::Instance->TouchOff(nullptr, false);
