@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace platform::sdl {
 
@@ -101,10 +102,34 @@ bool IsOutlineComposite(const Material* material) {
            material->GetShader()->Name() == "Effects/OutlineComposite";
 }
 
+// The surface program's variants: any mix of the three options, and the flat one.
+constexpr int kSurfaceTextured = 1;
+constexpr int kSurfacePointLights = 2;
+constexpr int kSurfaceTwoSided = 4;
+constexpr int kSurfaceFlat = 8;
+constexpr int kSurfaceVariants = 9;
+
+std::string SurfaceDefines(int variant) {
+    if (variant == kSurfaceFlat) {
+        return "#define FLAT\n";
+    }
+    std::string defines;
+    if ((variant & kSurfaceTextured) != 0) {
+        defines += "#define TEXTURED\n";
+    }
+    if ((variant & kSurfacePointLights) != 0) {
+        defines += "#define POINT_LIGHTS\n";
+    }
+    if ((variant & kSurfaceTwoSided) != 0) {
+        defines += "#define TWO_SIDED\n";
+    }
+    return defines;
+}
+
 } // namespace
 
 struct GlRenderBackend::Programs {
-    std::unique_ptr<GlProgram> Surface;
+    std::array<std::unique_ptr<GlProgram>, kSurfaceVariants> Surface;
     std::unique_ptr<GlProgram> Sprite;
     std::unique_ptr<GlProgram> Composite;
     std::unique_ptr<GlProgram> Bright;
@@ -114,8 +139,14 @@ struct GlRenderBackend::Programs {
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
                                                          std::function<void()> present, bool frameTimings) {
     auto programs = std::make_unique<Programs>();
-    programs->Surface =
-        GlProgram::Build("surface", GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment, gles);
+    bool surfaceBuilt = true;
+    for (int variant = 0; variant < kSurfaceVariants; ++variant) {
+        const std::string defines = SurfaceDefines(variant);
+        auto& program = programs->Surface[static_cast<size_t>(variant)];
+        program = GlProgram::Build("surface", defines + GlShaderSources::kSurfaceVertex,
+                                   defines + GlShaderSources::kSurfaceFragment, gles);
+        surfaceBuilt = surfaceBuilt && program != nullptr;
+    }
     programs->Sprite =
         GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
     programs->Composite = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
@@ -124,7 +155,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
-    if (!programs->Surface || !programs->Sprite || !programs->Composite || !programs->Bright ||
+    if (!surfaceBuilt || !programs->Sprite || !programs->Composite || !programs->Bright ||
         !programs->Outline) {
         return nullptr;
     }
@@ -271,7 +302,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
     m_cameraPosition = view.Position;
     m_cameraRight = Vector3(view.View.At(0, 0), view.View.At(0, 1), view.View.At(0, 2)).Normalized();
     m_cameraUp = Vector3(view.View.At(1, 0), view.View.At(1, 1), view.View.At(1, 2)).Normalized();
-    m_surfaceCameraSet = false;
+    m_surfaceCameraSet = 0;
     switch (view.ClearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor:
@@ -319,13 +350,37 @@ void GlRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> ite
     }
 }
 
-void GlRenderBackend::UseSurfaceProgram() {
-    GlProgram& program = *m_programs->Surface;
-    program.Use();
-    if (m_surfaceCameraSet) {
-        return;
+int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const {
+    if (values.Family == ShaderFamily::Flat) {
+        return kSurfaceFlat;
     }
-    m_surfaceCameraSet = true;
+    int variant = 0;
+    if (values.MainTexture != nullptr) {
+        variant |= kSurfaceTextured;
+    }
+    // Point lights add to the sun's light, which an unlit surface ignores.
+    if (!m_pointLights.empty() && values.EnableSun != 0.0f) {
+        variant |= kSurfacePointLights;
+    }
+    if (!cullBackFaces) {
+        variant |= kSurfaceTwoSided;
+    }
+    return variant;
+}
+
+GlProgram& GlRenderBackend::UseSurfaceProgram(int variant) {
+    GlProgram& program = *m_programs->Surface[static_cast<size_t>(variant)];
+    if (m_meshState.Variant != variant) {
+        program.Use();
+        m_meshState.Variant = variant;
+        // Each variant keeps its own values.
+        m_meshState.ValuesValid = false;
+    }
+    const unsigned bit = 1u << static_cast<unsigned>(variant);
+    if ((m_surfaceCameraSet & bit) != 0) {
+        return program;
+    }
+    m_surfaceCameraSet |= bit;
     program.Set("uViewProjection", m_viewProjection);
     program.Set("uAmbient", m_ambient);
     program.Set("uSunDirection", m_sunDirection);
@@ -345,6 +400,7 @@ void GlRenderBackend::UseSurfaceProgram() {
     program.Set("uPointCount", static_cast<int>(m_pointLights.size()));
     program.SetArray("uPointPositions", positions.data(), kMaxPointLights, 4);
     program.SetArray("uPointColors", colors.data(), kMaxPointLights, 3);
+    return program;
 }
 
 void GlRenderBackend::DrawMesh(const DrawItem& item) {
@@ -367,12 +423,14 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
         return;
     }
     ApplyMeshState(transparent, cullBackFaces);
-    UseSurfaceProgram();
-    GlProgram& program = *m_programs->Surface;
+    const int variant = SurfaceVariant(values, cullBackFaces);
+    GlProgram& program = UseSurfaceProgram(variant);
     program.Set("uModel", localToWorld);
-    program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+    if (variant != kSurfaceFlat) {
+        program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+    }
     if (!m_meshState.ValuesValid || !(m_meshState.Values == values)) {
-        SetSurfaceValues(values);
+        SetSurfaceValues(program, values);
     }
     glBindVertexArray(uploaded->VertexArray);
     glDrawElements(
@@ -390,6 +448,7 @@ void GlRenderBackend::ApplyMeshState(bool transparent, bool cullBackFaces) {
     if (!m_meshState.Valid) {
         // Another pass used the context since the last mesh: its program and values are gone too.
         m_meshState.ValuesValid = false;
+        m_meshState.Variant = -1;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -410,8 +469,7 @@ void GlRenderBackend::ApplyMeshState(bool transparent, bool cullBackFaces) {
     }
 }
 
-void GlRenderBackend::SetSurfaceValues(const SurfaceValues& values) {
-    GlProgram& program = *m_programs->Surface;
+void GlRenderBackend::SetSurfaceValues(GlProgram& program, const SurfaceValues& values) {
     program.Set("uMainColor", values.MainColor);
     program.Set("uTint", values.Tint);
     program.Set("uLandscapeTint", values.LandscapeTint);
@@ -426,8 +484,6 @@ void GlRenderBackend::SetSurfaceValues(const SurfaceValues& values) {
         program.Set("uIllum1", Rgb(values.Illum1));
         program.Set("uIllum2", Rgb(values.Illum2));
     }
-    program.Set("uUseTexture", values.MainTexture != nullptr ? 1.0f : 0.0f);
-    program.Set("uFlat", values.Family == ShaderFamily::Flat ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.Sample(values.MainTexture));
     m_meshState.Values = values;

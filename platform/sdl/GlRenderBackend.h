@@ -77,12 +77,13 @@ private:
     void BindTarget(RenderTexture* target);
     void FlushScreenClear();
     bool EnsureScene();
-    void UseSurfaceProgram();
+    int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const;
+    GlProgram& UseSurfaceProgram(int variant);
     void DrawMesh(const DrawItem& item);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
     void ApplyMeshState(bool transparent, bool cullBackFaces);
-    void SetSurfaceValues(const SurfaceValues& values);
+    void SetSurfaceValues(GlProgram& program, const SurfaceValues& values);
     void DrawText(const DrawItem& item);
     void DrawPendingParticles();
     void DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values);
@@ -117,6 +118,8 @@ private:
         bool Transparent = false;
         bool CullBackFaces = false;
         bool ValuesValid = false;
+        // The surface program variant in use, -1 for none.
+        int Variant = -1;
         SurfaceValues Values;
     };
     MeshState m_meshState;
@@ -140,7 +143,8 @@ private:
     Vector3 m_cameraPosition;
     Vector3 m_cameraRight{1.0f, 0.0f, 0.0f};
     Vector3 m_cameraUp{0.0f, 1.0f, 0.0f};
-    bool m_surfaceCameraSet = false;
+    // One bit per surface program variant that has this camera's values.
+    unsigned m_surfaceCameraSet = 0;
 
     int m_presentedFrames = 0;
     bool m_reportedGlError = false;

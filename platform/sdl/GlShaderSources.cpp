@@ -3,6 +3,9 @@
 namespace platform::sdl {
 
 const char* const GlShaderSources::kSurfaceVertex = R"(
+#if !defined(FLAT) && !defined(TEXTURED) && !defined(POINT_LIGHTS) && !defined(TWO_SIDED)
+#define SHADE_VERTICES
+#endif
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
@@ -18,6 +21,13 @@ uniform vec3 uKey1;
 uniform vec3 uKey2;
 uniform vec3 uIllum1;
 uniform vec3 uIllum2;
+#ifdef SHADE_VERTICES
+uniform vec4 uMainColor;
+uniform vec4 uTint;
+uniform vec4 uLandscapeTint;
+uniform float uAlpha;
+uniform float uEnableSun;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -27,6 +37,8 @@ out vec3 vLightBack;
 out vec4 vIllum;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifndef FLAT
     vWorld = world.xyz;
     vec3 n = normalize(uNormalMatrix * aNormal);
     vNormal = n;
@@ -45,11 +57,22 @@ void main() {
             vIllum = vec4(uIllum2, 1.0);
         }
     }
-    gl_Position = uViewProjection * world;
+#endif
+#ifdef SHADE_VERTICES
+    vec4 base = aColor * uMainColor;
+    vec3 rgb = mix(base.rgb, base.rgb * vLightFront, uEnableSun);
+    rgb = mix(rgb, vIllum.rgb, vIllum.a);
+    rgb = mix(rgb, uTint.rgb, uTint.a);
+    rgb = mix(rgb, uLandscapeTint.rgb, uLandscapeTint.a);
+    vColor = vec4(rgb, base.a * uAlpha);
+#endif
 }
 )";
 
 const char* const GlShaderSources::kSurfaceFragment = R"(
+#if !defined(FLAT) && !defined(TEXTURED) && !defined(POINT_LIGHTS) && !defined(TWO_SIDED)
+#define SHADE_VERTICES
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -65,37 +88,45 @@ uniform float uEnableSun;
 uniform int uPointCount;
 uniform vec4 uPointPositions[4];
 uniform vec3 uPointColors[4];
-uniform float uUseTexture;
 uniform sampler2D uTexture;
-uniform float uFlat;
 out vec4 fragColor;
 void main() {
-    if (uFlat > 0.5) {
-        fragColor = uMainColor;
-        return;
-    }
+#if defined(FLAT)
+    fragColor = uMainColor;
+#elif defined(SHADE_VERTICES)
+    fragColor = vColor;
+#else
     vec4 base = vColor * uMainColor;
-    if (uUseTexture > 0.5) {
-        base *= texture(uTexture, vUv);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#ifdef TWO_SIDED
     vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
-    if (uPointCount > 0) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) {
-                break;
-            }
-            vec3 toLight = uPointPositions[i].xyz - vWorld;
-            float distance = length(toLight);
-            float falloff = clamp(1.0 - distance / uPointPositions[i].w, 0.0, 1.0);
-            light += uPointColors[i] * falloff * falloff * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
+#else
+    vec3 light = vLightFront;
+#endif
+#ifdef POINT_LIGHTS
+#ifdef TWO_SIDED
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+#else
+    vec3 n = normalize(vNormal);
+#endif
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) {
+            break;
         }
+        vec3 toLight = uPointPositions[i].xyz - vWorld;
+        float distance = length(toLight);
+        float falloff = clamp(1.0 - distance / uPointPositions[i].w, 0.0, 1.0);
+        light += uPointColors[i] * falloff * falloff * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
     }
+#endif
     vec3 rgb = mix(base.rgb, base.rgb * light, uEnableSun);
     rgb = mix(rgb, vIllum.rgb, vIllum.a);
     rgb = mix(rgb, uTint.rgb, uTint.a);
     rgb = mix(rgb, uLandscapeTint.rgb, uLandscapeTint.a);
     fragColor = vec4(rgb, base.a * uAlpha);
+#endif
 }
 )";
 
