@@ -131,32 +131,44 @@ std::string SurfaceDefines(int variant) {
 struct GlRenderBackend::Programs {
     std::array<std::unique_ptr<GlProgram>, kSurfaceVariants> Surface;
     std::unique_ptr<GlProgram> Sprite;
-    std::unique_ptr<GlProgram> Composite;
+    std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
     std::unique_ptr<GlProgram> Outline;
 };
 
+GlImageEffects::CompositePrograms GlRenderBackend::CompositesOf(const Programs& programs) {
+    GlImageEffects::CompositePrograms out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = programs.Composite[i].get();
+    }
+    return out;
+}
+
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
                                                          std::function<void()> present, bool frameTimings) {
     auto programs = std::make_unique<Programs>();
-    bool surfaceBuilt = true;
+    bool built = true;
     for (int variant = 0; variant < kSurfaceVariants; ++variant) {
         const std::string defines = SurfaceDefines(variant);
         auto& program = programs->Surface[static_cast<size_t>(variant)];
         program = GlProgram::Build("surface", defines + GlShaderSources::kSurfaceVertex,
                                    defines + GlShaderSources::kSurfaceFragment, gles);
-        surfaceBuilt = surfaceBuilt && program != nullptr;
+        built = built && program != nullptr;
     }
     programs->Sprite =
         GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
-    programs->Composite = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
-                                           GlShaderSources::kCompositeFragment, gles);
+    for (int variant = 0; variant < GlImageEffects::kCompositeVariants; ++variant) {
+        const std::string defines = GlImageEffects::CompositeDefines(variant);
+        auto& program = programs->Composite[static_cast<size_t>(variant)];
+        program = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
+                                   defines + GlShaderSources::kCompositeFragment, gles);
+        built = built && program != nullptr;
+    }
     programs->Bright =
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
-    if (!surfaceBuilt || !programs->Sprite || !programs->Composite || !programs->Bright ||
-        !programs->Outline) {
+    if (!built || !programs->Sprite || !programs->Bright || !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -175,7 +187,7 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
-      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Bright,
+      m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
                                                  *m_programs->Sprite, *m_programs->Outline, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 

@@ -73,6 +73,7 @@ private:
     struct Programs;
 
     GlRenderBackend(Engine& engine, std::function<void()> present, std::unique_ptr<Programs> programs);
+    static GlImageEffects::CompositePrograms CompositesOf(const Programs& programs);
 
     void BindTarget(RenderTexture* target);
     void FlushScreenClear();

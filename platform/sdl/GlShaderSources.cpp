@@ -161,22 +161,24 @@ const char* const GlShaderSources::kCompositeVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 out vec2 vUv;
+out float vVignette;
 void main() {
     vUv = aUv;
+    float fromCentre = distance(aUv, vec2(0.5)) * 1.4142;
+    vVignette = 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre);
     gl_Position = vec4(aPosition.xy, 0.0, 1.0);
 }
 )";
 
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
+in float vVignette;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform vec2 uSourceOrigin;
 uniform vec2 uSourceSize;
 uniform vec2 uTexel;
 uniform float uBloomIntensity;
-uniform float uVignette;
-uniform float uFrame;
 uniform vec2 uBoxSize;
 uniform float uFrameWidth;
 out vec4 fragColor;
@@ -199,12 +201,14 @@ vec3 Smoothed(vec2 uv) {
 }
 void main() {
     vec3 color = Smoothed(uSourceOrigin + vUv * uSourceSize);
-    if (uBloomIntensity > 0.0) {
-        color += texture(uBloom, vUv).rgb * uBloomIntensity;
-    }
-    float fromCentre = distance(vUv, vec2(0.5)) * 1.4142;
-    color *= mix(1.0, 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre), uVignette);
-    if (uFrame > 0.0) {
+#ifdef BLOOM
+    color += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
+#ifdef VIGNETTE
+    color *= vVignette;
+#endif
+#ifdef FRAME
+    {
         // A photo mount: an off-white border with rounded inner corners, a crisp edge and a faint shadow
         // cast onto the picture. Signed distance in pixels from the picture's rounded rectangle.
         float radius = uFrameWidth * 0.6;
@@ -214,6 +218,7 @@ void main() {
         color *= 1.0 - 0.22 * (1.0 - smoothstep(0.0, 7.0, -d)) * (1.0 - paper);
         color = mix(color, vec3(0.96, 0.95, 0.92), paper);
     }
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

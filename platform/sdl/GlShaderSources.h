@@ -15,8 +15,8 @@ struct GlShaderSources {
     // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
-    // The built-in image effects over a camera's picture: edge smoothing, bloom, vignette and the white
-    // frame.
+    // The built-in image effects over a camera's picture: edge smoothing, then BLOOM, VIGNETTE and the
+    // white FRAME where defined. The vignette is smooth enough to shade per vertex of a fine grid.
     static const char* const kCompositeVertex;
     static const char* const kCompositeFragment;
     // The first, half-size step of the bloom's blur: only what is bright enough to glow.
