@@ -17,6 +17,7 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlShaderSources.h"
@@ -102,18 +103,25 @@ bool IsOutlineComposite(const Material* material) {
            material->GetShader()->Name() == "Effects/OutlineComposite";
 }
 
-// The surface program's variants: any mix of the three options, and the flat one.
+// The surface program's variants: any mix of the three options, and the flat one; each again instanced.
 constexpr int kSurfaceTextured = 1;
 constexpr int kSurfacePointLights = 2;
 constexpr int kSurfaceTwoSided = 4;
 constexpr int kSurfaceFlat = 8;
-constexpr int kSurfaceVariants = 9;
+constexpr int kSurfaceInstanced = 9;
+constexpr int kSurfaceVariants = 18;
+// Placements per instanced call: their matrices fit the uniforms GL ES 3.0 guarantees a vertex shader.
+constexpr int kMaxInstances = 32;
 
 std::string SurfaceDefines(int variant) {
-    if (variant == kSurfaceFlat) {
-        return "#define FLAT\n";
-    }
     std::string defines;
+    if (variant >= kSurfaceInstanced) {
+        defines += "#define INSTANCES " + std::to_string(kMaxInstances) + "\n";
+        variant -= kSurfaceInstanced;
+    }
+    if (variant == kSurfaceFlat) {
+        return defines + "#define FLAT\n";
+    }
     if ((variant & kSurfaceTextured) != 0) {
         defines += "#define TEXTURED\n";
     }
@@ -185,7 +193,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
 GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
                                  std::unique_ptr<Programs> programs)
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
-      m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
+      m_batch(std::make_unique<GlSpriteBatch>()), m_groups(std::make_unique<GlDrawGroups>()),
+      m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
                                                  *m_programs->Sprite, *m_programs->Outline, *m_batch)),
@@ -354,12 +363,75 @@ void GlRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> ite
     (void)view;
     SwitchPass(GlPass::World);
     for (const DrawItem& item : items) {
+        if (item.Geometry != nullptr && item.Queue <= kRenderQueueLastOpaque) {
+            GroupMesh(item);
+            continue;
+        }
+        DrawGroups();
         if (item.Geometry == nullptr) {
             DrawText(item);
         } else {
             DrawMesh(item);
         }
     }
+    DrawGroups();
+}
+
+void GlRenderBackend::GroupMesh(const DrawItem& item) {
+    const SurfaceValues values = SurfaceValues::Resolve(item.MaterialUsed, item.Properties, &m_globals);
+    if (values.Family != ShaderFamily::Invisible) {
+        m_groups->Add(*item.Geometry, item.SubMesh, item.Queue, !IsRibbon(item.Source), values,
+                      item.LocalToWorld);
+    }
+}
+
+void GlRenderBackend::DrawGroups() {
+    for (const GlDrawGroups::Group& group : m_groups->Groups()) {
+        if (group.Placements.size() == 1) {
+            DrawMeshWith(*group.Geometry, group.SubMesh, group.Placements.front(), group.Values, false,
+                         group.CullBackFaces);
+        } else {
+            DrawInstanced(group);
+        }
+    }
+    m_groups->Clear();
+}
+
+void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group) {
+    const GlMesh* uploaded = m_meshes.Get(*group.Geometry);
+    if (group.SubMesh < 0 || group.SubMesh >= static_cast<int>(uploaded->SubMeshes.size())) {
+        return;
+    }
+    const GlMesh::Range range = uploaded->SubMeshes[static_cast<size_t>(group.SubMesh)];
+    if (range.Count == 0) {
+        return;
+    }
+    ApplyMeshState(false, group.CullBackFaces);
+    GlProgram& program =
+        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces) + kSurfaceInstanced);
+    if (!m_meshState.ValuesValid || !(m_meshState.Values == group.Values)) {
+        SetSurfaceValues(program, group.Values);
+    }
+    glBindVertexArray(uploaded->VertexArray);
+    std::array<float, kMaxInstances * 16> models{};
+    std::array<float, kMaxInstances * 9> normals{};
+    for (size_t first = 0; first < group.Placements.size(); first += kMaxInstances) {
+        const size_t count = std::min(group.Placements.size() - first, static_cast<size_t>(kMaxInstances));
+        for (size_t i = 0; i < count; ++i) {
+            const Matrix4x4& placement = group.Placements[first + i];
+            std::copy(std::begin(placement.m), std::end(placement.m), models.begin() + i * 16);
+            const std::array<float, 9> normal = NormalMatrix(placement);
+            std::copy(normal.begin(), normal.end(), normals.begin() + i * 9);
+        }
+        program.SetMatrices("uModels", models.data(), static_cast<int>(count));
+        program.SetMatrix3("uNormalMatrices", normals.data(), static_cast<int>(count));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(count));
+        ++m_meshDraws;
+    }
+    glBindVertexArray(0);
 }
 
 int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const {

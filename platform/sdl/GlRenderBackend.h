@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/PropertySheet.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlImageEffects.h"
 #include "platform/sdl/GlResources.h"
@@ -81,6 +82,9 @@ private:
     int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const;
     GlProgram& UseSurfaceProgram(int variant);
     void DrawMesh(const DrawItem& item);
+    void GroupMesh(const DrawItem& item);
+    void DrawGroups();
+    void DrawInstanced(const GlDrawGroups::Group& group);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
     void ApplyMeshState(bool transparent, bool cullBackFaces);
@@ -97,6 +101,8 @@ private:
     std::function<void()> m_present;
     std::unique_ptr<Programs> m_programs;
     std::unique_ptr<GlSpriteBatch> m_batch;
+    // The opaque mesh draws of the list being drawn, until something else must be drawn after them.
+    std::unique_ptr<GlDrawGroups> m_groups;
     std::unique_ptr<GlGlyphAtlas> m_atlas;
     std::unique_ptr<GlUiRenderer> m_ui;
     std::unique_ptr<GlImageEffects> m_effects;

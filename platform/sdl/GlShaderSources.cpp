@@ -10,9 +10,18 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
+#ifdef INSTANCES
+uniform mat4 uModels[INSTANCES];
+uniform mat3 uNormalMatrices[INSTANCES];
+#define MODEL uModels[gl_InstanceID]
+#define NORMAL_MATRIX uNormalMatrices[gl_InstanceID]
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
+uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -36,11 +45,11 @@ out vec3 vLightFront;
 out vec3 vLightBack;
 out vec4 vIllum;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
 #ifndef FLAT
     vWorld = world.xyz;
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(NORMAL_MATRIX * aNormal);
     vNormal = n;
     vColor = aColor;
     vUv = aUv;

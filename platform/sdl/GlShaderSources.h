@@ -7,9 +7,10 @@ namespace platform::sdl {
 struct GlShaderSources {
     // Meshes: vertex colours lit by the sun, the ambient colour and up to four point lights, with the
     // game's tint, key-colour and alpha values. Built once per variant, with FLAT, TEXTURED, POINT_LIGHTS or
-    // TWO_SIDED defined as a draw needs: a software rasteriser pays for every branch of a fragment shader,
-    // taken or not. With none of them, all that varies over a flat face is affine in the vertex colour, so
-    // the vertices shade alone and the pixels only interpolate.
+    // TWO_SIDED defined as a draw needs, and INSTANCES (the most a call draws) for instanced calls: a
+    // software rasteriser pays for every branch of a fragment shader, taken or not. With none of them, all
+    // that varies over a flat face is affine in the vertex colour, so the vertices shade alone and the pixels
+    // only interpolate.
     static const char* const kSurfaceVertex;
     static const char* const kSurfaceFragment;
     // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.

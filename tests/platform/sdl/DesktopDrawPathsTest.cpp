@@ -212,6 +212,45 @@ TEST_F(DesktopDrawPathsTest, EverySurfaceVariantLightsAndTintsTheSameWay) {
         << "lit by the lamp";
 }
 
+// Copies of one model go to the GPU together, a limited number per call: every copy must land in its own
+// place, in its own tint, past the first call too.
+TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
+    Camera* camera = MakeCamera(kBackdrop);
+    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
+                                                                    Quaternion::Identity());
+    const auto mesh = MeshBuilder::Quad({0.4f, 0.4f}, Color32(255, 255, 255, 255), "Tile");
+    const auto red = Material::Create(Shader::Find("Unlit/VertexColor"), "Red");
+    red->SetMainColor(Color::Red());
+    const auto blue = Material::Create(Shader::Find("Unlit/VertexColor"), "Blue");
+    blue->SetMainColor(Color::Blue());
+    constexpr int kColumns = 10;
+    constexpr int kRows = 8;
+    const auto place = [](int column, int row) {
+        return Vector3(-4.5f + static_cast<float>(column), -3.5f + static_cast<float>(row), 0.0f);
+    };
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            GameObject* tile = GameObject::Create("Tile");
+            tile->GetTransform()->SetPosition(place(column, row));
+            tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            tile->AddComponent<MeshRenderer>()->SetSharedMaterial((row + column) % 2 == 0 ? red : blue);
+        }
+    }
+
+    const PngImage png = RenderAndCapture(2, "desktop_many_copies.png");
+    ASSERT_FALSE(png.Empty());
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const Color expected = (row + column) % 2 == 0 ? Color::Red() : Color::Blue();
+            EXPECT_TRUE(Near(png.At(ScreenOf(*camera, place(column, row))), expected, kTolerance))
+                << "tile " << column << ", " << row;
+            EXPECT_TRUE(Near(png.At(ScreenOf(*camera, place(column, row) + Vector3(0.5f, 0.0f, 0.0f))),
+                             kBackdrop, kTolerance))
+                << "between tiles " << column << ", " << row;
+        }
+    }
+}
+
 TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {
     Camera* camera = MakeCamera(kBackdrop);
     auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
