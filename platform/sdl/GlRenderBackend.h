@@ -90,6 +90,8 @@ private:
     void ApplyMeshState(bool transparent, bool cullBackFaces);
     void SetSurfaceValues(GlProgram& program, const SurfaceValues& values);
     void DrawText(const DrawItem& item);
+    // A soft round sprite for particles without a texture.
+    static GLuint MakeParticleTexture();
     void DrawPendingParticles();
     void DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values);
     void UseSpriteProgram(bool alphaFromRed);
