@@ -84,16 +84,17 @@ void DialogLevelUp::ShowLevel(GameLevel* levelData, GameLevel* lastLevelData, Ga
     if (m_titleBackground) {
         m_titleBackground->SetColor(m_defaultTitleBackground);
     }
+    // Busy and empty before the open, which starts the reveal at once when nothing else is on screen.
+    m_isBusy = true;
+    UpdateFill(0.0f, m_fill.Get(), m_fillWidth);
+    SetShown(m_milestoneTween, false);
+    SetShown(m_deliveryTrucksTween, false);
     if (UIController::Instance != nullptr) {
         UIController::Instance->OpenDialog(MenuName(), false);
     }
-    SetShown(m_milestoneTween, false);
-    SetShown(m_deliveryTrucksTween, false);
     const float particlesDelay = UiElement()->InDuration();
     platform::Log::Info(platform::Format("Particles duration: {0}", particlesDelay));
     Invoke(this, &DialogLevelUp::ShowPartyParticles, particlesDelay);
-    m_isBusy = true;
-    UpdateFill(0.0f, m_fill.Get(), m_fillWidth);
 }
 
 void DialogLevelUp::OnButtonClose() {

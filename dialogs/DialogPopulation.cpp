@@ -77,10 +77,11 @@ void DialogPopulation::ShowForm(bool newCitizen) {
         SetText(m_vehiclesElement, "x" + std::to_string(level->m_numCars));
         SetText(m_levelElement, LevelText(level));
     }
+    // Busy before the open: a bar with nothing left to fill ends its routine during the open itself.
+    m_isBusy = true;
     if (UIController::Instance != nullptr) {
         UIController::Instance->OpenDialog(MenuName(), false);
     }
-    m_isBusy = true;
 }
 
 void DialogPopulation::OnButtonClose() {
