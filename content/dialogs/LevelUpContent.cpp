@@ -48,20 +48,6 @@ platform::TweenAnimation* AddPunch(platform::GameObject* object, float scale, fl
     return tween;
 }
 
-// Grows the object from nothing, played on demand.
-platform::TweenAnimation* AddGrow(platform::GameObject* object, float duration) {
-    auto* tween = object->AddComponent<platform::TweenAnimation>();
-    platform::TweenAnimationEntry entry;
-    entry.Kind = platform::TweenAnimationKind::Scale;
-    entry.EndValue = Vector4(0.2f, 0.2f, 1.0f, 0.0f);
-    entry.From = true;
-    entry.Duration = duration;
-    entry.EaseType = platform::Ease::BackEaseOut;
-    entry.AutoPlay = false;
-    tween->Add(entry);
-    return tween;
-}
-
 // The card back seen edge-on and face-on in turn: narrower sprites read as a card turning about its upright.
 std::vector<platform::SpritePtr> SpinSprites() {
     std::vector<platform::SpritePtr> sprites;
@@ -81,7 +67,7 @@ platform::GameObject* BuildRevealCard() {
     auto* rect = root->AddComponent<platform::RectTransform>();
     rect->SetSizeDelta(kCardSize);
     auto* card = root->AddComponent<LevelUpRevealCard>();
-    card->m_scaleUpAnim = AddGrow(root, 0.25f);
+    card->m_scaleUpAnim = AddPunch(root, 1.1f, 0.12f);
     UICard* face = AddBuildingCard(root->GetTransform(), "Face", kCardSize, Vector2());
     face->GetGameObject()->SetActive(false);
     card->m_UICard = face;
@@ -114,7 +100,7 @@ DialogLevelUp* LevelUpContent::Create(platform::Transform* canvas) {
     dialog->m_defaultTitleBackground = Color::White();
     dialog->m_revealedTitleBackground = kRevealedTitle;
 
-    const Panel panel = TitledPanel(dialog->GetTransform(), sprites, Vector2(660.0f, 560.0f), "");
+    const Panel panel = TitledPanel(dialog->GetTransform(), sprites, Vector2(660.0f, 540.0f), "");
     dialog->m_titleElement = panel.Title;
     dialog->m_titleBackground = panel.TitleBackground;
     dialog->m_titleTween = AddPunch(panel.TitleBackground->GetGameObject(), 1.06f, 0.2f);
@@ -123,19 +109,19 @@ DialogLevelUp* LevelUpContent::Create(platform::Transform* canvas) {
                       Vector2(0.0f, 0.5f), Vector2(110.0f, 48.0f), Vector2(14.0f, 0.0f)),
                 "", kBodyFontSize, TextAnchor::MiddleLeft, Color::White(), true);
     platform::Transform* root = panel.Root;
-    AddLine(root, "Heading", 206.0f, kHeadingFontSize, "Level up!");
-    dialog->m_vehiclesElement = AddLine(root, "Citizens", 160.0f, kHeadingFontSize, "x0");
-    dialog->m_fill = AddBar(root, Vector2(0.0f, 118.0f), kBarWidth);
+    AddLine(root, "Heading", 176.0f, kHeadingFontSize, "Level up!");
+    dialog->m_vehiclesElement = AddLine(root, "Citizens", 132.0f, kHeadingFontSize, "x0");
+    dialog->m_fill = AddBar(root, Vector2(0.0f, 90.0f), kBarWidth);
     dialog->m_fillWidth = kBarWidth;
     dialog->m_fillTween = AddPunch(dialog->m_fill->GetTransform()->Parent()->GetGameObject(), 1.05f, 0.15f);
-    platform::Text* milestone = AddLine(root, "Milestone", 74.0f, kBodyFontSize, "");
+    platform::Text* milestone = AddLine(root, "Milestone", 46.0f, kBodyFontSize, "");
     dialog->m_milestoneElement = milestone;
-    dialog->m_milestoneTween = AddGrow(milestone->GetGameObject(), 0.3f);
-    platform::Text* trucks = AddLine(root, "NewCards", 34.0f, kBodyFontSize, "Delivery trucks now bring:");
-    dialog->m_deliveryTrucksTween = AddGrow(trucks->GetGameObject(), 0.3f);
+    dialog->m_milestoneTween = AddPunch(milestone->GetGameObject(), 1.12f, 0.15f);
+    platform::Text* trucks = AddLine(root, "NewCards", 6.0f, kBodyFontSize, "Delivery trucks now bring:");
+    dialog->m_deliveryTrucksTween = AddPunch(trucks->GetGameObject(), 1.12f, 0.15f);
 
     platform::RectTransform* cards = Fixed("Cards", root, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                                           Vector2(620.0f, kCardSize.y), Vector2(0.0f, -74.0f));
+                                           Vector2(620.0f, kCardSize.y), Vector2(0.0f, -110.0f));
     auto* row = cards->GetGameObject()->AddComponent<platform::HorizontalLayoutGroup>();
     row->SetSpacing(10.0f);
     row->SetChildAlignment(TextAnchor::MiddleCenter);

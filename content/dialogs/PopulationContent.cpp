@@ -7,6 +7,7 @@
 #include "dialogs/UICard.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -21,7 +22,7 @@ using namespace ProgressDialogParts;
 namespace {
 
 constexpr Vector2 kCardSize{112.0f, 150.0f};
-constexpr float kCardStep = 124.0f;
+constexpr float kCardSpacing = 12.0f;
 
 platform::Text* AddLine(platform::Transform* panel, const std::string& name, float y, int fontSize) {
     return AddText(Fixed(name, panel, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(560.0f, 40.0f),
@@ -61,10 +62,13 @@ DialogPopulation* PopulationContent::Create(platform::Transform* canvas) {
     platform::RectTransform* milestone = Fixed("Milestone", root, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
                                                Vector2(620.0f, kCardSize.y), Vector2(0.0f, -60.0f));
     dialog->m_milestoneContainer = milestone->GetGameObject();
-    const float left = -kCardStep * static_cast<float>(kCardWidgets - 1) * 0.5f;
+    // The row centres whichever widgets the next level fills.
+    auto* row = milestone->GetGameObject()->AddComponent<platform::HorizontalLayoutGroup>();
+    row->SetSpacing(kCardSpacing);
+    row->SetChildAlignment(TextAnchor::MiddleCenter);
     for (int i = 0; i < kCardWidgets; ++i) {
-        UICard* card = AddBuildingCard(milestone->GetTransform(), "Card" + std::to_string(i), kCardSize,
-                                       Vector2(left + kCardStep * static_cast<float>(i), 0.0f));
+        UICard* card =
+            AddBuildingCard(milestone->GetTransform(), "Card" + std::to_string(i), kCardSize, Vector2());
         card->GetGameObject()->SetActive(false);
         dialog->m_cards.emplace_back(card);
     }

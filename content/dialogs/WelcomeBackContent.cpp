@@ -71,7 +71,7 @@ WelcomeBackItem* AddLine(platform::Transform* list, const LineLook& look) {
 
 platform::TweenAnimation* AddTween(platform::GameObject* object, const std::string& id,
                                    platform::TweenAnimationKind kind, Vector4 end, float duration, int loops,
-                                   bool relative, bool from) {
+                                   bool relative) {
     auto* tween = object->AddComponent<platform::TweenAnimation>();
     platform::TweenAnimationEntry entry;
     entry.Id = id;
@@ -81,8 +81,7 @@ platform::TweenAnimation* AddTween(platform::GameObject* object, const std::stri
     entry.Loops = loops;
     entry.Loop = platform::LoopType::Yoyo;
     entry.Relative = relative;
-    entry.From = from;
-    entry.EaseType = loops == 1 ? platform::Ease::BackEaseOut : platform::Ease::SineEaseInOut;
+    entry.EaseType = platform::Ease::SineEaseInOut;
     entry.AutoPlay = false;
     tween->Add(entry);
     return tween;
@@ -99,8 +98,9 @@ DialogWelcomeBack* WelcomeBackContent::Create(platform::Transform* canvas) {
 
     const Panel panel = TitledPanel(dialog->GetTransform(), sprites, kPanelSize, "Welcome back!");
     platform::GameObject* panelObject = panel.Root->GetGameObject();
+    // A pop of the whole panel as it comes up.
     dialog->m_entryTween = AddTween(panelObject, "Enter", platform::TweenAnimationKind::Scale,
-                                    Vector4(0.6f, 0.6f, 1.0f, 0.0f), 0.35f, 1, false, true);
+                                    Vector4(1.05f, 1.05f, 1.0f, 0.0f), 0.15f, 2, false);
     const platform::Ref<DialogWelcomeBack> ref(dialog);
     dialog->m_entryTween->OnForwardComplete().Subscribe([ref](const std::string&) {
         if (ref) {
@@ -110,12 +110,12 @@ DialogWelcomeBack* WelcomeBackContent::Create(platform::Transform* canvas) {
     // The idle motion: the title bar sways gently while the dialog is up.
     platform::GameObject* title = panel.TitleBackground->GetGameObject();
     dialog->m_xAxisTween = AddTween(title, "Tip", platform::TweenAnimationKind::LocalMove,
-                                    Vector4(6.0f, 0.0f, 0.0f, 0.0f), 1.6f, -1, true, false);
+                                    Vector4(6.0f, 0.0f, 0.0f, 0.0f), 1.6f, -1, true);
     dialog->m_yAxisTween =
         AddTween(panel.Title->GetGameObject(), "Tip", platform::TweenAnimationKind::LocalMove,
-                 Vector4(0.0f, 3.0f, 0.0f, 0.0f), 1.1f, -1, true, false);
+                 Vector4(0.0f, 3.0f, 0.0f, 0.0f), 1.1f, -1, true);
     dialog->m_rotationTween = AddTween(title, "Tip", platform::TweenAnimationKind::LocalRotate,
-                                       Vector4(0.0f, 0.0f, 1.5f, 0.0f), 2.0f, -1, true, false);
+                                       Vector4(0.0f, 0.0f, 1.5f, 0.0f), 2.0f, -1, true);
 
     platform::RectTransform* list =
         Stretch("Lines", panel.Root, Vector2(0.06f, 0.06f), Vector2(0.94f, 0.82f));
