@@ -8,6 +8,7 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/LevelUpContent.h"
 #include "content/dialogs/PopulationContent.h"
@@ -42,7 +43,6 @@
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
-#include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
@@ -255,7 +255,7 @@ Ui CreateUi() {
     ShopScreenContent::Create(ui.Canvas);
     BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
-    UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
+    DeliveryReportContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);
