@@ -177,10 +177,12 @@ platform::Routine DialogLevelUp::Reveal() {
     m_population = Map::Instance != nullptr ? Map::Instance->GetCityPopulation() : 0;
     co_await FillBar(m_population);
     if (const GameLevel* next = m_nextLevelData.Get()) {
+        // Read before the wait: the handle, not this pointer, outlives a frame.
+        const int milestone = next->m_numCars;
         Invoke(this, &DialogLevelUp::UpdateFillDetails, Restart(m_fillTween));
         co_await platform::Seconds{kStepPause};
         SetText(m_milestoneElement,
-                platform::Format("Next Milestone at <color=#FFD706FF>{0} Citizens</color>", next->m_numCars));
+                platform::Format("Next Milestone at <color=#FFD706FF>{0} Citizens</color>", milestone));
         SetShown(m_milestoneTween, true);
         Restart(m_milestoneTween);
         co_await platform::Seconds{kStepPause};

@@ -99,6 +99,7 @@ DialogLevelUp* LevelUpContent::Create(platform::Transform* canvas) {
     dialog->m_fillCurve = platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     dialog->m_defaultTitleBackground = Color::White();
     dialog->m_revealedTitleBackground = kRevealedTitle;
+    dialog->m_partyParticles = AddConfetti();
 
     const Panel panel = TitledPanel(dialog->GetTransform(), sprites, Vector2(660.0f, 540.0f), "");
     dialog->m_titleElement = panel.Title;

@@ -2,9 +2,13 @@
 
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "core/GameContext.h"
 #include "dialogs/UICard.h"
 #include "hud/UIMenu.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -86,6 +90,37 @@ void AddCloseButton(platform::Transform* panel, const MenuSprites& sprites, std:
     AddButton(Fixed("Close", panel, Vector2(1.0f, 1.0f), Vector2(0.5f, 0.5f), Vector2(56.0f, 56.0f),
                     Vector2(-12.0f, -12.0f)),
               sprites.CloseButton, sprites.CloseButtonPressed, "X", kButtonFontSize, std::move(onClick));
+}
+
+std::vector<platform::Ref<platform::ParticleSystem>> AddConfetti() {
+    std::vector<platform::Ref<platform::ParticleSystem>> systems;
+    platform::Camera* camera = GameContext::MainCamera();
+    if (camera == nullptr) {
+        return systems;
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        platform::GameObject* object = platform::GameObject::Create("Confetti", camera->GetTransform());
+        object->GetTransform()->SetLocalPosition(platform::Vector3(side * 6.5f, 2.0f, 12.0f));
+        auto* system = object->AddComponent<platform::ParticleSystem>();
+        system->Main.Duration = 0.5f;
+        system->Main.Looping = false;
+        system->Main.StartLifetime = {1.6f, 2.6f};
+        system->Main.StartSpeed = {3.0f, 7.0f};
+        system->Main.StartSize = {0.35f, 0.6f};
+        system->Main.StartColor = {Color(1.0f, 0.84f, 0.1f, 1.0f), Color(0.9f, 0.3f, 0.7f, 1.0f)};
+        system->Main.GravityModifier = 0.5f;
+        system->Main.SimulationSpace = platform::ParticleSimulationSpace::World;
+        system->Main.MaxParticles = 200;
+        system->Emission.RateOverTime = 0.0f;
+        system->Emission.SetSingleBurst(120);
+        system->Shape.Type = platform::ParticleShapeType::Sphere;
+        system->Shape.Radius = 0.6f;
+        system->OverLifetime.Enabled = true;
+        system->OverLifetime.EndTint = Color(1.0f, 1.0f, 1.0f, 0.0f);
+        system->OverLifetime.EndSize = 0.8f;
+        systems.emplace_back(system);
+    }
+    return systems;
 }
 
 } // namespace ProgressDialogParts

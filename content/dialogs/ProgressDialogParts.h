@@ -12,9 +12,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Image;
+class ParticleSystem;
 class RectTransform;
 class Text;
 class Transform;
@@ -64,6 +66,10 @@ UICard* AddBuildingCard(platform::Transform* parent, const std::string& name, pl
 
 // The round close button at the panel's top right corner.
 void AddCloseButton(platform::Transform* panel, const MenuSprites& sprites, std::function<void()> onClick);
+
+// Two bursts of confetti on either side of the main camera's view, over the city behind the dialog; empty
+// without a main camera.
+std::vector<platform::Ref<platform::ParticleSystem>> AddConfetti();
 
 // A click handler that reaches the menu while it lives.
 template <class T, class Call>

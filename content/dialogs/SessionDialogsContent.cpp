@@ -50,6 +50,7 @@ DialogGameFinished* SessionDialogsContent::CreateGameFinished(platform::Transfor
     const MenuSprites sprites = MenuSprites::Get();
     auto* dialog = CreateDialog<DialogGameFinished>("DialogGameFinished", canvas);
     dialog->m_useBackgroundOverlay = true;
+    dialog->m_partyParticles = AddConfetti();
     const Panel panel =
         TitledPanel(dialog->GetTransform(), sprites, Vector2(620.0f, 360.0f), "Congratulations!");
     AddMessage(panel.Root, "Message", Vector2(0.07f, 0.38f), Vector2(0.93f, 0.8f),

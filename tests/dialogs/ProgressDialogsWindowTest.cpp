@@ -104,6 +104,9 @@ TEST_P(ProgressDialogsWindowTest, TheWelcomeBackListsTheWaitingTrucksAndALevelUp
         [&levels] { DialogLevelUp::Show(levels.GetLevel(2), levels.GetLevel(1), levels.GetLevel(3)); });
     const DialogLevelUp& levelUp = *DialogLevelUp::Instance;
     ASSERT_TRUE(levelUp.IsInUse());
+    // The confetti over the city while the bar fills.
+    scenario.RunFrames(40);
+    Check("level-up-opening", levelUp, {levelUp.m_vehiclesElement.Get()});
     ASSERT_TRUE(scenario.RunUntil([&levelUp] { return !levelUp.IsBusy(); }, 10 * 60));
     scenario.RunFrames(100);
     const platform::Transform* cards = levelUp.m_cardsContainer.Get();
