@@ -59,7 +59,7 @@ protected:
     void OnHideUiElement() override;
 
 private:
-    // Lists the line when the layout has its item, filling the texts given; the item otherwise.
+    // Lists the line when the layout has its item and returns the item for its texts; null when missing.
     WelcomeBackItem* List(WelcomeBackType type);
     void ListArrivals();
     void ListLevelLine();
