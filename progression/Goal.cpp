@@ -10,10 +10,12 @@
 void Goal::Init(int slot, GoalId goalId, int progressCount, int progressCountX, int progressCountY) {
     m_slot = slot;
     m_goalId = goalId;
-    m_goalData = GoalDatabase::Instance != nullptr ? GoalDatabase::Instance->GetGoalData(goalId) : nullptr;
-    if (m_goalData != nullptr) {
-        m_goalActions[kMainScript] = m_goalData->m_actions;
-        m_goalActions[kPostCompleteScript] = m_goalData->m_postCompleteActions;
+    const GoalData* data =
+        GoalDatabase::Instance != nullptr ? GoalDatabase::Instance->GetGoalData(goalId) : nullptr;
+    m_goalData = data;
+    if (data != nullptr) {
+        m_goalActions[kMainScript] = data->m_actions;
+        m_goalActions[kPostCompleteScript] = data->m_postCompleteActions;
     } else {
         platform::Log::Error("Goal.Init(): no goal data for goal " + goalId.ToString());
     }

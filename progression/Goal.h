@@ -5,6 +5,7 @@
 #include "core/GoalId.h"
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "progression/GoalAction.h"
 #include "progression/GoalData.h"
 #include "progression/GoalScript.h"
@@ -37,7 +38,7 @@ public:
     void CheckValues();
 
     GoalId GetGoalId() const { return m_goalId; }
-    const GoalData* GetGoalData() const { return m_goalData; }
+    const GoalData* GetGoalData() const { return m_goalData.Get(); }
     int Slot() const { return m_slot; }
     int TargetCount() const { return m_target; }
     int ProgressCount() const { return m_count; }
@@ -111,7 +112,7 @@ private:
                               bool (*secondKind)(EntityType));
 
     GoalId m_goalId;
-    const GoalData* m_goalData = nullptr;
+    platform::Ref<const GoalData> m_goalData;
     int m_slot = 0;
     std::array<std::vector<GoalAction>, 2> m_goalActions;
     std::array<int, 2> m_actionStep{0, 0};

@@ -139,9 +139,12 @@ std::string GoalManager::GetDebugText() const {
         if (index != TutorialSlot && m_isTutorial) {
             text += platform::Format("Goal{0}: locked\n", index);
         } else if (slot.IsActive) {
-            text += platform::Format("Goal{0}: lvl {1}, bkt {2}, idx {3}, act {4}{5}\n", index,
-                                     slot.ActiveGoalId.Level, slot.ActiveGoalId.Bucket,
-                                     slot.ActiveGoalId.Index, 0, "");
+            const Goal* goal = GetGoal(index);
+            const bool complete = goal != nullptr && goal->IsComplete();
+            text +=
+                platform::Format("Goal{0}: lvl {1}, bkt {2}, idx {3}, act {4}{5}\n", index,
+                                 slot.ActiveGoalId.Level, slot.ActiveGoalId.Bucket, slot.ActiveGoalId.Index,
+                                 goal != nullptr ? goal->ActionStep() : 0, complete ? " [complete]" : "");
         } else {
             text += platform::Format("Goal{0} [wait {1}]\n", index, "00:00:00");
         }
@@ -154,7 +157,7 @@ void GoalManager::ForceGoalComplete(int slot) {
         return;
     }
     platform::Log::Warning(platform::Format("force goal complete: slot {0}", slot));
-    m_goalSlots[static_cast<size_t>(slot)].IsActive = false;
+    StopGoal(slot);
 }
 
 bool GoalManager::StartGoal(int slot, GoalId goalId, int progressCount, int progressCountX,
