@@ -3,6 +3,7 @@
 #include "progression/GoalManager.h"
 #include "support/PlaceHouse.h"
 #include "support/Scenario.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,25 @@ constexpr Vector2i kSecondHouse{65, 81};
 // The shipped goals "Place 2 houses" and "Houses side by side".
 constexpr GoalId kPlaceTwoHouses{1, 0, 0};
 constexpr GoalId kHousesSideBySide{1, 1, 0};
+// The first tutorial goal, waiting for the first house to land and connect.
+constexpr GoalId kFirstTutorialHouse{0, 0, 0};
 
-TEST(GoalScenarioTest, APlaceTwoHousesGoalCompletesWhenTheSecondHouseLandsBesideTheFirst) {
+TEST(GoalScenarioTest, GoalScriptsFollowHousesPlacedThroughTheRealPlacementTool) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     GoalManager& goals = *GoalManager::Instance;
+    ASSERT_TRUE(goals.IsTutorial()) << "a new city";
     scenario.RunFrameCalling([&] {
+        SpawnerAutoDeliveries::Instance->SpawningEnabled = true;
+        ASSERT_TRUE(goals.StartGoal(0, kFirstTutorialHouse, 0, 0, 0));
         ASSERT_TRUE(goals.StartGoal(1, kPlaceTwoHouses, 0, 0, 0));
         ASSERT_TRUE(goals.StartGoal(2, kHousesSideBySide, 0, 0, 0));
     });
+    Goal* tutorial = goals.GetGoal(0);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(SpawnerAutoDeliveries::Instance->SpawningEnabled) << "the tutorial's starting state";
+    EXPECT_EQ(tutorial->CurrentAction()->type, GoalActionType::WaitForTutorialBuilding_House);
     Goal* placeTwo = goals.GetGoal(1);
     Goal* sideBySide = goals.GetGoal(2);
     ASSERT_NE(placeTwo, nullptr);
@@ -36,6 +46,7 @@ TEST(GoalScenarioTest, APlaceTwoHousesGoalCompletesWhenTheSecondHouseLandsBeside
     EXPECT_EQ(placeTwo->TargetCount(), 2);
 
     ASSERT_NE(PlaceHouse(scenario, kFirstHouse), nullptr);
+    EXPECT_TRUE(tutorial->IsComplete()) << "the house landed and is connected";
     EXPECT_EQ(placeTwo->ProgressCount(), 1);
     EXPECT_FALSE(placeTwo->IsComplete());
     EXPECT_EQ(sideBySide->ProgressCount(), 0) << "no house beside it yet";
