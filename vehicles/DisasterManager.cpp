@@ -13,7 +13,6 @@
 #include "vehicles/Ufo.h"
 
 #include <array>
-#include <vector>
 
 namespace {
 
@@ -93,16 +92,21 @@ void DisasterManager::ScheduledDisaster() {
     DrawTimer();
 }
 
-void DisasterManager::CheckDisasterDeploy() {
-    if (Resource::Instance == nullptr) {
-        return;
-    }
+std::vector<ResourceType> DisasterManager::AttackCandidates() const {
     std::vector<ResourceType> candidates;
+    if (Resource::Instance == nullptr) {
+        return candidates;
+    }
     for (ResourceType type : kAttackable) {
         if (Resource::Instance->IsAboveThreshold(type, m_minReqPercentResource)) {
             candidates.push_back(type);
         }
     }
+    return candidates;
+}
+
+void DisasterManager::CheckDisasterDeploy() {
+    const std::vector<ResourceType> candidates = AttackCandidates();
     if (candidates.empty()) {
         return;
     }

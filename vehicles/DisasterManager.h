@@ -6,6 +6,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
 
+#include <vector>
+
 class Fire;
 class Ufo;
 
@@ -26,6 +28,8 @@ public:
 
     // Sends the saucer against one of the resources above the threshold, if any. Debug button.
     void CheckDisasterDeploy();
+    // Food, Power and Roads, in that order, each when at least the threshold's share full.
+    std::vector<ResourceType> AttackCandidates() const;
     // Destroys an active saucer at once. Debug button.
     void ClearDisaster();
     // Sends the saucer against a random resource without the fill test. Debug button.

@@ -76,6 +76,9 @@ void Ufo::Attack(ResourceType resourceType) {
     GetTransform()->SetPosition(GetOffGridPosition());
     GetGameObject()->SetActive(true);
     SetDefaultValues();
+    // A new attack never starts at the last attack's building: without a building of this resource the
+    // saucer has no target and leaves.
+    m_target = nullptr;
     FindTarget(resourceType);
     m_levelWhenStarted = GameLevel();
     StartRoutine(AttackSequence(resourceType));
@@ -324,6 +327,7 @@ void Ufo::InstaKill() {
 void Ufo::Defeat() {
     UfoPanelPort::Get().Close();
     ReleaseTarget();
+    m_target = nullptr;
     StopAllRoutines();
     m_takeDamageRoutine = {};
     StartRoutine(ExplosionSequence());
