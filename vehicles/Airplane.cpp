@@ -253,18 +253,23 @@ Routine Airplane::LandingSequence(float landingSpeed, float turnSpeed) {
         MoveForward(landingSpeed);
         co_await NextFrame{};
     }
+    // The roll-out heads for the runway start from wherever the approach ended (up to a unit beside the
+    // runway's end), so the plane always comes to rest on its stand.
     const Vector3 start = RunwayStart();
-    const Vector3 end = RunwayEnd();
-    const Vector3 direction = (start - end).Normalized();
-    const float length = std::max(Vector3::Distance(start, end), 0.01f);
+    const Vector3 from = transform->Position();
+    Vector3 flat = start - from;
+    flat.y = 0.0f;
+    const float length = std::max(flat.Magnitude(), 0.01f);
+    const Vector3 direction = flat / length;
     float progress = 0.0f;
     float lastProgress = 0.0f;
     while (progress < 1.0f) {
         const float dt = platform::Time::DeltaTime();
         const Vector3 position = transform->Position();
-        Vector3 next = position + direction * landingSpeed * dt;
-        progress = Vector3::Distance(end, {next.x, end.y, next.z}) / length;
-        next.y = platform::Mathf::Lerp(next.y, m_flightHeight * m_landingCurve.Evaluate(progress), dt * landingSpeed);
+        const float travelled = std::min(length, HorizontalDistance(from, position) + landingSpeed * dt);
+        progress = travelled / length;
+        Vector3 next = from + direction * travelled;
+        next.y = platform::Mathf::Lerp(position.y, m_flightHeight * m_landingCurve.Evaluate(progress), dt * landingSpeed);
         if (progress != lastProgress) {
             BankTurn(next - position, m_takeOffTurnSpeed);
             lastProgress = progress;

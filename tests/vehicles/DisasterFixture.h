@@ -3,6 +3,7 @@
 #include "buildings/BuildingFixture.h"
 #include "buildings/LoadingController.h"
 #include "buildings/Resource.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
@@ -114,6 +115,7 @@ protected:
         platform::GameObject* object = platform::GameObject::Create("Ufo", parent);
         object->SetActive(false);
         auto* created = object->AddComponent<Ufo>();
+        object->AddComponent<platform::SphereCollider>()->SetRadius(1.0f);
         created->m_maxTapsPerLevel = {2, 3, 4};
         created->m_rewardPool = {{CurrencyType::Coins, 300}};
         created->m_lightColors1 = {platform::Color::White()};
