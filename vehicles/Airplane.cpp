@@ -134,7 +134,8 @@ void Airplane::BankTurn(Vector3 direction, float turnSpeed) {
 
 void Airplane::MoveForward(float speed) {
     platform::Transform* transform = GetTransform();
-    transform->SetPosition(transform->Position() + transform->Forward() * speed * platform::Time::DeltaTime());
+    transform->SetPosition(transform->Position() +
+                           transform->Forward() * speed * platform::Time::DeltaTime());
 }
 
 // Below cruising height the plane aims a little ahead and above, so it climbs while it heads for the aim.
@@ -212,8 +213,8 @@ Routine Airplane::TakeOff() {
     const float length = std::max(Vector3::Distance(start, end), 0.01f);
     float lastProgress = 0.0f;
     // The curve should lift the plane to cruising height; if it does not, the far leg climbs the rest.
-    const float bound = m_maxSpeed / std::max(m_accelerationRate, 0.01f) + length / std::max(m_maxSpeed, 0.01f) +
-                        m_legTimeSlack;
+    const float bound = m_maxSpeed / std::max(m_accelerationRate, 0.01f) +
+                        length / std::max(m_maxSpeed, 0.01f) + m_legTimeSlack;
     float elapsed = 0.0f;
     platform::Transform* transform = GetTransform();
     while (transform->Position().y < m_flightHeight - kClimbMargin && elapsed < bound) {
@@ -223,7 +224,8 @@ Routine Airplane::TakeOff() {
         const Vector3 position = transform->Position();
         Vector3 next = position + direction * speed * dt;
         const float progress = Vector3::Distance(start, {position.x, end.y, position.z}) / length;
-        next.y = platform::Mathf::Lerp(next.y, m_flightHeight * m_takeoffCurve.Evaluate(progress), dt * speed);
+        next.y =
+            platform::Mathf::Lerp(next.y, m_flightHeight * m_takeoffCurve.Evaluate(progress), dt * speed);
         if (progress != lastProgress) {
             BankTurn(next - position, m_takeOffTurnSpeed);
             lastProgress = progress;
@@ -269,7 +271,8 @@ Routine Airplane::LandingSequence(float landingSpeed, float turnSpeed) {
         const float travelled = std::min(length, HorizontalDistance(from, position) + landingSpeed * dt);
         progress = travelled / length;
         Vector3 next = from + direction * travelled;
-        next.y = platform::Mathf::Lerp(position.y, m_flightHeight * m_landingCurve.Evaluate(progress), dt * landingSpeed);
+        next.y = platform::Mathf::Lerp(position.y, m_flightHeight * m_landingCurve.Evaluate(progress),
+                                       dt * landingSpeed);
         if (progress != lastProgress) {
             BankTurn(next - position, m_takeOffTurnSpeed);
             lastProgress = progress;

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr std::array<ResourceType, 3> kAttackable = {ResourceType::Food, ResourceType::Power, ResourceType::Roads};
+constexpr std::array<ResourceType, 3> kAttackable = {ResourceType::Food, ResourceType::Power,
+                                                     ResourceType::Roads};
 
 int GameLevel() {
     return GameContext::Instance != nullptr ? GameContext::Instance->GameLvl() : 0;
@@ -113,11 +114,13 @@ void DisasterManager::CheckDisasterDeploy() {
     if (Analytics::Instance != nullptr) {
         Analytics::Instance->UfoStart();
     }
-    LaunchUfo(candidates[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))]);
+    LaunchUfo(
+        candidates[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))]);
 }
 
 void DisasterManager::DebugRandomAttack() {
-    LaunchUfo(kAttackable[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(kAttackable.size())))]);
+    LaunchUfo(
+        kAttackable[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(kAttackable.size())))]);
 }
 
 void DisasterManager::LaunchUfo(ResourceType target) {

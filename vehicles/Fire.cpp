@@ -28,7 +28,8 @@ void Fire::SetBuildingOnFire(ActiveFire& fire) {
         return;
     }
     for (int i = 0; i < kFirePointCount; ++i) {
-        const Vector2i tile = border[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(border.size())))];
+        const Vector2i tile =
+            border[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(border.size())))];
         const platform::Vector3 point = Map::Instance->TilePosToWorldPos(tile);
         if (ParticlesManager::Instance != nullptr) {
             ParticlesManager::Instance->PlayRandomFire(point);

@@ -67,7 +67,8 @@ void Ufo::Attack(ResourceType resourceType) {
     StopAllRoutines();
     m_takeDamageRoutine = {};
     if (!m_rewardPool.empty()) {
-        m_reward = m_rewardPool[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(m_rewardPool.size())))];
+        m_reward = m_rewardPool[static_cast<size_t>(
+            platform::Random::Range(0, static_cast<int>(m_rewardPool.size())))];
     }
     UfoPanelPort::Get().Open(*this, m_reward.currencyType, m_reward.amount);
     if (CameraController::Instance != nullptr) {
@@ -240,6 +241,7 @@ Routine Ufo::Leave() {
     if (CameraFollows(GetTransform())) {
         CameraController::Instance->ClearTrackingTarget();
         CameraController::Instance->Lock();
+        m_lockedCamera = true;
     }
     co_await Seconds{kLeaveDelay};
     while (windUp > 0.0f) {
@@ -264,6 +266,7 @@ Routine Ufo::Leave() {
     if (CameraController::Instance != nullptr) {
         CameraController::Instance->UnLock();
     }
+    m_lockedCamera = false;
     UfoPanelPort::Get().Close();
     if (platform::TrailRenderer* trail = m_trail.Get()) {
         trail->Clear();
@@ -282,7 +285,8 @@ bool Ufo::CheckSingleTouch() {
         return false;
     }
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(touch->Data().front().WorldRay, hit) || hit.GetTransform() != GetTransform()) {
+    if (!platform::Physics::Raycast(touch->Data().front().WorldRay, hit) ||
+        hit.GetTransform() != GetTransform()) {
         return false;
     }
     if (m_attacking) {
@@ -324,7 +328,22 @@ void Ufo::InstaKill() {
     Defeat();
 }
 
+// A leave cut short must not leave the camera locked, nor following a saucer that is gone.
+void Ufo::ReleaseCamera(bool stopFollowing) {
+    if (CameraController::Instance == nullptr) {
+        return;
+    }
+    if (m_lockedCamera) {
+        CameraController::Instance->UnLock();
+        m_lockedCamera = false;
+    }
+    if (stopFollowing && CameraFollows(GetTransform())) {
+        CameraController::Instance->ClearTrackingTarget();
+    }
+}
+
 void Ufo::Defeat() {
+    ReleaseCamera(false);
     UfoPanelPort::Get().Close();
     ReleaseTarget();
     m_target = nullptr;
@@ -374,6 +393,7 @@ void Ufo::ReleaseTarget() {
 }
 
 void Ufo::Reset() {
+    ReleaseCamera(true);
     m_currentTaps = MaxTaps();
     UfoPanelPort::Get().Close();
     if (TargetAlive()) {

@@ -116,6 +116,7 @@ private:
     void Defeat();
     void PayReward();
     void ReleaseTarget();
+    void ReleaseCamera(bool stopFollowing);
     bool TargetAlive() const;
     void Move(platform::Vector3 delta);
     void PlayAlien(const char* id);
@@ -147,4 +148,5 @@ private:
     int m_light1Index = 0;
     int m_light2Index = 0;
     int m_lastLevelRead = 0;
+    bool m_lockedCamera = false;
 };

@@ -91,7 +91,8 @@ void Ufo::CheckJump(float deltaTime) {
 
 void Ufo::SetupRenderers() {
     platform::GameObject* ship = m_shipModel.Get();
-    platform::MeshRenderer* renderer = ship != nullptr ? ship->GetComponent<platform::MeshRenderer>() : nullptr;
+    platform::MeshRenderer* renderer =
+        ship != nullptr ? ship->GetComponent<platform::MeshRenderer>() : nullptr;
     if (renderer == nullptr) {
         return;
     }
@@ -117,7 +118,8 @@ void Ufo::UpdateMaterialProperties(int propertyId, platform::Color color) {
 
 void Ufo::UpdateLights() {
     const float dt = platform::Time::DeltaTime();
-    auto step = [this, dt](float& timer, int& index, const std::vector<platform::Color>& colors, int property) {
+    auto step = [this, dt](float& timer, int& index, const std::vector<platform::Color>& colors,
+                           int property) {
         timer -= dt;
         if (timer >= 0.0f || colors.empty()) {
             return;
@@ -137,8 +139,8 @@ Routine Ufo::TakeDamageSequence(float damageMinTilt, float damageMaxTilt) {
     }
     platform::Transform* transform = container->GetTransform();
     const Quaternion level = Quaternion::Identity();
-    const Quaternion tilt =
-        Quaternion::Euler(SignedRange(damageMinTilt, damageMaxTilt), 0.0f, SignedRange(damageMinTilt, damageMaxTilt));
+    const Quaternion tilt = Quaternion::Euler(SignedRange(damageMinTilt, damageMaxTilt), 0.0f,
+                                              SignedRange(damageMinTilt, damageMaxTilt));
     float t = 0.0f;
     const float tiltRate = 1.0f / m_damageTime;
     while (!(transform->LocalRotation() == tilt) && t < 1.0f) {
@@ -194,14 +196,16 @@ Routine Ufo::ExplosionSequence() {
             const platform::Camera* camera = GameContext::MainCamera();
             const Vector3 alienPosition =
                 m_alienModel ? m_alienModel.Get()->GetTransform()->Position() : GetTransform()->Position();
-            const Vector3 eye = camera != nullptr ? camera->GetTransform()->Position() : alienPosition + Vector3::Up();
+            const Vector3 eye =
+                camera != nullptr ? camera->GetTransform()->Position() : alienPosition + Vector3::Up();
             m_cameraNormal = ((eye + Vector3::Up()) - alienPosition).Normalized();
         }
         co_await Seconds{m_timeBetweenExplosions};
     }
     co_await Seconds{0.3f};
     co_await Seconds{1.7f};
-    if (CameraController::Instance != nullptr && CameraController::Instance->IsTrackingTarget(GetTransform())) {
+    if (CameraController::Instance != nullptr &&
+        CameraController::Instance->IsTrackingTarget(GetTransform())) {
         CameraController::Instance->ClearTrackingTarget();
     }
     GetGameObject()->SetActive(false);

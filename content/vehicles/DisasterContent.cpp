@@ -4,6 +4,7 @@
 #include "content/vehicles/DisasterLink.h"
 #include "content/vehicles/DisasterTable.h"
 #include "content/vehicles/UfoMeshes.h"
+#include "content/vehicles/UfoPartMaterial.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
@@ -48,10 +49,11 @@ void Opaque(platform::MeshRenderer& renderer) {
     GameMaterials::InitRendererMaterialGeneralPurpose(renderer);
 }
 
-void Translucent(platform::MeshRenderer& renderer, float alpha) {
-    if (platform::SharedPropertyBlock block = GameMaterials::InitRendererMaterial(renderer, ShaderType::Standard, false)) {
-        block->SetFloat(GameMaterials::ShaderPropAlpha, alpha);
-    }
+// The saucer's parts take their materials when it first wakes.
+void PartMaterial(platform::Renderer& renderer, bool opaque, float alpha = 1.0f) {
+    auto* material = renderer.GetGameObject()->AddComponent<UfoPartMaterial>();
+    material->m_opaque = opaque;
+    material->m_alpha = alpha;
 }
 
 platform::TweenAnimationEntry Entry(const char* id, platform::TweenAnimationKind kind, platform::Vector4 end,
@@ -103,9 +105,11 @@ void RegisterBeamContent() {
 
 void AddBeam(Ufo& ufo, platform::Transform* root) {
     GameObject* beam = Child("Beam", root, {0.0f, -0.2f, 0.0f});
-    Translucent(*AddMesh(*Child("BeamCone", beam->GetTransform()), UfoMeshes::Beam(kBeamLength)), kBeamAlpha);
+    PartMaterial(*AddMesh(*Child("BeamCone", beam->GetTransform()), UfoMeshes::Beam(kBeamLength)), false,
+                 kBeamAlpha);
     ufo.m_beam = beam;
-    ufo.m_beamStart = Child("BeamStart", beam->GetTransform(), {0.0f, -kBeamLength + 0.3f, 0.0f})->GetTransform();
+    ufo.m_beamStart =
+        Child("BeamStart", beam->GetTransform(), {0.0f, -kBeamLength + 0.3f, 0.0f})->GetTransform();
     ufo.m_beamEnd = Child("BeamEnd", beam->GetTransform(), {0.0f, -0.15f, 0.0f})->GetTransform();
     ufo.m_beamContentTemplate = DisasterContent::kBeamContentTemplate;
 }
@@ -117,9 +121,7 @@ void AddTrail(Ufo& ufo, platform::Transform* root) {
     trail->EndWidth = 0.0f;
     trail->StartColor = platform::Color(0.7f, 0.95f, 0.7f, 0.8f);
     trail->EndColor = platform::Color(0.7f, 0.95f, 0.7f, 0.0f);
-    if (GameMaterials::StandardAlpha()) {
-        trail->SetSharedMaterial(GameMaterials::StandardAlpha());
-    }
+    PartMaterial(*trail, false);
     trail->SetEmitting(false);
     trail->SetEnabled(false);
     ufo.m_trail = trail;
@@ -141,11 +143,11 @@ Ufo* DisasterContent::CreateUfo(const DisasterTable& table, platform::Transform*
     AddMesh(*ship, UfoMeshes::Ship(ufo->m_chroma1, ufo->m_chroma2));
     ufo->m_shipModel = ship;
     GameObject* alien = Child("Alien", container->GetTransform(), ufo->m_alienStartingPos);
-    Opaque(*AddMesh(*alien, UfoMeshes::Alien()));
+    PartMaterial(*AddMesh(*alien, UfoMeshes::Alien()), true);
     AddAlienAnimations(*alien, *ufo);
     ufo->m_alienModel = alien;
     GameObject* shield = Child("Shield", container->GetTransform(), {0.0f, -0.02f, 0.0f});
-    Translucent(*AddMesh(*shield, UfoMeshes::Shield()), kShieldAlpha);
+    PartMaterial(*AddMesh(*shield, UfoMeshes::Shield()), false, kShieldAlpha);
     ufo->m_shield = shield;
     AddBeam(*ufo, root->GetTransform());
     AddTrail(*ufo, root->GetTransform());
@@ -175,7 +177,8 @@ void DisasterContent::RegisterAirplaneTemplate(const char* name) {
         GameObject* bank = Child("Bank", root->GetTransform());
         airplane->m_bankContainer = bank->GetTransform();
         Opaque(*AddMesh(*Child("Body", bank->GetTransform()), mesh));
-        auto* trail = Child("Trail", root->GetTransform(), {0.0f, 0.05f, -0.2f})->AddComponent<platform::TrailRenderer>();
+        auto* trail = Child("Trail", root->GetTransform(), {0.0f, 0.05f, -0.2f})
+                          ->AddComponent<platform::TrailRenderer>();
         trail->Time = 0.8f;
         trail->StartWidth = 0.06f;
         trail->EndWidth = 0.0f;

@@ -62,7 +62,8 @@ void TakeColor(const char* field, const std::vector<int>& rgba, platform::Color&
     }
 }
 
-void TakeColors(const char* field, const std::vector<std::vector<int>>& rows, std::vector<platform::Color>& into) {
+void TakeColors(const char* field, const std::vector<std::vector<int>>& rows,
+                std::vector<platform::Color>& into) {
     if (rows.empty()) {
         return;
     }
@@ -88,7 +89,8 @@ void TakeVector(const char* field, const std::vector<float>& xyz, platform::Vect
     into = {xyz[0], xyz[1], xyz[2]};
 }
 
-std::optional<platform::AnimationCurve> CurveOf(const char* field, const std::vector<std::vector<float>>& keys) {
+std::optional<platform::AnimationCurve> CurveOf(const char* field,
+                                                const std::vector<std::vector<float>>& keys) {
     if (keys.empty()) {
         return std::nullopt;
     }
@@ -192,7 +194,8 @@ void DisasterTable::ApplyTo(Airplane& airplane) const {
     TakePositive("AirplaneMaxSpeed", AirplaneMaxSpeed, airplane.m_maxSpeed);
     TakePositive("AirplaneTurnSpeed", AirplaneTurnSpeed, airplane.m_turnSpeed);
     TakePositive("AirplaneAccelerationRate", AirplaneAccelerationRate, airplane.m_accelerationRate);
-    if (std::optional<platform::AnimationCurve> takeOff = CurveOf("AirplaneTakeoffCurve", AirplaneTakeoffCurve)) {
+    if (std::optional<platform::AnimationCurve> takeOff =
+            CurveOf("AirplaneTakeoffCurve", AirplaneTakeoffCurve)) {
         // The take-off ends at cruising height; a curve that never gets there would leave the plane short.
         if (takeOff->Keys().back().Value >= 1.0f) {
             airplane.m_takeoffCurve = std::move(*takeOff);
@@ -200,7 +203,8 @@ void DisasterTable::ApplyTo(Airplane& airplane) const {
             Reject("AirplaneTakeoffCurve", "must end at 1 or more");
         }
     }
-    if (std::optional<platform::AnimationCurve> landing = CurveOf("AirplaneLandingCurve", AirplaneLandingCurve)) {
+    if (std::optional<platform::AnimationCurve> landing =
+            CurveOf("AirplaneLandingCurve", AirplaneLandingCurve)) {
         airplane.m_landingCurve = std::move(*landing);
     }
 }

@@ -52,12 +52,13 @@ struct DisasterTable {
     std::vector<std::vector<float>> AirplaneTakeoffCurve;
     std::vector<std::vector<float>> AirplaneLandingCurve;
 
-    PLATFORM_JSON_RECORD(DisasterTable, MinSpawnTime, MaxSpawnTime, MinSpawnLevel, MinReqPercentResource, UiDelay,
-                         MinFireTime, MaxFireTime, UfoMaxTapsPerLevel, UfoRewardPool, UfoLightChangeTime,
-                         UfoLightColors1, UfoLightColors2, UfoChroma1, UfoChroma2, UfoExplosionRangeMin,
-                         UfoExplosionRangeMax, UfoAlienStartingPos, UfoAlienStartingEulers, UfoStartHeight,
-                         AirplaneFlightHeight, AirplaneMaxSpeed, AirplaneTurnSpeed, AirplaneAccelerationRate,
-                         AirplaneTakeoffCurve, AirplaneLandingCurve);
+    PLATFORM_JSON_RECORD(DisasterTable, MinSpawnTime, MaxSpawnTime, MinSpawnLevel, MinReqPercentResource,
+                         UiDelay, MinFireTime, MaxFireTime, UfoMaxTapsPerLevel, UfoRewardPool,
+                         UfoLightChangeTime, UfoLightColors1, UfoLightColors2, UfoChroma1, UfoChroma2,
+                         UfoExplosionRangeMin, UfoExplosionRangeMax, UfoAlienStartingPos,
+                         UfoAlienStartingEulers, UfoStartHeight, AirplaneFlightHeight, AirplaneMaxSpeed,
+                         AirplaneTurnSpeed, AirplaneAccelerationRate, AirplaneTakeoffCurve,
+                         AirplaneLandingCurve);
 
     // content/data/disasters.json under the data folder.
     static std::string TablePath();

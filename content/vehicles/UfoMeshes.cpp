@@ -60,7 +60,7 @@ std::shared_ptr<platform::Mesh> Alien() {
 
 std::shared_ptr<platform::Mesh> Beam(float length) {
     LowPolyMesh mesh;
-    mesh.Frustum({0.0f, -length, 0.0f}, 0.7f, 0.16f, length, 10, Color32(170, 240, 160));
+    mesh.Frustum({0.0f, -length, 0.0f}, 0.7f, 0.16f, length, 10, Color32(255, 244, 178));
     return mesh.Build("UfoBeam");
 }
 

@@ -1,7 +1,7 @@
 #include "content/vehicles/DisasterContent.h"
+
 #include "content/vehicles/DisasterLink.h"
 #include "content/vehicles/DisasterTable.h"
-
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"

@@ -1,9 +1,9 @@
-#include "DisasterFixture.h"
+#include "vehicles/Airplane.h"
 
+#include "DisasterFixture.h"
 #include "buildings/AirportFunction.h"
 #include "platform/scene/ComponentLookup.h"
 #include "platform/scene/TemplateLibrary.h"
-#include "vehicles/Airplane.h"
 
 #include <cmath>
 #include <vector>
@@ -83,8 +83,9 @@ protected:
     AirportFunction* PlaceAirport() {
         Building* building = Place(kAirportType, Base());
         EXPECT_NE(building, nullptr);
-        AirportFunction* airport =
-            building != nullptr ? building->GetGameObject()->GetComponentInChildren<AirportFunction>() : nullptr;
+        AirportFunction* airport = building != nullptr
+                                       ? building->GetGameObject()->GetComponentInChildren<AirportFunction>()
+                                       : nullptr;
         EXPECT_NE(airport != nullptr ? airport->GetAirplane() : nullptr, nullptr);
         return airport;
     }
@@ -164,11 +165,11 @@ TEST_F(AirplaneTest, EveryFlightEndsInBoundedTimeEvenWhenItsAimIsOutOfReach) {
     };
     const Case cases[] = {
         // Turning this slowly, the plane circles its building for ever; it gives up and comes home.
-        {"a turn too slow to reach the building", 0.05f, platform::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.5f),
-         false},
+        {"a turn too slow to reach the building", 0.05f,
+         platform::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.5f), false},
         // A take-off curve that never lifts it: the climb happens on the way.
-        {"a take-off curve that stays on the ground", 3.0f, platform::AnimationCurve::Constant(0.0f, 1.0f, 0.0f),
-         true},
+        {"a take-off curve that stays on the ground", 3.0f,
+         platform::AnimationCurve::Constant(0.0f, 1.0f, 0.0f), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,5 +1,4 @@
 #include "DisasterFixture.h"
-
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/Log.h"

@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "progression/Currency.h"
+#include "render/CameraController.h"
 #include "support/Scenario.h"
 #include "vehicles/Airplane.h"
 #include "vehicles/DisasterManager.h"
@@ -55,7 +56,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scenario.Boot());
         ASSERT_TRUE(scenario.EnterCityAfterTutorial());
-        scenario.RunFrameCalling([] { Scenario::TheGame().SetGameLvl(3); });
+        scenario.RunFrameCalling([] {
+            Scenario::TheGame().SetGameLvl(3);
+            // A fire burns for up to a minute and a half with nobody touching the screen.
+            Scenario::TheGame().m_inactiveExitTime = 3600.0f;
+        });
         disasters = DisasterManager::Instance;
         ASSERT_NE(disasters, nullptr);
         ufo = disasters->m_ufoDisaster.Get();
@@ -99,8 +104,8 @@ TEST_F(DisasterScenarioTest, TheTimerSendsTheSaucerWhichDrainsAStockAndIsDefeate
         plant = SpawnOnFreeTile(EntityType::WorkplacePower1);
         ASSERT_NE(plant, nullptr);
         Resource::Instance->UpdateSupplyAndDemand(true);
-        Resource::Instance->DirectAdd(ResourceType::Power, Resource::Instance->GetCapacity(ResourceType::Power),
-                                      true);
+        Resource::Instance->DirectAdd(ResourceType::Power,
+                                      Resource::Instance->GetCapacity(ResourceType::Power), true);
         disasters->m_minSpawnTime = 1.0f;
         disasters->m_maxSpawnTime = 1.0f;
         disasters->Reset();
@@ -129,7 +134,8 @@ TEST_F(DisasterScenarioTest, TheTimerSendsTheSaucerWhichDrainsAStockAndIsDefeate
     EXPECT_FALSE(plant->DisasterActive());
     ASSERT_TRUE(scenario.RunUntil([&] { return !disasters->IsUfoDisasterActive(); }, 10 * kSeconds));
     EXPECT_TRUE(scenario.RunUntil(
-        [&] { return Currency::Instance->Balance(reward.currencyType) == balance + reward.amount; }, 10 * kSeconds))
+        [&] { return Currency::Instance->Balance(reward.currencyType) == balance + reward.amount; },
+        10 * kSeconds))
         << "the reward lands in the wallet";
 }
 
@@ -145,8 +151,8 @@ TEST_F(DisasterScenarioTest, TheAirportsPlaneTakesOffCollectsAReadyBuildingAndLa
         airport = building->GetGameObject()->GetComponentInChildren<AirportFunction>();
     });
     ASSERT_NE(airport, nullptr);
-    ASSERT_TRUE(scenario.RunUntil([&] { return airport->GetAirplane() != nullptr && airport->GetAirplane()->Active(); },
-                                  5 * kSeconds));
+    ASSERT_TRUE(scenario.RunUntil(
+        [&] { return airport->GetAirplane() != nullptr && airport->GetAirplane()->Active(); }, 5 * kSeconds));
     Airplane* plane = airport->GetAirplane();
     ASSERT_TRUE(scenario.RunUntil([&] { return !plane->Launching(); }, 30 * kSeconds));
     EXPECT_GT(plane->GetTransform()->Position().y, 2.0f) << "airborne";
@@ -155,6 +161,34 @@ TEST_F(DisasterScenarioTest, TheAirportsPlaneTakesOffCollectsAReadyBuildingAndLa
     const platform::Vector3 rest = plane->GetTransform()->Position();
     const platform::Vector3 start = airport->RunwayStartPosition();
     EXPECT_LT((rest - start).Magnitude(), 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisasterScenarioTest, ACutShortLeaveOrASessionSwitchLeavesTheCameraToThePlayer) {
+    CameraController* camera = CameraController::Instance;
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(scenario.RunUntil([&] { return camera->GetMode() == CameraController::Mode::PlayerDefault; },
+                                  10 * kSeconds));
+    // No building makes food: the saucer has no target and leaves at once, locking the camera as it goes.
+    scenario.RunFrameCalling([&] { ufo->Attack(ResourceType::Food); });
+    scenario.RunFrames(30);
+    ASSERT_TRUE(camera->IsLocked());
+    scenario.RunFrameCalling([&] { disasters->ClearDisaster(); });
+    EXPECT_FALSE(camera->IsLocked());
+    ASSERT_TRUE(scenario.RunUntil([&] { return !disasters->IsUfoDisasterActive(); }, 5 * kSeconds));
+
+    scenario.RunFrameCalling([&] {
+        ASSERT_NE(SpawnOnFreeTile(EntityType::WorkplacePower1), nullptr);
+        ufo->Attack(ResourceType::Power);
+    });
+    ASSERT_TRUE(camera->IsTrackingTarget(ufo->GetTransform())) << "on its way in";
+    ASSERT_TRUE(scenario.LeaveToTitleScreen());
+    EXPECT_FALSE(disasters->IsAnyDisasterActive());
+    EXPECT_FALSE(camera->IsTrackingTarget(ufo->GetTransform()));
+    EXPECT_FALSE(camera->IsLocked());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "DisasterFixture.h"
-
 #include "platform/scene/Log.h"
 
 #include <gtest/gtest.h>

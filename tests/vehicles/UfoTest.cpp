@@ -1,5 +1,4 @@
 #include "DisasterFixture.h"
-
 #include "core/TouchInput.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
