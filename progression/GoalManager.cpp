@@ -149,6 +149,7 @@ void GoalManager::OnIncreasePowerDemand() {}
 void GoalManager::OnDecreasePowerDemand() {}
 void GoalManager::OnIncreaseRoadsDemand() {}
 void GoalManager::OnMoveCamera() {}
+void GoalManager::OnDefeatUFO() {}
 void GoalManager::OnSelectVehicle() {}
 void GoalManager::OnPlaceRoad() {}
 void GoalManager::OnResourcesAdded(ResourceType, float) {}

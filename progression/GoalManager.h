@@ -56,6 +56,7 @@ public:
     void OnDecreasePowerDemand();
     void OnIncreaseRoadsDemand();
     void OnMoveCamera();
+    void OnDefeatUFO();
     void OnSelectVehicle();
     void OnPlaceRoad();
     void OnResourcesAdded(ResourceType type, float percentFull);

@@ -15,6 +15,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenAnimation.h"
 #include "progression/Currency.h"
+#include "progression/GoalManager.h"
 #include "render/CameraController.h"
 #include "render/ParticlesManager.h"
 #include "services/Analytics.h"
@@ -352,6 +353,9 @@ void Ufo::Defeat() {
     StartRoutine(ExplosionSequence());
     ClearContent();
     m_attacking = false;
+    if (GoalManager::Instance != nullptr) {
+        GoalManager::Instance->OnDefeatUFO();
+    }
     PayReward();
     if (Analytics::Instance != nullptr) {
         Analytics::Instance->UfoEnd(true);
