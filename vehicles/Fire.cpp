@@ -4,6 +4,7 @@
 #include "platform/math/Random.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+#include "progression/GoalManager.h"
 #include "render/ParticlesManager.h"
 
 #include <algorithm>
@@ -44,8 +45,13 @@ void Fire::Update() {
         it->m_timer -= dt;
         // A building removed while burning takes its fire with it.
         if (it->m_timer < 0.0f || !it->m_target) {
+            const bool burntOut = static_cast<bool>(it->m_target);
             ExtinguishFire(*it);
             m_activeFires.erase(it);
+            // A fire that burnt out counts for the tasks; one ended with its building or its city does not.
+            if (burntOut && GoalManager::Instance != nullptr) {
+                GoalManager::Instance->OnExtinguishFire();
+            }
             return;
         }
     }
