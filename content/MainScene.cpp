@@ -36,6 +36,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -83,7 +84,6 @@
 #include "services/VPAnalyticsEngine.h"
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
-#include "vehicles/DisasterManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -167,7 +167,6 @@ void CreateWorldManagers() {
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
-    Manager<DisasterManager>("DisasterManager");
 }
 
 void CreateProgression() {
@@ -295,6 +294,8 @@ void GameScenes::AssembleMainScene() {
     CreateWorldManagers();
     CreateProgression();
     CameraController* rig = CreateCameraAndEffects();
+    // After the materials: the saucer's parts take theirs as they are made.
+    DisasterContent::Install();
     const Ui ui = CreateUi();
     CreateScreenFade(*rig, ui.Canvas);
     LightingContent::Install(*gameTime, ui.ClockParent);

@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourcesPreview.h"
 #include "content/ResourceAlertLink.h"
+#include "content/vehicles/DisasterLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -111,6 +112,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
+        Case<DisasterLink>("attempted to create more than one DisasterLink instance"),
         Case<Game>("attempted to create more than one Game instance"),
         Case<GameIntro>("attempted to create more than one GameIntro instance"),
         Case<GameLevelManager>("attempted to create more than one GameLevelManager instance"),
