@@ -244,6 +244,7 @@ private:
     void CheckNeeds(float delta);
     void CheckDeliveryTruck(float delta);
     void CheckWaitingCitizens(float delta);
+    void RunUnoccupiedCheck();
     void ShowUnoccupiedBuildingTip(const Building& building);
     void HideAtOnce();
 
@@ -269,6 +270,7 @@ private:
     bool m_tasksReminderTipShown = false;
     bool m_expansionPopTipShown = false;
     bool m_canAffordExpansionTipShown = false;
+    bool m_unoccupiedCheckPending = false;
     bool m_hasShownWaitingCitizens = false;
     bool m_hasShownDeliveryReminder = false;
     float m_taskReminderTimer = 0.0f;

@@ -65,6 +65,9 @@ void HUDAssistant::UpdatePeriodicChecks() {
         m_testLowPowerTip = false;
         ShowTipSequence(m_lowPowerTip);
     }
+    if (m_unoccupiedCheckPending) {
+        RunUnoccupiedCheck();
+    }
     const float delta = platform::Time::UnscaledDeltaTime();
     CheckTaskReminder(delta);
     CheckNeeds(delta);
@@ -240,6 +243,13 @@ void HUDAssistant::OnTasksOpened() {
 }
 
 void HUDAssistant::CheckForUnoccupiedBuilding() {
+    // Looked at next frame: a first landing reassigns the citizens before it opens its look choice and
+    // tells of the building, and a just-placed building is not yet worth a complaint over either.
+    m_unoccupiedCheckPending = true;
+}
+
+void HUDAssistant::RunUnoccupiedCheck() {
+    m_unoccupiedCheckPending = false;
     if (!CanShowTip() || Map::Instance == nullptr) {
         return;
     }
@@ -313,6 +323,7 @@ void HUDAssistant::Reset() {
     m_runningTutorialTip = -1;
     TipSequenceRunning = false;
     HideAtOnce();
+    m_unoccupiedCheckPending = false;
     m_hasShownWaitingCitizens = false;
     m_hasShownDeliveryReminder = false;
     m_citizenWaitingTimer = 0.0f;

@@ -89,6 +89,15 @@ TweenAnimationEntry Entry(std::string id, TweenAnimationKind kind, Vector4 end, 
     return entry;
 }
 
+// A scale out to `scale` and back: tweens start where their target stands, so a pop always ends at rest.
+TweenAnimationEntry Pop(std::string id, float scale, float halfDuration) {
+    TweenAnimationEntry entry =
+        Entry(std::move(id), TweenAnimationKind::Scale, Vector4(scale, scale, 1.0f, 0.0f), halfDuration);
+    entry.Loops = 2;
+    entry.Loop = platform::LoopType::Yoyo;
+    return entry;
+}
+
 // An idle loop that swings to the end value and back for as long as the mood lasts.
 TweenAnimationEntry Idle(std::string id, TweenAnimationKind kind, Vector4 end, float duration) {
     TweenAnimationEntry entry = Entry(std::move(id), kind, end, duration);
@@ -103,7 +112,7 @@ TweenAnimationEntry Idle(std::string id, TweenAnimationKind kind, Vector4 end, f
 UIMenu* CreateTipOverlay(platform::Transform* canvas) {
     RectTransform* root = Stretch(std::string(HUDAssistant::kTipOverlayName), canvas);
     platform::GameObject* object = root->GetGameObject();
-    SetLayer(*object, kOverlayLayer);
+    // Drawn in line, so the intro's skip button, made after it, stays on top.
     const Color bar(0.05f, 0.05f, 0.08f, 0.7f);
     AddImage(Stretch("Top", root->GetTransform(), Vector2(0.0f, 0.9f), Vector2(1.0f, 1.0f)), nullptr, bar,
              false);
@@ -153,11 +162,7 @@ Portrait CreatePortrait(platform::Transform* panel) {
     // The box holds the layout's facing; the entry grows a child, so the two scales never meet.
     RectTransform* enter = Stretch("Enter", p.Box->GetTransform());
     p.Entry = enter->GetGameObject()->AddComponent<TweenAnimation>();
-    TweenAnimationEntry grow =
-        Entry("Enter", TweenAnimationKind::Scale, Vector4(0.4f, 0.4f, 1.0f, 0.0f), 0.35f);
-    grow.From = true;
-    grow.EaseType = platform::Ease::BackEaseOut;
-    p.Entry->Add(grow);
+    p.Entry->Add(Pop("Enter", 1.15f, 0.15f));
     RectTransform* sway = Stretch("Sway", enter->GetTransform());
     p.XAxis = sway->GetGameObject()->AddComponent<TweenAnimation>();
     p.XAxis->Add(Idle("Tip", TweenAnimationKind::LocalMove, Vector4(0.0f, 0.0f, 0.0f, 0.0f), 1.0f));
@@ -190,17 +195,8 @@ Bubble CreateBubble(platform::Transform* panel, const AssistantSprites& sprites)
         Fixed("Bubble", panel, Vector2(0.5f, 0.5f), Vector2(1.0f, 0.5f), kBubbleSize, Vector2(130.0f, 0.0f));
     b.Background = AddImage(b.Root, sprites.BubbleTip, Color::White(), false);
     b.Tween = b.Root->GetGameObject()->AddComponent<TweenAnimation>();
-    TweenAnimationEntry pop = Entry(std::string(HUDAssistant::kNewTextAnimation), TweenAnimationKind::Scale,
-                                    Vector4(0.7f, 0.7f, 1.0f, 0.0f), 0.3f);
-    pop.From = true;
-    pop.Delay = 0.1f;
-    pop.EaseType = platform::Ease::BackEaseOut;
-    b.Tween->Add(pop);
-    TweenAnimationEntry refresh = Entry(std::string(HUDAssistant::kRefreshAnimation),
-                                        TweenAnimationKind::Scale, Vector4(0.92f, 0.92f, 1.0f, 0.0f), 0.2f);
-    refresh.From = true;
-    refresh.EaseType = platform::Ease::BackEaseOut;
-    b.Tween->Add(refresh);
+    b.Tween->Add(Pop(std::string(HUDAssistant::kNewTextAnimation), 1.06f, 0.12f));
+    b.Tween->Add(Pop(std::string(HUDAssistant::kRefreshAnimation), 0.94f, 0.1f));
     b.Text = AddText(Stretch("Text", b.Root->GetTransform(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), 24.0f),
                      "", kBodyFontSize, platform::TextAnchor::MiddleCenter, kDarkText, false);
     return b;
@@ -226,7 +222,7 @@ HUDAssistant::HUDPosition Layout(Alignment alignment, Vector2 anchor, Vector2 pa
 std::vector<HUDAssistant::HUDPosition> Layouts() {
     const float halfWidth = kPanelSize.x / 2.0f + 24.0f;
     // Bottom layouts keep clear of the bottom row of buttons and the intro's skip button.
-    const float raised = kPanelSize.y / 2.0f + 104.0f;
+    const float raised = kPanelSize.y / 2.0f + 150.0f;
     return {
         Layout(Alignment::Right, Vector2(1.0f, 0.0f), Vector2(-halfWidth, raised), 1.0f,
                UIMoveDirection::Right),
@@ -254,7 +250,7 @@ void WireLooks(HUDAssistant& a, const AssistantSprites& sprites) {
 HUDAssistant* CreateAdvisor(platform::Transform* canvas, const AssistantSprites& sprites, UIMenu* tipOverlay,
                             const BackgroundOverlay& background) {
     RectTransform* panel = Fixed("HUDAssistant", canvas, Vector2(1.0f, 0.0f), Vector2(0.5f, 0.5f), kPanelSize,
-                                 Vector2(-344.0f, 199.0f));
+                                 Vector2(-344.0f, 245.0f));
     platform::GameObject* object = panel->GetGameObject();
     // Inactive until wired, so the advisor wakes with its references set.
     object->SetActive(false);

@@ -52,13 +52,13 @@ void DrawMouth(SpriteImage& image, Mood mood) {
         break;
     case Mood::Warning:
         image.Stamp(SpriteImage::RoundedRectangle(28, 7, 3.0f, kInk), 66, 56);
-        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 55, 99);
-        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 87, 99);
+        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 55, 103);
+        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 87, 103);
         break;
     case Mood::Danger:
         image.Stamp(SpriteImage::Circle(20, kInk), 70, 48);
-        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 55, 103);
-        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 87, 103);
+        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 55, 106);
+        image.Stamp(SpriteImage::RoundedRectangle(18, 5, 2.0f, kInk), 87, 106);
         image.Stamp(SpriteImage::Circle(12, Color(0.55f, 0.8f, 1.0f, 1.0f)), 114, 90);
         break;
     }
@@ -74,8 +74,8 @@ SpriteImage Portrait(Mood mood) {
     image.Stamp(SpriteImage::Circle(88, kHat), 36, 70);
     image.Stamp(SpriteImage::Circle(84, kSkin), 38, 38);
     image.Stamp(SpriteImage::RoundedRectangle(108, 12, 5.0f, kHatBrim), 26, 110);
-    image.Stamp(SpriteImage::Circle(12, kInk), 60, 80);
-    image.Stamp(SpriteImage::Circle(12, kInk), 88, 80);
+    image.Stamp(SpriteImage::Circle(12, kInk), 60, 88);
+    image.Stamp(SpriteImage::Circle(12, kInk), 88, 88);
     DrawMouth(image, mood);
     return image;
 }
