@@ -70,8 +70,8 @@ void HUDAssistant::UpdateMessageTimer() {
     if (head.Time < 0.0f) {
         return;
     }
-    head.Time -= platform::Time::UnscaledDeltaTime();
-    if (head.Time < 0.0f) {
+    head.TimeLeft -= platform::Time::UnscaledDeltaTime();
+    if (head.TimeLeft < 0.0f) {
         RemoveHeadAndHide();
     }
 }

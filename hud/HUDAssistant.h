@@ -60,10 +60,12 @@ public:
         Resource::AlertType AlertType = Resource::AlertType::None;
         Alignment MessageAlignment = Alignment::Right;
         platform::SpritePtr Sprite;
-        // Seconds left on screen; -1 stays until tapped or removed.
+        // Seconds on screen as posted; -1 stays until tapped or removed.
         float Time = 0.0f;
         bool UseOverlay = false;
         bool NewText = true;
+        // Counts down while the message is on screen, so an interrupted one comes back for what it had left.
+        float TimeLeft = Time;
     };
 
     static constexpr std::string_view kTipOverlayName = "HUDTipOverlay";

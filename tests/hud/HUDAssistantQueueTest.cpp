@@ -136,7 +136,8 @@ TEST_F(HUDAssistantQueueTest, ShowMessageNowInterruptsAndTheInterruptedMessageRe
     ASSERT_TRUE(m_scenario.RunUntil([] { return ShowsText("now"); }, 30));
     EXPECT_EQ(Advisor().CurrentMode(), Mode::Danger);
     ASSERT_TRUE(m_scenario.RunUntil([] { return ShowsText("long"); }, 120));
-    EXPECT_NEAR(Advisor().MessageQueue().front().Time, 2.0f, 0.1f);
+    EXPECT_NEAR(Advisor().MessageQueue().front().TimeLeft, 2.0f, 0.1f);
+    EXPECT_EQ(Advisor().MessageQueue().front().Time, 3.0f);
 }
 
 TEST_F(HUDAssistantQueueTest, ClearAlertRemovesOnlyItsMessageAndHidesOnlyWhenItWasOnScreen) {
