@@ -1,4 +1,7 @@
+#include "core/AudioManager.h"
+#include "core/GameSettings.h"
 #include "hud/HUDAssistant.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -41,6 +44,16 @@ protected:
         return sprite != nullptr ? sprite->Name() : "";
     }
     static bool ShowsText(const std::string& text) { return Advisor().IsInUse() && Shown() == text; }
+    // Sounds played since the source was first in the pool: each takes the next source in turn.
+    static int PlaysSince(const platform::AudioSource* first) {
+        const auto& pool = AudioManager::Instance->AudioSourcePool;
+        for (size_t i = 0; i < pool.size(); ++i) {
+            if (pool[i].Get() == first) {
+                return static_cast<int>((pool.size() - i) % pool.size());
+            }
+        }
+        return -1;
+    }
 
     menutest::MenuScenario m_scenario;
 };
@@ -64,6 +77,22 @@ TEST_F(HUDAssistantQueueTest, QueuedMessagesShowOneAtATimeEachForItsTime) {
     EXPECT_TRUE(ShowsText("second"));
     ASSERT_TRUE(m_scenario.RunUntil([] { return !Advisor().IsOnScreen(); }, 40));
     EXPECT_TRUE(Advisor().MessageQueue().empty());
+}
+
+TEST_F(HUDAssistantQueueTest, TheAdvisorPopsAndTalksOnlyForAMessageThatShowsAlone) {
+    const int volume = GameSettings::SoundVolume;
+    GameSettings::SoundVolume = 100;
+    const platform::AudioSource* first = AudioManager::Instance->AudioSourcePool.front().Get();
+    Advisor().QueueMessage("alone", Mode::Tip, -1.0f, Overlay::Without, TextEntry::NewText);
+    EXPECT_EQ(PlaysSince(first), 2) << "the pop and the first words at once";
+    m_scenario.RunFrames(60);
+    EXPECT_EQ(PlaysSince(first), 3) << "the second words before the first end";
+
+    Advisor().ShowMessageNow("now", Mode::Tip, -1.0f, Overlay::Without);
+    ASSERT_TRUE(m_scenario.RunUntil([] { return ShowsText("now"); }, 60));
+    m_scenario.RunFrames(60);
+    EXPECT_EQ(PlaysSince(first), 3) << "shown with another behind it, quietly";
+    GameSettings::SoundVolume = volume;
 }
 
 TEST_F(HUDAssistantQueueTest, EachMoodAndLayoutHasItsPicturesAndPlace) {
