@@ -13,6 +13,7 @@
 #include "platform/scene/SceneSingleton.h"
 #include "platform/text/EnumNames.h"
 #include "platform/ui/Sprite.h"
+#include "progression/GoalAdvisorPort.h"
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,7 @@ class TweenAnimation;
 // the player steps through by tapping, and hints that decide on their own when to explain something (their
 // shown flags are saved with the city). A scene singleton; the hints live in HUDAssistantHints.cpp, the tip
 // sequences in HUDAssistantTips.cpp.
-class HUDAssistant : public platform::SceneSingleton<HUDAssistant, UIMenu, AssistantPort> {
+class HUDAssistant : public platform::SceneSingleton<HUDAssistant, UIMenu, AssistantPort, GoalAdvisorPort> {
 public:
     enum class Mode : int32_t {
         Tip = 0,
@@ -158,14 +159,14 @@ public:
     void ShowMessageNow(MessageType messageType, Mode mode, float time, Overlay overlay);
     // Withdraws the first message tagged with the alert type.
     void ClearAlert(Resource::AlertType alertType);
-    void ClearAll();
+    void ClearAll() override;
     void QueueWarning(std::string_view message, float time) override;
 
     // Tip sequences.
     void ShowTip(const TipStep& step);
     void ShowTipSequence(const TipList& steps);
     // An index outside the tutorial's list does nothing.
-    void QueueTutorialMessage(int index);
+    void QueueTutorialMessage(int index) override;
     void ShowGameIntroTipSequence(int index);
 
     // Bound to the scene: the advisor's button, the end of its hide and of its entry animation.

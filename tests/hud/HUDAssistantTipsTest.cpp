@@ -8,6 +8,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/GoalAdvisorPort.h"
 #include "support/MenuScenario.h"
 
 #include <string>
@@ -189,8 +190,8 @@ TEST_F(HUDAssistantTipsTest, TutorialTipsAndIntroSequencesRunByIndexAndIgnoreOth
     Advisor().ShowGameIntroTipSequence(3);
     EXPECT_FALSE(HUDAssistant::TipSequenceRunning);
 
-    Advisor().QueueTutorialMessage(0);
-    ASSERT_TRUE(HUDAssistant::TipSequenceRunning);
+    GoalAdvisorPort::Get().QueueTutorialMessage(0);
+    ASSERT_TRUE(HUDAssistant::TipSequenceRunning) << "the goal scripts reach the tips through their port";
     EXPECT_EQ(Advisor().TipQueue().size(), 1u);
     EXPECT_EQ(Advisor().TipQueue().front().m_message,
               "Welcome to your new town! Let's start with a home for your first citizens.");
