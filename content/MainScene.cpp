@@ -19,6 +19,7 @@
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
 #include "content/goals/GoalContent.h"
+#include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/PlacementHudContent.h"
@@ -36,6 +37,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -51,7 +53,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDAssistant.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
@@ -83,7 +84,6 @@
 #include "services/VPAnalyticsEngine.h"
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
-#include "vehicles/DisasterManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -167,7 +167,6 @@ void CreateWorldManagers() {
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
-    Manager<DisasterManager>("DisasterManager");
 }
 
 void CreateProgression() {
@@ -247,7 +246,7 @@ Ui CreateUi() {
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
-    UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
+    AssistantContent::Create(ui.Canvas, hud.Manager);
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
@@ -295,6 +294,8 @@ void GameScenes::AssembleMainScene() {
     CreateWorldManagers();
     CreateProgression();
     CameraController* rig = CreateCameraAndEffects();
+    // After the materials: the saucer's parts take theirs as they are made.
+    DisasterContent::Install();
     const Ui ui = CreateUi();
     CreateScreenFade(*rig, ui.Canvas);
     LightingContent::Install(*gameTime, ui.ClockParent);
