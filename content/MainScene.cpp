@@ -15,6 +15,7 @@
 #include "content/expansion/ExpansionContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
+#include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementHudContent.h"
 #include "content/hud/SuperchargeResultContent.h"
 #include "content/levels/LevelContent.h"
@@ -84,6 +85,7 @@
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/DisasterManager.h"
+#include "vehicles/SpawnerAdWatchDeliveries.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -165,7 +167,8 @@ void CreateWorldManagers() {
     Manager<CommuteManager>("CommuteManager");
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
-    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
+    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
+    Manager<SpawnerAdWatchDeliveries>("SpawnerAdWatchDeliveries");
     Manager<DisasterManager>("DisasterManager");
 }
 
