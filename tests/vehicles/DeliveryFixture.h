@@ -64,13 +64,14 @@ protected:
     void SetUp() override {
         VehicleFixture::SetUp();
         VehicleComponentFactory::Register(VehicleComponentKind::Delivery, &AddBayRecorder);
+        m_previousSession = &Session::Current();
         Session::SetCurrent(&m_city);
         CreateVehicleDatabase();
         m_gameTime = platform::GameObject::Create("GameTime")->AddComponent<GameTime>();
     }
 
     void TearDown() override {
-        Session::SetCurrent(nullptr);
+        Session::SetCurrent(m_previousSession);
         VehicleFixture::TearDown();
     }
 
@@ -111,6 +112,10 @@ protected:
 
     Session m_city{false, false, GameSlot::User1, GameSlot::User1, false};
     GameTime* m_gameTime = nullptr;
+
+private:
+    // The game's own session record is the current one for the whole program; later tests need it back.
+    Session* m_previousSession = nullptr;
 };
 
 } // namespace delivery_test
