@@ -14,6 +14,7 @@
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
+#include "content/goals/GoalContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/HUDSprites.h"
@@ -150,6 +151,7 @@ void CreateDatabases() {
     VehicleTable::Install();
     Manager<DeliveryDatabase>("DeliveryDatabase");
     ShopContent::Install(ShopContent::Read(ShopContent::TablePath()));
+    GoalContent::Install(GoalContent::Read(GoalContent::TablePath()));
     RoadContent::Install();
 }
 
