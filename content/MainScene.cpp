@@ -8,6 +8,7 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
@@ -260,6 +261,8 @@ Ui CreateUi() {
     BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
     DeliveryReportContent::Create(ui.Canvas);
+    DeliveryDialogsContent::CreateOverview(ui.Canvas);
+    DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);

@@ -156,6 +156,11 @@ void GoalManager::OnSuperchargeStarted(Building*) {}
 void GoalManager::OnSuperchargeFinished(Building*) {}
 void GoalManager::OnSpendCoins(int) {}
 void GoalManager::OnSpendGems(int) {}
+
+void GoalManager::OnOrderDelivery() {}
+
+void GoalManager::OnSpeedUpDelivery() {}
+
 void GoalManager::OnTappedExpansionCardBeachHouse() {}
 void GoalManager::OnTappedExpansionCardPettingZoo() {}
 void GoalManager::OnTappedExpansionCardThemePark() {}
