@@ -4,8 +4,10 @@
 #include "dialogs/DialogDeliveryTruckAsk.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/UICoins.h"
 #include "hud/UIController.h"
+#include "hud/UIFingerDrag.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -335,4 +337,16 @@ UICoins* HUDManager::FindCoinWidget() const {
 
 void HUDManager::ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) {
     DialogDeliveryTruckAsk::Show(truckType, truck, slot);
-}
+    void HUDManager::SetHelpingHandMode(int mode) {
+        if (HUDHelpingHand::Instance != nullptr) {
+            HUDHelpingHand::Instance->Mode = mode;
+        }
+    }
+
+    void HUDManager::ShowFingerDrag() {
+        UIFingerDrag::Show();
+    }
+
+    void HUDManager::HideFingerDrag() {
+        UIFingerDrag::Hide();
+    }

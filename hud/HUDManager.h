@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
+#include "progression/GoalHudPort.h"
 #include "progression/HudPort.h"
 #include "vehicles/DeliveryViewPort.h"
 
@@ -37,7 +38,7 @@ constexpr bool HasFlag(HudResources set, HudResources flag) {
 // loading indicator, 99 (and any mode without a row of its own) shows all of it. Owns the animated coin
 // and gem counters and the city's overall happiness. A scene singleton.
 class HUDManager : public platform::SceneSingleton<HUDManager, platform::Component, HudPort, RewardTargets,
-                                                   DeliveryViewPort> {
+                                                   DeliveryViewPort, GoalHudPort> {
 public:
     static constexpr int ModeShowAll = 99;
     static constexpr int ModeHideAll = 0;
@@ -124,6 +125,10 @@ public:
     platform::Transform* GetRewardTarget(RewardTarget kind) const override;
     // The order dialog of a waiting truck, or the countdown of the next automatic one.
     void ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) override;
+    // The tasks' pointing hand and finger-drag hint.
+    void SetHelpingHandMode(int mode) override;
+    void ShowFingerDrag() override;
+    void HideFingerDrag() override;
 
 protected:
     void Awake() override;

@@ -5,13 +5,10 @@
 
 class Vehicle;
 
-// What the delivery spawners ask of the view: the express-delivery panel while a reward truck is en route,
-// the deliveries button's new-truck animation, and the truck dialogs their buttons open.
+// What the delivery spawners ask of the view: the deliveries button's new-truck animation and the truck
+// dialogs their buttons open.
 class DeliveryViewPort : public platform::Port<DeliveryViewPort> {
 public:
-    virtual bool IsExpressDeliveryShowing() const { return false; }
-    virtual void ShowExpressDelivery(int /*slot*/) {}
-    virtual void CloseExpressDelivery(bool /*instant*/) {}
     virtual void PlayNewTruckAnimation() {}
     // The card reveal of a truck standing at its bay (null: the cards of an instant delivery).
     virtual void ShowRevealCards(EntityType /*truckType*/, Vehicle* /*truck*/) {}

@@ -10,6 +10,7 @@
 #include "platform/text/EnumNames.h"
 #include "vehicles/CitySession.h"
 #include "vehicles/DeliveryViewPort.h"
+#include "vehicles/ExpressDeliveryPort.h"
 #include "vehicles/Vehicle.h"
 
 namespace {
@@ -254,8 +255,8 @@ void SpawnerRewardDeliveries::RemoveVehicleFromArrivals(const Vehicle* vehicle) 
 
 void SpawnerRewardDeliveries::Update() {
     if (!CityRunning()) {
-        if (DeliveryViewPort::Get().IsExpressDeliveryShowing()) {
-            DeliveryViewPort::Get().CloseExpressDelivery(true);
+        if (ExpressDeliveryPort::Get().IsExpressDeliveryShowing()) {
+            ExpressDeliveryPort::Get().CloseExpressDelivery(true);
         }
         return;
     }
@@ -288,7 +289,7 @@ void SpawnerRewardDeliveries::UpdateSpawning() {
 }
 
 void SpawnerRewardDeliveries::UpdateHUD() {
-    DeliveryViewPort& view = DeliveryViewPort::Get();
+    ExpressDeliveryPort& view = ExpressDeliveryPort::Get();
     const int enRoute = GetEnRouteSlot();
     if (enRoute < 0) {
         if (view.IsExpressDeliveryShowing()) {

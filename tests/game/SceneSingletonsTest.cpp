@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourcesPreview.h"
 #include "content/ResourceAlertLink.h"
+#include "content/vehicles/DisasterLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -27,6 +28,7 @@
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
@@ -43,6 +45,7 @@
 #include "hud/UIButtonGoal.h"
 #include "hud/UICommand.h"
 #include "hud/UIController.h"
+#include "hud/UIFingerDrag.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
@@ -58,6 +61,7 @@
 #include "progression/Currency.h"
 #include "progression/DeliveryDatabase.h"
 #include "progression/DeliveryHistory.h"
+#include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
 #include "progression/ShopDatabase.h"
 #include "render/CameraController.h"
@@ -111,14 +115,17 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
+        Case<DisasterLink>("attempted to create more than one DisasterLink instance"),
         Case<Game>("attempted to create more than one Game instance"),
         Case<GameIntro>("attempted to create more than one GameIntro instance"),
         Case<GameLevelManager>("attempted to create more than one GameLevelManager instance"),
         Case<GameTime>("attempted to create more than one GameTime instance"),
         Case<GizmoDatabase>("attempted to create more than one GizmoDatabase instance"),
         Case<GizmoPlacement>("attempted to create more than one GizmoPlacement instance"),
+        Case<GoalDatabase>("attempted to create more than one GoalDatabase instance"),
         Case<GoalManager>("attempted to create more than one GoalManager instance"),
         Case<HUDAssistant>("attempted to create more than one HUDAssistant instance"),
+        Case<HUDHelpingHand>("attempted to create more than one HUDHelpingHand instance"),
         Case<HUDCitizenLeaving>("attempted to create more than one HUDCitizenLeaving instance"),
         Case<HUDExpressDelivery>("attempted to create more than one HUDExpressDelivery instance"),
         Case<HUDManager>("attempted to create more than one HUDManager instance"),
@@ -149,6 +156,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<SpawnerRewardDeliveries>("attempted to create more than one SpawnerRewardDeliveries instance"),
         Case<UIBackground>("attempted to create more than one UIBackground instance"),
         Case<UICommand>("attempted to create more than one UICommand instance"),
+        Case<UIFingerDrag>("attempted to create more than one UIFingerDrag instance"),
         Case<UIController>("attempted to create more than one UIController instance"),
         Case<UIInGameManager>("attempted to create more than one UIInGameManager instance"),
         Case<UIInGameManager3D>("attempted to create more than one UIInGameManager3D instance"),

@@ -3,6 +3,7 @@
 #include "buildings/ResourcesGainedPort.h"
 #include "platform/scene/Log.h"
 #include "vehicles/DeliveryFixture.h"
+#include "vehicles/ExpressDeliveryPort.h"
 
 #include <array>
 #include <functional>
@@ -43,6 +44,32 @@ public:
     bool DeployTruck(EntityType truckType, int slot, platform::Vector3, platform::SpritePtr) override {
         Flights.push_back({truckType, slot});
         return true;
+    }
+};
+
+// The express panel as the spawner drives it.
+class PanelJournal : public ExpressDeliveryPort {
+public:
+    int ShownSlot = -1;
+    std::vector<std::string> Calls;
+
+    PanelJournal() { Instance = this; }
+    ~PanelJournal() {
+        if (Instance == this) {
+            Instance = nullptr;
+        }
+    }
+    PanelJournal(const PanelJournal&) = delete;
+    PanelJournal& operator=(const PanelJournal&) = delete;
+
+    bool IsExpressDeliveryShowing() const override { return ShownSlot >= 0; }
+    void ShowExpressDelivery(int slot) override {
+        ShownSlot = slot;
+        Calls.push_back("show " + std::to_string(slot));
+    }
+    void CloseExpressDelivery(bool instant) override {
+        ShownSlot = -1;
+        Calls.push_back(instant ? "close instantly" : "close");
     }
 };
 
@@ -172,6 +199,22 @@ TEST_F(SpawnerRewardDeliveriesTest, WithoutAFlyInTheTruckLandsAtOnce) {
     EXPECT_EQ(spawner->SpawnToFreeSlot(EntityType::DeliveryTruckReward2), 0);
     EXPECT_EQ(spawner->GetSlotType(0), EntityType::DeliveryTruckReward2);
     EXPECT_EQ(spawner->GetFlyingTruck(0), EntityType::None);
+}
+
+TEST_F(SpawnerRewardDeliveriesTest, TheExpressPanelShowsWhileATruckIsEnRoute) {
+    PanelJournal panel;
+    spawner->AssignToFreeSlot(EntityType::DeliveryTruckReward1);
+    spawner->AssignToFreeSlot(EntityType::DeliveryTruckReward2);
+    spawner->TriggerEnRoute(1, false);
+    Engine().RunFrames(3);
+    SetNow(10000.0 + 900.0);
+    Engine().RunFrames(2);
+    spawner->TriggerEnRoute(0, false);
+    Engine().RunFrames(1);
+    m_city = Session{true, false, GameSlot::None, GameSlot::None, false};
+    Engine().RunFrames(1);
+    EXPECT_EQ(panel.Calls, (std::vector<std::string>{"show 1", "close", "show 0", "close instantly"}))
+        << "opened once for the truck en route, closed at its arrival, and at once outside a city";
 }
 
 struct RestoreCase {
