@@ -337,16 +337,18 @@ UICoins* HUDManager::FindCoinWidget() const {
 
 void HUDManager::ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) {
     DialogDeliveryTruckAsk::Show(truckType, truck, slot);
-    void HUDManager::SetHelpingHandMode(int mode) {
-        if (HUDHelpingHand::Instance != nullptr) {
-            HUDHelpingHand::Instance->Mode = mode;
-        }
-    }
+}
 
-    void HUDManager::ShowFingerDrag() {
-        UIFingerDrag::Show();
+void HUDManager::SetHelpingHandMode(int mode) {
+    if (HUDHelpingHand::Instance != nullptr) {
+        HUDHelpingHand::Instance->Mode = mode;
     }
+}
 
-    void HUDManager::HideFingerDrag() {
-        UIFingerDrag::Hide();
-    }
+void HUDManager::ShowFingerDrag() {
+    UIFingerDrag::Show();
+}
+
+void HUDManager::HideFingerDrag() {
+    UIFingerDrag::Hide();
+}

@@ -66,8 +66,6 @@ public:
     void OnSuperchargeFinished(Building* building);
     void OnSpendCoins(int amount);
     void OnSpendGems(int amount);
-    void OnOrderDelivery();
-    void OnSpeedUpDelivery();
     void OnTappedExpansionCardBeachHouse();
     void OnTappedExpansionCardPettingZoo();
     void OnTappedExpansionCardThemePark();
