@@ -30,6 +30,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/CommuteContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -162,7 +163,7 @@ void CreateWorldManagers() {
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<BuildingPlacement>("BuildingPlacement");
-    Manager<CommuteManager>("CommuteManager");
+    CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");

@@ -108,13 +108,15 @@ platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
             while (m_vehicleModel != nullptr && !m_vehicleModel->ReadyToLeave()) {
                 co_await platform::NextFrame{};
             }
-            while (m_roadLine != nullptr && HeldAtDeparture()) {
+            // Bounded: cars that hold each other at their driveways would otherwise never leave.
+            for (float waited = 0.0f; m_roadLine != nullptr && HeldAtDeparture() && waited < kDepartureWaitLimit;
+                 waited += 0.2f) {
                 co_await platform::Seconds{0.2f};
             }
         }
     } else if (m_distanceAlongLine == 0.0f && (HighwayComp() != nullptr || !LeavingOrAbsent(QueueComp()) ||
                                                !LeavingOrAbsent(DeliveryComp()))) {
-        while (IsRoadOccupied()) {
+        for (float waited = 0.0f; IsRoadOccupied() && waited < kDepartureWaitLimit; waited += 0.2f) {
             co_await platform::Seconds{0.2f};
         }
     }
@@ -220,6 +222,9 @@ void Vehicle::SetRoadLineSegment(const RoadLineSegment* segment, float distanceA
     const Vector2i newTile = segment != nullptr ? segment->TilePos() : Invalid::TilePos;
     if (!(newTile == m_tilePos)) {
         SetTilePos(newTile);
+    }
+    if (m_driveType == DriveType::Commute) {
+        CheckLikedBuildings(segment);
     }
     CheckDamagedRoad(segment);
     m_hasSegment = segment != nullptr;
