@@ -29,7 +29,7 @@ float GiveWay::CollisionSpeedScale(Vehicle& vehicle, float deltaTime) {
         return 1.0f;
     }
     const float collision = vehicle.CollisionSpeedScale();
-    StuckTimer = collision > 0.0f ? 0.0f : StuckTimer + deltaTime;
+    StuckTimer = collision > kHeldFactor ? 0.0f : StuckTimer + deltaTime;
     return collision;
 }
 

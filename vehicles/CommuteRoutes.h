@@ -23,6 +23,9 @@ namespace CommuteRoutes {
 struct GiveWay {
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kNoCollisionSeconds = 1.0f;
+    // Two cars closing in on each other slow down ever more without quite reaching 0: below this factor a
+    // car counts as held.
+    static constexpr float kHeldFactor = 0.02f;
 
     float StuckTimer = 0.0f;
     float NoCollisionTimer = 0.0f;
