@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VehicleFixture.h"
+#include "core/Session.h"
 #include "buildings/Building.h"
 #include "buildings/ParkingBay.h"
 #include "map/Road.h"
@@ -72,7 +73,13 @@ protected:
             platform::ConstructionScope scope;
             manager = platform::GameObject::Create("CommuteManager")->AddComponent<CommuteManager>();
         }
+        Session::SetCurrent(&m_city);
         Engine().RunFrame();
+    }
+
+    void TearDown() override {
+        Session::SetCurrent(nullptr);
+        VehicleFixture::TearDown();
     }
 
     // The map tests' table again, but the food workplace consumes power, so that power can cut it off.
@@ -144,6 +151,9 @@ protected:
     }
 
     CommuteManager* manager = nullptr;
+
+private:
+    Session m_city{false, false, GameSlot::User1, GameSlot::User1, false};
 };
 
 } // namespace vehicle_test
