@@ -109,8 +109,8 @@ platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
                 co_await platform::NextFrame{};
             }
             // Bounded: cars that hold each other at their driveways would otherwise never leave.
-            for (float waited = 0.0f; m_roadLine != nullptr && HeldAtDeparture() && waited < kDepartureWaitLimit;
-                 waited += 0.2f) {
+            for (float waited = 0.0f;
+                 m_roadLine != nullptr && HeldAtDeparture() && waited < kDepartureWaitLimit; waited += 0.2f) {
                 co_await platform::Seconds{0.2f};
             }
         }

@@ -58,7 +58,8 @@ TEST_F(CitizenHappinessTest, TheActiveCountFollowsPowerAndFoodAndARiseResetsTheT
         {"a rise from 1 to 2 resets the timer", false, true, true, 1, 2, 2, 0.0f},
         {"hungry with a home counts 1 and keeps the last count", true, true, true, 2, 1, 2, 40.0f},
         {"hungry without a home counts 0", true, false, true, 2, 0, 2, 40.0f},
-        {"fed again after hunger: no rise over the stored count, no reset", false, true, true, 2, 2, 2, 40.0f},
+        {"fed again after hunger: no rise over the stored count, no reset", false, true, true, 2, 2, 2,
+         40.0f},
     };
     for (const Row& row : rows) {
         Vehicle* car = Vehicle::Spawn(EntityType::Citizen0_1, Vehicle::DriveType::Commute);

@@ -64,10 +64,10 @@ TEST_F(CommuteComponentTest, TheRouteVariantFollowsWhereTheCarStandsAndWhetherIt
          Spoil::Nothing, End::None, End::None, Status::Ok},
         {"on the street, usable workplace: from where it stands", Stand::OnStreet, WRPType::Work,
          Spoil::Nothing, End::Road, End::Driveway, Status::Ok},
-        {"on the street, fire at the workplace: random drive", Stand::OnStreet, WRPType::Work, Spoil::Disaster,
-         End::Road, End::Road, Status::DisasterAtBuilding},
-        {"on the street, no leisure building at all", Stand::OnStreet, WRPType::Play, Spoil::Nothing, End::Road,
-         End::Road, Status::NoBuilding},
+        {"on the street, fire at the workplace: random drive", Stand::OnStreet, WRPType::Work,
+         Spoil::Disaster, End::Road, End::Road, Status::DisasterAtBuilding},
+        {"on the street, no leisure building at all", Stand::OnStreet, WRPType::Play, Spoil::Nothing,
+         End::Road, End::Road, Status::NoBuilding},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -178,9 +178,10 @@ TEST_F(CommuteComponentTest, ACarWithNoRoadRetriesAtTheDepartureDelayNotEveryFra
     const size_t tries = log.Count(platform::LogLevel::Warning);
     EXPECT_GE(tries, 3u) << "retries every 0.5 to 1 s";
     EXPECT_LE(tries, 8u) << "not every frame";
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
-                             "vehicle [" + std::to_string(car->m_spawnId) +
-                                 "] GeneratePath_RandomToBuilding failed - no suitable start tile (3 attempts)"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Warning,
+                     "vehicle [" + std::to_string(car->m_spawnId) +
+                         "] GeneratePath_RandomToBuilding failed - no suitable start tile (3 attempts)"));
 }
 
 TEST_F(CommuteComponentTest, TwoCarsNoseToNoseInOneLaneGetPastEachOtherWithinTheBound) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VehicleFixture.h"
-#include "core/Session.h"
 #include "buildings/Building.h"
 #include "buildings/ParkingBay.h"
+#include "core/Session.h"
 #include "map/Road.h"
 #include "map/RoadLine.h"
 #include "map/RoadLineSegment.h"
@@ -36,7 +36,9 @@ public:
         Calls.push_back("remove " + std::to_string(vehicle.m_spawnId));
         std::erase(Pending, &vehicle);
     }
-    void ShowLeaving(Vehicle& vehicle) override { Calls.push_back("show " + std::to_string(vehicle.m_spawnId)); }
+    void ShowLeaving(Vehicle& vehicle) override {
+        Calls.push_back("show " + std::to_string(vehicle.m_spawnId));
+    }
     void RemoveLeaving(Vehicle& vehicle) override {
         Calls.push_back("hide " + std::to_string(vehicle.m_spawnId));
     }
@@ -73,12 +75,15 @@ protected:
             platform::ConstructionScope scope;
             manager = platform::GameObject::Create("CommuteManager")->AddComponent<CommuteManager>();
         }
-        Session::SetCurrent(&m_city);
+        // Inside a city: neither the title screen nor the intro (the running session's flags, put back
+        // after).
+        m_savedSession = Session::Current();
+        Session::Current() = Session(false, false, GameSlot::User1, GameSlot::User1, false);
         Engine().RunFrame();
     }
 
     void TearDown() override {
-        Session::SetCurrent(nullptr);
+        Session::Current() = m_savedSession;
         VehicleFixture::TearDown();
     }
 
@@ -96,7 +101,8 @@ protected:
             data->m_tileSizeY = row.SizeY;
             data->m_resourceType = row.Resource;
             data->m_title = platform::EnumToString(row.Type);
-            auto* level = platform::GameObject::Create("Level1", data->GetTransform())->AddComponent<BuildingLevel>();
+            auto* level =
+                platform::GameObject::Create("Level1", data->GetTransform())->AddComponent<BuildingLevel>();
             if (row.Type == EntityType::WorkplaceFood1) {
                 level->m_resourceDemand.m_powerRequirement = 1;
             }
@@ -122,14 +128,18 @@ protected:
         return building;
     }
 
-    CommuteComponent* Commute(Vehicle* vehicle) { return static_cast<CommuteComponent*>(vehicle->CommuteComp()); }
+    CommuteComponent* Commute(Vehicle* vehicle) {
+        return static_cast<CommuteComponent*>(vehicle->CommuteComp());
+    }
 
     // Stands the car on the last tile of a short route along the street toward +x, ending at x.
     void StandOnStreet(Vehicle* vehicle, int x) {
         std::vector<TileData> records;
         for (int tx = x - 2; tx <= x; ++tx) {
-            records.push_back({{tx, kStreetY}, RoadLineSegment::GetInPoint({1, 0}),
-                               RoadLineSegment::GetOutPoint({1, 0}), false});
+            records.push_back({{tx, kStreetY},
+                               RoadLineSegment::GetInPoint({1, 0}),
+                               RoadLineSegment::GetOutPoint({1, 0}),
+                               false});
         }
         vehicle->SetRoadLine(RoadLine::Create(records));
         vehicle->m_distanceAlongLine = vehicle->GetRoadLine()->TotalDistance() - 0.5f;
@@ -140,9 +150,9 @@ protected:
     void ParkAt(Vehicle* vehicle, Building* building) {
         const ParkingBay* bay = building->GetParkingBay(vehicle);
         ASSERT_NE(bay, nullptr);
-        std::vector<TileData> records{{bay->RoadTilePos(), RoadLineSegment::GetInPoint({1, 0}),
-                                       bay->RoadEdgePointToDriveway(), false},
-                                      CommuteRoutes::DrivewayIn(*bay)};
+        std::vector<TileData> records{
+            {bay->RoadTilePos(), RoadLineSegment::GetInPoint({1, 0}), bay->RoadEdgePointToDriveway(), false},
+            CommuteRoutes::DrivewayIn(*bay)};
         vehicle->SetRoadLine(RoadLine::Create(records));
         ASSERT_NE(vehicle->GetRoadLine(), nullptr);
         vehicle->m_distanceAlongLine = vehicle->GetRoadLine()->TotalDistance();
@@ -153,7 +163,7 @@ protected:
     CommuteManager* manager = nullptr;
 
 private:
-    Session m_city{false, false, GameSlot::User1, GameSlot::User1, false};
+    Session m_savedSession;
 };
 
 } // namespace vehicle_test

@@ -72,13 +72,22 @@ TEST_F(CommuteRoutesTest, ACarStartsFromWhereItStandsBackwardsAheadOrWithAUTurn)
     };
     const std::vector<Row> rows = {
         {"in a driveway with the road behind: backs out",
-         RoadLineSegment(0.0f, {60, 75}, P::N1, P::S1, true), CommuteRoutes::CurrentStart::Kind::Reverse,
-         {60, 76}, 0.7f, "#tiles = 1\n0: tilePos=(60, 75) inPoint=S1 outPoint=N1 isDriveway=True\n"},
-        {"on the street with road ahead: drives on", RoadLineSegment(0.0f, {62, 76}, eastIn, eastOut, false),
-         CommuteRoutes::CurrentStart::Kind::Ahead, {63, 76}, 0.3f,
+         RoadLineSegment(0.0f, {60, 75}, P::N1, P::S1, true),
+         CommuteRoutes::CurrentStart::Kind::Reverse,
+         {60, 76},
+         0.7f,
+         "#tiles = 1\n0: tilePos=(60, 75) inPoint=S1 outPoint=N1 isDriveway=True\n"},
+        {"on the street with road ahead: drives on",
+         RoadLineSegment(0.0f, {62, 76}, eastIn, eastOut, false),
+         CommuteRoutes::CurrentStart::Kind::Ahead,
+         {63, 76},
+         0.3f,
          "#tiles = 1\n0: tilePos=(62, 76) inPoint=W0 outPoint=E0 isDriveway=False\n"},
-        {"at the street's dead end: turns on the tile after", RoadLineSegment(0.0f, {64, 76}, eastIn, eastOut, false),
-         CommuteRoutes::CurrentStart::Kind::UTurn, {64, 76}, 0.3f,
+        {"at the street's dead end: turns on the tile after",
+         RoadLineSegment(0.0f, {64, 76}, eastIn, eastOut, false),
+         CommuteRoutes::CurrentStart::Kind::UTurn,
+         {64, 76},
+         0.3f,
          "#tiles = 2\n0: tilePos=(64, 76) inPoint=W0 outPoint=E0 isDriveway=False\n"
          "1: tilePos=(65, 76) inPoint=W0 outPoint=W1 isDriveway=False\n"},
     };
