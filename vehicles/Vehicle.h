@@ -14,6 +14,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
+#include "platform/ui/Sprite.h"
 #include "vehicles/VehicleComponent.h"
 #include "vehicles/VehicleRecord.h"
 
@@ -287,6 +288,7 @@ private:
     void UpdateSpeed(float deltaTime);
     void AdvanceAlongRoute(float deltaTime);
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
+    bool WithinReach(const Vehicle& other, platform::Vector2 start) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
     platform::Routine StartPathDelayed(WRPType commuteTarget);
     bool HeldAtDeparture() const;
@@ -301,6 +303,8 @@ private:
     void ReleaseLeavingSlot();
     void UpdateHappinessFeedback(int direction, float deltaTime);
     void UpdateWarningBubble();
+    void SetBubble(platform::Component& widget, platform::SpritePtr sprite, platform::SpritePtr sub,
+                   bool shown = false);
     bool CheckLikedDriving(Vector2i tile);
     bool CheckLikedParked(const Building& parked);
     void OnLikedBuildingMet(bool parked);
@@ -326,6 +330,13 @@ private:
     Vector2i m_tilePos = Invalid::TilePos;
     WRPType m_lastCommuteTarget = WRPType::None;
     bool m_despawned = false;
+    // The thought bubble last put on the info widget.
+    struct Bubble {
+        bool Shown = false;
+        platform::SpritePtr Sprite;
+        platform::SpritePtr Sub;
+    };
+    Bubble m_bubble;
     // Saved past its leave time: leaves at its first frame step.
     bool m_leaveOnLoad = false;
 

@@ -362,6 +362,20 @@ void Vehicle::UpdateHappinessFeedback(int direction, float deltaTime) {
     }
 }
 
+// The widget is told only when the bubble changes.
+void Vehicle::SetBubble(platform::Component& widget, platform::SpritePtr sprite, platform::SpritePtr sub,
+                        bool shown) {
+    if (shown == m_bubble.Shown && sprite == m_bubble.Sprite && sub == m_bubble.Sub) {
+        return;
+    }
+    m_bubble = {shown, sprite, sub};
+    if (shown) {
+        VehicleInfoPort::Get().ShowThoughtBubble(widget, sprite, sub);
+    } else {
+        VehicleInfoPort::Get().HideCollect(widget);
+    }
+}
+
 void Vehicle::UpdateWarningBubble() {
     platform::Component* widget = m_uiInfo.Get();
     if (widget == nullptr) {
@@ -375,7 +389,7 @@ void Vehicle::UpdateWarningBubble() {
     const CommuteManager* manager = CommuteManager::Instance;
     if (m_driveType != DriveType::Commute || editing || CitizenMoodPort::Get().IsCitizenDialogOpen() ||
         manager == nullptr || (ParkedAtBuilding() != nullptr && !citizenShown)) {
-        info.HideCollect(*widget);
+        SetBubble(*widget, nullptr, nullptr);
         return;
     }
     const CommuteManager::StatusSprites& sprites = manager->m_statusSprites;
@@ -404,11 +418,11 @@ void Vehicle::UpdateWarningBubble() {
         if (building != nullptr) {
             sub = !building->IsConnectedToCity ? sprites.BrokenRoad : sprites.NoPowerAtTarget;
         }
-        info.ShowThoughtBubble(*widget, sprite, sub);
+        SetBubble(*widget, sprite, sub, true);
     } else if (m_foodLevelMain <= 0.0f) {
-        info.ShowThoughtBubble(*widget, sprites.NoFood, nullptr);
+        SetBubble(*widget, sprites.NoFood, nullptr, true);
     } else {
-        info.HideCollect(*widget);
+        SetBubble(*widget, nullptr, nullptr);
     }
     if (citizenShown) {
         const platform::Vector2 height = ExtentsY();

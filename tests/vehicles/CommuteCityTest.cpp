@@ -46,11 +46,11 @@ protected:
         // Fed and powered whatever the town produces: what is under test is the commute.
         Resource::Instance->InfiniteFood = true;
         Resource::Instance->InfinitePower = true;
-        for (const auto& [type, tile] : std::vector<std::pair<EntityType, Vector2i>>{
-                 {EntityType::House1, {64, 81}},
-                 {EntityType::House2, {62, 81}},
-                 {EntityType::Recreation1, {67, 81}},
-                 {EntityType::WorkplaceRoad1, {69, 80}}}) {
+        for (const auto& [type, tile] :
+             std::vector<std::pair<EntityType, Vector2i>>{{EntityType::House1, {64, 81}},
+                                                          {EntityType::House2, {62, 81}},
+                                                          {EntityType::Recreation1, {67, 81}},
+                                                          {EntityType::WorkplaceRoad1, {69, 80}}}) {
             ASSERT_NE(PlaceFromShop(scenario, type, tile), nullptr) << platform::EnumToString(type);
         }
         // The last placement leaves its status dialog open, which would hold every alert back.
@@ -123,10 +123,12 @@ TEST_F(CommuteCityTest, AnUnhappyCitizenIsWarnedThenLeavesThroughTheHighway) {
         unhappy->m_buildSpawnIdWork = -1;
         unhappy->m_unHappyTimer = unhappy->GetTargetWarningTime() - 0.5f;
     });
-    ASSERT_TRUE(scenario.RunUntil([&] { return unhappy != nullptr && unhappy->IsLeaving(); }, 60 * 60)) << "the alert came up";
+    ASSERT_TRUE(scenario.RunUntil([&] { return unhappy != nullptr && unhappy->IsLeaving(); }, 60 * 60))
+        << "the alert came up";
     EXPECT_EQ(unhappy->m_driveType, Vehicle::DriveType::Commute) << "warned, not gone yet";
-    ASSERT_TRUE(scenario.RunUntil([&] { return unhappy == nullptr || unhappy->m_driveType == Vehicle::DriveType::LeaveCity; },
-                                  60 * 60));
+    ASSERT_TRUE(scenario.RunUntil(
+        [&] { return unhappy == nullptr || unhappy->m_driveType == Vehicle::DriveType::LeaveCity; },
+        60 * 60));
     bool onHighway = false;
     ASSERT_TRUE(scenario.RunUntil(
         [&] {
