@@ -8,11 +8,17 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
+#include "content/dialogs/LevelUpContent.h"
+#include "content/dialogs/PopulationContent.h"
+#include "content/dialogs/SessionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
+#include "content/dialogs/WelcomeBackContent.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
+#include "content/goals/GoalContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/PlacementHudContent.h"
@@ -39,12 +45,6 @@
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
-#include "dialogs/DialogDeliveryReport.h"
-#include "dialogs/DialogGameFinished.h"
-#include "dialogs/DialogInactiveQuit.h"
-#include "dialogs/DialogLevelUp.h"
-#include "dialogs/DialogPopulation.h"
-#include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
@@ -149,6 +149,7 @@ void CreateDatabases() {
     VehicleTable::Install();
     Manager<DeliveryDatabase>("DeliveryDatabase");
     ShopContent::Install(ShopContent::Read(ShopContent::TablePath()));
+    GoalContent::Install(GoalContent::Read(GoalContent::TablePath()));
     RoadContent::Install();
 }
 
@@ -257,15 +258,16 @@ Ui CreateUi() {
     ShopScreenContent::Create(ui.Canvas);
     BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
-    UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
+    DeliveryReportContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
-    UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);
-    UiManager<DialogPopulation>("DialogPopulation", ui.Canvas);
+    LevelUpContent::Create(ui.Canvas);
+    PopulationContent::Create(ui.Canvas);
     SuperchargeContent::Create(ui.Canvas);
-    UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
-    UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
-    UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
+    WelcomeBackContent::Create(ui.Canvas);
+    SessionDialogsContent::CreateGameFinished(ui.Canvas);
+    SessionDialogsContent::CreateInactiveQuit(ui.Canvas);
+    SessionDialogsContent::CreateOptions(ui.Canvas);
     ui.TitleScreen = MenuContent::CreateMenus(ui.Canvas);
     ui.DebugText = UiText("DebugText", ui.Canvas);
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);

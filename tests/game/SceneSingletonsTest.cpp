@@ -59,6 +59,7 @@
 #include "progression/Currency.h"
 #include "progression/DeliveryDatabase.h"
 #include "progression/DeliveryHistory.h"
+#include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
 #include "progression/ShopDatabase.h"
 #include "render/CameraController.h"
@@ -118,6 +119,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<GameTime>("attempted to create more than one GameTime instance"),
         Case<GizmoDatabase>("attempted to create more than one GizmoDatabase instance"),
         Case<GizmoPlacement>("attempted to create more than one GizmoPlacement instance"),
+        Case<GoalDatabase>("attempted to create more than one GoalDatabase instance"),
         Case<GoalManager>("attempted to create more than one GoalManager instance"),
         Case<HUDAssistant>("attempted to create more than one HUDAssistant instance"),
         Case<HUDCitizenLeaving>("attempted to create more than one HUDCitizenLeaving instance"),
