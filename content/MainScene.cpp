@@ -19,6 +19,7 @@
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
 #include "content/goals/GoalContent.h"
+#include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/PlacementHudContent.h"
@@ -37,6 +38,7 @@
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
 #include "content/vehicles/CommuteContent.h"
+#include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -52,7 +54,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDAssistant.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
@@ -84,7 +85,6 @@
 #include "services/VPAnalyticsEngine.h"
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
-#include "vehicles/DisasterManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -168,7 +168,6 @@ void CreateWorldManagers() {
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
-    Manager<DisasterManager>("DisasterManager");
 }
 
 void CreateProgression() {
@@ -248,7 +247,7 @@ Ui CreateUi() {
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
-    UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
+    AssistantContent::Create(ui.Canvas, hud.Manager);
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
@@ -296,6 +295,8 @@ void GameScenes::AssembleMainScene() {
     CreateWorldManagers();
     CreateProgression();
     CameraController* rig = CreateCameraAndEffects();
+    // After the materials: the saucer's parts take theirs as they are made.
+    DisasterContent::Install();
     const Ui ui = CreateUi();
     CreateScreenFade(*rig, ui.Canvas);
     LightingContent::Install(*gameTime, ui.ClockParent);

@@ -4,6 +4,7 @@
 #include "buildings/ResourcesPreview.h"
 #include "content/ResourceAlertLink.h"
 #include "content/vehicles/CitizenMoodLink.h"
+#include "content/vehicles/DisasterLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -28,6 +29,7 @@
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
@@ -44,6 +46,7 @@
 #include "hud/UIButtonGoal.h"
 #include "hud/UICommand.h"
 #include "hud/UIController.h"
+#include "hud/UIFingerDrag.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
@@ -113,6 +116,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
+        Case<DisasterLink>("attempted to create more than one DisasterLink instance"),
         Case<Game>("attempted to create more than one Game instance"),
         Case<GameIntro>("attempted to create more than one GameIntro instance"),
         Case<GameLevelManager>("attempted to create more than one GameLevelManager instance"),
@@ -122,6 +126,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<GoalDatabase>("attempted to create more than one GoalDatabase instance"),
         Case<GoalManager>("attempted to create more than one GoalManager instance"),
         Case<HUDAssistant>("attempted to create more than one HUDAssistant instance"),
+        Case<HUDHelpingHand>("attempted to create more than one HUDHelpingHand instance"),
         Case<HUDCitizenLeaving>("attempted to create more than one HUDCitizenLeaving instance"),
         Case<HUDExpressDelivery>("attempted to create more than one HUDExpressDelivery instance"),
         Case<HUDManager>("attempted to create more than one HUDManager instance"),
@@ -151,6 +156,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<SpawnerRewardDeliveries>("attempted to create more than one SpawnerRewardDeliveries instance"),
         Case<UIBackground>("attempted to create more than one UIBackground instance"),
         Case<UICommand>("attempted to create more than one UICommand instance"),
+        Case<UIFingerDrag>("attempted to create more than one UIFingerDrag instance"),
         Case<UIController>("attempted to create more than one UIController instance"),
         Case<UIInGameManager>("attempted to create more than one UIInGameManager instance"),
         Case<UIInGameManager3D>("attempted to create more than one UIInGameManager3D instance"),
