@@ -39,6 +39,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/CommuteContent.h"
 #include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -166,7 +167,7 @@ void CreateWorldManagers() {
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<BuildingPlacement>("BuildingPlacement");
-    Manager<CommuteManager>("CommuteManager");
+    CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
