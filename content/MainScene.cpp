@@ -30,6 +30,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/CitizenArrivalsTable.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -163,7 +164,7 @@ void CreateWorldManagers() {
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");
-    Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
+    CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
     Manager<DisasterManager>("DisasterManager");
