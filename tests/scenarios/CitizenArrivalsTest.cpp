@@ -85,6 +85,58 @@ TEST(CitizenArrivalsTest, InNormalModeThreeCarsQueueAtTheGateWithinTheTablesTime
     ASSERT_NE(front->m_newCitizenSprite, nullptr);
 }
 
+// Cars placed at the gate as a load does stand at their places at once; turning the front one away sends
+// it off the map and moves the others up one place each.
+TEST(CitizenArrivalsTest, CarsSnappedToTheGateStandAtTheirPlacesAndMoveUpWhenTheFrontCarIsTurnedAway) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
+    scenario.RunFrameCalling([&] {
+        for (EntityType type : {EntityType::Citizen0_1, EntityType::Citizen0_2, EntityType::Citizen0_3}) {
+            ASSERT_GE(spawner.Spawn(type, true), 0);
+        }
+    });
+    ASSERT_EQ(spawner.NumQueuedCars(), 3);
+    bool onHighway = false;
+    scenario.RunUntil(
+        [&] {
+            for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
+                onHighway = onHighway || (ref->IsPlacedInWorld() && ref->IsOnHighway());
+            }
+            return false;
+        },
+        30);
+    EXPECT_FALSE(onHighway) << "no drive in along the highway";
+    std::vector<float> before;
+    std::vector<Vehicle*> queue;
+    for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
+        queue.push_back(ref.Get());
+    }
+    ASSERT_EQ(queue.size(), 3u);
+    for (Vehicle* car : queue) {
+        const float total = car->GetRoadLine()->TotalDistance();
+        before.push_back(total - car->m_distanceAlongLine);
+        EXPECT_FALSE(car->IsDriving);
+    }
+    EXPECT_NEAR(before[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(before[1], 1.8f, 1e-4f);
+    EXPECT_NEAR(before[2], 3.6f, 1e-4f);
+
+    const platform::Ref<Vehicle> leaving(queue[0]);
+    scenario.RunFrameCalling([&] {
+        queue[0]->SendMessage(VehicleMessage::LeaveCity);
+        queue[0]->SendMessage(VehicleMessage::LeaveCity);
+    });
+    EXPECT_EQ(spawner.NumQueuedCars(), 2);
+    EXPECT_EQ(spawner.FrontOfQueue(), queue[1]);
+    EXPECT_EQ(QueueOf(*queue[2])->QueuePosition(), 1);
+    ASSERT_TRUE(scenario.RunUntil([&] { return !queue[1]->IsDriving && !queue[2]->IsDriving; }, 600));
+    EXPECT_NEAR(queue[1]->GetRoadLine()->TotalDistance() - queue[1]->m_distanceAlongLine, 0.0f, 1e-4f);
+    EXPECT_NEAR(queue[2]->GetRoadLine()->TotalDistance() - queue[2]->m_distanceAlongLine, 1.8f, 1e-4f);
+    ASSERT_TRUE(scenario.RunUntil([&] { return leaving.Get() == nullptr; }, 60 * 30)) << "gone off the map";
+}
+
 // The delivery buildings of a new city: a reward truck drives in from the highway and parks in bay 0 of the
 // building over (62, 86); its icon shows only once it stands there.
 TEST(CitizenArrivalsTest, ARewardTruckDrivesFromTheHighwayIntoItsBayAndOnlyThenShowsItsIcon) {
