@@ -48,27 +48,14 @@ ResourceCity& Resource::City() {
     return m_city != nullptr ? *m_city : m_mapCity;
 }
 
-void Resource::Start() {
-    InitHUD();
-}
+void Resource::Start() {}
 
-void Resource::InitHUD() {
-    // Once per HUD: the stand-in has nothing to set up, and a HUD that appears later still gets its bars.
-    ResourceHudPort& hud = ResourceHudPort::Get();
-    if (&hud == m_initialisedHud) {
-        return;
-    }
-    hud.InitBars();
-    m_initialisedHud = &hud;
-}
-
-void Resource::MoveBar(ResourceType type, int value, bool instant) {
-    ResourceHudPort::Get().MoveBarTo(type, value, instant);
+void Resource::NotifyStock(ResourceType type, StockChange change) {
+    ResourceHudPort::Get().StockChanged(type, change);
 }
 
 void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePower, int storageFood,
                     int storageRoads) {
-    InitHUD();
     // A saved negative storage would make the level's clamp range empty.
     m_storagePower = std::max(storagePower, 0);
     m_storageFood = std::max(storageFood, 0);
@@ -77,12 +64,12 @@ void Resource::Init(int levelPower, int levelFood, int levelRoads, int storagePo
     m_levelFood = std::clamp(levelFood, 0, m_storageFood);
     m_levelRoads = std::clamp(levelRoads, 0, m_storageRoads);
     for (ResourceType type : kStocked) {
-        ResourceHudPort::Get().SetBarMaximum(type, StorageOf(type));
-        MoveBar(type, GetLevel(type), false);
+        NotifyStock(type, StockChange::Counted);
     }
     ClearInfiniteSupplies();
     m_supplyAndDemandInitialised = false;
-    ResourceHudPort::Get().HideStatuses();
+    m_statusText = {};
+    ResourceHudPort::Get().StatusChanged();
     ResetAlerts();
     Reset();
 }
@@ -220,11 +207,11 @@ void Resource::DirectAdd(ResourceType type, int amount, bool instant) {
     }
     const int storage = StorageOf(type);
     *level = static_cast<int>(std::clamp<int64_t>(int64_t{*level} + amount, 0, storage));
-    MoveBar(type, *level, instant);
     if (amount <= 0) {
+        NotifyStock(type, instant ? StockChange::Jumped : StockChange::Counted);
         return;
     }
-    ResourceHudPort::Get().PlayGain(type);
+    NotifyStock(type, instant ? StockChange::CreditedAtOnce : StockChange::Credited);
     if (GoalManager::Instance != nullptr) {
         const float percent =
             storage > 0 ? static_cast<float>(*level) * 100.0f / static_cast<float>(storage) : 0.0f;
@@ -238,9 +225,8 @@ void Resource::Remove(ResourceType type, int amount, platform::Vector3 worldPos)
     if (level == nullptr) {
         return;
     }
-    ResourceHudPort::Get().PlayWarning(type);
     *level = static_cast<int>(std::clamp<int64_t>(int64_t{*level} - amount, 0, StorageOf(type)));
-    MoveBar(type, *level, false);
+    NotifyStock(type, StockChange::Debited);
 }
 
 void Resource::AutoFill(float fraction) {
@@ -250,7 +236,7 @@ void Resource::AutoFill(float fraction) {
         const int target = static_cast<int>(std::ceil(f * static_cast<float>(StorageOf(type))));
         if (*level < target) {
             *level = std::min(target, StorageOf(type));
-            MoveBar(type, *level, false);
+            NotifyStock(type, StockChange::Counted);
         }
     }
 }

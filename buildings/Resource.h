@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class ResourceHudPort;
+enum class StockChange : int32_t;
 class Road;
 
 // The power, food and roads economy: stocks and storage capacities, supply and demand, credits and debits,
@@ -128,7 +128,6 @@ public:
     // Where supply and demand are read from and allocated to; null restores the scene's map.
     void SetCity(ResourceCity* city) { m_city = city; }
 
-    void InitHUD();
     void UpdateUsageStatus(float oldPower, float newPower, float oldFood, float newFood, float oldRoads,
                            float newRoads);
     void UpdateStorageStatus(int oldPower, int newPower, int oldFood, int newFood, int oldRoads,
@@ -139,8 +138,14 @@ public:
     // Run by the scheduler when the alert's task fires.
     void AlertCallback();
     const std::string& GetMessage(AlertType alertType) const;
-    void SetGraphNotch(ResourceType type, int notchValue, int fullRange);
-    void SetGraphNotch(ResourceType type, float ratio);
+    // Where the requirement notch sits on a bar of fullRange, as a fraction 0 .. 1 of its width.
+    static float NotchRatio(int notchValue, int fullRange);
+    // The stock's requirement over its storage; 0 for types without a stock.
+    float NotchRatio(ResourceType type) const;
+    // The bar's status line ("Demand increased", ...); empty when none is shown.
+    const std::string& StatusText(ResourceType type) const;
+    // The bar's debug line: stock, storage, requirement and rates.
+    std::string DebugLine(ResourceType type) const;
     // Test features only.
     void DebugAddPower();
     void DebugAddFood();
@@ -227,16 +232,13 @@ private:
                               const int required[3]);
     int* LevelOf(ResourceType type);
     int StorageOf(ResourceType type) const;
-    void MoveBar(ResourceType type, int value, bool instant);
+    void NotifyStock(ResourceType type, StockChange change);
     void DebugAdd(ResourceType type);
     void ResetAlerts();
     void UpdateConsumption(float dt);
     void UpdateAlerts(float dt);
     void RaiseLowAll();
     void RunAlertClock(float dt);
-    void UpdateBarGraphs();
-    void UpdateDebugLines();
-    void UpdateNotches();
     void ShowStatusLine(ResourceType type, const char* text);
     void RestartStatusClear();
     platform::Routine ClearStatusLines();
@@ -264,8 +266,8 @@ private:
     float m_powerLossTime = 0.0f;
     // Per ResourceType from Power to Attraction.
     std::array<int, 4> m_pending{};
-    // Only compared, never called: which HUD's bars were set up.
-    const ResourceHudPort* m_initialisedHud = nullptr;
+    // Per stocked ResourceType: the status line the bar shows.
+    std::array<std::string, 3> m_statusText;
     bool m_supplyAndDemandInitialised = false;
     std::string m_lastSupplyLine;
     int m_levelPower = 0;

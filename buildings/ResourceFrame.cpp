@@ -71,19 +71,15 @@ ResourceHudPort& Hud() {
 void Resource::Update() {
     const Session& session = Session::Current();
     if (session.IsTitleScreen() || session.IsGameIntro()) {
-        Hud().SetBarsVisible(false);
         AllocateResourcesToBuildings();
         return;
     }
     const float dt = platform::Time::DeltaTime();
     UpdateConsumption(dt);
     UpdateAlerts(dt);
-    UpdateBarGraphs();
     AllocateResourcesToBuildings();
     AllocateResourcesToVehicles();
     AllocateResourcesToRoads();
-    UpdateDebugLines();
-    UpdateNotches();
 }
 
 void Resource::UpdateConsumption(float dt) {
@@ -105,7 +101,7 @@ void Resource::UpdateConsumption(float dt) {
         if (whole >= 1.0f) {
             const int taken = static_cast<int>(std::min(whole, static_cast<float>(stock.Level)));
             stock.Level -= taken;
-            MoveBar(stock.Type, stock.Level, false);
+            NotifyStock(stock.Type, StockChange::Counted);
             // All of it leaves the accumulator, so an empty stock builds up no debt.
             stock.Consume -= whole;
         }
@@ -220,57 +216,51 @@ const std::string& Resource::GetMessage(AlertType alertType) const {
     }
 }
 
-void Resource::UpdateBarGraphs() {
-    Hud().UpdateBars();
-    for (int slot = 0; slot < 3; ++slot) {
-        const Stock stock = StockAt(slot);
-        if (!Hud().IsWarningPlaying(stock.Type)) {
-            Hud().ShowRequirementMet(stock.Type, stock.HaveRequired);
-        }
-    }
+namespace {
+
+bool IsStocked(ResourceType type) {
+    return type == ResourceType::Power || type == ResourceType::Food || type == ResourceType::Roads;
 }
 
-void Resource::UpdateDebugLines() {
-    for (int slot = 0; slot < 3; ++slot) {
-        const Stock stock = StockAt(slot);
-        if (!Hud().ShowDebugLine(stock.Type)) {
-            continue;
-        }
-        const float make = slot == 0   ? m_maxProduceRatePower
-                           : slot == 1 ? m_maxProduceRateFood
-                                       : m_maxProduceRateRoads;
-        Hud().SetDebugLine(stock.Type,
-                           platform::Format("{0}/{1} req={2}\nmake={3:0.00}/s use={4:0.00}/s", stock.Level,
-                                            stock.Storage, stock.Required, make, stock.ConsumeRate));
-    }
-}
+} // namespace
 
-void Resource::UpdateNotches() {
-    for (int slot = 0; slot < 3; ++slot) {
-        const Stock stock = StockAt(slot);
-        SetGraphNotch(stock.Type, stock.Required, stock.Storage);
-    }
-}
-
-void Resource::SetGraphNotch(ResourceType type, int notchValue, int fullRange) {
-    float ratio = 0.0f;
+float Resource::NotchRatio(int notchValue, int fullRange) {
     if (fullRange >= 1) {
-        ratio = static_cast<float>(notchValue) / static_cast<float>(fullRange);
-    } else if (notchValue >= 1) {
-        ratio = 1.0f;
+        return std::clamp(static_cast<float>(notchValue) / static_cast<float>(fullRange), 0.0f, 1.0f);
     }
-    SetGraphNotch(type, ratio);
+    return notchValue >= 1 ? 1.0f : 0.0f;
 }
 
-void Resource::SetGraphNotch(ResourceType type, float ratio) {
-    if (type != ResourceType::Power && type != ResourceType::Food && type != ResourceType::Roads) {
-        return;
+float Resource::NotchRatio(ResourceType type) const {
+    if (!IsStocked(type)) {
+        return 0.0f;
     }
-    Hud().SetNotch(type, std::isnan(ratio) ? 0.0f : std::clamp(ratio, 0.0f, 1.0f));
+    const Stock stock = const_cast<Resource*>(this)->StockOf(type);
+    return NotchRatio(stock.Required, stock.Storage);
+}
+
+const std::string& Resource::StatusText(ResourceType type) const {
+    static const std::string kNone;
+    return IsStocked(type) ? m_statusText[static_cast<size_t>(type)] : kNone;
+}
+
+std::string Resource::DebugLine(ResourceType type) const {
+    if (!IsStocked(type)) {
+        return {};
+    }
+    const Stock stock = const_cast<Resource*>(this)->StockOf(type);
+    const float make = type == ResourceType::Power  ? m_maxProduceRatePower
+                       : type == ResourceType::Food ? m_maxProduceRateFood
+                                                    : m_maxProduceRateRoads;
+    return platform::Format("{0}/{1} req={2}\nmake={3:0.00}/s use={4:0.00}/s", stock.Level, stock.Storage,
+                            stock.Required, make, stock.ConsumeRate);
 }
 
 void Resource::ShowStatusLine(ResourceType type, const char* text) {
-    Hud().ShowStatus(type, text);
+    if (IsStocked(type)) {
+        m_statusText[static_cast<size_t>(type)] = text;
+        Hud().StatusChanged();
+    }
 }
 
 void Resource::UpdateUsageStatus(float oldPower, float newPower, float oldFood, float newFood, float oldRoads,
@@ -319,5 +309,6 @@ void Resource::RestartStatusClear() {
 
 platform::Routine Resource::ClearStatusLines() {
     co_await platform::Seconds{m_statusClearTime};
-    Hud().HideStatuses();
+    m_statusText = {};
+    Hud().StatusChanged();
 }

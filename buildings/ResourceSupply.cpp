@@ -159,9 +159,8 @@ void Resource::StoreSupplyAndDemand(const int storage[3], const float production
     for (int slot = 0; slot < 3; ++slot) {
         Stock stock = StockAt(slot);
         stock.Storage = storage[slot];
-        ResourceHudPort::Get().SetBarMaximum(stock.Type, stock.Storage);
         stock.Level = std::clamp(stock.Level, 0, stock.Storage);
-        MoveBar(stock.Type, stock.Level, false);
+        NotifyStock(stock.Type, StockChange::Counted);
         stock.Required = required[slot];
     }
 }
@@ -289,7 +288,7 @@ void Resource::ConsumeResourcesAtGameLoad(float away) {
         const double wanted = std::trunc(static_cast<double>(away) * static_cast<double>(stock.ConsumeRate));
         lost[slot] = static_cast<int>(std::min(wanted, static_cast<double>(cap)));
         stock.Level = std::clamp(stock.Level - lost[slot], 0, stock.Storage);
-        MoveBar(stock.Type, stock.Level, true);
+        NotifyStock(stock.Type, StockChange::Jumped);
     }
     platform::Log::Info(
         platform::Format("resource consumption while away from game: Power={0} Food={1} Roads={2}",

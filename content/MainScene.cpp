@@ -8,6 +8,7 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
 #include "content/effects/OutlineContent.h"
@@ -39,7 +40,6 @@
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
-#include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/DialogGameFinished.h"
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/DialogLevelUp.h"
@@ -257,7 +257,7 @@ Ui CreateUi() {
     ShopScreenContent::Create(ui.Canvas);
     BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
-    UiManager<DialogDeliveryReport>("DialogDeliveryReport", ui.Canvas);
+    DeliveryReportContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);

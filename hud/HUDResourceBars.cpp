@@ -1,5 +1,7 @@
 #include "hud/HUDResourceBars.h"
 
+#include "buildings/Resource.h"
+#include "core/Session.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenAnimation.h"
@@ -28,6 +30,8 @@ void HUDResourceBars::Awake() {
     }
     for (Bar& bar : m_bars) {
         Bind(bar);
+        bar.m_number.Init(HUDNumber::IncType::VALUEwithMAX, 0.0, 1.0, 0.0);
+        bar.m_number.UpdateUI();
     }
 }
 
@@ -45,30 +49,64 @@ const HUDResourceBars::Bar* HUDResourceBars::BarOf(ResourceType type) const {
     return const_cast<HUDResourceBars*>(this)->BarOf(type);
 }
 
-void HUDResourceBars::InitBars() {
-    for (Bar& bar : m_bars) {
-        bar.m_number.Init(HUDNumber::IncType::VALUEwithMAX, 0.0, 1.0, 0.0);
-        bar.m_number.UpdateUI();
+void HUDResourceBars::StockChanged(ResourceType type, StockChange change) {
+    Bar* bar = BarOf(type);
+    const Resource* resource = Resource::Instance;
+    if (bar == nullptr || resource == nullptr) {
+        return;
     }
-}
-
-void HUDResourceBars::SetBarMaximum(ResourceType type, int maximum) {
-    if (Bar* bar = BarOf(type)) {
-        bar->m_number.MaxSet(std::max(maximum, 0));
+    if (change == StockChange::Debited) {
+        Play(bar->m_warning.Get());
+    }
+    const double maximum = std::max(resource->GetCapacity(type), 0);
+    if (bar->m_number.Max() != maximum) {
+        bar->m_number.MaxSet(maximum);
         // The count may not move, yet its text and fill show the new range.
         bar->m_number.UpdateUI();
     }
-}
-
-void HUDResourceBars::MoveBarTo(ResourceType type, int value, bool instant) {
-    if (Bar* bar = BarOf(type)) {
-        bar->m_number.ChangeTo(value, instant);
+    const bool jump = change == StockChange::Jumped || change == StockChange::CreditedAtOnce;
+    bar->m_number.ChangeTo(resource->GetLevel(type), jump);
+    if (change == StockChange::Credited || change == StockChange::CreditedAtOnce) {
+        Play(bar->m_gain.Get());
     }
 }
 
-void HUDResourceBars::UpdateBars() {
-    for (Bar& bar : m_bars) {
+void HUDResourceBars::StatusChanged() {
+    const Resource* resource = Resource::Instance;
+    for (size_t i = 0; i < m_bars.size(); ++i) {
+        Bar& bar = m_bars[i];
+        if (!bar.m_status) {
+            continue;
+        }
+        const std::string& text = resource != nullptr ? resource->StatusText(kTypes[i]) : std::string();
+        if (!text.empty()) {
+            bar.m_status->SetText(text);
+        }
+        SetShown(bar.m_status.Get(), !text.empty());
+    }
+}
+
+void HUDResourceBars::LateUpdate() {
+    const Session& session = Session::Current();
+    if (session.IsTitleScreen() || session.IsGameIntro()) {
+        SetBarsVisible(false);
+        return;
+    }
+    const Resource* resource = Resource::Instance;
+    if (resource == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < m_bars.size(); ++i) {
+        Bar& bar = m_bars[i];
+        const ResourceType type = kTypes[i];
         bar.m_number.Update();
+        if (!IsWarningPlaying(type)) {
+            ShowRequirementMet(bar, resource->HaveRequired(type));
+        }
+        SetNotch(bar, resource->NotchRatio(type));
+        if (ShowDebugLine(bar)) {
+            bar.m_debug->SetText(resource->DebugLine(type));
+        }
     }
 }
 
@@ -80,10 +118,10 @@ void HUDResourceBars::SetBarsVisible(bool visible) {
     }
 }
 
-void HUDResourceBars::PlayWarning(ResourceType type) {
-    if (Bar* bar = BarOf(type); bar != nullptr && bar->m_warning) {
-        bar->m_warning->Restart();
-        bar->m_warning->Play();
+void HUDResourceBars::Play(platform::TweenAnimation* animation) {
+    if (animation != nullptr) {
+        animation->Restart();
+        animation->Play();
     }
 }
 
@@ -92,24 +130,13 @@ bool HUDResourceBars::IsWarningPlaying(ResourceType type) const {
     return bar != nullptr && bar->m_warning && bar->m_warning->IsPlaying();
 }
 
-void HUDResourceBars::PlayGain(ResourceType type) {
-    if (Bar* bar = BarOf(type); bar != nullptr && bar->m_gain) {
-        bar->m_gain->Restart();
-        bar->m_gain->Play();
-    }
-}
-
-void HUDResourceBars::ShowRequirementMet(ResourceType type, bool met) {
-    Bar* bar = BarOf(type);
-    if (bar == nullptr) {
-        return;
-    }
+void HUDResourceBars::ShowRequirementMet(Bar& bar, bool met) {
     const platform::SpritePtr& fill = met ? m_spriteFillNormal : m_spriteFillWarning;
-    if (platform::Image* image = bar->m_fill.Get(); image != nullptr && fill != nullptr) {
+    if (platform::Image* image = bar.m_fill.Get(); image != nullptr && fill != nullptr) {
         image->SetSprite(fill);
     }
     const platform::SpritePtr& notch = met ? m_spriteNotchNormal : m_spriteNotchWarning;
-    platform::RectTransform* rect = bar->m_notch.Get();
+    platform::RectTransform* rect = bar.m_notch.Get();
     if (auto* image = rect != nullptr ? rect->GetComponent<platform::Image>() : nullptr;
         image != nullptr && notch != nullptr) {
         image->SetSprite(notch);
@@ -117,45 +144,22 @@ void HUDResourceBars::ShowRequirementMet(ResourceType type, bool met) {
 }
 
 // The full width is the fill's width when its number was bound; a bar without a fill keeps its notch at 0.
-void HUDResourceBars::SetNotch(ResourceType type, float ratio) {
-    Bar* bar = BarOf(type);
-    if (bar == nullptr || !bar->m_notch) {
+void HUDResourceBars::SetNotch(Bar& bar, float ratio) {
+    if (!bar.m_notch) {
         return;
     }
     const float clamped = std::isnan(ratio) ? 0.0f : std::clamp(ratio, 0.0f, 1.0f);
-    const float width = bar->m_fill ? bar->m_number.StartingWidth() : 0.0f;
-    bar->m_notch->SetAnchoredPosition({clamped * width, 0.0f});
+    const float width = bar.m_fill ? bar.m_number.StartingWidth() : 0.0f;
+    bar.m_notch->SetAnchoredPosition({clamped * width, 0.0f});
 }
 
-void HUDResourceBars::ShowStatus(ResourceType type, std::string_view text) {
-    Bar* bar = BarOf(type);
-    if (bar == nullptr || !bar->m_status) {
-        return;
-    }
-    bar->m_status->SetText(std::string(text));
-    SetShown(bar->m_status.Get(), true);
-}
-
-void HUDResourceBars::HideStatuses() {
-    for (Bar& bar : m_bars) {
-        SetShown(bar.m_status.Get(), false);
-    }
-}
-
-bool HUDResourceBars::ShowDebugLine(ResourceType type) {
-    Bar* bar = BarOf(type);
-    if (bar == nullptr || !bar->m_debug) {
+bool HUDResourceBars::ShowDebugLine(Bar& bar) {
+    if (!bar.m_debug) {
         return false;
     }
-    const bool shown = bar->m_root && bar->m_root->ActiveInHierarchy();
-    SetShown(bar->m_debug.Get(), shown);
-    return bar->m_debug->GetGameObject()->ActiveInHierarchy();
-}
-
-void HUDResourceBars::SetDebugLine(ResourceType type, std::string_view text) {
-    if (Bar* bar = BarOf(type); bar != nullptr && bar->m_debug) {
-        bar->m_debug->SetText(std::string(text));
-    }
+    const bool shown = bar.m_root && bar.m_root->ActiveInHierarchy();
+    SetShown(bar.m_debug.Get(), shown);
+    return bar.m_debug->GetGameObject()->ActiveInHierarchy();
 }
 
 platform::Transform* HUDResourceBars::IconTransform(ResourceType type) {

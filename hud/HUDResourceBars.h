@@ -9,7 +9,6 @@
 #include "platform/ui/Sprite.h"
 
 #include <array>
-#include <string_view>
 
 namespace platform {
 class GameObject;
@@ -20,9 +19,10 @@ class Transform;
 class TweenAnimation;
 } // namespace platform
 
-// The power, food and roads bars of the HUD as the economy drives them: each bar's animated number, its
-// warning and gain animations, its requirement notch with the met / not-met look, its status and debug
-// lines, and the icon that collected rewards fly to. A scene singleton; the only owner of the bars' state.
+// The power, food and roads bars of the HUD: each bar's animated number, its warning and gain animations, its
+// requirement notch with the met / not-met look, its status and debug lines, and the icon that collected
+// rewards fly to. It reads what it shows from `Resource`, on the economy's change notices and once a frame
+// for the notch and the look; it holds only the animation. A scene singleton.
 class HUDResourceBars
     : public platform::SceneSingleton<HUDResourceBars, platform::Component, ResourceHudPort> {
 public:
@@ -55,25 +55,24 @@ public:
     Bar* BarOf(ResourceType type);
     const Bar* BarOf(ResourceType type) const;
 
-    void InitBars() override;
-    void SetBarMaximum(ResourceType type, int maximum) override;
-    void MoveBarTo(ResourceType type, int value, bool instant) override;
-    void UpdateBars() override;
-    void SetBarsVisible(bool visible) override;
-    void PlayWarning(ResourceType type) override;
-    bool IsWarningPlaying(ResourceType type) const override;
-    void PlayGain(ResourceType type) override;
-    void ShowRequirementMet(ResourceType type, bool met) override;
-    void SetNotch(ResourceType type, float ratio) override;
-    void ShowStatus(ResourceType type, std::string_view text) override;
-    void HideStatuses() override;
-    bool ShowDebugLine(ResourceType type) override;
-    void SetDebugLine(ResourceType type, std::string_view text) override;
+    void StockChanged(ResourceType type, StockChange change) override;
+    void StatusChanged() override;
     platform::Transform* IconTransform(ResourceType type) override;
+
+    bool IsWarningPlaying(ResourceType type) const;
 
 protected:
     void Awake() override;
+    // After the simulation's step, so the look follows this frame's stocks.
+    void LateUpdate() override;
 
 private:
     void Bind(Bar& bar);
+    void SetBarsVisible(bool visible);
+    static void Play(platform::TweenAnimation* animation);
+    void ShowRequirementMet(Bar& bar, bool met);
+    // ratio in 0 .. 1 of the bar's width.
+    static void SetNotch(Bar& bar, float ratio);
+    // Whether the bar's debug line is shown now (it follows its bar).
+    static bool ShowDebugLine(Bar& bar);
 };

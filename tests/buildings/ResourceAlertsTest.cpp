@@ -42,7 +42,7 @@ TEST_F(ResourceAlertsTest, OneShortageIsCurrentForEightSecondsThenPausesTen) {
     EXPECT_TRUE(Called("dipped LowPower"));
     EXPECT_TRUE(alerts.Registered);
     EXPECT_FLOAT_EQ(alerts.Delay, 3.0f);
-    EXPECT_FALSE(hud.Bars[ResourceType::Power].Met);
+    EXPECT_FALSE(resource->HaveRequired(ResourceType::Power));
 
     resource->AlertCallback();
     EXPECT_TRUE(Called("tip low power 9"));
@@ -75,7 +75,7 @@ TEST_F(ResourceAlertsTest, RecoveryEndsTheCurrentAlertAtOnce) {
     engine.RunFrames(1);
     EXPECT_EQ(resource->AlertShowing(), Alert::None);
     EXPECT_TRUE(Called("clear LowPower"));
-    EXPECT_TRUE(hud.Bars[ResourceType::Power].Met);
+    EXPECT_TRUE(resource->HaveRequired(ResourceType::Power));
 }
 
 TEST_F(ResourceAlertsTest, AllThreeShortGiveOneLowAllUntilOneRecovers) {
@@ -155,29 +155,29 @@ TEST_F(ResourceAlertsTest, ShortStockConsumesFasterByTheCriticalCurve) {
 
 TEST_F(ResourceAlertsTest, StatusLinesReportChangesAndClearAfterFourSeconds) {
     Start(50, 50, 50);
-    EXPECT_TRUE(hud.Bars[ResourceType::Power].Status.empty()) << "the first recompute reports nothing";
+    EXPECT_TRUE(resource->StatusText(ResourceType::Power).empty()) << "the first recompute reports nothing";
+    const int notices = hud.StatusNotices;
     city.Buildings.back().PowerUsagePerSec = 0.5f;
     resource->UpdateSupplyAndDemand(false);
-    EXPECT_EQ(hud.Bars[ResourceType::Power].Status, "Demand increased");
-    EXPECT_TRUE(hud.Bars[ResourceType::Food].Status.empty());
+    EXPECT_EQ(resource->StatusText(ResourceType::Power), "Demand increased");
+    EXPECT_TRUE(resource->StatusText(ResourceType::Food).empty());
+    EXPECT_GT(hud.StatusNotices, notices) << "the bars are told to look again";
     engine.RunFrames(4 * kSecond - 10);
-    EXPECT_EQ(hud.Bars[ResourceType::Power].Status, "Demand increased");
+    EXPECT_EQ(resource->StatusText(ResourceType::Power), "Demand increased");
+    const int beforeClear = hud.StatusNotices;
     engine.RunFrames(12);
-    EXPECT_TRUE(hud.Bars[ResourceType::Power].Status.empty());
+    EXPECT_TRUE(resource->StatusText(ResourceType::Power).empty());
+    EXPECT_EQ(hud.StatusNotices, beforeClear + 1);
 }
 
 TEST_F(ResourceAlertsTest, NotchesSitAtRequirementOverStorage) {
     Start(50, 50, 50);
     engine.RunFrames(1);
-    EXPECT_FLOAT_EQ(hud.Bars[ResourceType::Power].Notch, 0.1f);
-    resource->SetGraphNotch(ResourceType::Food, 3, 0);
-    EXPECT_FLOAT_EQ(hud.Bars[ResourceType::Food].Notch, 1.0f);
-    resource->SetGraphNotch(ResourceType::Food, 0, 0);
-    EXPECT_FLOAT_EQ(hud.Bars[ResourceType::Food].Notch, 0.0f);
-    resource->SetGraphNotch(ResourceType::Roads, 2.5f);
-    EXPECT_FLOAT_EQ(hud.Bars[ResourceType::Roads].Notch, 1.0f);
-    resource->SetGraphNotch(ResourceType::Attraction, 0.5f);
-    EXPECT_EQ(hud.Bars.count(ResourceType::Attraction), 0u);
+    EXPECT_FLOAT_EQ(resource->NotchRatio(ResourceType::Power), 0.1f);
+    EXPECT_FLOAT_EQ(Resource::NotchRatio(3, 0), 1.0f) << "a requirement on an empty storage is full";
+    EXPECT_FLOAT_EQ(Resource::NotchRatio(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(Resource::NotchRatio(250, 100), 1.0f) << "clamped to the bar";
+    EXPECT_FLOAT_EQ(resource->NotchRatio(ResourceType::Attraction), 0.0f);
 }
 
 TEST_F(ResourceAlertsTest, TitleScreenCityLosesPowerForOneFrameEveryHalfMinuteOrSo) {
@@ -191,7 +191,6 @@ TEST_F(ResourceAlertsTest, TitleScreenCityLosesPowerForOneFrameEveryHalfMinuteOr
     }
     EXPECT_GE(cuts, 1);
     EXPECT_LE(cuts, 2);
-    EXPECT_FALSE(hud.Visible);
     EXPECT_EQ(resource->AlertShowing(), Alert::None) << "nothing is alerted on the title screen";
     Session::SetCurrent(&m_session);
 }

@@ -44,44 +44,26 @@ public:
     const std::vector<platform::Ref<Road>>& PlayGridRoads() const override { return Roads; }
 };
 
-// The bars as the economy last set them.
+// The economy's notices to the bars, counted per stock.
 class FakeHud : public ResourceHudPort {
 public:
     struct Bar {
-        int Maximum = 0;
-        int Value = 0;
-        bool Instant = false;
-        float Notch = -1.0f;
-        bool Met = true;
+        int Notices = 0;
+        bool Jumped = false;
         int Gains = 0;
         int Warnings = 0;
-        std::string Status;
     };
     std::map<ResourceType, Bar> Bars;
-    bool Visible = true;
+    int StatusNotices = 0;
 
-    void InitBars() override {}
-    void SetBarMaximum(ResourceType type, int maximum) override { Bars[type].Maximum = maximum; }
-    void MoveBarTo(ResourceType type, int value, bool instant) override {
-        Bars[type].Value = value;
-        Bars[type].Instant = instant;
+    void StockChanged(ResourceType type, StockChange change) override {
+        Bar& bar = Bars[type];
+        ++bar.Notices;
+        bar.Jumped = change == StockChange::Jumped || change == StockChange::CreditedAtOnce;
+        bar.Gains += change == StockChange::Credited || change == StockChange::CreditedAtOnce ? 1 : 0;
+        bar.Warnings += change == StockChange::Debited ? 1 : 0;
     }
-    void UpdateBars() override {}
-    void SetBarsVisible(bool visible) override { Visible = visible; }
-    void PlayWarning(ResourceType type) override { ++Bars[type].Warnings; }
-    bool IsWarningPlaying(ResourceType) const override { return false; }
-    void PlayGain(ResourceType type) override { ++Bars[type].Gains; }
-    void ShowRequirementMet(ResourceType type, bool met) override { Bars[type].Met = met; }
-    void SetNotch(ResourceType type, float ratio) override { Bars[type].Notch = ratio; }
-    void ShowStatus(ResourceType type, std::string_view text) override { Bars[type].Status = text; }
-    void HideStatuses() override {
-        for (auto& [type, bar] : Bars) {
-            bar.Status.clear();
-        }
-    }
-    bool ShowDebugLine(ResourceType) override { return false; }
-    void SetDebugLine(ResourceType, std::string_view) override {}
-    platform::Transform* IconTransform(ResourceType) override { return nullptr; }
+    void StatusChanged() override { ++StatusNotices; }
 };
 
 // The advisor and scheduler calls, in order, as text.

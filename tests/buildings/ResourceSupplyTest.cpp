@@ -98,12 +98,13 @@ TEST_F(ResourceSupplyTest, ShrunkStorageLosesTheStockAboveIt) {
     city.Buildings = {Producer(ResourceType::Power, 30, 0.0f)};
     resource->UpdateSupplyAndDemand(false);
     EXPECT_EQ(resource->LevelPower(), 30);
-    EXPECT_EQ(hud.Bars[ResourceType::Power].Maximum, 30);
-    EXPECT_EQ(hud.Bars[ResourceType::Power].Status, "Storage decreased");
+    EXPECT_EQ(resource->GetCapacity(ResourceType::Power), 30);
+    EXPECT_GE(hud.Bars[ResourceType::Power].Notices, 1);
+    EXPECT_EQ(resource->StatusText(ResourceType::Power), "Storage decreased");
     city.Buildings = {Producer(ResourceType::Power, 100, 0.0f)};
     resource->UpdateSupplyAndDemand(false);
     EXPECT_EQ(resource->LevelPower(), 30) << "nothing restores the lost stock";
-    EXPECT_EQ(hud.Bars[ResourceType::Power].Status, "Storage increased");
+    EXPECT_EQ(resource->StatusText(ResourceType::Power), "Storage increased");
 }
 
 TEST_F(ResourceSupplyTest, IgnoredWhileLoadingUnlessForced) {
@@ -183,7 +184,7 @@ TEST_F(ResourceSupplyTest, StockOperationsClampAndReport) {
     EXPECT_EQ(hud.Bars[ResourceType::Power].Gains, 0) << "amount 0 reports nothing";
     resource->DirectAdd(ResourceType::Power, 500, true);
     EXPECT_EQ(resource->LevelPower(), 100);
-    EXPECT_TRUE(hud.Bars[ResourceType::Power].Instant);
+    EXPECT_TRUE(hud.Bars[ResourceType::Power].Jumped);
     EXPECT_EQ(hud.Bars[ResourceType::Power].Gains, 1);
     resource->Remove(ResourceType::Food, 50, {});
     EXPECT_EQ(resource->LevelFood(), 0);

@@ -68,10 +68,10 @@ TEST_F(HUDContentTest, TheEconomyDrivesTheBarsAndTheFlyInLandsOnTheirIcons) {
     Resource::Instance->Init(8, 0, 0, 20, 10, 10);
     m_scenario.RunFrames(40);
     Resource::Instance->Remove(ResourceType::Power, 3, platform::Vector3::Zero());
-    EXPECT_TRUE(ResourceHudPort::Instance->IsWarningPlaying(ResourceType::Power));
+    EXPECT_TRUE(HUDResourceBars::Instance->IsWarningPlaying(ResourceType::Power));
     m_scenario.RunFrames(60);
     EXPECT_EQ(TextAt("LevelPower/BarBack/Text"), "5 / 20");
-    EXPECT_FALSE(ResourceHudPort::Instance->IsWarningPlaying(ResourceType::Power));
+    EXPECT_FALSE(HUDResourceBars::Instance->IsWarningPlaying(ResourceType::Power));
 }
 
 } // namespace

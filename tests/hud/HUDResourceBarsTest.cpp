@@ -1,8 +1,11 @@
 #include "hud/HUDResourceBars.h"
 
+#include "buildings/ResourceFixture.h"
 #include "content/hud/HUDResourceBar.h"
+#include "core/Session.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
@@ -28,10 +31,13 @@ platform::Text* Line(const char* name, platform::Transform* parent, bool active)
     return text;
 }
 
-// Three bars dressed as the HUD content dresses them; only power has a debug line.
+// Three bars dressed as the HUD content dresses them, on an economy of a fake city; only power has a debug
+// line.
 class HUDResourceBarsTest : public testing::Test {
 protected:
     void SetUp() override {
+        platform::Log::SetConsoleEnabled(false);
+        Session::SetCurrent(&m_session);
         platform::GameObject* owner = platform::GameObject::Create("HUDResourceBars");
         owner->SetActive(false);
         m_bars = owner->AddComponent<HUDResourceBars>();
@@ -62,52 +68,78 @@ protected:
             }
         }
         owner->SetActive(true);
-        m_bars->InitBars();
+        m_resource = platform::GameObject::Create("Resource")->AddComponent<Resource>();
+        m_resource->SetCity(&m_city);
+    }
+
+    void TearDown() override {
+        Session::SetCurrent(nullptr);
+        platform::Log::SetConsoleEnabled(true);
+    }
+
+    // Storage 50 / 10 / 10; a power requirement of 10.
+    void StartEconomy(int power) {
+        m_city.Buildings = {Producer(ResourceType::Power, 50), Producer(ResourceType::Food, 10),
+                            Producer(ResourceType::Roads, 10)};
+        resource_test::FakeCity::BuildingEntry consumer;
+        consumer.PowerRequirement = 10;
+        consumer.ConnectedToPower = true;
+        m_city.Buildings.push_back(consumer);
+        m_resource->Init(power, 0, 0, 50, 10, 10);
+        m_resource->UpdateSupplyAndDemand(true);
+    }
+
+    static ResourceCity::BuildingEntry Producer(ResourceType type, int storage) {
+        ResourceCity::BuildingEntry entry;
+        entry.Produces = type;
+        entry.StorageCapacity = storage;
+        entry.ProductionCapacity = 10;
+        entry.ConnectedToPower = true;
+        entry.Centre = {50, 0, 0};
+        return entry;
     }
 
     HUDResourceBars::Bar& Of(ResourceType type) { return *m_bars->BarOf(type); }
     std::string Text(ResourceType type) { return Of(type).m_text->GetText(); }
-
-    // The economy steps the numbers once a frame.
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            m_bars->UpdateBars();
-            m_engine.RunFrame();
-        }
-    }
+    void Run(int frames) { m_engine.RunFrames(frames); }
 
     platform::Engine m_engine;
+    Session m_session{false, false, GameSlot::User1, GameSlot::User1, false};
+    resource_test::FakeCity m_city;
     HUDResourceBars* m_bars = nullptr;
+    Resource* m_resource = nullptr;
     platform::SpritePtr m_normal;
 };
 
 TEST_F(HUDResourceBarsTest, TheNumbersCountToTheStockWithinTheStorageAndOtherTypesAreIgnored) {
     EXPECT_EQ(ResourceHudPort::Instance, m_bars);
     EXPECT_EQ(Text(ResourceType::Power), "0 / 1");
-    m_bars->SetBarMaximum(ResourceType::Power, 50);
+    StartEconomy(0);
     EXPECT_EQ(Text(ResourceType::Power), "0 / 50") << "a new storage shows though the count stands";
-    m_bars->MoveBarTo(ResourceType::Power, 20, false);
+    m_resource->DirectAdd(ResourceType::Power, 20, false);
     Run(1);
     EXPECT_NE(Text(ResourceType::Power), "20 / 50") << "animated";
     Run(60);
     EXPECT_EQ(Text(ResourceType::Power), "20 / 50");
     EXPECT_FLOAT_EQ(Of(ResourceType::Power).m_fill->FillAmount(), 0.4f);
 
-    m_bars->SetBarMaximum(ResourceType::Food, 10);
-    m_bars->MoveBarTo(ResourceType::Food, 99, true);
+    m_resource->DirectAdd(ResourceType::Food, 99, true);
     EXPECT_EQ(Text(ResourceType::Food), "10 / 10") << "at once, and never past the storage";
-    EXPECT_EQ(Text(ResourceType::Roads), "0 / 1");
+    EXPECT_EQ(Text(ResourceType::Roads), "0 / 10");
 
-    m_bars->MoveBarTo(ResourceType::Attraction, 5, true);
-    m_bars->PlayWarning(ResourceType::None);
+    m_bars->StockChanged(ResourceType::Attraction, StockChange::Jumped);
+    m_bars->StockChanged(ResourceType::None, StockChange::Debited);
     EXPECT_EQ(m_bars->BarOf(ResourceType::Attraction), nullptr);
     EXPECT_EQ(m_bars->IconTransform(ResourceType::Attraction), nullptr);
     EXPECT_EQ(m_bars->IconTransform(ResourceType::Roads), Of(ResourceType::Roads).m_icon->GetTransform());
 }
 
 TEST_F(HUDResourceBarsTest, ADebitFlashesTheFillAndACreditPulsesTheIconBothEndingAsTheyStarted) {
+    StartEconomy(20);
+    m_resource->DirectAdd(ResourceType::Food, 5, true);
+    Run(60);
     const platform::Color start = Of(ResourceType::Food).m_fill->GetColor();
-    m_bars->PlayWarning(ResourceType::Food);
+    m_resource->Remove(ResourceType::Food, 1, {});
     EXPECT_TRUE(m_bars->IsWarningPlaying(ResourceType::Food));
     EXPECT_FALSE(m_bars->IsWarningPlaying(ResourceType::Power));
     Run(6);
@@ -117,7 +149,7 @@ TEST_F(HUDResourceBarsTest, ADebitFlashesTheFillAndACreditPulsesTheIconBothEndin
     EXPECT_EQ(Of(ResourceType::Food).m_fill->GetColor(), start);
 
     platform::Transform* icon = m_bars->IconTransform(ResourceType::Power);
-    m_bars->PlayGain(ResourceType::Power);
+    m_resource->DirectAdd(ResourceType::Power, 1, false);
     Run(6);
     EXPECT_GT(icon->LocalScale().x, 1.05f);
     Run(60);
@@ -125,48 +157,51 @@ TEST_F(HUDResourceBarsTest, ADebitFlashesTheFillAndACreditPulsesTheIconBothEndin
 }
 
 TEST_F(HUDResourceBarsTest, AMissedRequirementSwapsTheFillAndNotchSpritesAndAMetOneSwapsThemBack) {
-    HUDResourceBars::Bar& roads = Of(ResourceType::Roads);
-    const auto* notch = roads.m_notch->GetComponent<platform::Image>();
-    m_bars->ShowRequirementMet(ResourceType::Roads, false);
-    EXPECT_EQ(roads.m_fill->GetSprite(), m_bars->m_spriteFillWarning);
+    StartEconomy(5);
+    Run(1);
+    HUDResourceBars::Bar& power = Of(ResourceType::Power);
+    const auto* notch = power.m_notch->GetComponent<platform::Image>();
+    ASSERT_FALSE(m_resource->HaveRequired(ResourceType::Power));
+    EXPECT_EQ(power.m_fill->GetSprite(), m_bars->m_spriteFillWarning);
     EXPECT_EQ(notch->GetSprite(), m_bars->m_spriteNotchWarning);
-    EXPECT_EQ(Of(ResourceType::Power).m_fill->GetSprite(), m_normal);
-    m_bars->ShowRequirementMet(ResourceType::Roads, true);
-    EXPECT_EQ(roads.m_fill->GetSprite(), m_normal);
+    EXPECT_EQ(Of(ResourceType::Food).m_fill->GetSprite(), m_normal);
+    m_resource->DirectAdd(ResourceType::Power, 10, true);
+    Run(1);
+    EXPECT_EQ(power.m_fill->GetSprite(), m_normal);
     EXPECT_EQ(notch->GetSprite(), m_bars->m_spriteNotchNormal);
 }
 
-TEST_F(HUDResourceBarsTest, TheNotchStandsAtItsShareOfTheFillsWidth) {
-    struct Case {
-        float Ratio;
-        float X;
-    };
-    for (const Case& row :
-         {Case{0.0f, 0.0f}, Case{0.25f, 50.0f}, Case{1.0f, kFillWidth}, Case{1.5f, kFillWidth},
-          Case{-1.0f, 0.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
-        m_bars->SetNotch(ResourceType::Food, row.Ratio);
-        EXPECT_FLOAT_EQ(Of(ResourceType::Food).m_notch->AnchoredPosition().x, row.X) << row.Ratio;
-    }
+TEST_F(HUDResourceBarsTest, TheNotchStandsAtTheRequirementsShareOfTheFillsWidth) {
+    StartEconomy(20);
+    Run(1);
+    EXPECT_FLOAT_EQ(Of(ResourceType::Power).m_notch->AnchoredPosition().x, 0.2f * kFillWidth)
+        << "10 required of 50";
+    EXPECT_FLOAT_EQ(Of(ResourceType::Food).m_notch->AnchoredPosition().x, 0.0f);
 }
 
-TEST_F(HUDResourceBarsTest, StatusLinesShowUntilHiddenAndDebugLinesFollowTheirBar) {
-    m_bars->ShowStatus(ResourceType::Power, "Demand increased");
-    m_bars->ShowStatus(ResourceType::Roads, "Storage decreased");
+TEST_F(HUDResourceBarsTest, StatusLinesShowUntilClearedAndDebugLinesFollowTheirBar) {
+    StartEconomy(20);
+    m_resource->UpdateUsageStatus(0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
     EXPECT_TRUE(Of(ResourceType::Power).m_status->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(Of(ResourceType::Roads).m_status->GetText(), "Storage decreased");
+    EXPECT_EQ(Of(ResourceType::Power).m_status->GetText(), "Demand increased");
+    EXPECT_EQ(Of(ResourceType::Roads).m_status->GetText(), "Demand decreased");
     EXPECT_FALSE(Of(ResourceType::Food).m_status->GetGameObject()->ActiveSelf());
-    m_bars->HideStatuses();
+    Run(5 * 60);
     for (ResourceType type : HUDResourceBars::kTypes) {
         EXPECT_FALSE(Of(type).m_status->GetGameObject()->ActiveSelf());
     }
 
-    EXPECT_FALSE(m_bars->ShowDebugLine(ResourceType::Food)) << "no debug line in this content";
-    ASSERT_TRUE(m_bars->ShowDebugLine(ResourceType::Power));
-    m_bars->SetDebugLine(ResourceType::Power, "5/10 req=3");
-    EXPECT_EQ(Of(ResourceType::Power).m_debug->GetText(), "5/10 req=3");
-    m_bars->SetBarsVisible(false);
-    EXPECT_FALSE(Of(ResourceType::Power).m_root->ActiveSelf());
-    EXPECT_FALSE(m_bars->ShowDebugLine(ResourceType::Power)) << "a hidden bar gets no debug text";
+    EXPECT_EQ(Of(ResourceType::Power).m_debug->GetText(), "20/50 req=10\nmake=0.00/s use=0.00/s");
+    EXPECT_FALSE(Of(ResourceType::Food).m_debug) << "no debug line in this content";
+    Session title;
+    Session::SetCurrent(&title);
+    Run(1);
+    EXPECT_FALSE(Of(ResourceType::Power).m_root->ActiveSelf()) << "no bars on the title screen";
+    m_resource->DirectAdd(ResourceType::Power, 5, true);
+    Session::SetCurrent(&m_session);
+    Run(1);
+    EXPECT_FALSE(Of(ResourceType::Power).m_debug->GetGameObject()->ActiveSelf())
+        << "a hidden bar shows no debug line";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "buildings/Building.h"
+#include "buildings/Resource.h"
 #include "hud/HUDResourceBars.h"
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIInfo.h"
@@ -62,7 +63,7 @@ TEST_F(MarkerDrawOrderTest, MarkersDrawUnderTheHudAndABarsStatusLineOverTheBarBe
     HUDResourceBars& bars = *HUDResourceBars::Instance;
     const platform::Canvas* hud =
         bars.m_bars[1].m_root->GetComponentInParent<platform::Canvas>()->RootCanvas();
-    bars.ShowStatus(ResourceType::Power, "Demand increased");
+    Resource::Instance->UpdateUsageStatus(0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     m_scenario.RunFrames(1);
     const int hudIndex = DrawIndex(hud);
     ASSERT_GE(hudIndex, 0);
