@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 namespace {
 
@@ -58,11 +59,14 @@ void DeliveryComponent::Message(VehicleMessage msg, const std::any& data) {
     case VehicleMessage::GeneratePath:
         GeneratePath();
         break;
-    case VehicleMessage::SetParkingBay:
-        if (const int* bay = std::any_cast<int>(&data)) {
+    case VehicleMessage::SetParkingBay: {
+        const int* bay = std::any_cast<int>(&data);
+        assert(bay != nullptr && "SetParkingBay carries an int");
+        if (bay != nullptr) {
             m_bay = *bay;
         }
         break;
+    }
     case VehicleMessage::SnapToParkingBay:
         m_snapToParkingBay = true;
         break;
