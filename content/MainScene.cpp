@@ -10,10 +10,15 @@
 #include "content/dialogs/BuildingStatusContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
+#include "content/dialogs/LevelUpContent.h"
+#include "content/dialogs/PopulationContent.h"
+#include "content/dialogs/SessionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
+#include "content/dialogs/WelcomeBackContent.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
+#include "content/goals/GoalContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/PlacementHudContent.h"
@@ -32,6 +37,7 @@
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
 #include "content/vehicles/CitizenArrivalsTable.h"
+#include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -40,11 +46,6 @@
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
-#include "dialogs/DialogGameFinished.h"
-#include "dialogs/DialogInactiveQuit.h"
-#include "dialogs/DialogLevelUp.h"
-#include "dialogs/DialogPopulation.h"
-#include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
@@ -84,7 +85,6 @@
 #include "services/VPAnalyticsEngine.h"
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
-#include "vehicles/DisasterManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -149,6 +149,7 @@ void CreateDatabases() {
     VehicleTable::Install();
     Manager<DeliveryDatabase>("DeliveryDatabase");
     ShopContent::Install(ShopContent::Read(ShopContent::TablePath()));
+    GoalContent::Install(GoalContent::Read(GoalContent::TablePath()));
     RoadContent::Install();
 }
 
@@ -167,7 +168,6 @@ void CreateWorldManagers() {
     CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
-    Manager<DisasterManager>("DisasterManager");
 }
 
 void CreateProgression() {
@@ -260,12 +260,13 @@ Ui CreateUi() {
     DeliveryReportContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
-    UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);
-    UiManager<DialogPopulation>("DialogPopulation", ui.Canvas);
+    LevelUpContent::Create(ui.Canvas);
+    PopulationContent::Create(ui.Canvas);
     SuperchargeContent::Create(ui.Canvas);
-    UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
-    UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
-    UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
+    WelcomeBackContent::Create(ui.Canvas);
+    SessionDialogsContent::CreateGameFinished(ui.Canvas);
+    SessionDialogsContent::CreateInactiveQuit(ui.Canvas);
+    SessionDialogsContent::CreateOptions(ui.Canvas);
     ui.TitleScreen = MenuContent::CreateMenus(ui.Canvas);
     ui.DebugText = UiText("DebugText", ui.Canvas);
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
@@ -294,6 +295,8 @@ void GameScenes::AssembleMainScene() {
     CreateWorldManagers();
     CreateProgression();
     CameraController* rig = CreateCameraAndEffects();
+    // After the materials: the saucer's parts take theirs as they are made.
+    DisasterContent::Install();
     const Ui ui = CreateUi();
     CreateScreenFade(*rig, ui.Canvas);
     LightingContent::Install(*gameTime, ui.ClockParent);

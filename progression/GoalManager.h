@@ -1,9 +1,11 @@
 #pragma once
 
 #include "buildings/ResourceType.h"
+#include "core/EntityType.h"
 #include "core/GoalId.h"
 #include "core/WRPType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/storage/JsonRecord.h"
 #include "progression/GoalManagerRecord.h"
 #include "progression/GoalSelector.h"
@@ -15,6 +17,7 @@
 #include <vector>
 
 class Building;
+class Goal;
 
 // Runs the tasks: the scripted tutorial first, then goals of the city level, in three slots. World events
 // reach the active goals through the relay operations. A scene singleton.
@@ -69,8 +72,28 @@ public:
     void OnTappedExpansionCardYachtClub();
     // A look was chosen for a building on its first landing.
     void OnVariantSelect();
-    // Slot 0's tutorial step waits for a supercharge; the tutorial goals carry no actions yet.
-    bool IsTutorialSuperchargeAllowed() const { return false; }
+    void OnOrderDelivery();
+    void OnSpeedUpDelivery();
+    void OnCollectDelivery(EntityType entityType);
+    void OnDismissGoalDialog();
+    void OnDefeatUFO();
+    void OnKickStartCar();
+    void OnWakeUpCar();
+    void OnExtinguishFire();
+    // True when a goal waited for a tap on this shop item.
+    bool OnTappedItemInShop(EntityType entityType);
+    // Slot 0's running step lets a tutorial supercharge happen.
+    bool IsTutorialSuperchargeAllowed() const;
+
+    // Puts the goal into the slot with the given counts and starts its script; false, with an error line,
+    // for an id the goal database does not know, and the slot keeps what it held.
+    bool StartGoal(int slot, GoalId goalId, int progressCount, int progressCountX, int progressCountY);
+    void StopGoal(int slot);
+    // The slot's live goal, or null.
+    Goal* GetGoal(int slot) const;
+    // Queues a progress alert for the slot unless one is queued already.
+    void TriggerAlert(int slot);
+    const std::vector<int>& AlertQueue() const { return m_alertQueue; }
 
     // False for a tutorial record whose used-goal list does not match the tutorial bucket.
     bool IsSnapshotValid(const Snapshot* data) const;
@@ -103,9 +126,13 @@ private:
     // False when the record cannot be applied.
     bool RestoreSlots(const Snapshot& data);
     int TutorialGoalCount() const;
+    template <typename F>
+    void ForEachActiveGoal(F&& action) const;
 
     bool m_isTutorial = false;
     bool m_requestUIReset = false;
     std::array<Slot, NumSlots> m_goalSlots{};
     GoalSelector m_goalSelector;
+    std::array<platform::Ref<Goal>, NumSlots> m_goals{};
+    std::vector<int> m_alertQueue;
 };

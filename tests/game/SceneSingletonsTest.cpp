@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourcesPreview.h"
 #include "content/ResourceAlertLink.h"
+#include "content/vehicles/DisasterLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -58,6 +59,7 @@
 #include "progression/Currency.h"
 #include "progression/DeliveryDatabase.h"
 #include "progression/DeliveryHistory.h"
+#include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
 #include "progression/ShopDatabase.h"
 #include "render/CameraController.h"
@@ -110,12 +112,14 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
+        Case<DisasterLink>("attempted to create more than one DisasterLink instance"),
         Case<Game>("attempted to create more than one Game instance"),
         Case<GameIntro>("attempted to create more than one GameIntro instance"),
         Case<GameLevelManager>("attempted to create more than one GameLevelManager instance"),
         Case<GameTime>("attempted to create more than one GameTime instance"),
         Case<GizmoDatabase>("attempted to create more than one GizmoDatabase instance"),
         Case<GizmoPlacement>("attempted to create more than one GizmoPlacement instance"),
+        Case<GoalDatabase>("attempted to create more than one GoalDatabase instance"),
         Case<GoalManager>("attempted to create more than one GoalManager instance"),
         Case<HUDAssistant>("attempted to create more than one HUDAssistant instance"),
         Case<HUDCitizenLeaving>("attempted to create more than one HUDCitizenLeaving instance"),
