@@ -19,6 +19,7 @@
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
 #include "content/goals/GoalContent.h"
+#include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/PlacementHudContent.h"
@@ -53,7 +54,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDAssistant.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
@@ -247,7 +247,7 @@ Ui CreateUi() {
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
-    UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
+    AssistantContent::Create(ui.Canvas, hud.Manager);
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);

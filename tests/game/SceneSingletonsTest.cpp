@@ -28,6 +28,7 @@
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
@@ -44,6 +45,7 @@
 #include "hud/UIButtonGoal.h"
 #include "hud/UICommand.h"
 #include "hud/UIController.h"
+#include "hud/UIFingerDrag.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
@@ -122,6 +124,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<GoalDatabase>("attempted to create more than one GoalDatabase instance"),
         Case<GoalManager>("attempted to create more than one GoalManager instance"),
         Case<HUDAssistant>("attempted to create more than one HUDAssistant instance"),
+        Case<HUDHelpingHand>("attempted to create more than one HUDHelpingHand instance"),
         Case<HUDCitizenLeaving>("attempted to create more than one HUDCitizenLeaving instance"),
         Case<HUDExpressDelivery>("attempted to create more than one HUDExpressDelivery instance"),
         Case<HUDManager>("attempted to create more than one HUDManager instance"),
@@ -151,6 +154,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<SpawnerRewardDeliveries>("attempted to create more than one SpawnerRewardDeliveries instance"),
         Case<UIBackground>("attempted to create more than one UIBackground instance"),
         Case<UICommand>("attempted to create more than one UICommand instance"),
+        Case<UIFingerDrag>("attempted to create more than one UIFingerDrag instance"),
         Case<UIController>("attempted to create more than one UIController instance"),
         Case<UIInGameManager>("attempted to create more than one UIInGameManager instance"),
         Case<UIInGameManager3D>("attempted to create more than one UIInGameManager3D instance"),
