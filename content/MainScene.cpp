@@ -22,6 +22,7 @@
 #include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
+#include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementHudContent.h"
 #include "content/hud/SuperchargeResultContent.h"
 #include "content/levels/LevelContent.h"
@@ -85,6 +86,7 @@
 #include "services/VPAnalyticsEngine.h"
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
+#include "vehicles/SpawnerAdWatchDeliveries.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -167,7 +169,8 @@ void CreateWorldManagers() {
     Manager<CommuteManager>("CommuteManager");
     CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
-    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
+    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
+    Manager<SpawnerAdWatchDeliveries>("SpawnerAdWatchDeliveries");
 }
 
 void CreateProgression() {

@@ -73,6 +73,7 @@
 #include "support/SingletonCases.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/DisasterManager.h"
+#include "vehicles/SpawnerAdWatchDeliveries.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -149,6 +150,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<RoadPlacement>("attempted to create more than one RoadPlacement instance"),
         Case<Scheduler>("attempted to create more than one Scheduler instance"),
         Case<ShopDatabase>("attempted to create more than one ShopDatabase instance"),
+        Case<SpawnerAdWatchDeliveries>("attempted to create more than one SpawnerAdWatchDeliveries instance"),
         Case<SpawnerAutoDeliveries>("attempted to create more than one SpawnerAutoDeliveries instance"),
         Case<SpawnerCitizenVehicles>("attempted to create more than one SpawnerCitizenVehicles instance"),
         Case<SpawnerRewardDeliveries>("attempted to create more than one SpawnerRewardDeliveries instance"),
