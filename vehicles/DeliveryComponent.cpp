@@ -8,9 +8,10 @@
 #include "platform/math/Random.h"
 #include "platform/scene/Log.h"
 #include "platform/text/Format.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 namespace {
@@ -20,15 +21,6 @@ bool DrawLeftCorner() {
 }
 
 } // namespace
-
-DeliveryComponent::ReleaseFromSpawner& DeliveryComponent::SpawnerSlot(Vehicle::DriveType driveType) {
-    static std::array<ReleaseFromSpawner, 2> slots{};
-    return slots[driveType == Vehicle::DriveType::AutoDelivery ? 0 : 1];
-}
-
-void DeliveryComponent::RegisterSpawner(Vehicle::DriveType driveType, ReleaseFromSpawner release) {
-    SpawnerSlot(driveType) = release;
-}
 
 void DeliveryComponent::RegisterKind() {
     VehicleComponentFactory::Register(VehicleComponentKind::Delivery,
@@ -73,9 +65,6 @@ void DeliveryComponent::Message(VehicleMessage msg, const std::any& data) {
     case VehicleMessage::LeaveCity:
         LeaveCity();
         break;
-    case VehicleMessage::OnDespawn:
-        Release();
-        break;
     default:
         break;
     }
@@ -91,8 +80,12 @@ void DeliveryComponent::LeaveCity() {
 }
 
 void DeliveryComponent::Release() {
-    if (ReleaseFromSpawner release = SpawnerSlot(m_vehicle->m_driveType)) {
-        release(*m_vehicle);
+    if (m_vehicle->m_driveType == Vehicle::DriveType::AutoDelivery) {
+        if (SpawnerAutoDeliveries::Instance != nullptr) {
+            SpawnerAutoDeliveries::Instance->RemoveVehicleFromArrivals(m_vehicle);
+        }
+    } else if (SpawnerRewardDeliveries::Instance != nullptr) {
+        SpawnerRewardDeliveries::Instance->RemoveVehicleFromArrivals(m_vehicle);
     }
 }
 

@@ -21,9 +21,6 @@ public:
     static constexpr Vector2i AutoDeliveryBuildingTilePos{60, 86};
     static constexpr Vector2i RewardDeliveryBuildingTilePos{62, 86};
 
-    // How a truck spawner lets go of a truck that leaves; registered by the spawner per drive type.
-    using ReleaseFromSpawner = void (*)(const Vehicle& truck);
-    static void RegisterSpawner(Vehicle::DriveType driveType, ReleaseFromSpawner release);
     static void RegisterKind();
 
     void Init(Vehicle* baseVehicle) override;
@@ -36,14 +33,13 @@ public:
     Building* DeliveryBuilding() const;
 
 private:
-    static ReleaseFromSpawner& SpawnerSlot(Vehicle::DriveType driveType);
-
     void GeneratePath();
     void GenerateEntryPath(const ::ParkingBay& bay);
     void GenerateExitPath(const ::ParkingBay& bay);
     // The bay the truck uses, or null with the route error for `route` logged.
     const ::ParkingBay* FindBay(const char* route);
     void LeaveCity();
+    // Frees the truck's bay or slot in its spawner.
     void Release();
     void Park();
     Vector2i Corner(bool left) const;

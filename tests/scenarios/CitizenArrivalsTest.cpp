@@ -31,6 +31,17 @@ platform::SpritePtr CollectIconOf(const Vehicle& vehicle) {
     return info->GetRequested().iconSprite;
 }
 
+// The cars at the gate in spawn order; highway traffic passes meanwhile.
+std::vector<Vehicle*> QueuedCars() {
+    std::vector<Vehicle*> cars;
+    for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
+        if (ref != nullptr && ref->m_driveType == Vehicle::DriveType::QueueCommute) {
+            cars.push_back(ref.Get());
+        }
+    }
+    return cars;
+}
+
 const QueueComponent* QueueOf(const Vehicle& car) {
     return dynamic_cast<const QueueComponent*>(car.QueueComp());
 }
@@ -67,9 +78,7 @@ TEST(CitizenArrivalsTest, InNormalModeThreeCarsQueueAtTheGateWithinTheTablesTime
     const Vector2i gate = Map::Instance->GateTilePos();
     const Vehicle* front = spawner.FrontOfQueue();
     ASSERT_NE(front, nullptr);
-    for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
-        const Vehicle* car = ref.Get();
-        ASSERT_NE(car, nullptr);
+    for (const Vehicle* car : QueuedCars()) {
         const QueueComponent* queue = QueueOf(*car);
         ASSERT_NE(queue, nullptr);
         EXPECT_FALSE(car->IsDriving);
@@ -101,18 +110,15 @@ TEST(CitizenArrivalsTest, CarsSnappedToTheGateStandAtTheirPlacesAndMoveUpWhenThe
     bool onHighway = false;
     scenario.RunUntil(
         [&] {
-            for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
-                onHighway = onHighway || (ref->IsPlacedInWorld() && ref->IsOnHighway());
+            for (const Vehicle* car : QueuedCars()) {
+                onHighway = onHighway || (car->IsPlacedInWorld() && car->IsOnHighway());
             }
             return false;
         },
         30);
     EXPECT_FALSE(onHighway) << "no drive in along the highway";
     std::vector<float> before;
-    std::vector<Vehicle*> queue;
-    for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
-        queue.push_back(ref.Get());
-    }
+    const std::vector<Vehicle*> queue = QueuedCars();
     ASSERT_EQ(queue.size(), 3u);
     for (Vehicle* car : queue) {
         const float total = car->GetRoadLine()->TotalDistance();

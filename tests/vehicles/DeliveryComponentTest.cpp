@@ -1,7 +1,9 @@
 #include "vehicles/DeliveryComponent.h"
 
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "vehicles/CollectComponent.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/VehicleFixture.h"
 
 #include <algorithm>
@@ -38,22 +40,24 @@ TEST_F(DeliveryComponentTest, ATruckWithoutItsDeliveryBuildingIsLoggedAndDespawn
     }));
 }
 
-TEST_F(DeliveryComponentTest, LeaveCityReleasesTheTruckFromItsSpawnerOnceAndCollectComesFirst) {
-    static int released = 0;
-    released = 0;
-    DeliveryComponent::RegisterSpawner(Vehicle::DriveType::RewardDelivery,
-                                       [](const Vehicle&) { ++released; });
-    Vehicle* truck = Vehicle::Spawn(EntityType::DeliveryTruckReward1, Vehicle::DriveType::RewardDelivery);
+TEST_F(DeliveryComponentTest, LeaveCityFreesTheTrucksBayAtOnceAndCollectSeesItFirst) {
+    auto* spawner =
+        platform::GameObject::Create("SpawnerAutoDeliveries")->AddComponent<SpawnerAutoDeliveries>();
+    ASSERT_TRUE(spawner->Spawn(1, false));
+    Vehicle* truck = spawner->BayVehicle(1);
+    ASSERT_NE(truck, nullptr);
     ASSERT_EQ(truck->Components.size(), 2u);
-    EXPECT_NE(dynamic_cast<CollectComponent*>(truck->Components[0]), nullptr);
+    auto* collect = dynamic_cast<CollectComponent*>(truck->Components[0]);
     auto* delivery = dynamic_cast<DeliveryComponent*>(truck->Components[1]);
+    ASSERT_NE(collect, nullptr);
     ASSERT_NE(delivery, nullptr);
+    EXPECT_EQ(delivery->ParkingBay(), 1);
     truck->SendMessage(VehicleMessage::LeaveCity);
     truck->SendMessage(VehicleMessage::LeaveCity);
     EXPECT_TRUE(delivery->IsLeaving());
-    EXPECT_EQ(released, 1);
-    EXPECT_FALSE(dynamic_cast<CollectComponent*>(truck->Components[0])->ReadyToCollect());
-    DeliveryComponent::RegisterSpawner(Vehicle::DriveType::RewardDelivery, nullptr);
+    EXPECT_EQ(spawner->BayVehicle(1), nullptr);
+    EXPECT_TRUE(spawner->IsBayFree(1));
+    EXPECT_FALSE(collect->ReadyToCollect());
 }
 
 } // namespace
