@@ -16,6 +16,11 @@
 namespace VehicleTemplates {
 namespace {
 
+std::function<void(Vehicle&)>& Tuning() {
+    static std::function<void(Vehicle&)> tune;
+    return tune;
+}
+
 platform::GameObject* Part(const char* name, platform::Transform* parent) {
     platform::GameObject* part = platform::GameObject::Create(name, parent);
     part->AddComponent<platform::MeshFilter>();
@@ -41,6 +46,9 @@ platform::GameObject* BuildVehicle() {
     vehicle->m_newCitizenSprite = NewCitizenIcon();
     vehicle->m_newDeliverySprite = markers.Truck;
     vehicle->m_adWatchSprite = markers.Truck;
+    if (Tuning()) {
+        Tuning()(*vehicle);
+    }
     auto* idle = root->AddComponent<platform::AudioSource>();
     idle->SetLoop(true);
     idle->SetVolume(0.0f);
@@ -59,6 +67,10 @@ platform::GameObject* BuildModel() {
 }
 
 } // namespace
+
+void SetVehicleTuning(std::function<void(Vehicle&)> tune) {
+    Tuning() = std::move(tune);
+}
 
 void Register() {
     platform::TemplateLibrary::Register(kVehicleTemplate, BuildVehicle);
