@@ -39,6 +39,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/CitizenArrivalsTable.h"
 #include "content/vehicles/CommuteContent.h"
 #include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
@@ -168,7 +169,7 @@ void CreateWorldManagers() {
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
-    Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
+    CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
     Manager<SpawnerAdWatchDeliveries>("SpawnerAdWatchDeliveries");

@@ -47,6 +47,13 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogExpansionZone";
     case DialogId::Shop:
         return "UIShop";
+    case DialogId::DeliveryReport:
+        return "DialogDeliveryReport";
+    case DialogId::CarAsk:
+    case DialogId::RevealCards:
+    case DialogId::DeliveryTruckAsk:
+    case DialogId::GoalDescription:
+        break;
     }
     return {};
 }
@@ -165,6 +172,12 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
 
 void UIController::CloseDialog(DialogId dialog, bool instant) {
     CloseDialog(MenuNameOf(dialog), instant);
+}
+
+bool UIController::IsOnScreen(DialogId dialog) const {
+    const std::string_view name = MenuNameOf(dialog);
+    const auto found = name.empty() ? m_menus.end() : m_menus.find(std::string(name));
+    return found != m_menus.end() && found->second && found->second->IsOnScreen();
 }
 
 void UIController::ReplaceDialog(std::string_view menuName, bool instant) {

@@ -32,6 +32,7 @@ public:
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.
     void CloseDialog(std::string_view menuName, bool instant);
     void CloseDialog(DialogId dialog, bool instant) override;
+    bool IsOnScreen(DialogId dialog) const override;
     void CloseTopDialog(bool instant);
     // The back key on what is open, topmost first: the message box is cancelled, else the top dialog
     // handles it (a busy one ignores it). False when neither is open.
