@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameContext.h"
+#include "dialogs/DialogDeliveryTruckAsk.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/UIBackground.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "progression/GoalManager.h"
+#include "vehicles/Vehicle.h"
 
 #include <algorithm>
 
@@ -49,9 +51,10 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "UIShop";
     case DialogId::DeliveryReport:
         return "DialogDeliveryReport";
+    case DialogId::DeliveryTruckAsk:
+        return "DialogDeliveryTruckAsk";
     case DialogId::CarAsk:
     case DialogId::RevealCards:
-    case DialogId::DeliveryTruckAsk:
     case DialogId::GoalDescription:
         break;
     }
@@ -168,6 +171,13 @@ void UIController::OpenDialog(std::string_view menuName, bool instant) {
 
 void UIController::OpenDialog(DialogId dialog, bool instant) {
     OpenDialog(MenuNameOf(dialog), instant);
+}
+
+void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
+    // The citizen entry and card reveal dialogs have no view yet.
+    if (dialog == DialogId::DeliveryTruckAsk) {
+        DialogDeliveryTruckAsk::Show(vehicle.m_entityType, &vehicle, -1);
+    }
 }
 
 void UIController::CloseDialog(DialogId dialog, bool instant) {

@@ -27,6 +27,7 @@ public:
 
     void OpenDialog(std::string_view menuName, bool instant);
     void OpenDialog(DialogId dialog, bool instant) override;
+    void OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) override;
     void ReplaceDialog(std::string_view menuName, bool instant);
     void QueueDialog(std::string_view menuName, bool instant);
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.
