@@ -2,6 +2,7 @@
 
 #include "buildings/Resource.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
+#include "dialogs/DialogRevealCards.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDHelpingHand.h"
@@ -337,6 +338,10 @@ UICoins* HUDManager::FindCoinWidget() const {
 
 void HUDManager::ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) {
     DialogDeliveryTruckAsk::Show(truckType, truck, slot);
+}
+
+void HUDManager::ShowRevealCards(EntityType truckType, Vehicle* truck) {
+    DialogRevealCards::Show(truckType, truck);
 }
 
 void HUDManager::SetHelpingHandMode(int mode) {

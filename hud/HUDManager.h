@@ -125,6 +125,8 @@ public:
     platform::Transform* GetRewardTarget(RewardTarget kind) const override;
     // The order dialog of a waiting truck, or the countdown of the next automatic one.
     void ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) override;
+    // A truck's cards: credited at once until the dealt reveal is built.
+    void ShowRevealCards(EntityType truckType, Vehicle* truck) override;
     // The tasks' pointing hand and finger-drag hint.
     void SetHelpingHandMode(int mode) override;
     void ShowFingerDrag() override;

@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/GameContext.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
+#include "dialogs/DialogRevealCards.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/UIBackground.h"
@@ -174,9 +175,11 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
 }
 
 void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
-    // The citizen entry and card reveal dialogs have no view yet.
+    // The citizen entry dialog has no view yet.
     if (dialog == DialogId::DeliveryTruckAsk) {
         DialogDeliveryTruckAsk::Show(vehicle.m_entityType, &vehicle, -1);
+    } else if (dialog == DialogId::RevealCards) {
+        DialogRevealCards::Show(vehicle.m_entityType, &vehicle);
     }
 }
 
