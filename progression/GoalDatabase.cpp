@@ -5,8 +5,9 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
-#include <regex>
 
 namespace {
 
@@ -16,16 +17,18 @@ bool IsActive(const platform::Transform& object) {
 
 // The first run of decimal digits of the name; none when it has none or it does not fit an int.
 std::optional<int> LevelNumber(const std::string& name) {
-    static const std::regex digits("\\d+");
-    std::smatch match;
-    if (!std::regex_search(name, match, digits)) {
+    const auto isDigit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    const auto first = std::find_if(name.begin(), name.end(), isDigit);
+    if (first == name.end()) {
         return std::nullopt;
     }
-    try {
-        return std::stoi(match.str());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto last = std::find_if_not(first, name.end(), isDigit);
+    int value = 0;
+    const auto [end, error] = std::from_chars(&*first, &*first + (last - first), value);
+    (void)end;
+    return error == std::errc() ? std::optional<int>(value) : std::nullopt;
 }
 
 // The GoalData components of the bucket's active children, in order; children without one are passed over.
