@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameContext.h"
+#include "dialogs/DialogCarAsk.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
 #include "dialogs/DialogRevealCards.h"
 #include "dialogs/UIShop.h"
@@ -175,8 +176,9 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
 }
 
 void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
-    // The citizen entry dialog has no view yet.
-    if (dialog == DialogId::DeliveryTruckAsk) {
+    if (dialog == DialogId::CarAsk) {
+        DialogCarAsk::Show(vehicle);
+    } else if (dialog == DialogId::DeliveryTruckAsk) {
         DialogDeliveryTruckAsk::Show(vehicle.m_entityType, &vehicle, -1);
     } else if (dialog == DialogId::RevealCards) {
         DialogRevealCards::Show(vehicle.m_entityType, &vehicle);
