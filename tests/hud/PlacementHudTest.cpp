@@ -59,9 +59,11 @@ bool OverlayShown(std::string_view name) {
 class PlacementHudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(scenario.Boot());
-        ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-        ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+        ASSERT_TRUE(scenario.EnterCityAfterTutorial());
+        ASSERT_TRUE(scenario.RunUntil([] {
+            return HUDManager::Instance->HudShowingAll() &&
+                   CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault;
+        }));
         hud = HUDPlacementMode::Instance;
         ASSERT_NE(hud, nullptr);
     }
