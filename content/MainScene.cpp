@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
+#include "content/GoalGameLink.h"
 #include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
@@ -163,6 +164,7 @@ void CreateWorldManagers() {
                               *Manager<ExpansionTiers>("ExpansionTiers"));
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<ResourceAlertLink>("ResourceAlertLink");
+    Manager<GoalGameLink>("GoalGameLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     Manager<CommuteManager>("CommuteManager");
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");

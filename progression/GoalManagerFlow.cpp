@@ -15,6 +15,7 @@
 #include "progression/GoalGamePort.h"
 #include "progression/GoalManager.h"
 #include "progression/HudPort.h"
+#include "render/CameraController.h"
 #include "services/Analytics.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
 
@@ -52,9 +53,10 @@ void GoalManager::PayReward(GoalId goalId) {
     }
     const GoalData::Reward& reward = data->m_reward;
     if (reward.m_coins > 0) {
-        const std::optional<GoalGamePort::CameraView> view = GoalGamePort::Get().CameraGroundView();
-        const platform::Vector3 ground = view ? view->GroundPoint : platform::Vector3{};
-        const platform::Vector3 labelAt = view ? (view->GroundPoint + view->CameraPosition) * 0.5f : ground;
+        const CameraController* camera = CameraController::Instance;
+        const platform::Vector3 ground = camera != nullptr ? camera->GroundLookPos() : platform::Vector3{};
+        const platform::Vector3 labelAt =
+            camera != nullptr ? (ground + camera->GetTransform()->Position()) * 0.5f : ground;
         GetTransform()->SetPosition(labelAt);
         if (Currency::Instance != nullptr) {
             Currency::Instance->WorldAddCoins(reward.m_coins, ground);
