@@ -141,15 +141,18 @@ GoalSpec Coins(std::string name, std::vector<GoalAction> actions, int coins) {
 }
 
 // Level 0: a camera goal and the final tutorial goal; level 1: three camera goals paying 10 coins (drawn
-// in random order), then a bucket with a timed tax goal; level 2: one goal, so a level-up has somewhere
-// to go.
+// in random order), then a bucket with a timed tax goal; level 2, so a level-up has somewhere to go: a
+// camera goal and a shop-tap goal.
 std::vector<LevelSpec> Levels() {
     return {
         {"Level 0", {{"Tutorial", {Coins("T0", {kCamera}, 5), Coins("T1", {kForever}, 7)}}}},
         {"Level 1",
          {{"Bucket 0", {Coins("A", {kCamera}, 10), Coins("B", {kCamera}, 10), Coins("C", {kCamera}, 10)}},
           {"Bucket 1", {Coins("Timed", {{GoalActionType::CollectXTaxWithinYSecs, 100, 10}}, 40)}}}},
-        {"Level 2", {{"Bucket 0", {Coins("L2", {kCamera}, 50)}}}},
+        {"Level 2",
+         {{"Bucket 0",
+           {Coins("L2", {kCamera}, 50),
+            Coins("Tap", {{GoalActionType::TapItemZInsideShop, 0, 0, EntityType::House1}}, 0)}}}},
     };
 }
 
@@ -403,6 +406,21 @@ TEST_F(GoalManagerTest, ASlotWithNothingToStartKeepsItsStartsAndLogsOnce) {
     EXPECT_EQ(failures(), 2) << "a new city level tries once more";
 }
 
+TEST_F(GoalManagerTest, AShopTapIsUsedOnlyByGoalsWaitingForThatItemAndReachesEverySlot) {
+    controller.Level = 1;
+    const GoalManagerRecord record = OneFreeSlot();
+    manager->Restore(&record);
+    ASSERT_TRUE(manager->StartGoal(1, GoalId{2, 0, 1}, 0, 0, 0));
+    ASSERT_TRUE(manager->StartGoal(2, GoalId{2, 0, 1}, 0, 0, 0));
+    EXPECT_FALSE(manager->OnTappedItemInShop(EntityType::House2)) << "the shop handles the tap";
+    Frames();
+    EXPECT_FALSE(manager->GetGoal(1)->IsComplete());
+    EXPECT_TRUE(manager->OnTappedItemInShop(EntityType::House1));
+    Frames();
+    EXPECT_TRUE(manager->GetGoal(1)->IsComplete());
+    EXPECT_TRUE(manager->GetGoal(2)->IsComplete());
+}
+
 struct RestoreCase {
     const char* Name;
     int GameLevel;
@@ -438,8 +456,8 @@ GoalManagerRecord LevelOneWithGoal() {
 TEST_F(GoalManagerTest, RestoreTakesWhatTheRecordHoldsAndFallsBackWithoutAUsableOne) {
     const std::vector<RestoreCase> cases = {
         {"no record, new city", 0, std::nullopt, true, false, 0, {false, false}, GoalId::None()},
-        {"no record, level 2", 2, std::nullopt, false, true, 2, {false}, GoalId::None()},
-        {"two slot entries", 2, TwoSlotsOnly(), false, true, 2, {false}, GoalId::None()},
+        {"no record, level 2", 2, std::nullopt, false, true, 2, {false, false}, GoalId::None()},
+        {"two slot entries", 2, TwoSlotsOnly(), false, true, 2, {false, false}, GoalId::None()},
         {"level-one record", 1, LevelOneWithGoal(), false, true, 1, {true, false, false}, GoalId::None()},
         {"tutorial record without selector",
          0,
