@@ -2,6 +2,7 @@
 #include "buildings/BuildingInfoPort.h"
 #include "buildings/BuildingServices.h"
 #include "core/Utils.h"
+#include "map/AssistantPort.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -222,6 +223,10 @@ bool Building::CanAffordFirstLanding() const {
 }
 
 void Building::OnCardBuildingFirstLanded() {
+    // With several looks the advisor hears of it once the look is chosen.
+    if (m_buildingLevel->m_variants.size() <= 1) {
+        AssistantPort::Get().OnAddBuilding(this);
+    }
     if (IsCommuteBuilding) {
         m_map->AssignVehiclesToBuildings(false);
     }

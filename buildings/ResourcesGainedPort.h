@@ -30,6 +30,12 @@ public:
     virtual bool DeployCards(EntityType /*cardType*/, int /*count*/, platform::Vector3 /*worldPos*/) {
         return false;
     }
+    // A reward truck that holds the delivery slot; its landing is reported to
+    // SpawnerRewardDeliveries::TruckArrived.
+    virtual bool DeployTruck(EntityType /*truckType*/, int /*slot*/, platform::Vector3 /*worldPos*/,
+                             platform::SpritePtr /*sprite*/) {
+        return false;
+    }
     // Brings every icon home without a landing report; the simulation drops its pending amounts itself.
     virtual void Reset() {}
 

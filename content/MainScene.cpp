@@ -11,13 +11,19 @@
 #include "content/dialogs/BuildingStatusContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
+#include "content/dialogs/LevelUpContent.h"
+#include "content/dialogs/PopulationContent.h"
+#include "content/dialogs/SessionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
+#include "content/dialogs/WelcomeBackContent.h"
 #include "content/effects/OutlineContent.h"
 #include "content/effects/ParticleContent.h"
 #include "content/expansion/ExpansionContent.h"
 #include "content/goals/GoalContent.h"
+#include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
 #include "content/hud/HUDContent.h"
+#include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementHudContent.h"
 #include "content/hud/SuperchargeResultContent.h"
 #include "content/levels/LevelContent.h"
@@ -33,6 +39,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/AudioClock.h"
@@ -41,11 +48,6 @@
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/DialogCitizenThoughts.h"
-#include "dialogs/DialogGameFinished.h"
-#include "dialogs/DialogInactiveQuit.h"
-#include "dialogs/DialogLevelUp.h"
-#include "dialogs/DialogPopulation.h"
-#include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
@@ -53,7 +55,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDAssistant.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
@@ -85,7 +86,7 @@
 #include "services/VPAnalyticsEngine.h"
 #include "services/VPFacebookAnalytics.h"
 #include "vehicles/CommuteManager.h"
-#include "vehicles/DisasterManager.h"
+#include "vehicles/SpawnerAdWatchDeliveries.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -169,8 +170,8 @@ void CreateWorldManagers() {
     Manager<CommuteManager>("CommuteManager");
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
-    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries");
-    Manager<DisasterManager>("DisasterManager");
+    Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
+    Manager<SpawnerAdWatchDeliveries>("SpawnerAdWatchDeliveries");
 }
 
 void CreateProgression() {
@@ -250,7 +251,7 @@ Ui CreateUi() {
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
-    UiManager<HUDAssistant>("HUDAssistant", ui.Canvas);
+    AssistantContent::Create(ui.Canvas, hud.Manager);
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
@@ -263,12 +264,13 @@ Ui CreateUi() {
     DeliveryReportContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
-    UiManager<DialogLevelUp>("DialogLevelUp", ui.Canvas);
-    UiManager<DialogPopulation>("DialogPopulation", ui.Canvas);
+    LevelUpContent::Create(ui.Canvas);
+    PopulationContent::Create(ui.Canvas);
     SuperchargeContent::Create(ui.Canvas);
-    UiManager<DialogWelcomeBack>("DialogWelcomeBack", ui.Canvas);
-    UiManager<DialogGameFinished>("DialogGameFinished", ui.Canvas);
-    UiManager<DialogInactiveQuit>("DialogInactiveQuit", ui.Canvas);
+    WelcomeBackContent::Create(ui.Canvas);
+    SessionDialogsContent::CreateGameFinished(ui.Canvas);
+    SessionDialogsContent::CreateInactiveQuit(ui.Canvas);
+    SessionDialogsContent::CreateOptions(ui.Canvas);
     ui.TitleScreen = MenuContent::CreateMenus(ui.Canvas);
     ui.DebugText = UiText("DebugText", ui.Canvas);
     ui.DebugHUD = UiNode("DebugHUD", ui.Canvas);
@@ -297,6 +299,8 @@ void GameScenes::AssembleMainScene() {
     CreateWorldManagers();
     CreateProgression();
     CameraController* rig = CreateCameraAndEffects();
+    // After the materials: the saucer's parts take theirs as they are made.
+    DisasterContent::Install();
     const Ui ui = CreateUi();
     CreateScreenFade(*rig, ui.Canvas);
     LightingContent::Install(*gameTime, ui.ClockParent);

@@ -4,6 +4,7 @@
 #include "core/ShopType.h"
 
 #include <optional>
+#include <string_view>
 
 namespace platform {
 class Camera;
@@ -55,6 +56,10 @@ public:
     virtual void StartTitleScreen(bool lostFocus) = 0;
     virtual void OnBackButton() = 0;
     virtual void OnButtonDebug() = 0;
+    // A dialog, the message box, the inactivity dialog or the shop holds the screen.
+    virtual bool IsAnyUIInUse() const { return IsDialogInUse(); }
+    // A line for the debug display only.
+    virtual void AddScreenText(std::string_view /*text*/) {}
 
 protected:
     GameContext() = default;

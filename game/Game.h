@@ -96,14 +96,14 @@ public:
     // The message box or the inactivity dialog is in use.
     bool IsOverlayDialogInUse() const;
     bool IsShopInUse() const;
-    bool IsAnyUIInUse() const;
+    bool IsAnyUIInUse() const override;
     // A one-finger pan that began on a UI element is in progress.
     bool IgnoreUI() const { return m_panningFromUIElement; }
 
     // Gems to skip a wait: every started m_skipMinutesPerGem minutes cost one.
     int GetSkipWaitPriceGems(float seconds) const;
     // A line of debug text for this frame's late step.
-    void AddScreenText(std::string_view text);
+    void AddScreenText(std::string_view text) override;
     const std::string& ScreenText() const { return m_screenText; }
     int GetIAPItemCount() const { return static_cast<int>(m_IAPItems.size()); }
     const IAPItem* GetIAPItem(int id) const;

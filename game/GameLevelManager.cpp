@@ -33,6 +33,7 @@ constexpr int kLastLevelUpDialogLevel = 5;
 void GameLevelManager::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "GameLevelManager"))
         return;
+    CityLevelsPort::Instance = this;
     m_levelUpHiddenToken = DialogLevelUp::OnHide.Subscribe([this] { PlayCityLevelUpFireworks(); });
     m_citizenLeftToken = CommuteManager::OnCitizenLeft.Subscribe([this] { UpdateLevel(); });
 }
@@ -45,6 +46,7 @@ void GameLevelManager::OnDestroy() {
     if (Instance == this) {
         DialogLevelUp::OnHide.Unsubscribe(m_levelUpHiddenToken);
         CommuteManager::OnCitizenLeft.Unsubscribe(m_citizenLeftToken);
+        CityLevelsPort::Instance = nullptr;
     }
     platform::SingletonGuard::Release(Instance, this);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/EntityType.h"
-#include "game/GameLevel.h"
+#include "dialogs/CityLevelsPort.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
+#include "progression/GameLevel.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 // admitted citizen lifts the population over a threshold, unlocks the cards of the levels reached, opens
 // the level-up (or game-finished) dialog, tells the HUD's population counter about the next threshold and
 // plays fireworks over the city when the level-up dialog closes. A scene singleton.
-class GameLevelManager : public platform::Component {
+class GameLevelManager : public platform::Component, public CityLevelsPort {
 public:
     static inline GameLevelManager* Instance = nullptr;
     // (population, next threshold, current level's name).
@@ -43,11 +44,11 @@ public:
     int LevelCount() const { return static_cast<int>(m_gameLevels.size()); }
     // Null when the level does not exist.
     GameLevel* GetLevel(int level) const;
-    GameLevel* GetCurrentLevel() const;
+    GameLevel* GetCurrentLevel() const override;
     // Null at the last level.
-    GameLevel* GetNextLevel() const;
+    GameLevel* GetNextLevel() const override;
     // Negative when the population passed the threshold without a level-up; 0 at the last level.
-    int CitizensUntilNextLvl() const;
+    int CitizensUntilNextLvl() const override;
     // The threshold of the first level listing the card; 0 when none does.
     int PopulationForCard(EntityType type) const;
 

@@ -78,13 +78,6 @@ int CurrentGameLevel() {
     return Game::Instance != nullptr ? Game::Instance->GameLvl() : 0;
 }
 
-void SetWelcomeBackCounts(int lastTrucks, int citizensWaiting) {
-    With<DialogWelcomeBack>([&](DialogWelcomeBack& dialog) {
-        dialog.m_lastTrucks = lastTrucks;
-        dialog.m_lastCitizens = citizensWaiting;
-    });
-}
-
 } // namespace
 
 int GameState::ClampGameLevel(int level) {
@@ -153,7 +146,7 @@ void GameState::RestoreNewCity(const Snapshot& data) {
     With<SpawnerCitizenVehicles>([](SpawnerCitizenVehicles& m) { m.ResetForNewGame(); });
     With<DeliveryDatabase>([](DeliveryDatabase& m) { m.InitDeliverySelector(); });
     With<GoalManager>([](GoalManager& m) { m.ResetForNewGame(); });
-    SetWelcomeBackCounts(0, 0);
+    With<DialogWelcomeBack>([](DialogWelcomeBack& m) { m.ResetForNewGame(); });
 }
 
 void GameState::RestoreSavedCity(const Snapshot& data) {
@@ -174,8 +167,7 @@ void GameState::RestoreSavedCity(const Snapshot& data) {
     if (DeliverySelector* selector = CurrentDeliverySelector())
         selector->Restore(&data.DeliverySelector);
     With<GoalManager>([&](GoalManager& m) { m.Restore(&data.GoalManager); });
-    if (data.WelcomeBack)
-        SetWelcomeBackCounts(data.WelcomeBack->LastTrucks, data.WelcomeBack->CitizensWaiting);
+    With<DialogWelcomeBack>([&](DialogWelcomeBack& m) { m.Restore(OptionalRecord(data.WelcomeBack)); });
 }
 
 void GameState::FinishRestore(bool resetGame) {

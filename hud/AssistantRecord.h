@@ -15,6 +15,7 @@ struct AssistantRecord {
     bool TasksReminderTipShown = false;
     bool ExpansionPopTipShown = false;
     bool CanAffordExpansionTipShown = false;
+    bool operator==(const AssistantRecord&) const = default;
     PLATFORM_JSON_RECORD(AssistantRecord, LowPowerTipShown, LowFoodTipShown, LowRoadsTipShown,
                          ResourceCollectionShown, PowerTipShown, FoodTipShown, RoadsTipShown, TasksTipShown,
                          TasksReminderTipShown, ExpansionPopTipShown, CanAffordExpansionTipShown);

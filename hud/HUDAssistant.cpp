@@ -1,32 +1,86 @@
 #include "hud/HUDAssistant.h"
 
-#include "core/Session.h"
-#include "hud/UIController.h"
+#include "core/AudioManager.h"
+#include "platform/math/Random.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
-#include "progression/GoalManager.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 
 #include <algorithm>
 
 namespace {
 
-bool IsTutorial() {
-    return GoalManager::Instance != nullptr && GoalManager::Instance->IsTutorial();
+void Restart(const platform::Ref<platform::TweenAnimation>& tween, std::string_view id) {
+    if (platform::TweenAnimation* live = tween.Get()) {
+        live->Restart(id);
+    }
+}
+
+void Rewind(const platform::Ref<platform::TweenAnimation>& tween) {
+    if (platform::TweenAnimation* live = tween.Get()) {
+        live->Rewind();
+    }
 }
 
 } // namespace
 
+void HUDAssistant::Awake() {
+    SceneSingleton::Awake();
+    if (Instance != this) {
+        return;
+    }
+    // The hints' timers run every frame, also while the advisor is hidden.
+    platform::UIElement* element = UiElement();
+    element->SetDeactivateOnHide(false);
+    m_hideSubscription = platform::EventSubscription(element->OnHideFinished(), [this] { OnHideFinished(); });
+    if (platform::TweenAnimation* entry = m_entryTween.Get()) {
+        m_entrySubscription =
+            platform::EventSubscription(entry->OnForwardComplete(), [this](const std::string& id) {
+                if (id == m_entryAnimation) {
+                    OnEnterComplete();
+                }
+            });
+    }
+}
+
+void HUDAssistant::OnDestroy() {
+    m_hideSubscription.Reset();
+    m_entrySubscription.Reset();
+    if (Instance == this) {
+        TipSequenceRunning = false;
+    }
+    SceneSingleton::OnDestroy();
+}
+
 void HUDAssistant::Update() {
-    if (m_messageQueue.empty()) {
+    UpdateMessageTimer();
+    UpdatePeriodicChecks();
+}
+
+void HUDAssistant::UpdateMessageTimer() {
+    if (!IsInUse() || m_messageQueue.empty()) {
         return;
     }
-    const float time = m_messageQueue.front().Time;
-    if (time < 0.0f) {
+    MessageContainer& head = m_messageQueue.front();
+    // A negative time stays until tapped or removed.
+    if (head.Time < 0.0f) {
         return;
     }
-    m_messageTimer += platform::Time::UnscaledDeltaTime();
-    if (m_messageTimer >= time) {
-        CloseHead();
+    head.TimeLeft -= platform::Time::UnscaledDeltaTime();
+    if (head.TimeLeft < 0.0f) {
+        RemoveHeadAndHide();
     }
+}
+
+void HUDAssistant::RemoveHeadAndHide() {
+    if (!m_messageQueue.empty()) {
+        m_messageQueue.erase(m_messageQueue.begin());
+    }
+    CloseMenus();
 }
 
 void HUDAssistant::QueueMessage(std::string_view message, Mode mode, float time, Overlay overlay,
@@ -37,55 +91,237 @@ void HUDAssistant::QueueMessage(std::string_view message, Mode mode, float time,
 void HUDAssistant::QueueMessage(std::string_view message, Mode mode, Alignment alignment,
                                 platform::SpritePtr sprite, float time, Overlay overlay, TextEntry entry) {
     Enqueue(MessageContainer{std::string(message), mode, Resource::AlertType::None, alignment,
-                             std::move(sprite), time, overlay == Overlay::With},
-            entry);
-}
-
-void HUDAssistant::ShowMessageNow(std::string_view message, Mode mode, Alignment alignment,
-                                  platform::SpritePtr sprite, float time, Overlay overlay) {
-    MessageContainer container{std::string(message), mode, Resource::AlertType::None, alignment,
-                               std::move(sprite),    time, overlay == Overlay::With};
-    if (m_messageQueue.empty()) {
-        Enqueue(std::move(container), TextEntry::NewText);
-        return;
-    }
-    m_messageQueue.insert(m_messageQueue.begin(), std::move(container));
-    ShowHead();
+                             std::move(sprite), time, overlay == Overlay::With, entry == TextEntry::NewText});
 }
 
 void HUDAssistant::QueueMessage(std::string_view message, Mode mode, Resource::AlertType alertType,
                                 float time, Overlay overlay) {
     Enqueue(MessageContainer{std::string(message), mode, alertType, Alignment::Right, nullptr, time,
-                             overlay == Overlay::With},
-            TextEntry::NewText);
+                             overlay == Overlay::With, true});
 }
 
-void HUDAssistant::Enqueue(MessageContainer message, TextEntry entry) {
-    (void)entry;
+void HUDAssistant::QueueWarning(std::string_view message, float time) {
+    QueueMessage(message, Mode::Warning, time, Overlay::Without, TextEntry::NewText);
+}
+
+void HUDAssistant::Enqueue(MessageContainer message) {
+    const bool newText = message.NewText;
     m_messageQueue.push_back(std::move(message));
-    if (m_messageQueue.size() == 1) {
-        ShowHead();
-    }
-}
-
-void HUDAssistant::ShowHead() {
-    m_messageTimer = 0.0f;
-    if (!IsInUse()) {
-        ShowUiElement(false);
-    }
-}
-
-void HUDAssistant::CloseHead() {
-    if (!m_messageQueue.empty()) {
-        m_messageQueue.erase(m_messageQueue.begin());
-    }
-    if (!m_messageQueue.empty()) {
-        ShowHead();
+    if (m_messageQueue.size() != 1) {
         return;
     }
+    if (!IsOnScreen()) {
+        Display();
+    } else if (!newText) {
+        RefreshText();
+    }
+    // Otherwise the advisor is on its way out, and the end of the hide shows the message.
+}
+
+void HUDAssistant::ShowMessageNow(std::string_view message, Mode mode, float time, Overlay overlay) {
+    ShowMessageNow(message, mode, Alignment::Right, nullptr, time, overlay);
+}
+
+void HUDAssistant::ShowMessageNow(std::string_view message, Mode mode, Alignment alignment,
+                                  platform::SpritePtr sprite, float time, Overlay overlay) {
+    if (m_messageQueue.empty()) {
+        QueueMessage(message, mode, alignment, std::move(sprite), time, overlay, TextEntry::NewText);
+        return;
+    }
+    CloseMenus();
+    m_messageQueue.insert(m_messageQueue.begin(),
+                          MessageContainer{std::string(message), mode, Resource::AlertType::None, alignment,
+                                           std::move(sprite), time, overlay == Overlay::With, true});
+    // Messages waiting behind a refused one have no hide to wait for.
+    if (!IsOnScreen()) {
+        Display();
+    }
+}
+
+void HUDAssistant::ShowMessageNow(MessageType messageType, Mode mode, float time, Overlay overlay) {
+    const std::string text =
+        messageType == MessageType::NewCitizenDeny ? m_citizenDeniedMessage : std::string();
+    ShowMessageNow(text, mode, time, overlay);
+}
+
+void HUDAssistant::Display() {
+    // A refused message must not strand the ones behind it: nothing else would display them.
+    while (!m_messageQueue.empty() && m_messageQueue.front().Message.empty()) {
+        platform::Log::Error("Attempted to show empty message");
+        m_messageQueue.erase(m_messageQueue.begin());
+    }
+    if (m_messageQueue.empty()) {
+        return;
+    }
+    const MessageContainer& head = m_messageQueue.front();
+    if (m_messageQueue.size() == 1) {
+        AudioManager::SoundPlay(AudioType::PopupText);
+        StartRoutine(PlayRandomAdvisorTalk());
+    }
+    SetAlignment(head.MessageAlignment);
+    if (head.UseOverlay) {
+        if (UIMenu* overlay = m_backgroundOverlay.Get()) {
+            overlay->ShowUiElement(false);
+        }
+    }
+    SetText(head.Message);
+    m_currentMode = head.MessageMode;
+    SetSprites(head);
+    ShowUiElement(false);
+}
+
+void HUDAssistant::SetText(const std::string& text) {
+    if (platform::Text* live = m_messageText.Get()) {
+        live->SetText(text);
+    }
+}
+
+void HUDAssistant::SetAlignment(Alignment alignment) {
+    const auto found = std::find_if(m_hudPositions.begin(), m_hudPositions.end(),
+                                    [alignment](const HUDPosition& p) { return p.m_alignment == alignment; });
+    if (found != m_hudPositions.end()) {
+        SetHUDPosition(*found);
+    }
+}
+
+void HUDAssistant::SetHUDPosition(const HUDPosition& position) {
+    if (platform::RectTransform* panel = m_panelRoot.Get()) {
+        panel->SetAnchorMin(position.m_panelAnchorMin);
+        panel->SetAnchorMax(position.m_panelAnchorMax);
+        panel->SetAnchoredPosition(position.m_panelPos);
+    }
+    if (platform::RectTransform* bubble = m_bubbleRoot.Get()) {
+        bubble->SetPivot(position.m_bubblePivot);
+        bubble->SetAnchoredPosition(position.m_bubblePos);
+    }
+    if (platform::RectTransform* box = m_boxRoot.Get()) {
+        box->SetAnchoredPosition(position.m_boxPos);
+        box->GetTransform()->SetLocalScale(position.m_boxScale);
+    }
+    platform::UIElement* element = UiElement();
+    element->SetInDirection(position.m_in);
+    element->SetOutDirection(position.m_out);
+}
+
+void HUDAssistant::SetSprites(const MessageContainer& message) {
+    platform::SpritePtr character;
+    platform::SpritePtr background;
+    switch (message.MessageMode) {
+    case Mode::Tip:
+        character = m_tipAssistantSprite;
+        background = m_tipBackgroundSprite;
+        break;
+    case Mode::Warning:
+        character = m_warningAssistantSprite;
+        background = m_warningBackgroundSprite;
+        break;
+    case Mode::Danger:
+        character = m_dangerAssistantSprite;
+        background = m_dangerBackgroundSprite;
+        break;
+    default:
+        return;
+    }
+    if (platform::Image* image = m_assistantImage.Get()) {
+        image->SetSprite(message.Sprite != nullptr ? message.Sprite : character);
+    }
+    if (platform::Image* image = m_backgroundImage.Get()) {
+        image->SetSprite(background);
+    }
+}
+
+platform::Routine HUDAssistant::PlayRandomAdvisorTalk() {
+    for (int clip = 0; clip < 2; ++clip) {
+        m_lastTalkClip = AudioManager::GetRandomNoDuplicateClip(AudioType::AdvisorTalking, m_lastTalkClip);
+        if (m_lastTalkClip == nullptr) {
+            co_return;
+        }
+        AudioManager::SoundPlay(m_lastTalkClip);
+        // The clips overlap a little, as a voice running its words together.
+        const float wait = m_lastTalkClip->Length() - platform::Random::Range(0.08f, 0.15f);
+        co_await platform::RealSeconds{std::max(wait, 0.0f)};
+    }
+}
+
+void HUDAssistant::RefreshText() {
+    Restart(m_bubbleTween, kRefreshAnimation);
+    CancelInvoke(this, &HUDAssistant::FinishRefreshText);
+    Invoke(this, &HUDAssistant::FinishRefreshText, m_refreshDelay);
+}
+
+void HUDAssistant::FinishRefreshText() {
+    if (m_messageQueue.empty()) {
+        CloseMenus();
+        return;
+    }
+    SetText(m_messageQueue.front().Message);
+    m_currentMode = m_messageQueue.front().MessageMode;
+}
+
+void HUDAssistant::OnAssistantClicked() {
+    AudioManager::SoundPlay(AudioType::PopupText);
+    if (m_messageQueue.empty()) {
+        return;
+    }
+    m_messageQueue.erase(m_messageQueue.begin());
+    if (TipSequenceRunning) {
+        IncrementTips();
+    } else {
+        CloseMenus();
+    }
+}
+
+void HUDAssistant::OnHideFinished() {
+    if (!m_messageQueue.empty()) {
+        Display();
+    }
+}
+
+void HUDAssistant::CloseMenus() {
     if (IsInUse()) {
         HideUiElement(false);
     }
+    if (UIMenu* overlay = m_backgroundOverlay.Get(); overlay != nullptr && overlay->IsInUse()) {
+        overlay->HideUiElement(false);
+    }
+}
+
+void HUDAssistant::OnShowUiElement() {
+    Rewind(m_xAxisTween);
+    Rewind(m_rotationTween);
+    Restart(m_entryTween, m_entryAnimation);
+    Restart(m_bubbleTween, kNewTextAnimation);
+}
+
+void HUDAssistant::OnHideUiElement() {
+    if (platform::TweenAnimation* y = m_yAxisTween.Get()) {
+        y->Pause();
+    }
+    if (platform::TweenAnimation* entry = m_entryTween.Get()) {
+        entry->SmoothRewind();
+    }
+}
+
+void HUDAssistant::OnEnterComplete() {
+    Animate();
+}
+
+void HUDAssistant::Animate() {
+    std::string_view id;
+    switch (m_currentMode) {
+    case Mode::Tip:
+        id = m_tipAnimation;
+        break;
+    case Mode::Warning:
+        id = m_warningAnimation;
+        break;
+    case Mode::Danger:
+        id = m_dangerAnimation;
+        break;
+    }
+    Restart(m_xAxisTween, id);
+    Restart(m_yAxisTween, id);
+    Restart(m_rotationTween, id);
 }
 
 void HUDAssistant::ClearAlert(Resource::AlertType alertType) {
@@ -95,125 +331,26 @@ void HUDAssistant::ClearAlert(Resource::AlertType alertType) {
     if (found == m_messageQueue.end()) {
         return;
     }
-    if (found == m_messageQueue.begin()) {
-        CloseHead();
-        return;
-    }
+    const bool wasHead = found == m_messageQueue.begin();
     m_messageQueue.erase(found);
+    if (wasHead) {
+        CloseMenus();
+    }
 }
 
 void HUDAssistant::ClearAll() {
     m_messageQueue.clear();
-    TipSequenceRunning = false;
-    if (IsInUse()) {
-        HideUiElement(true);
+    if (TipSequenceRunning) {
+        CloseTips();
     }
+    // Cleared at once: a skipped intro or a closed shop leaves nothing on its way out.
+    HideAtOnce();
 }
 
-bool HUDAssistant::CanShowTip() const {
-    if (Session::Current().IsTitleScreen() || Session::Current().IsGameIntro() || TipSequenceRunning ||
-        IsTutorial()) {
-        return false;
+void HUDAssistant::HideAtOnce() {
+    for (UIMenu* menu : {static_cast<UIMenu*>(this), m_tipOverlay.Get(), m_backgroundOverlay.Get()}) {
+        if (menu != nullptr && menu->IsOnScreen()) {
+            menu->HideUiElement(true);
+        }
     }
-    if (UIController::Instance != nullptr && UIController::Instance->IsUIBusy()) {
-        return false;
-    }
-    return m_messageQueue.empty();
-}
-
-void HUDAssistant::ShowGameIntroTipSequence(int index) {
-    (void)index;
-}
-
-// The tip sequences come with the advisor's content; until then the hints only keep their shown flags.
-void HUDAssistant::QueueWarning(std::string_view message, float time) {
-    QueueMessage(message, Mode::Warning, time, Overlay::Without, TextEntry::NewText);
-}
-
-void HUDAssistant::CheckForUnoccupiedBuilding() {}
-
-void HUDAssistant::CollectedResource(ResourceType resourceType) {
-    (void)resourceType;
-    if (IsTutorial() || m_resourceCollectionShown) {
-        return;
-    }
-    m_resourceCollectionShown = true;
-}
-
-void HUDAssistant::OnAddBuilding(Building* building) {
-    (void)building;
-}
-
-void HUDAssistant::OnAddRoad() {
-    if (IsTutorial() || TipSequenceRunning || m_roadsTipShown) {
-        return;
-    }
-    m_roadsTipShown = true;
-}
-
-void HUDAssistant::OnResourceDipped(Resource::AlertType alertType) {
-    if (!CanShowTip()) {
-        return;
-    }
-    switch (alertType) {
-    case Resource::AlertType::LowPower:
-        m_lowPowerTipShown = true;
-        break;
-    case Resource::AlertType::LowFood:
-        m_lowFoodTipShown = true;
-        break;
-    case Resource::AlertType::LowRoads:
-        m_lowRoadsTipShown = true;
-        break;
-    default:
-        break;
-    }
-}
-
-void HUDAssistant::Reset() {
-    m_messageQueue.clear();
-    TipSequenceRunning = false;
-    if (IsOnScreen()) {
-        HideUiElement(true);
-    }
-    m_tasksReminderTipShown = false;
-    m_powerTipShown = false;
-    m_foodTipShown = false;
-    m_roadsTipShown = false;
-    m_tasksTipShown = false;
-    m_lowPowerTipShown = false;
-    m_lowFoodTipShown = false;
-    m_lowRoadsTipShown = false;
-    m_resourceCollectionShown = false;
-}
-
-HUDAssistant::Snapshot HUDAssistant::TakeSnapshot() const {
-    return Snapshot{m_lowPowerTipShown,
-                    m_lowFoodTipShown,
-                    m_lowRoadsTipShown,
-                    m_resourceCollectionShown,
-                    m_powerTipShown,
-                    m_foodTipShown,
-                    m_roadsTipShown,
-                    m_tasksTipShown,
-                    m_tasksReminderTipShown,
-                    m_expansionPopTipShown,
-                    m_canAffordExpansionTipShown};
-}
-
-void HUDAssistant::Restore(const Snapshot* data) {
-    if (data == nullptr) {
-        return;
-    }
-    m_lowPowerTipShown = data->LowPowerTipShown;
-    m_lowFoodTipShown = data->LowFoodTipShown;
-    m_lowRoadsTipShown = data->LowRoadsTipShown;
-    m_resourceCollectionShown = data->ResourceCollectionShown;
-    m_powerTipShown = data->PowerTipShown;
-    m_foodTipShown = data->FoodTipShown;
-    m_roadsTipShown = data->RoadsTipShown;
-    m_tasksTipShown = data->TasksTipShown;
-    m_tasksReminderTipShown = data->TasksReminderTipShown;
-    m_expansionPopTipShown = data->ExpansionPopTipShown;
-    m_canAffordExpansionTipShown = data->CanAffordExpansionTipShown;
 }

@@ -6,3 +6,8 @@ void HUDExpressDelivery::Close(bool instant) {
         HideUiElement(instant);
     }
 }
+
+void HUDExpressDelivery::ShowExpressDelivery(int slot) {
+    m_slot = slot;
+    ShowUiElement(false);
+}

@@ -31,15 +31,7 @@ void SetText(const platform::Ref<platform::Text>& text, const std::string& value
 
 bool IsNewRewardDeliveryPossible() {
     const SpawnerRewardDeliveries* spawner = SpawnerRewardDeliveries::Instance;
-    if (spawner == nullptr) {
-        return false;
-    }
-    for (int slot = 0; slot < SpawnerRewardDeliveries::kNumSlots; ++slot) {
-        if (spawner->GetSlotType(slot) == EntityType::None) {
-            return true;
-        }
-    }
-    return false;
+    return spawner != nullptr && spawner->IsNewRewardDeliveryPossible();
 }
 
 } // namespace

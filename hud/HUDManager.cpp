@@ -3,8 +3,10 @@
 #include "buildings/Resource.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/UICoins.h"
 #include "hud/UIController.h"
+#include "hud/UIFingerDrag.h"
 #include "map/Map.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -330,4 +332,18 @@ void HUDManager::ExpressCheck() const {
 UICoins* HUDManager::FindCoinWidget() const {
     const platform::Text* text = m_hudCoinsText.Get();
     return text != nullptr ? text->GetComponentInParent<UICoins>() : nullptr;
+}
+
+void HUDManager::SetHelpingHandMode(int mode) {
+    if (HUDHelpingHand::Instance != nullptr) {
+        HUDHelpingHand::Instance->Mode = mode;
+    }
+}
+
+void HUDManager::ShowFingerDrag() {
+    UIFingerDrag::Show();
+}
+
+void HUDManager::HideFingerDrag() {
+    UIFingerDrag::Hide();
 }

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
+#include "progression/GoalHudPort.h"
 #include "progression/HudPort.h"
 
 #include <cstdint>
@@ -35,7 +36,8 @@ constexpr bool HasFlag(HudResources set, HudResources flag) {
 // The HUD modes: which overlays of the HUD show. Mode 0 hides the whole HUD, -1 hides it and shows the
 // loading indicator, 99 (and any mode without a row of its own) shows all of it. Owns the animated coin
 // and gem counters and the city's overall happiness. A scene singleton.
-class HUDManager : public platform::SceneSingleton<HUDManager, platform::Component, HudPort, RewardTargets> {
+class HUDManager
+    : public platform::SceneSingleton<HUDManager, platform::Component, HudPort, RewardTargets, GoalHudPort> {
 public:
     static constexpr int ModeShowAll = 99;
     static constexpr int ModeHideAll = 0;
@@ -120,6 +122,10 @@ public:
     platform::Transform* ShopButtonTarget() const;
     // Where each kind of reward flies: its counter, bar or button.
     platform::Transform* GetRewardTarget(RewardTarget kind) const override;
+    // The tasks' pointing hand and finger-drag hint.
+    void SetHelpingHandMode(int mode) override;
+    void ShowFingerDrag() override;
+    void HideFingerDrag() override;
 
 protected:
     void Awake() override;

@@ -238,38 +238,17 @@ bool HUDResourcesGained::Deploy(CurrencyType currency, int amount, Vector3 world
     return true;
 }
 
-bool HUDResourcesGained::SlotIsFree(int slot) const {
-    if (slot < 0 || slot >= SpawnerRewardDeliveries::kNumSlots) {
-        return false;
-    }
-    const bool taken = SpawnerRewardDeliveries::Instance != nullptr &&
-                       SpawnerRewardDeliveries::Instance->GetSlotType(slot) != EntityType::None;
-    return !taken && GetRemainingTruck(slot) == EntityType::None;
-}
-
 bool HUDResourcesGained::DeployTruck(EntityType entityType, int slot, Vector3 worldPos,
-                                     platform::Transform* hudElement, platform::SpritePtr truckSprite) {
-    if (entityType == EntityType::None) {
+                                     platform::SpritePtr truckSprite) {
+    if (!Entity::IsDeliveryTruck(entityType)) {
         return false;
-    }
-    int reserved = slot;
-    for (int candidate = 0; !SlotIsFree(reserved) && candidate < SpawnerRewardDeliveries::kNumSlots;
-         ++candidate) {
-        reserved = candidate;
-    }
-    if (!SlotIsFree(reserved)) {
-        platform::Log::Warning("HUDResourcesGained: no free delivery slot for the reward truck " +
-                               std::string(platform::EnumToString(entityType)));
-        return false;
-    }
-    if (SpawnerRewardDeliveries::Instance != nullptr) {
-        SpawnerRewardDeliveries::Instance->HoldFlyingTruck(entityType, reserved);
     }
     ResourceDeployment record;
     record.m_entityType = entityType;
-    record.m_slot = reserved;
-    platform::Transform* target = hudElement != nullptr ? hudElement : TargetFor(RewardTarget::Trucks);
-    Launch(record, std::move(truckSprite), target, StartPoint(worldPos)).SetScaleTarget(2.0f).Deploy();
+    record.m_slot = slot;
+    Launch(record, std::move(truckSprite), TargetFor(RewardTarget::Trucks), StartPoint(worldPos))
+        .SetScaleTarget(2.0f)
+        .Deploy();
     Record(std::move(record));
     return true;
 }

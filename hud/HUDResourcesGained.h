@@ -61,10 +61,9 @@ public:
     bool Deploy(CurrencyType currency, int amount, platform::Vector3 worldPos,
                 platform::Transform* hudElement, const std::vector<platform::SpritePtr>& sprites,
                 bool animate) override;
-    // A slot that is taken, or carried by a truck already in the air, gives way to the first slot free on
-    // both counts; with none free the truck is refused (false), as the spawner refuses one.
+    // The spawner already holds the slot for the truck; its landing is reported with that slot.
     bool DeployTruck(EntityType entityType, int slot, platform::Vector3 worldPos,
-                     platform::Transform* hudElement, platform::SpritePtr truckSprite);
+                     platform::SpritePtr truckSprite) override;
     void DeployCard(EntityType entityType, int count, platform::Vector3 worldPos,
                     platform::Transform* hudElement, platform::SpritePtr sprite);
     // The simulation's card hand-in: to the HUD's card target, with the building's rarity sprite.
@@ -100,7 +99,6 @@ private:
                        platform::Vector3 worldPos);
     void Record(ResourceDeployment record);
     static void Credit(const ResourceDeployment& record);
-    bool SlotIsFree(int slot) const;
 
     std::vector<platform::Ref<UIIconSeek>> inActiveIcons;
     std::vector<platform::Ref<UIIconSeek>> m_allIcons;

@@ -1,6 +1,7 @@
 #include "hud/UIButtonGoal.h"
 
 #include "core/AudioManager.h"
+#include "hud/HUDAssistant.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -21,4 +22,7 @@ void UIButtonGoal::SetText(const std::string& text, bool isNew) {
 
 void UIButtonGoal::OnClicked() {
     AudioManager::SoundPlay(AudioType::ClickButton);
+    if (HUDAssistant::Instance != nullptr) {
+        HUDAssistant::Instance->OnTasksOpened();
+    }
 }

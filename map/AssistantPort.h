@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+class Building;
+
 // The assistant's messages as the simulation raises them; the HUD's assistant implements it.
 class AssistantPort : public platform::Port<AssistantPort> {
 public:
@@ -13,6 +15,8 @@ public:
     virtual void CheckForUnoccupiedBuilding() {}
     virtual void CollectedResource(ResourceType /*resourceType*/) {}
     virtual void OnAddRoad() {}
+    // A card building landed for the first time with its look settled.
+    virtual void OnAddBuilding(Building* /*building*/) {}
 
 protected:
     ~AssistantPort() = default;

@@ -15,6 +15,8 @@
 #include "platform/text/Format.h"
 #include "vehicles/CitizenData.h"
 #include "vehicles/CitizenThoughtsPort.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleInfoPort.h"
@@ -38,6 +40,17 @@ constexpr Kind kAdWatch[] = {Kind::Collect, Kind::AdWatch};
 void UpdateSupplyAndDemand() {
     if (Resource::Instance != nullptr) {
         Resource::Instance->UpdateSupplyAndDemand(false);
+    }
+}
+
+// A delivery truck that goes frees its bay or slot at once, not when its object is flushed.
+void ReleaseDeliverySlot(const Vehicle& vehicle) {
+    if (vehicle.m_driveType == Vehicle::DriveType::RewardDelivery &&
+        SpawnerRewardDeliveries::Instance != nullptr) {
+        SpawnerRewardDeliveries::Instance->RemoveVehicleFromArrivals(&vehicle);
+    } else if (vehicle.m_driveType == Vehicle::DriveType::AutoDelivery &&
+               SpawnerAutoDeliveries::Instance != nullptr) {
+        SpawnerAutoDeliveries::Instance->RemoveVehicleFromArrivals(&vehicle);
     }
 }
 
@@ -227,6 +240,7 @@ void Vehicle::Despawn() {
         VehicleInfoPort::Get().DespawnInfoWidget(*widget);
     }
     m_uiInfo = nullptr;
+    ReleaseDeliverySlot(*this);
     m_despawned = true;
     SetRoadLineSegment(nullptr, 0.0f);
     SetTilePos(Invalid::TilePos);

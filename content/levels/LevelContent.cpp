@@ -1,6 +1,6 @@
 #include "content/levels/LevelContent.h"
 
-#include "game/GameLevel.h"
+#include "progression/GameLevel.h"
 #include "platform/scene/GameObject.h"
 
 #include <array>

@@ -17,8 +17,12 @@
 #include "vehicles/CitizenRarityData.h"
 #include "vehicles/CitizenSettings.h"
 #include "vehicles/DeliveryData.h"
+#include "vehicles/HighwayComponent.h"
+#include "vehicles/SpawnerHighwayTraffic.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleDatabase.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -122,9 +126,31 @@ void VehicleTable::CreateRecords(platform::Transform* parent) const {
     }
 }
 
+std::vector<EntityType> VehicleTable::HighwayPoolTypes() const {
+    std::vector<EntityType> types;
+    for (const std::string& name : HighwayPool) {
+        const EntityType type = Entity::GetEntityType(name);
+        const bool known = std::any_of(Cars.begin(), Cars.end(),
+                                       [type](const CarRow& row) { return row.EntityType.Value == type; }) ||
+                           std::any_of(Trucks.begin(), Trucks.end(),
+                                       [type](const TruckRow& row) { return row.EntityType.Value == type; });
+        if (type == EntityType::None || !known) {
+            platform::Log::Error("vehicle table: highway vehicle \"" + name +
+                                 "\" is no vehicle of the table; skipped");
+            continue;
+        }
+        types.push_back(type);
+    }
+    return types;
+}
+
 VehicleDatabase* VehicleTable::Install(platform::Transform* parent) {
     const VehicleTable table = Read(DefaultPath());
     VehicleTemplates::Register();
+    HighwayComponent::RegisterKind();
+    auto* highway =
+        platform::GameObject::Create("SpawnerHighwayTraffic", parent)->AddComponent<SpawnerHighwayTraffic>();
+    highway->m_vehiclePool = table.HighwayPoolTypes();
     platform::ConstructionScope scope;
     platform::GameObject* root = platform::GameObject::Create("VehicleDatabase", parent);
     table.CreateRecords(root->GetTransform());

@@ -58,7 +58,10 @@ struct VehicleTable {
     std::vector<PoolRow> Pools;
     std::vector<CarRow> Cars;
     std::vector<TruckRow> Trucks;
-    PLATFORM_JSON_RECORD(VehicleTable, Pools, Cars, Trucks);
+    // Names of the vehicle types that pass on the highway; read one by one, so one bad name costs only
+    // itself.
+    std::vector<std::string> HighwayPool;
+    PLATFORM_JSON_RECORD(VehicleTable, Pools, Cars, Trucks, HighwayPool);
 
     // content/data/vehicles.json under the data folder.
     static std::string DefaultPath();
@@ -67,6 +70,9 @@ struct VehicleTable {
     static VehicleTable Parse(std::string_view text, std::string_view source);
     // The trucks root and the pool objects with their car records, below the parent.
     void CreateRecords(platform::Transform* parent) const;
-    // The database object with the shipped table's records and the model template.
+    // The pool names that are car or truck types of this table; each other one is logged and skipped.
+    std::vector<::EntityType> HighwayPoolTypes() const;
+    // The database object with the shipped table's records and the model template, the vehicle behaviours
+    // and the highway traffic.
     static VehicleDatabase* Install(platform::Transform* parent = nullptr);
 };

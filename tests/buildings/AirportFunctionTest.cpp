@@ -36,7 +36,10 @@ protected:
         BuildingFixture::SetUp();
         platform::TemplateLibrary::Register(kPlane, [] {
             GameObject* plane = GameObject::Create(kPlane);
-            plane->AddComponent<Airplane>()->m_speed = 30.0f;
+            auto* airplane = plane->AddComponent<Airplane>();
+            airplane->m_maxSpeed = 6.0f;
+            airplane->m_accelerationRate = 12.0f;
+            airplane->m_turnSpeed = 6.0f;
             return plane;
         });
         platform::TemplateLibrary::Register(kAirportModel, [] {
@@ -131,10 +134,11 @@ TEST_F(AirportFunctionTest, ThePlaneVisitsTheNearestReadyBuildingSkippingEmptyOn
     ASSERT_TRUE(plane->Active());
     EXPECT_EQ(plane->Target(), ready);
     int frames = 0;
-    while ((PlanePosition(*airport) - ready->GetBubblePos()).Magnitude() > 0.05f && frames++ < kMaxFrames) {
+    while (ready->ReadyToCollect() && frames++ < kMaxFrames) {
         StepFrames(1);
     }
-    ASSERT_LT(frames, kMaxFrames) << "reaches the building's info panel position";
+    ASSERT_LT(frames, kMaxFrames) << "collects at the building's info panel";
+    EXPECT_LT((PlanePosition(*airport) - ready->GetBubblePos()).Magnitude(), 1.0f);
 
     for (const platform::Ref<Building>& listed : airport->LocalBuildings()) {
         listed.Get()->m_isReadyToCollectCoins = false;
@@ -144,7 +148,8 @@ TEST_F(AirportFunctionTest, ThePlaneVisitsTheNearestReadyBuildingSkippingEmptyOn
         StepFrames(1);
     }
     EXPECT_FALSE(plane->Active()) << "nothing left: it lands";
-    EXPECT_EQ(PlanePosition(*airport), airport->RunwayStartPosition());
+    EXPECT_LT((PlanePosition(*airport) - airport->RunwayStartPosition()).Magnitude(), 1.0f)
+        << "rolled out to the runway start";
     StepFrames(1);
     EXPECT_FALSE(airport->activePlane) << "the airport's copy follows the next frame";
 }
@@ -199,14 +204,18 @@ TEST_F(AirportFunctionTest, ADespawnedBuildingLeavesTheListAtOnceAndIsNeverTarge
     near->Despawn();
     EXPECT_EQ(Listed(*airport), std::vector<Building*>{far}) << "pruned in the same frame";
     EXPECT_EQ(airport->GetNextBuilding(), far);
+    int frames = 0;
+    while (plane->Launching() && frames++ < kMaxFrames) {
+        StepFrames(1);
+    }
     StepFrames(1);
-    EXPECT_EQ(plane->Target(), far) << "the flight turns to the next building";
+    EXPECT_EQ(plane->Target(), far) << "once airborne the flight turns to the next building";
 
     far->Despawn();
     StepFrames(2);
     EXPECT_TRUE(Listed(*airport).empty());
     EXPECT_EQ(plane->Target(), nullptr);
-    int frames = 0;
+    frames = 0;
     while (plane->Active() && frames++ < kMaxFrames) {
         StepFrames(1);
     }

@@ -3,6 +3,7 @@
 #include "dialogs/DialogBuildingStatus.h"
 #include "dialogs/UIShop.h"
 #include "dialogs/UIVariantButton.h"
+#include "hud/HUDAssistant.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
@@ -102,6 +103,8 @@ TEST_F(LookChoiceScenarioTest, ALookBoughtFromTheStatusDialogIsShownPaidAndSaved
     TapOn(*Dialog().m_acceptVariantButton);
     ASSERT_FALSE(DialogOpen());
     ASSERT_EQ(cottage->m_variant, 0);
+    // The first house brings the advisor's power tip, whose bubble would take the taps meant for the dialog.
+    HUDAssistant::Instance->ClearAll();
     const std::string firstLook = ModelName(*cottage);
     Currency::Instance->SetCoins(100, true);
 

@@ -311,7 +311,13 @@ TEST_F(ShopFixture, CardInfoShowsAtOnceAheadOfTheAdvisorsMessageWhichComesBackAf
     EXPECT_EQ(queue[0].Message, card->GetInfoText());
     EXPECT_EQ(queue[0].MessageAlignment, HUDAssistant::Alignment::Top);
     EXPECT_EQ(queue[1].Message, "Low on power");
-    EXPECT_TRUE(HUDAssistant::Instance->IsInUse());
+    // The advisor steps out with the warning and back in with the card's text.
+    EXPECT_TRUE(m_scenario.RunUntil(
+        [card] {
+            return HUDAssistant::Instance->IsInUse() &&
+                   HUDAssistant::Instance->m_messageText->GetText() == card->GetInfoText();
+        },
+        60));
 }
 
 TEST_F(ShopFixture, ACardMarkerAppearsOnlyForItsKindOfFoundCard) {

@@ -10,6 +10,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "render/CameraController.h"
 #include "services/GameTime.h"
+#include "support/AdvisorTaps.h"
 #include "support/MenuScenario.h"
 #include "support/Scenario.h"
 
@@ -209,8 +210,10 @@ TEST_F(RunningIntroTest, TappingTheSkipButtonSkips) {
 }
 
 TEST_F(RunningIntroTest, TriggerWhileRunningStartsTheSequenceAgain) {
-    ASSERT_TRUE(m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }))
-        << "the first city shot";
+    ASSERT_TRUE(m_scenario.RunUntil([] {
+        scenario::TapAdvisorTip();
+        return CameraController::Instance->IntroState() == 0;
+    })) << "the first city shot";
     ASSERT_FALSE(FakeSceneryShown());
     m_scenario.ClearLog();
     GameIntro::Instance->Trigger();
@@ -225,7 +228,10 @@ TEST_F(RunningIntroTest, TriggerWhileRunningStartsTheSequenceAgain) {
 
 TEST_F(RunningIntroTest, EachCityShotLooksDownOnTheDemonstrationTown) {
     for (int shot = 0; shot < 3; ++shot) {
-        ASSERT_TRUE(m_scenario.RunUntil([&] { return CameraController::Instance->IntroState() == shot; }));
+        ASSERT_TRUE(m_scenario.RunUntil([&] {
+            scenario::TapAdvisorTip();
+            return CameraController::Instance->IntroState() == shot;
+        }));
         m_scenario.RunFrames(2 * 60);
         const CameraController::CameraTransform& view = CameraController::Instance->GetCameraTransform();
         // The town's ring road, entrance road and highway lie within these world bounds.
@@ -261,7 +267,10 @@ TEST_F(RunningIntroTest, LeavingWhileTheScreenIsDarkLeavesTheTitleScreenClear) {
         Scenario::TheGame().StartGame(GameSlot::User2, true, false);
         ASSERT_TRUE(m_scenario.RunUntil([] { return GameIntro::Instance->IsRunning(); })) << moment.Name;
         if (moment.InFirstShotFadeOut) {
-            ASSERT_TRUE(m_scenario.RunUntil([] { return CameraController::Instance->IntroState() == 0; }));
+            ASSERT_TRUE(m_scenario.RunUntil([] {
+                scenario::TapAdvisorTip();
+                return CameraController::Instance->IntroState() == 0;
+            }));
             m_scenario.RunFrames(5 * 60 + 30);
         }
         ASSERT_GT(FadeCoverAlpha(), 0.2f) << moment.Name;

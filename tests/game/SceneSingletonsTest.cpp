@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourcesPreview.h"
 #include "content/ResourceAlertLink.h"
+#include "content/vehicles/DisasterLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -27,6 +28,7 @@
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
@@ -43,6 +45,7 @@
 #include "hud/UIButtonGoal.h"
 #include "hud/UICommand.h"
 #include "hud/UIController.h"
+#include "hud/UIFingerDrag.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
@@ -70,6 +73,7 @@
 #include "support/SingletonCases.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/DisasterManager.h"
+#include "vehicles/SpawnerAdWatchDeliveries.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -111,6 +115,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
+        Case<DisasterLink>("attempted to create more than one DisasterLink instance"),
         Case<Game>("attempted to create more than one Game instance"),
         Case<GameIntro>("attempted to create more than one GameIntro instance"),
         Case<GameLevelManager>("attempted to create more than one GameLevelManager instance"),
@@ -120,6 +125,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<GoalDatabase>("attempted to create more than one GoalDatabase instance"),
         Case<GoalManager>("attempted to create more than one GoalManager instance"),
         Case<HUDAssistant>("attempted to create more than one HUDAssistant instance"),
+        Case<HUDHelpingHand>("attempted to create more than one HUDHelpingHand instance"),
         Case<HUDCitizenLeaving>("attempted to create more than one HUDCitizenLeaving instance"),
         Case<HUDExpressDelivery>("attempted to create more than one HUDExpressDelivery instance"),
         Case<HUDManager>("attempted to create more than one HUDManager instance"),
@@ -144,11 +150,13 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<RoadPlacement>("attempted to create more than one RoadPlacement instance"),
         Case<Scheduler>("attempted to create more than one Scheduler instance"),
         Case<ShopDatabase>("attempted to create more than one ShopDatabase instance"),
+        Case<SpawnerAdWatchDeliveries>("attempted to create more than one SpawnerAdWatchDeliveries instance"),
         Case<SpawnerAutoDeliveries>("attempted to create more than one SpawnerAutoDeliveries instance"),
         Case<SpawnerCitizenVehicles>("attempted to create more than one SpawnerCitizenVehicles instance"),
         Case<SpawnerRewardDeliveries>("attempted to create more than one SpawnerRewardDeliveries instance"),
         Case<UIBackground>("attempted to create more than one UIBackground instance"),
         Case<UICommand>("attempted to create more than one UICommand instance"),
+        Case<UIFingerDrag>("attempted to create more than one UIFingerDrag instance"),
         Case<UIController>("attempted to create more than one UIController instance"),
         Case<UIInGameManager>("attempted to create more than one UIInGameManager instance"),
         Case<UIInGameManager3D>("attempted to create more than one UIInGameManager3D instance"),

@@ -211,15 +211,13 @@ TEST_F(HUDResourcesGainedTest, TrucksInTheAirHoldDistinctSlotsAndAllLand) {
     auto* spawner =
         platform::GameObject::Create("SpawnerRewardDeliveries")->AddComponent<SpawnerRewardDeliveries>();
     ASSERT_TRUE(spawner->Request(EntityType::DeliveryTruckReward3));
-    EXPECT_TRUE(
-        m_flyIn->DeployTruck(EntityType::DeliveryTruckReward1, 1, Vector3::Zero(), m_target, nullptr));
-    EXPECT_TRUE(
-        m_flyIn->DeployTruck(EntityType::DeliveryTruckReward2, 1, Vector3::Zero(), m_target, nullptr));
+    EXPECT_EQ(spawner->SpawnToFreeSlot(EntityType::DeliveryTruckReward1), 1);
+    EXPECT_EQ(spawner->SpawnToFreeSlot(EntityType::DeliveryTruckReward2), 2);
     EXPECT_EQ(m_flyIn->GetRemainingTruck(0), EntityType::None) << "slot 0 is taken";
     EXPECT_EQ(m_flyIn->GetRemainingTruck(1), EntityType::DeliveryTruckReward1);
     EXPECT_EQ(m_flyIn->GetRemainingTruck(2), EntityType::DeliveryTruckReward2) << "not saved as one";
-    EXPECT_FALSE(
-        m_flyIn->DeployTruck(EntityType::DeliveryTruckReward4, 0, Vector3::Zero(), m_target, nullptr));
+    EXPECT_EQ(spawner->SpawnToFreeSlot(EntityType::DeliveryTruckReward4), -1);
+    EXPECT_EQ(m_flyIn->GetRemainingTruck(0), EntityType::None) << "a refused truck does not fly";
     EXPECT_TRUE(m_flyIn->GetRemainingCards().empty()) << "trucks are not cards";
 
     ASSERT_GE(RunUntil([&] { return FlyingIcons() == 0; }), 0.0f);

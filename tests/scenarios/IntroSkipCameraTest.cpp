@@ -2,6 +2,7 @@
 #include "game/GameIntro.h"
 #include "game/GameState.h"
 #include "render/CameraController.h"
+#include "support/AdvisorTaps.h"
 #include "support/Scenario.h"
 
 #include <optional>
@@ -32,8 +33,13 @@ std::optional<View> ViewAfterIntro(std::optional<int> skipAfterFrames) {
         scenario.RunFrames(*skipAfterFrames);
         GameIntro::Instance->UICallback_OnSkip();
     }
-    if (!scenario.RunUntil([] { return !Game::State.IsGameIntro() && !Scenario::TheGame().IsLoading(); },
-                           60 * 300))
+    // Left to itself, the intro waits on its tips until the player taps through them.
+    if (!scenario.RunUntil(
+            [] {
+                scenario::TapAdvisorTip();
+                return !Game::State.IsGameIntro() && !Scenario::TheGame().IsLoading();
+            },
+            60 * 300))
         return std::nullopt;
     scenario.RunFrames(600);
     const CameraController& camera = *CameraController::Instance;

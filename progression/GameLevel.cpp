@@ -1,4 +1,4 @@
-#include "game/GameLevel.h"
+#include "progression/GameLevel.h"
 
 #include "progression/DeliveryDatabase.h"
 

@@ -1,0 +1,128 @@
+#include "hud/HUDHelpingHand.h"
+
+#include "buildings/Building.h"
+#include "buildings/BuildingLevel.h"
+#include "core/Utils.h"
+#include "dialogs/UIShop.h"
+#include "game/Game.h"
+#include "hud/UIFingerDrag.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/Currency.h"
+#include "support/MenuScenario.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Type = HUDHelpingHand::Type;
+
+HUDHelpingHand& Hand() {
+    return *HUDHelpingHand::Instance;
+}
+
+class HUDHelpingHandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_scenario.EnterCityAfterTutorial());
+        ASSERT_NE(HUDHelpingHand::Instance, nullptr);
+        ASSERT_NE(UIFingerDrag::Instance, nullptr);
+    }
+
+    // Frames until the hand shows its picture; -1 when it never does within a second.
+    int FramesUntilShown() {
+        for (int frame = 1; frame <= 60; ++frame) {
+            m_scenario.RunFrames(1);
+            if (Hand().DrawnType() != Type::None) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    menutest::MenuScenario m_scenario;
+};
+
+TEST_F(HUDHelpingHandTest, ANewTargetShowsAfterHalfASecondAndTheHandBobsAboveIt) {
+    Hand().Mode = 7;
+    const int frames = FramesUntilShown();
+    EXPECT_GE(frames, 29);
+    EXPECT_LE(frames, 31);
+    EXPECT_EQ(Hand().DrawnType(), Type::PointDown) << "no power plant yet: the shop button";
+    EXPECT_EQ(Hand().TargetIdentity(), 700);
+    const platform::Vector2 top =
+        Utils::GetPointInUICanvas(*Hand().m_hudButtonShop.Get(), platform::Vector2(0.5f, 1.0f));
+    float highest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        m_scenario.RunFrames(1);
+        const platform::Vector2 at = Hand().DrawnPosition();
+        EXPECT_FLOAT_EQ(at.x, top.x);
+        EXPECT_GE(at.y, top.y - 0.01f);
+        EXPECT_LE(at.y, top.y + 30.01f);
+        highest = std::max(highest, at.y - top.y);
+    }
+    EXPECT_GT(highest, 25.0f) << "it moves up to its full distance";
+
+    Hand().Mode = 0;
+    m_scenario.RunFrames(1);
+    EXPECT_EQ(Hand().DrawnType(), Type::None);
+}
+
+TEST_F(HUDHelpingHandTest, PlaceYourFirstBuildingDisappearsOnceOneStands) {
+    Hand().Mode = 7;
+    ASSERT_GT(FramesUntilShown(), 0);
+    Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
+    const BuildingLevel::Cost& price = plant->m_buildingLevel->m_cost;
+    UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
+    Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
+    plant->MoveToVacant();
+    plant->SetLanded(Landing::Landed, Motion::Instant);
+    m_scenario.RunFrames(1);
+    EXPECT_EQ(Hand().DrawnType(), Type::None);
+
+    Hand().Mode = 2;
+    EXPECT_GT(FramesUntilShown(), 0) << "mode 2 points at that plant in the world";
+    EXPECT_EQ(Hand().DrawnType(), Type::PointDown);
+    EXPECT_EQ(Hand().TargetIdentity(), 3);
+}
+
+TEST_F(HUDHelpingHandTest, TheResourceBarModesPointUpAtTheirBars) {
+    struct Case {
+        int Mode;
+        int Identity;
+    };
+    for (const Case c : {Case{100, 12}, Case{102, 14}, Case{104, 16}}) {
+        Hand().Mode = c.Mode;
+        ASSERT_GT(FramesUntilShown(), 0) << c.Mode;
+        EXPECT_EQ(Hand().DrawnType(), Type::PointUp);
+        EXPECT_EQ(Hand().TargetIdentity(), c.Identity);
+    }
+    Hand().Mode = 1;
+    EXPECT_EQ(FramesUntilShown(), -1) << "no car at the gate to point at";
+}
+
+TEST_F(HUDHelpingHandTest, TheFingerSlidesForASecondThenWaitsAndRestartsWhileNoDialogIsOpen) {
+    UIFingerDrag::Show();
+    UIFingerDrag& finger = *UIFingerDrag::Instance;
+    m_scenario.RunFrames(30);
+    EXPECT_NEAR(finger.XPos(), 0.0f, 4.0f);
+    EXPECT_TRUE(finger.IconShowing());
+    m_scenario.RunFrames(32);
+    EXPECT_FALSE(finger.IconShowing()) << "past its slide, it waits hidden";
+    m_scenario.RunFrames(3 * 60);
+    EXPECT_LT(finger.XPos(), -90.0f) << "a new slide starts after four seconds";
+
+    m_scenario.RunFrames(20);
+    scenario::Scenario::TheGame().SetIsDialogInUse(true);
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(finger.IconShowing());
+    EXPECT_FLOAT_EQ(finger.XPos(), -100.0f);
+    scenario::Scenario::TheGame().SetIsDialogInUse(false);
+
+    UIFingerDrag::Hide();
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(finger.IconShowing());
+}
+
+} // namespace
