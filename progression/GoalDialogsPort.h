@@ -18,7 +18,8 @@ enum class GoalDialog : int32_t {
 PLATFORM_ENUM_MEMBERS(GoalDialog, Status, Description, Complete);
 
 // The task dialogs, the progress alert, the goal button and the reward label as the goal manager drives
-// them; the view implements it. Without one no dialog is ever on top, so a goal waits at its first dialog.
+// them; the view implements it. Without one the goals run without their dialogs: a description counts as
+// read at once and a completed goal is paid at once.
 class GoalDialogsPort : public platform::Port<GoalDialogsPort> {
 public:
     // A dialog counts as open only while it is the top dialog.

@@ -45,6 +45,11 @@ GoalDialogsPort& Dialogs() {
     return GoalDialogsPort::Get();
 }
 
+// Without a view of the task dialogs (headless, or before the view is up) goals run without them.
+bool HasDialogs() {
+    return GoalDialogsPort::Instance != nullptr;
+}
+
 } // namespace
 
 void GoalManager::Awake() {
@@ -181,12 +186,16 @@ void GoalManager::StepSlot(int slot) {
         StepOff(slot);
         break;
     case GoalState::Start1:
-        if (m_isTutorial) {
+        if (m_isTutorial && HasDialogs()) {
             CloseTaskDialogs(false);
             ScheduleDialog(slot, GoalSlotAlert::Kind::Description);
             held.m_state = GoalState::Start2;
         } else {
             held.m_state = GoalState::InProgress;
+            if (m_isTutorial) {
+                // Without a view the description counts as read at once, so the tutorial still plays.
+                OnGoalDescriptionHide();
+            }
         }
         break;
     case GoalState::Start2:
@@ -204,6 +213,10 @@ void GoalManager::StepSlot(int slot) {
         }
         break;
     case GoalState::Complete1:
+        if (!HasDialogs()) {
+            held.m_state = GoalState::Complete3;
+            break;
+        }
         CloseTaskDialogs(false);
         ScheduleDialog(slot, GoalSlotAlert::Kind::Complete);
         held.m_state = GoalState::Complete2;

@@ -22,6 +22,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
+#include "progression/GoalAdvisorPort.h"
+#include "progression/GoalManager.h"
 #include "render/CameraController.h"
 #include "support/MathPrinters.h"
 #include "support/MenuScenario.h"
@@ -59,7 +61,16 @@ bool OverlayShown(std::string_view name) {
 class PlacementHudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(scenario.EnterCityAfterTutorial());
+        ASSERT_TRUE(scenario.Boot());
+        ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+        // A new city, its tutorial left at once: the whole HUD with the new city's cards and coins.
+        GoalManager::Snapshot pastTutorial;
+        pastTutorial.Selector.m_currentLevel = 1;
+        GoalManager::Snapshot::SlotData slot;
+        slot.StartTimes = {1e12, 1e12}; // taken as starts just now: no task gets in the way
+        pastTutorial.Slots.emplace(3, slot);
+        GoalManager::Instance->Restore(&pastTutorial);
+        GoalAdvisorPort::Get().ClearAll(); // the first tutorial goal's tip
         ASSERT_TRUE(scenario.RunUntil([] {
             return HUDManager::Instance->HudShowingAll() &&
                    CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault;
@@ -394,6 +405,7 @@ TEST_F(PlacementHudTest, TapsThroughTheRealLayoutLayARoadAndPlaceAndMoveAHouse) 
     }
     EXPECT_FALSE(RoadConstruction());
     EXPECT_TRUE(HUDManager::Instance->HudShowingAll());
+    GoalAdvisorPort::Get().ClearAll(); // the advisor's tip about a first road would take the next taps
 
     // A house from the shop: rotate, then confirm on the bar.
     Building* house = SpawnHouse();

@@ -354,6 +354,24 @@ TEST_F(GoalManagerTest, TheTutorialRunsInSlotZeroWithPausesAndItsEndStartsThreeT
     EXPECT_TRUE(dialogs.ButtonNew);
 }
 
+TEST_F(GoalManagerTest, WithoutADialogViewTheTutorialPlaysThroughAndGoalsArePaidAtOnce) {
+    GoalDialogsPort::Instance = nullptr;
+    manager->ResetForNewGame();
+    Frames(2);
+    ASSERT_EQ(State(0), GoalState::InProgress) << "no description to wait for";
+    manager->OnMoveCamera();
+    Frames(5);
+    EXPECT_EQ(State(0), GoalState::Off) << "paid and stopped without a complete dialog";
+    EXPECT_EQ(game.Requests, 0);
+    Frames(200);
+    EXPECT_FALSE(manager->IsTutorial()) << "the final goal's description counted as read";
+    EXPECT_EQ(controller.Level, 1);
+    Frames(2);
+    EXPECT_EQ(State(0), GoalState::InProgress);
+    EXPECT_EQ(Held(0).Level, 1);
+    GoalDialogsPort::Instance = &dialogs;
+}
+
 TEST_F(GoalManagerTest, ARequestFiringForAGoalThatLeftItsSlotOpensNothing) {
     manager->ResetForNewGame();
     Frames(2);

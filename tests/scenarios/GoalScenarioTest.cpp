@@ -59,7 +59,8 @@ TEST(GoalScenarioTest, GoalScriptsFollowHousesPlacedThroughTheRealPlacementTool)
     EXPECT_FALSE(sideBySide->IsComplete());
 
     const GoalManager::Snapshot saved = goals.TakeSnapshot();
-    EXPECT_EQ(saved.Slots->at(1).ActiveGoalId, GoalId::None()) << "a complete goal is not saved";
+    EXPECT_EQ(saved.Slots->at(1).ActiveGoalId, kPlaceTwoHouses) << "complete but not yet paid";
+    EXPECT_EQ(saved.Slots->at(1).PendingReward, std::optional<bool>(true));
     EXPECT_EQ(saved.Slots->at(2).ActiveGoalId, kHousesSideBySide);
     EXPECT_EQ(saved.Slots->at(2).ProgressCount, 2);
 }
