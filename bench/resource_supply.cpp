@@ -85,11 +85,9 @@ struct EconomyCity {
     }
 };
 
-// Kept to the end of the process: tearing the world down after thousands of updates without a frame
-// between them stops a routine whose frame is gone (an engine fault at exit, not in the economy).
 EconomyCity& City() {
-    static EconomyCity* city = new EconomyCity;
-    return *city;
+    static EconomyCity city;
+    return city;
 }
 
 void BM_UpdateSupplyAndDemand(benchmark::State& state) {

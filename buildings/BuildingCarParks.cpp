@@ -365,6 +365,13 @@ bool BuildingCarParks::CreateRoadsForCityConnection(int& numEdgeConnectionsNeede
 }
 
 void BuildingCarParks::MarkAssociatedRoads() {
+    if (Map::Instance != nullptr) {
+        Map::Instance->FloodFromGate();
+    }
+    MarkAssociatedRoadsOverFlood();
+}
+
+void BuildingCarParks::MarkAssociatedRoadsOverFlood() {
     for (const Edge edge : AllEdges) {
         const BuildingEdge* buildingEdge = FindEdge(edge);
         if (buildingEdge == nullptr) {
@@ -383,7 +390,7 @@ void BuildingCarParks::MarkPathToGate(const BuildingEdge& edge) const {
         return;
     }
     // The map's path list is shared with every other request: keep a copy.
-    const std::vector<Vector2i> path = map->GeneratePathToEntranceGate(edge.GetFirstTilePos());
+    const std::vector<Vector2i> path = map->FloodedPathToEntranceGate(edge.GetFirstTilePos());
     bool anyWithoutRoad = false;
     for (const Vector2i tile : path) {
         if (Road* road = map->GetRoad(tile)) {
@@ -414,11 +421,13 @@ std::vector<platform::Ref<Road>> BuildingCarParks::MarkRoadsForCleanUp(const Bui
             road->TempWorkData = map->IsStartingRoad(road->TilePos());
         }
     }
+    // One flood serves every building's way to the gate: marking changes nothing it reads.
+    map->FloodFromGate();
     const BuildingList commuteBuildings = map->CommuteBuildings();
     for (const platform::Ref<Building>& ref : commuteBuildings) {
         Building* building = ref.Get();
         if (building != nullptr && building->Landed() && &building->m_carParks != except) {
-            building->m_carParks.MarkAssociatedRoads();
+            building->m_carParks.MarkAssociatedRoadsOverFlood();
         }
     }
     for (const platform::Ref<Road>& ref : map->RoadsInPlayGrid()) {

@@ -122,6 +122,8 @@ private:
     BuildingEdge* FindEdge(Edge edge);
     const BuildingEdge* FindEdge(Edge edge) const;
     bool HasBay(Edge edge, int slot) const;
+    // MarkAssociatedRoads over the map's last flood from the gate.
+    void MarkAssociatedRoadsOverFlood();
     void MarkPathToGate(const BuildingEdge& edge) const;
     void FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const;
 

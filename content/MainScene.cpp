@@ -9,6 +9,7 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/LevelUpContent.h"
@@ -39,6 +40,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/CommuteContent.h"
 #include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -167,7 +169,7 @@ void CreateWorldManagers() {
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<GoalGameLink>("GoalGameLink");
     Manager<BuildingPlacement>("BuildingPlacement");
-    Manager<CommuteManager>("CommuteManager");
+    CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
     Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
@@ -262,6 +264,8 @@ Ui CreateUi() {
     BuildingStatusContent::Create(ui.Canvas);
     UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
     DeliveryReportContent::Create(ui.Canvas);
+    DeliveryDialogsContent::CreateOverview(ui.Canvas);
+    DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);

@@ -2,6 +2,8 @@
 
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 namespace {
 
 std::optional<bool> g_testFeaturesOverride;
@@ -24,4 +26,16 @@ void GameContext::OverrideTestFeatures(std::optional<bool> enabled) {
 
 platform::Camera* GameContext::MainCamera() {
     return platform::Camera::Main();
+}
+
+int GameContext::GetSkipWaitPriceGems(float seconds) const {
+    constexpr float kSecondsPerGem = 10.0f * 60.0f;
+    return seconds > 0.0f ? static_cast<int>(std::ceil(seconds / kSecondsPerGem)) : 0;
+}
+
+int GameContext::SkipWaitPrice(float seconds) {
+    if (Instance != nullptr) {
+        return Instance->GetSkipWaitPriceGems(seconds);
+    }
+    return seconds > 0.0f ? static_cast<int>(std::ceil(seconds / (10.0f * 60.0f))) : 0;
 }

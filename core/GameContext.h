@@ -27,8 +27,12 @@ public:
     static void OverrideTestFeatures(std::optional<bool> enabled);
     // The scene's main camera, or null.
     static platform::Camera* MainCamera();
+    // Gems to skip a wait of that many seconds: the controller's price, else one per started 10 minutes.
+    static int SkipWaitPrice(float seconds);
 
     virtual int GameLvl() const = 0;
+    // One gem per started 10 minutes unless the controller prices it otherwise.
+    virtual int GetSkipWaitPriceGems(float seconds) const;
     virtual bool IsLoading() const = 0;
     virtual bool IsDialogInUse() const = 0;
     virtual void SetIsDialogInUse(bool inUse) = 0;

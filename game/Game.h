@@ -101,7 +101,7 @@ public:
     bool IgnoreUI() const { return m_panningFromUIElement; }
 
     // Gems to skip a wait: every started m_skipMinutesPerGem minutes cost one.
-    int GetSkipWaitPriceGems(float seconds) const;
+    int GetSkipWaitPriceGems(float seconds) const override;
     // A line of debug text for this frame's late step.
     void AddScreenText(std::string_view text) override;
     const std::string& ScreenText() const { return m_screenText; }

@@ -1,6 +1,7 @@
 #include "hud/HUDManager.h"
 
 #include "buildings/Resource.h"
+#include "dialogs/DialogDeliveryTruckAsk.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDHelpingHand.h"
@@ -332,6 +333,10 @@ void HUDManager::ExpressCheck() const {
 UICoins* HUDManager::FindCoinWidget() const {
     const platform::Text* text = m_hudCoinsText.Get();
     return text != nullptr ? text->GetComponentInParent<UICoins>() : nullptr;
+}
+
+void HUDManager::ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) {
+    DialogDeliveryTruckAsk::Show(truckType, truck, slot);
 }
 
 void HUDManager::SetHelpingHandMode(int mode) {

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneSingleton.h"
 #include "progression/GoalHudPort.h"
 #include "progression/HudPort.h"
+#include "vehicles/DeliveryViewPort.h"
 
 #include <cstdint>
 #include <string_view>
@@ -36,8 +37,8 @@ constexpr bool HasFlag(HudResources set, HudResources flag) {
 // The HUD modes: which overlays of the HUD show. Mode 0 hides the whole HUD, -1 hides it and shows the
 // loading indicator, 99 (and any mode without a row of its own) shows all of it. Owns the animated coin
 // and gem counters and the city's overall happiness. A scene singleton.
-class HUDManager
-    : public platform::SceneSingleton<HUDManager, platform::Component, HudPort, RewardTargets, GoalHudPort> {
+class HUDManager : public platform::SceneSingleton<HUDManager, platform::Component, HudPort, RewardTargets,
+                                                   DeliveryViewPort, GoalHudPort> {
 public:
     static constexpr int ModeShowAll = 99;
     static constexpr int ModeHideAll = 0;
@@ -122,6 +123,8 @@ public:
     platform::Transform* ShopButtonTarget() const;
     // Where each kind of reward flies: its counter, bar or button.
     platform::Transform* GetRewardTarget(RewardTarget kind) const override;
+    // The order dialog of a waiting truck, or the countdown of the next automatic one.
+    void ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) override;
     // The tasks' pointing hand and finger-drag hint.
     void SetHelpingHandMode(int mode) override;
     void ShowFingerDrag() override;

@@ -1,6 +1,7 @@
 #include "map/GateReach.h"
 
 #include <cstddef>
+#include <cstdint>
 
 void GateReach::Compute(const AStar& grid, const AStarTile* gate) {
     m_sizeX = grid.GridSizeX();
@@ -23,7 +24,7 @@ void GateReach::Compute(const AStar& grid, const AStarTile* gate) {
                 !grid.GetTile(neighbour)->IsAvailableForCommuteDriving()) {
                 continue;
             }
-            m_reached[static_cast<size_t>(CellIndex(neighbour))] = 1;
+            m_reached[static_cast<size_t>(CellIndex(neighbour))] = Step(cell) + 1;
             m_reachedCells.push_back(neighbour);
         }
     }
@@ -40,6 +41,44 @@ bool GateReach::ReachesGate(const AStarTile* start) const {
         }
     }
     return false;
+}
+
+void GateReach::PathToGate(const AStarTile* start, std::vector<Vector2i>& path) const {
+    path.clear();
+    if (!ReachesGate(start)) {
+        return;
+    }
+    // From the start (which need not be drivable itself) down the steps: each cell has a neighbour one
+    // step nearer the gate, the first in the search's direction order.
+    Vector2i cell = start->m_pos;
+    path.push_back(cell);
+    uint32_t step = IsReached(cell) ? Step(cell) : NearestNeighbourStep(cell) + 1;
+    while (step > 1) {
+        for (size_t i = 0; i < AStar::m_dirX.size(); ++i) {
+            const Vector2i neighbour = cell + Vector2i{AStar::m_dirX[i], AStar::m_dirY[i]};
+            if (IsReached(neighbour) && Step(neighbour) == step - 1) {
+                cell = neighbour;
+                break;
+            }
+        }
+        path.push_back(cell);
+        --step;
+    }
+}
+
+uint32_t GateReach::Step(Vector2i aStarPos) const {
+    return m_reached[static_cast<size_t>(CellIndex(aStarPos))];
+}
+
+uint32_t GateReach::NearestNeighbourStep(Vector2i aStarPos) const {
+    uint32_t nearest = UINT32_MAX;
+    for (size_t i = 0; i < AStar::m_dirX.size(); ++i) {
+        const Vector2i neighbour = aStarPos + Vector2i{AStar::m_dirX[i], AStar::m_dirY[i]};
+        if (IsReached(neighbour) && Step(neighbour) < nearest) {
+            nearest = Step(neighbour);
+        }
+    }
+    return nearest;
 }
 
 bool GateReach::IsInGrid(Vector2i aStarPos) const {

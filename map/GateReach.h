@@ -18,16 +18,22 @@ public:
     bool ReachesGate(const AStarTile* start) const;
     // The drivable cells joined to the gate, in flood order.
     const std::vector<Vector2i>& ReachedCells() const { return m_reachedCells; }
+    // A shortest drive from this cell to the gate of the last Compute, both included (grid positions);
+    // empty when the cell does not reach the gate. Cells on many ways to the gate share one flood.
+    void PathToGate(const AStarTile* start, std::vector<Vector2i>& path) const;
 
 private:
     int CellIndex(Vector2i aStarPos) const { return aStarPos.y * m_sizeX + aStarPos.x; }
     bool IsInGrid(Vector2i aStarPos) const;
     bool IsReached(Vector2i aStarPos) const;
+    uint32_t Step(Vector2i aStarPos) const;
+    uint32_t NearestNeighbourStep(Vector2i aStarPos) const;
 
     int m_sizeX = 0;
     int m_sizeY = 0;
     Vector2i m_gate;
     bool m_hasGate = false;
-    std::vector<uint8_t> m_reached;
+    // Per cell: 0 unreached, else 1 + the flood step at which it was reached (the gate's is 1).
+    std::vector<uint32_t> m_reached;
     std::vector<Vector2i> m_reachedCells;
 };

@@ -249,6 +249,11 @@ public:
     // first), which the next request clears and refills.
     std::vector<Vector2i>& GeneratePathAlongRoad(Vector2i startTilePos, Vector2i endTilePos);
     std::vector<Vector2i>& GeneratePathToEntranceGate(Vector2i startTilePos);
+    // The same for many starts over one flood of the network: FloodFromGate once, then a path per start
+    // until the grid changes. Each is a shortest way, as the search finds, though where several are
+    // equally short it may take another of them.
+    void FloodFromGate();
+    std::vector<Vector2i>& FloodedPathToEntranceGate(Vector2i startTilePos);
     std::vector<Vector2i>& GeneratePathToCreateRoad(Vector2i startTilePos, Vector2i endTilePos);
     // Whether a drive from the tile over finished roads reaches the entrance gate, as a path request to the
     // gate would find; one flood of the network per call.

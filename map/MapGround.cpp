@@ -51,6 +51,42 @@ std::shared_ptr<platform::Texture2D> CreateGridLineTexture() {
     return texture;
 }
 
+// How far the full grid's ground reaches under the play grid's plane, in tiles: the two planes overlap
+// by this much, so no gap between them can show what lies beneath.
+constexpr float kGroundOverlap = 0.05f;
+
+// A unit plane like the map's ground planes, with `hole` (in the plane's own units) cut out: the full grid's
+// ground around the play grid, which the play grid's plane fills, so no pixel of the ground is drawn twice.
+// Four strips joined at the corners of the hole, without T-junctions that could open hairline cracks.
+std::shared_ptr<platform::Mesh> PlaneWithHole(platform::Rect hole, const char* name) {
+    const std::vector<Vector3> outer = {
+        {-0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, -0.5f}};
+    const std::vector<Vector3> inner = {{hole.XMin(), 0.0f, hole.YMin()},
+                                        {hole.XMin(), 0.0f, hole.YMax()},
+                                        {hole.XMax(), 0.0f, hole.YMax()},
+                                        {hole.XMax(), 0.0f, hole.YMin()}};
+    std::vector<Vector3> vertices = outer;
+    vertices.insert(vertices.end(), inner.begin(), inner.end());
+    std::vector<platform::Vector2> uvs;
+    for (const Vector3& vertex : vertices) {
+        uvs.push_back({vertex.x + 0.5f, vertex.z + 0.5f});
+    }
+    std::vector<int> triangles;
+    for (int side = 0; side < 4; ++side) {
+        const int next = (side + 1) % 4;
+        // Wound as the plane's own quads: outer edge first, then back along the hole.
+        triangles.insert(triangles.end(), {side, next, 4 + next, 4 + next, 4 + side, side});
+    }
+    auto mesh = platform::Mesh::Create(name);
+    const size_t count = vertices.size();
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::vector<Vector3>(count, Vector3::Up()));
+    mesh->SetUVs(std::move(uvs));
+    mesh->SetColors32(std::vector<Color32>(count, Color32(255, 255, 255, 255)));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 // The renderer's own copy of its mesh with every vertex in one colour; shared meshes stay untouched.
 void PaintVertexColors(platform::Renderer* renderer, Color32 color) {
     auto* filter = renderer->GetComponent<platform::MeshFilter>();
@@ -60,6 +96,29 @@ void PaintVertexColors(platform::Renderer* renderer, Color32 color) {
     std::shared_ptr<platform::Mesh> mesh = filter->SharedMesh()->Clone();
     mesh->SetColors32(std::vector<Color32>(static_cast<size_t>(mesh->VertexCount()), color));
     filter->SetSharedMesh(std::move(mesh));
+}
+
+// Gives the full grid's ground its shape: a frame around the play grid's plane while that shows, else whole.
+void ShapeFullGround(platform::Renderer& full, const platform::Renderer& play, bool aroundPlay,
+                     Color32 color) {
+    auto* filter = full.GetComponent<platform::MeshFilter>();
+    if (filter == nullptr) {
+        return;
+    }
+    if (!aroundPlay) {
+        filter->SetSharedMesh(platform::MeshBuilder::PlaneGrid({1.0f, 1.0f}, 1, 1, color, "FullGridTerrain"));
+        return;
+    }
+    const platform::Transform* fullTransform = full.GetTransform();
+    const platform::Transform* playTransform = play.GetTransform();
+    const Vector3 scale = fullTransform->LocalScale();
+    const Vector3 offset = playTransform->Position() - fullTransform->Position();
+    const Vector3 half = playTransform->LocalScale() * 0.5f - Vector3::One() * kGroundOverlap;
+    const platform::Rect hole =
+        platform::Rect::MinMaxRect((offset.x - half.x) / scale.x, (offset.z - half.z) / scale.z,
+                                   (offset.x + half.x) / scale.x, (offset.z + half.z) / scale.z);
+    filter->SetSharedMesh(PlaneWithHole(hole, "FullGridTerrain"));
+    PaintVertexColors(&full, color);
 }
 
 } // namespace
@@ -90,7 +149,8 @@ void Map::SetUpGroundPlanes() {
     full->SetPosition({m_fullGridCentrePos.x, -0.02f, m_fullGridCentrePos.z});
     full->SetLocalScale(fullSize);
     PaintVertexColors(m_playGridTerrainRenderer.Get(), m_playGridTerrainColor);
-    PaintVertexColors(m_fullGridTerrainRenderer.Get(), m_fullGridTerrainColor);
+    ShapeFullGround(*m_fullGridTerrainRenderer.Get(), *m_playGridTerrainRenderer.Get(),
+                    m_playGridTerrainRenderer->IsEnabled(), m_fullGridTerrainColor);
 
     platform::Renderer* lines = m_fullGridLinesRenderer.Get();
     lines->GetTransform()->SetLocalScale(fullSize);
@@ -108,8 +168,14 @@ void Map::Start() {
 }
 
 void Map::UpdateGroundVisibility() {
-    if (platform::Renderer* play = m_playGridTerrainRenderer.Get()) {
-        play->SetEnabled(!MapServices::IsLayoutTestMode());
+    platform::Renderer* play = m_playGridTerrainRenderer.Get();
+    const bool showPlay = !MapServices::IsLayoutTestMode();
+    if (play == nullptr || play->IsEnabled() == showPlay) {
+        return;
+    }
+    play->SetEnabled(showPlay);
+    if (platform::Renderer* full = m_fullGridTerrainRenderer.Get()) {
+        ShapeFullGround(*full, *play, showPlay, m_fullGridTerrainColor);
     }
 }
 

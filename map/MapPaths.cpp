@@ -63,6 +63,15 @@ std::vector<Vector2i>& Map::GeneratePathToCreateRoad(Vector2i startTilePos, Vect
     return ConvertPathToTiles();
 }
 
+void Map::FloodFromGate() {
+    m_gateReach.Compute(m_AStar, m_gateAStarTile);
+}
+
+std::vector<Vector2i>& Map::FloodedPathToEntranceGate(Vector2i startTilePos) {
+    m_gateReach.PathToGate(GetAStarTile(startTilePos), m_AStar.TilePath);
+    return ConvertPathToTiles();
+}
+
 bool Map::ReachesGate(Vector2i tilePos) {
     m_gateReach.Compute(m_AStar, m_gateAStarTile);
     return m_gateReach.ReachesGate(GetAStarTile(tilePos));

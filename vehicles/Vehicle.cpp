@@ -14,6 +14,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
 #include "vehicles/CitizenData.h"
+#include "vehicles/CitizenMoodPort.h"
 #include "vehicles/CitizenThoughtsPort.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -124,9 +125,6 @@ Vehicle* Vehicle::Spawn(const Snapshot& data) {
     if (timeUntilLeave == -1.0f) {
         timeUntilLeave = 0.0f;
     }
-    if (timeUntilLeave < 0.0f) {
-        return nullptr;
-    }
     const EntityType entityType = Entity::GetEntityType(data.EntityType);
     const bool noData = VehicleDatabase::Instance != nullptr &&
                         VehicleDatabase::Instance->FindVehicleData(entityType) == nullptr;
@@ -145,11 +143,16 @@ Vehicle* Vehicle::Spawn(const Snapshot& data) {
     vehicle->m_buildSpawnIdPlay = data.BuildingSpawnIdPlay;
     vehicle->m_lastActiveCount = std::clamp(data.LastActiveCount, 0, 3);
     vehicle->Init(entityType, driveType);
-    vehicle->HappinessLevel = std::max(data.Happiness, vehicle->HappinessLevel);
+    vehicle->HappinessLevel =
+        std::clamp(std::max(data.Happiness, vehicle->HappinessLevel), 0.0f, 1.0f + vehicle->m_extraHappiness);
     vehicle->LikesRevealed = data.LikesRevealed;
     if (timeUntilLeave != 0.0f) {
-        vehicle->m_unHappyTimer = vehicle->GetTargetLeaveTime() - timeUntilLeave;
+        vehicle->m_unHappyTimer =
+            vehicle->m_targetLeaveTimes[static_cast<size_t>(vehicle->m_lastActiveCount)] - timeUntilLeave;
     }
+    // Already due to leave when saved: it leaves through the normal way (the event, the level refresh) once
+    // the city runs, instead of vanishing from the save unseen.
+    vehicle->m_leaveOnLoad = timeUntilLeave < 0.0f;
     return vehicle;
 }
 
@@ -187,6 +190,9 @@ void Vehicle::Init(EntityType entityType, DriveType driveType) {
 }
 
 void Vehicle::SetDriveType(DriveType driveType) {
+    if (driveType != DriveType::Commute) {
+        ReleaseLeavingSlot();
+    }
     for (VehicleComponent* component : Components) {
         platform::Destroy(component);
     }
@@ -235,6 +241,10 @@ void Vehicle::Despawn() {
         return;
     }
     StopAllRoutines();
+    ReleaseLeavingSlot();
+    if (m_leaveShown) {
+        CitizenMoodPort::Get().RemoveLeaving(*this);
+    }
     SendMessage(VehicleMessage::OnDespawn);
     if (platform::Component* widget = m_uiInfo.Get(); widget != nullptr) {
         VehicleInfoPort::Get().DespawnInfoWidget(*widget);
@@ -347,39 +357,6 @@ void Vehicle::OnCollect() {
     SendMessage(VehicleMessage::AskToCollect);
 }
 
-void Vehicle::BuildingUpgraded() {
-    m_happinessBoostTimer = m_happinessBoostLength;
-}
-
-void Vehicle::VehicleEnteredCity() {
-    m_happinessBoostTimer = m_happinessBoostLength;
-}
-
-void Vehicle::NewBuildingPlaced(EntityType buildingType) {
-    if (LikesRevealed || m_vehicleData == nullptr) {
-        return;
-    }
-    const CitizenData* citizen = m_vehicleData->GetCitizenData();
-    if (citizen != nullptr && citizen->m_favouriteThing == buildingType) {
-        LikesRevealed = true;
-    }
-}
-
-float Vehicle::GetTargetWarningTime() const {
-    return m_targetWarningTimes[static_cast<size_t>(std::clamp(m_lastActiveCount, 0, 3))];
-}
-
-float Vehicle::GetTargetLeaveTime() const {
-    return m_targetLeaveTimes[static_cast<size_t>(std::clamp(m_lastActiveCount, 0, 3))];
-}
-
-float Vehicle::GetTimeUntilLeave() const {
-    if (m_unHappyTimer <= GetTargetWarningTime()) {
-        return -1.0f;
-    }
-    return GetTargetLeaveTime() - m_unHappyTimer;
-}
-
 Building* Vehicle::ParkedAtBuilding() const {
     return m_parkedAtBuilding.Get();
 }
@@ -408,8 +385,14 @@ void Vehicle::Update() {
         const Session& session = Session::Current();
         if (!session.IsTitleScreen() && !session.IsGameIntro()) {
             m_vehicleModel->UnhappyEffect = false;
+            if (m_driveType == DriveType::Commute) {
+                UpdateHappiness(deltaTime);
+            }
             m_vehicleModel->Highlighted = EnableDebugHighlightThisFrame;
             EnableDebugHighlightThisFrame = false;
+            if (m_driveType == DriveType::Commute) {
+                UpdateWarningBubble();
+            }
         }
         m_vehicleModel->ApplySettings();
     }

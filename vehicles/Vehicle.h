@@ -14,6 +14,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/storage/JsonRecord.h"
 #include "platform/text/EnumNames.h"
+#include "platform/ui/Sprite.h"
 #include "vehicles/VehicleComponent.h"
 #include "vehicles/VehicleRecord.h"
 
@@ -135,15 +136,32 @@ public:
         (void)wrpType;
     }
 
-    // Happiness hooks used by the map and the buildings; the citizen's moods build on them.
+    // Happiness, likes and leaving.
     void BuildingUpgraded();
-    void NewBuildingPlaced(EntityType buildingType);
     void VehicleEnteredCity();
-    // -1 until the unhappy timer passes the warning time, else the time left until the citizen leaves.
+    void HappinessBoost();
+    void NewBuildingPlaced(EntityType buildingType);
+    // When the citizen is accepted: reveals its likes once if a favourite already stands on the map.
+    void CheckLikedBuildings();
+    // With the segment the vehicle moves to, before it is stored.
+    void CheckLikedBuildings(const RoadLineSegment* segment);
+    void ShowLikeDiscovered();
+    // The scheduler's leaving alert has come up.
+    void LeaveCallback();
+    void ResetUnHappyTimer();
+    // The player sends the citizen away.
+    void Evict();
+    bool IsLeaving() const { return m_leaveShown; }
+    // The usable assigned buildings (1 or 0 when hungry); a rise resets the unhappy timer.
+    int GetActiveBuildingCount();
+    float GetExtraHappinessMax();
+    // -1 until the unhappy timer passes the warning time, else the time left until the citizen leaves; a
+    // count that has risen since the last evaluation counts as a reset timer.
     float GetTimeUntilLeave() const;
-    float GetTargetWarningTime() const;
-    float GetTargetLeaveTime() const;
-    int GetActiveBuildingCount() const { return m_lastActiveCount; }
+    float GetTargetWarningTime();
+    float GetTargetLeaveTime();
+    // The citizen that holds the one leaving slot of the city, or null.
+    static Vehicle* LeavingCar() { return s_leavingCar.Get(); }
     // Above 0 means not hungry.
     float FoodLevel() const { return m_foodLevelMain; }
     void SetFoodLevelMain(float level) { m_foodLevelMain = level; }
@@ -157,6 +175,10 @@ public:
     void StartPath(WRPType commuteTarget);
     WRPType LastCommuteTarget() const { return m_lastCommuteTarget; }
     bool IsRoadOccupied() const;
+    // A departure routine is still looking for a route or waiting to drive off.
+    bool IsDeparting() const { return m_departureRoutine.IsValid() && IsRoutineRunning(m_departureRoutine); }
+    // How long a departure waits for the road ahead before it drives off anyway.
+    static constexpr float kDepartureWaitLimit = 10.0f;
     // A behaviour found no route: logs "vehicle [<spawn id>] <reason>" (the departure retries). Debug builds
     // with BreakOnRouteFailure set stop in the debugger; release builds compile the break away.
     void OnRouteFailure(std::string_view reason) const;
@@ -266,12 +288,27 @@ private:
     void UpdateSpeed(float deltaTime);
     void AdvanceAlongRoute(float deltaTime);
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
+    bool WithinReach(const Vehicle& other, platform::Vector2 start) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
     platform::Routine StartPathDelayed(WRPType commuteTarget);
     bool HeldAtDeparture() const;
     void DrawCollisionBox() const;
     void DestroyPathMesh();
     void PlaceInfoWidget();
+    // Happiness.
+    int ActiveBuildingCountNow() const;
+    void UpdateHappiness(float deltaTime);
+    void CheckHappinessLeave(float deltaTime);
+    void LeaveNow();
+    void ReleaseLeavingSlot();
+    void UpdateHappinessFeedback(int direction, float deltaTime);
+    void UpdateWarningBubble();
+    void SetBubble(platform::Component& widget, platform::SpritePtr sprite, platform::SpritePtr sub,
+                   bool shown = false);
+    bool CheckLikedDriving(Vector2i tile);
+    bool CheckLikedParked(const Building& parked);
+    void OnLikedBuildingMet(bool parked);
+    EntityType FavouriteThing() const;
 
     Map* m_map = nullptr;
     VehicleData* m_vehicleData = nullptr;
@@ -293,6 +330,18 @@ private:
     Vector2i m_tilePos = Invalid::TilePos;
     WRPType m_lastCommuteTarget = WRPType::None;
     bool m_despawned = false;
+    // The thought bubble last put on the info widget.
+    struct Bubble {
+        bool Shown = false;
+        platform::SpritePtr Sprite;
+        platform::SpritePtr Sub;
+    };
+    Bubble m_bubble;
+    // Saved past its leave time: leaves at its first frame step.
+    bool m_leaveOnLoad = false;
+
+    // The leaving slot: one citizen of the whole city at a time goes through the leaving warning.
+    static inline platform::Ref<Vehicle> s_leavingCar;
 };
 
 PLATFORM_ENUM_MEMBERS(Vehicle::DriveType, Commute, Highway, QueueCommute, AutoDelivery, RewardDelivery,

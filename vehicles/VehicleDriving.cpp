@@ -19,6 +19,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -108,13 +109,15 @@ platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
             while (m_vehicleModel != nullptr && !m_vehicleModel->ReadyToLeave()) {
                 co_await platform::NextFrame{};
             }
-            while (m_roadLine != nullptr && HeldAtDeparture()) {
+            // Bounded: cars that hold each other at their driveways would otherwise never leave.
+            for (float waited = 0.0f;
+                 m_roadLine != nullptr && HeldAtDeparture() && waited < kDepartureWaitLimit; waited += 0.2f) {
                 co_await platform::Seconds{0.2f};
             }
         }
     } else if (m_distanceAlongLine == 0.0f && (HighwayComp() != nullptr || !LeavingOrAbsent(QueueComp()) ||
                                                !LeavingOrAbsent(DeliveryComp()))) {
-        while (IsRoadOccupied()) {
+        for (float waited = 0.0f; IsRoadOccupied() && waited < kDepartureWaitLimit; waited += 0.2f) {
             co_await platform::Seconds{0.2f};
         }
     }
@@ -221,6 +224,9 @@ void Vehicle::SetRoadLineSegment(const RoadLineSegment* segment, float distanceA
     if (!(newTile == m_tilePos)) {
         SetTilePos(newTile);
     }
+    if (m_driveType == DriveType::Commute) {
+        CheckLikedBuildings(segment);
+    }
     CheckDamagedRoad(segment);
     m_hasSegment = segment != nullptr;
     if (segment != nullptr) {
@@ -306,16 +312,39 @@ float Vehicle::CollisionSpeedScale() {
         DebugGraphics::DrawSphere(Raised(start, y), 0.03f, platform::Color::White());
         DebugGraphics::DrawLine(Raised(start, y), Raised(end, y), platform::Color::White(), 0.02f);
     }
+    // The driving cars within reach on the 5 x 5 tiles around, gathered first: a push back moves this car
+    // between the map's tile lists. Plain pointers, so that testing 150 cars a frame touches no other
+    // car's handle count.
+    static std::vector<const Vehicle*> nearby;
+    nearby.clear();
+    const Vector2i tile = TilePos();
+    for (int y = tile.y - 2; y <= tile.y + 2; ++y) {
+        for (int x = tile.x - 2; x <= tile.x + 2; ++x) {
+            for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(Vector2i{x, y})) {
+                const Vehicle* other = ref.Get();
+                if (other != nullptr && other != this && other->IsDriving && WithinReach(*other, start)) {
+                    nearby.push_back(other);
+                }
+            }
+        }
+    }
     float result = 1.0f;
-    for (const platform::Ref<Vehicle>& ref : m_map->GetVehiclesInRange(TilePos(), 2)) {
-        const Vehicle* other = ref.Get();
+    for (const Vehicle* other : nearby) {
         float factor = 1.0f;
-        if (other != nullptr && other != this && other->IsDriving &&
-            PushedBackBy(*other, start, end, factor)) {
+        if (PushedBackBy(*other, start, end, factor)) {
             result = std::min(result, factor);
         }
     }
     return result;
+}
+
+// Whether the ray from `start` can reach the other vehicle's box or start inside it: its centre within the
+// ray's length plus the box's half diagonal. Most cars in range are farther, and skip the edge tests.
+bool Vehicle::WithinReach(const Vehicle& other, platform::Vector2 start) const {
+    const platform::Vector2 centre = (other.m_boxPoints2D[0] + other.m_boxPoints2D[2]) * 0.5f;
+    const float halfDiagonal = (other.m_boxPoints2D[0] - other.m_boxPoints2D[2]).Magnitude() * 0.5f;
+    const float reach = m_collisionRayLength + halfDiagonal;
+    return (centre - start).SqrMagnitude() <= reach * reach;
 }
 
 // The hit test against one other vehicle's box; on a hit gives the factor and backs off when too close.

@@ -37,6 +37,8 @@ BenchGame::BenchGame(std::filesystem::path dataDir, bool keepDataDir)
       m_keepDataDir(keepDataDir) {
     platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
     std::filesystem::remove_all(m_dataDir / "User1");
+    // A kept folder holds the last run's city: entering slot 1 would restore it instead of starting anew.
+    std::filesystem::remove(m_dataDir / "Game1.json");
     std::filesystem::create_directories(m_dataDir);
     CloudTime::ResetSettings();
     CloudTime::SetServerList({"time.bench.test"});

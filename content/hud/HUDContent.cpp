@@ -8,6 +8,7 @@
 #include "content/hud/HUDTruckCount.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiContentNames.h"
+#include "dialogs/DialogDeliveries.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
 #include "hud/HUDCitizenLeaving.h"
@@ -440,6 +441,12 @@ Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& 
                   At(kRightMiddle, {-kMargin, 90.0f}), sprites, sprites.Truck, "0 / 3", &trucks);
     auto* count = truck->GetTransform()->Parent()->GetGameObject()->AddComponent<HUDTruckCount>();
     count->m_text = trucks;
+    // A tap on the panel opens the deliveries overview.
+    count->GetGameObject()->AddComponent<platform::Button>()->OnClick().Subscribe([] {
+        if (DialogDeliveries::Instance != nullptr) {
+            DialogDeliveries::Instance->Show();
+        }
+    });
     InfoPanel<HUDNextCitizen>("HUDNextCitizen", canvas, layout, Vector2(230.0f, 68.0f),
                               At(kRightMiddle, {-kMargin, 10.0f}), sprites, sprites.People, "Next citizen");
     InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),

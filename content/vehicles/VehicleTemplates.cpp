@@ -13,6 +13,11 @@
 namespace VehicleTemplates {
 namespace {
 
+std::function<void(Vehicle&)>& Tuning() {
+    static std::function<void(Vehicle&)> tune;
+    return tune;
+}
+
 platform::GameObject* Part(const char* name, platform::Transform* parent) {
     platform::GameObject* part = platform::GameObject::Create(name, parent);
     part->AddComponent<platform::MeshFilter>();
@@ -22,7 +27,10 @@ platform::GameObject* Part(const char* name, platform::Transform* parent) {
 
 platform::GameObject* BuildVehicle() {
     platform::GameObject* root = platform::GameObject::Create(kVehicleTemplate);
-    root->AddComponent<Vehicle>();
+    auto* vehicle = root->AddComponent<Vehicle>();
+    if (Tuning()) {
+        Tuning()(*vehicle);
+    }
     auto* idle = root->AddComponent<platform::AudioSource>();
     idle->SetLoop(true);
     idle->SetVolume(0.0f);
@@ -41,6 +49,10 @@ platform::GameObject* BuildModel() {
 }
 
 } // namespace
+
+void SetVehicleTuning(std::function<void(Vehicle&)> tune) {
+    Tuning() = std::move(tune);
+}
 
 void Register() {
     platform::TemplateLibrary::Register(kVehicleTemplate, BuildVehicle);

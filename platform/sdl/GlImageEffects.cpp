@@ -45,6 +45,41 @@ GlImageEffects::~GlImageEffects() {
     }
 }
 
+std::string GlImageEffects::CompositeDefines(int variant) {
+    std::string defines;
+    if ((variant & kCompositeBloom) != 0) {
+        defines += "#define BLOOM\n";
+    }
+    if ((variant & kCompositeVignette) != 0) {
+        defines += "#define VIGNETTE\n";
+    }
+    if ((variant & kCompositeFrame) != 0) {
+        defines += "#define FRAME\n";
+    }
+    return defines;
+}
+
+void GlImageEffects::DrawViewportGrid() {
+    constexpr int kSide = kVignetteCells + 1;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const Vector2 uv(static_cast<float>(column) / kVignetteCells,
+                             static_cast<float>(row) / kVignetteCells);
+            m_batch.AddVertex({uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f, 0.0f}, uv, Color::White());
+        }
+    }
+    for (int row = 0; row < kVignetteCells; ++row) {
+        for (int column = 0; column < kVignetteCells; ++column) {
+            const auto corner = static_cast<std::uint32_t>(row * kSide + column);
+            const auto above = corner + static_cast<std::uint32_t>(kSide);
+            for (const std::uint32_t index : {corner, corner + 1, above + 1, above + 1, above, corner}) {
+                m_batch.AddIndex(index);
+            }
+        }
+    }
+    m_batch.Flush();
+}
+
 void GlImageEffects::DrawFullViewport() {
     const Vector3 corners[4] = {
         {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
@@ -197,22 +232,28 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    m_composite.Use();
-    m_composite.Set("uSource", 0);
-    m_composite.Set("uBloom", 1);
-    SetSourceBox(m_composite, source);
-    m_composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
-                                      1.0f / static_cast<float>(source.TextureHeight)));
-    m_composite.Set("uBloomIntensity", glow != 0 ? settings.BloomIntensity : 0.0f);
-    m_composite.Set("uVignette", settings.VignetteEnabled ? 1.0f : 0.0f);
-    m_composite.Set("uFrame", settings.FrameEnabled ? 1.0f : 0.0f);
-    m_composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
-    m_composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
+    const int variant = (glow != 0 ? kCompositeBloom : 0) |
+                        (settings.VignetteEnabled ? kCompositeVignette : 0) |
+                        (settings.FrameEnabled ? kCompositeFrame : 0);
+    GlProgram& composite = *m_composites[static_cast<size_t>(variant)];
+    composite.Use();
+    composite.Set("uSource", 0);
+    composite.Set("uBloom", 1);
+    SetSourceBox(composite, source);
+    composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
+                                    1.0f / static_cast<float>(source.TextureHeight)));
+    composite.Set("uBloomIntensity", settings.BloomIntensity);
+    composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
+    composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
-    DrawFullViewport();
+    if (settings.VignetteEnabled) {
+        DrawViewportGrid();
+    } else {
+        DrawFullViewport();
+    }
 }
 
 } // namespace platform::sdl

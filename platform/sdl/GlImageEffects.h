@@ -5,6 +5,7 @@
 #include "platform/sdl/GlResources.h"
 
 #include <array>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -49,9 +50,18 @@ struct OutlineValues {
 // downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass.
 class GlImageEffects {
 public:
-    GlImageEffects(GlProgram& composite, GlProgram& bright, GlProgram& sprite, GlProgram& outline,
-                   GlSpriteBatch& batch)
-        : m_composite(composite), m_bright(bright), m_sprite(sprite), m_outline(outline), m_batch(batch) {}
+    // The composite program is built once per mix of effects (bits of these), so that a pixel pays only
+    // for the effects that are on.
+    static constexpr int kCompositeBloom = 1;
+    static constexpr int kCompositeVignette = 2;
+    static constexpr int kCompositeFrame = 4;
+    static constexpr int kCompositeVariants = 8;
+    using CompositePrograms = std::array<GlProgram*, kCompositeVariants>;
+    static std::string CompositeDefines(int variant);
+
+    GlImageEffects(const CompositePrograms& composites, GlProgram& bright, GlProgram& sprite,
+                   GlProgram& outline, GlSpriteBatch& batch)
+        : m_composites(composites), m_bright(bright), m_sprite(sprite), m_outline(outline), m_batch(batch) {}
     ~GlImageEffects();
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
@@ -71,13 +81,16 @@ private:
     static constexpr int kBloomLevels = 4;
     // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
     static constexpr int kDarkProbeInterval = 8;
+    // Cells per side of the grid the vignette is shaded on: its error stays under one colour step.
+    static constexpr int kVignetteCells = 48;
 
     GLuint Blur(const PictureSource& source);
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
+    void DrawViewportGrid();
 
-    GlProgram& m_composite;
+    CompositePrograms m_composites;
     GlProgram& m_bright;
     GlProgram& m_sprite;
     GlProgram& m_outline;

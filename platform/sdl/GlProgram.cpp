@@ -112,8 +112,12 @@ void GlProgram::Set(const char* uniform, const Matrix4x4& value) {
     glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, value.m);
 }
 
-void GlProgram::SetMatrix3(const char* uniform, const float* columnMajor3x3) {
-    glUniformMatrix3fv(Location(uniform), 1, GL_FALSE, columnMajor3x3);
+void GlProgram::SetMatrix3(const char* uniform, const float* columnMajor3x3, int count) {
+    glUniformMatrix3fv(Location(uniform), count, GL_FALSE, columnMajor3x3);
+}
+
+void GlProgram::SetMatrices(const char* uniform, const float* columnMajor4x4, int count) {
+    glUniformMatrix4fv(Location(uniform), count, GL_FALSE, columnMajor4x4);
 }
 
 void GlProgram::SetArray(const char* uniform, const float* values, int count, int components) {

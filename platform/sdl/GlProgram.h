@@ -45,7 +45,9 @@ public:
     void Set(const char* uniform, Vector3 value);
     void Set(const char* uniform, Color value);
     void Set(const char* uniform, const Matrix4x4& value);
-    void SetMatrix3(const char* uniform, const float* columnMajor3x3);
+    // `count` column-major matrices one after the other, for a uniform array.
+    void SetMatrix3(const char* uniform, const float* columnMajor3x3, int count = 1);
+    void SetMatrices(const char* uniform, const float* columnMajor4x4, int count);
     void SetArray(const char* uniform, const float* values, int count, int components);
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlShaderSources.h"
@@ -28,20 +29,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace platform::sdl {
 
 namespace {
 
 constexpr int kMaxPointLights = 4;
-constexpr int kParticleTextureSize = 32;
 
 Vector3 Rgb(Color color, float scale = 1.0f) {
     return {color.r * scale, color.g * scale, color.b * scale};
-}
-
-Color Multiply(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 PixelBox ToBox(const Rect& rect, int width, int height) {
@@ -69,63 +66,86 @@ bool IsRibbon(const Renderer* renderer) {
            (renderer->Kind() == RendererKind::Line || renderer->Kind() == RendererKind::Trail);
 }
 
-GLuint MakeParticleTexture() {
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(kParticleTextureSize * kParticleTextureSize * 4));
-    const float half = static_cast<float>(kParticleTextureSize) * 0.5f;
-    for (int y = 0; y < kParticleTextureSize; ++y) {
-        for (int x = 0; x < kParticleTextureSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
-            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
-            const float alpha = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
-            std::uint8_t* pixel = &pixels[static_cast<size_t>((y * kParticleTextureSize + x) * 4)];
-            pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<std::uint8_t>(std::lround(Mathf::SmoothStep(0.0f, 1.0f, alpha) * 255.0f));
-        }
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kParticleTextureSize, kParticleTextureSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-}
-
 // The outline effect's compositing shader; every other blit material only tints a copy.
 bool IsOutlineComposite(const Material* material) {
     return material != nullptr && material->GetShader() != nullptr &&
            material->GetShader()->Name() == "Effects/OutlineComposite";
 }
 
+// The surface program's variants: any mix of the three options, and the flat one; each again instanced.
+constexpr int kSurfaceTextured = 1;
+constexpr int kSurfacePointLights = 2;
+constexpr int kSurfaceTwoSided = 4;
+constexpr int kSurfaceFlat = 8;
+constexpr int kSurfaceInstanced = 9;
+constexpr int kSurfaceVariants = 18;
+// Placements per instanced call: their matrices fit the uniforms GL ES 3.0 guarantees a vertex shader.
+constexpr int kMaxInstances = 32;
+
+std::string SurfaceDefines(int variant) {
+    std::string defines;
+    if (variant >= kSurfaceInstanced) {
+        defines += "#define INSTANCES " + std::to_string(kMaxInstances) + "\n";
+        variant -= kSurfaceInstanced;
+    }
+    if (variant == kSurfaceFlat) {
+        return defines + "#define FLAT\n";
+    }
+    if ((variant & kSurfaceTextured) != 0) {
+        defines += "#define TEXTURED\n";
+    }
+    if ((variant & kSurfacePointLights) != 0) {
+        defines += "#define POINT_LIGHTS\n";
+    }
+    if ((variant & kSurfaceTwoSided) != 0) {
+        defines += "#define TWO_SIDED\n";
+    }
+    return defines;
+}
+
 } // namespace
 
 struct GlRenderBackend::Programs {
-    std::unique_ptr<GlProgram> Surface;
+    std::array<std::unique_ptr<GlProgram>, kSurfaceVariants> Surface;
     std::unique_ptr<GlProgram> Sprite;
-    std::unique_ptr<GlProgram> Composite;
+    std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
     std::unique_ptr<GlProgram> Outline;
 };
 
+GlImageEffects::CompositePrograms GlRenderBackend::CompositesOf(const Programs& programs) {
+    GlImageEffects::CompositePrograms out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = programs.Composite[i].get();
+    }
+    return out;
+}
+
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
                                                          std::function<void()> present, bool frameTimings) {
     auto programs = std::make_unique<Programs>();
-    programs->Surface =
-        GlProgram::Build("surface", GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment, gles);
+    bool built = true;
+    for (int variant = 0; variant < kSurfaceVariants; ++variant) {
+        const std::string defines = SurfaceDefines(variant);
+        auto& program = programs->Surface[static_cast<size_t>(variant)];
+        program = GlProgram::Build("surface", defines + GlShaderSources::kSurfaceVertex,
+                                   defines + GlShaderSources::kSurfaceFragment, gles);
+        built = built && program != nullptr;
+    }
     programs->Sprite =
         GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
-    programs->Composite = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
-                                           GlShaderSources::kCompositeFragment, gles);
+    for (int variant = 0; variant < GlImageEffects::kCompositeVariants; ++variant) {
+        const std::string defines = GlImageEffects::CompositeDefines(variant);
+        auto& program = programs->Composite[static_cast<size_t>(variant)];
+        program = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
+                                   defines + GlShaderSources::kCompositeFragment, gles);
+        built = built && program != nullptr;
+    }
     programs->Bright =
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
-    if (!programs->Surface || !programs->Sprite || !programs->Composite || !programs->Bright ||
-        !programs->Outline) {
+    if (!built || !programs->Sprite || !programs->Bright || !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -142,9 +162,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
 GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
                                  std::unique_ptr<Programs> programs)
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
-      m_batch(std::make_unique<GlSpriteBatch>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
+      m_batch(std::make_unique<GlSpriteBatch>()), m_groups(std::make_unique<GlDrawGroups>()),
+      m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
-      m_effects(std::make_unique<GlImageEffects>(*m_programs->Composite, *m_programs->Bright,
+      m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
                                                  *m_programs->Sprite, *m_programs->Outline, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
@@ -271,7 +292,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
     m_cameraPosition = view.Position;
     m_cameraRight = Vector3(view.View.At(0, 0), view.View.At(0, 1), view.View.At(0, 2)).Normalized();
     m_cameraUp = Vector3(view.View.At(1, 0), view.View.At(1, 1), view.View.At(1, 2)).Normalized();
-    m_surfaceCameraSet = false;
+    m_surfaceCameraSet = 0;
     switch (view.ClearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor:
@@ -311,21 +332,108 @@ void GlRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> ite
     (void)view;
     SwitchPass(GlPass::World);
     for (const DrawItem& item : items) {
+        if (item.Geometry != nullptr && item.Queue <= kRenderQueueLastOpaque) {
+            GroupMesh(item);
+            continue;
+        }
+        DrawGroups();
         if (item.Geometry == nullptr) {
             DrawText(item);
         } else {
             DrawMesh(item);
         }
     }
+    DrawGroups();
 }
 
-void GlRenderBackend::UseSurfaceProgram() {
-    GlProgram& program = *m_programs->Surface;
-    program.Use();
-    if (m_surfaceCameraSet) {
+void GlRenderBackend::GroupMesh(const DrawItem& item) {
+    const SurfaceValues values = SurfaceValues::Resolve(item.MaterialUsed, item.Properties, &m_globals);
+    if (values.Family != ShaderFamily::Invisible) {
+        m_groups->Add(*item.Geometry, item.SubMesh, item.Queue, !IsRibbon(item.Source), values,
+                      item.LocalToWorld);
+    }
+}
+
+void GlRenderBackend::DrawGroups() {
+    for (const GlDrawGroups::Group& group : m_groups->Groups()) {
+        if (group.Placements.size() == 1) {
+            DrawMeshWith(*group.Geometry, group.SubMesh, group.Placements.front(), group.Values, false,
+                         group.CullBackFaces);
+        } else {
+            DrawInstanced(group);
+        }
+    }
+    m_groups->Clear();
+}
+
+void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group) {
+    const GlMesh* uploaded = m_meshes.Get(*group.Geometry);
+    if (group.SubMesh < 0 || group.SubMesh >= static_cast<int>(uploaded->SubMeshes.size())) {
         return;
     }
-    m_surfaceCameraSet = true;
+    const GlMesh::Range range = uploaded->SubMeshes[static_cast<size_t>(group.SubMesh)];
+    if (range.Count == 0) {
+        return;
+    }
+    ApplyMeshState(false, group.CullBackFaces);
+    GlProgram& program =
+        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces) + kSurfaceInstanced);
+    if (!m_meshState.ValuesValid || !(m_meshState.Values == group.Values)) {
+        SetSurfaceValues(program, group.Values);
+    }
+    glBindVertexArray(uploaded->VertexArray);
+    std::array<float, kMaxInstances * 16> models{};
+    std::array<float, kMaxInstances * 9> normals{};
+    for (size_t first = 0; first < group.Placements.size(); first += kMaxInstances) {
+        const size_t count = std::min(group.Placements.size() - first, static_cast<size_t>(kMaxInstances));
+        for (size_t i = 0; i < count; ++i) {
+            const Matrix4x4& placement = group.Placements[first + i];
+            std::copy(std::begin(placement.m), std::end(placement.m), models.begin() + i * 16);
+            const std::array<float, 9> normal = NormalMatrix(placement);
+            std::copy(normal.begin(), normal.end(), normals.begin() + i * 9);
+        }
+        program.SetMatrices("uModels", models.data(), static_cast<int>(count));
+        program.SetMatrix3("uNormalMatrices", normals.data(), static_cast<int>(count));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(count));
+        ++m_meshDraws;
+    }
+    glBindVertexArray(0);
+}
+
+int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const {
+    if (values.Family == ShaderFamily::Flat) {
+        return kSurfaceFlat;
+    }
+    int variant = 0;
+    if (values.MainTexture != nullptr) {
+        variant |= kSurfaceTextured;
+    }
+    // Point lights add to the sun's light, which an unlit surface ignores.
+    if (!m_pointLights.empty() && values.EnableSun != 0.0f) {
+        variant |= kSurfacePointLights;
+    }
+    if (!cullBackFaces) {
+        variant |= kSurfaceTwoSided;
+    }
+    return variant;
+}
+
+GlProgram& GlRenderBackend::UseSurfaceProgram(int variant) {
+    GlProgram& program = *m_programs->Surface[static_cast<size_t>(variant)];
+    if (m_meshState.Variant != variant) {
+        program.Use();
+        m_meshState.Variant = variant;
+        // Each variant keeps its own values.
+        m_meshState.ValuesValid = false;
+    }
+    const unsigned bit = 1u << static_cast<unsigned>(variant);
+    if ((m_surfaceCameraSet & bit) != 0) {
+        return program;
+    }
+    m_surfaceCameraSet |= bit;
     program.Set("uViewProjection", m_viewProjection);
     program.Set("uAmbient", m_ambient);
     program.Set("uSunDirection", m_sunDirection);
@@ -345,6 +453,7 @@ void GlRenderBackend::UseSurfaceProgram() {
     program.Set("uPointCount", static_cast<int>(m_pointLights.size()));
     program.SetArray("uPointPositions", positions.data(), kMaxPointLights, 4);
     program.SetArray("uPointColors", colors.data(), kMaxPointLights, 3);
+    return program;
 }
 
 void GlRenderBackend::DrawMesh(const DrawItem& item) {
@@ -367,12 +476,14 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
         return;
     }
     ApplyMeshState(transparent, cullBackFaces);
-    UseSurfaceProgram();
-    GlProgram& program = *m_programs->Surface;
+    const int variant = SurfaceVariant(values, cullBackFaces);
+    GlProgram& program = UseSurfaceProgram(variant);
     program.Set("uModel", localToWorld);
-    program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+    if (variant != kSurfaceFlat) {
+        program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+    }
     if (!m_meshState.ValuesValid || !(m_meshState.Values == values)) {
-        SetSurfaceValues(values);
+        SetSurfaceValues(program, values);
     }
     glBindVertexArray(uploaded->VertexArray);
     glDrawElements(
@@ -390,6 +501,7 @@ void GlRenderBackend::ApplyMeshState(bool transparent, bool cullBackFaces) {
     if (!m_meshState.Valid) {
         // Another pass used the context since the last mesh: its program and values are gone too.
         m_meshState.ValuesValid = false;
+        m_meshState.Variant = -1;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -410,8 +522,7 @@ void GlRenderBackend::ApplyMeshState(bool transparent, bool cullBackFaces) {
     }
 }
 
-void GlRenderBackend::SetSurfaceValues(const SurfaceValues& values) {
-    GlProgram& program = *m_programs->Surface;
+void GlRenderBackend::SetSurfaceValues(GlProgram& program, const SurfaceValues& values) {
     program.Set("uMainColor", values.MainColor);
     program.Set("uTint", values.Tint);
     program.Set("uLandscapeTint", values.LandscapeTint);
@@ -426,8 +537,6 @@ void GlRenderBackend::SetSurfaceValues(const SurfaceValues& values) {
         program.Set("uIllum1", Rgb(values.Illum1));
         program.Set("uIllum2", Rgb(values.Illum2));
     }
-    program.Set("uUseTexture", values.MainTexture != nullptr ? 1.0f : 0.0f);
-    program.Set("uFlat", values.Family == ShaderFamily::Flat ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.Sample(values.MainTexture));
     m_meshState.Values = values;
@@ -485,76 +594,6 @@ void GlRenderBackend::EndCamera(const CameraView& view) {
         SwitchPass(GlPass::Effects);
         m_effects->ApplyInPlace(*view.Effects, m_framebuffer, m_box);
     }
-}
-
-void GlRenderBackend::DrawPendingParticles() {
-    if (!m_particlesPending) {
-        return;
-    }
-    m_particlesPending = false;
-    const ParticleWorld* world = m_engine.Services().Get<ParticleWorld>();
-    if (world == nullptr) {
-        return;
-    }
-    std::vector<const ParticleSystem*> systems;
-    const LayerMask mask(m_cullingMask);
-    for (const ParticleSystem* system : world->Systems()) {
-        // Qualified: ParticleSystem::IsAlive means "has work left", not "not destroyed".
-        if (system->Component::IsAlive() && system->IsActiveAndEnabled() && system->ParticleCount() > 0 &&
-            mask.Contains(system->GetGameObject()->GetLayer())) {
-            systems.push_back(system);
-        }
-    }
-    std::stable_sort(systems.begin(), systems.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
-        return a->Render.SortingOrder < b->Render.SortingOrder;
-    });
-    for (const ParticleSystem* system : systems) {
-        const SurfaceValues values =
-            SurfaceValues::Resolve(system->Render.Material.get(), nullptr, &m_globals);
-        if (values.Family == ShaderFamily::Invisible) {
-            continue;
-        }
-        if (system->Render.Billboard || system->Render.Mesh == nullptr) {
-            DrawParticleQuads(*system, values);
-            continue;
-        }
-        for (const Particle& particle : system->Particles()) {
-            SurfaceValues tinted = values;
-            tinted.MainColor = Multiply(values.MainColor, particle.CurrentColor);
-            const Matrix4x4 placement = Matrix4x4::TRS(
-                system->WorldPosition(particle), Quaternion::Identity(), Vector3::One() * particle.Size);
-            DrawMeshWith(*system->Render.Mesh, 0, placement, tinted, true, true);
-        }
-    }
-}
-
-void GlRenderBackend::DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values) {
-    struct Placed {
-        Vector3 Position;
-        float Distance;
-        const Particle* Source;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(system.Particles().size());
-    for (const Particle& particle : system.Particles()) {
-        const Vector3 position = system.WorldPosition(particle);
-        placed.push_back({position, (position - m_cameraPosition).SqrMagnitude(), &particle});
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& a, const Placed& b) { return a.Distance > b.Distance; });
-    for (const Placed& entry : placed) {
-        const float half = entry.Source->Size * 0.5f;
-        const Vector3 right = m_cameraRight * half;
-        const Vector3 up = m_cameraUp * half;
-        const Vector3 corners[4] = {entry.Position - right - up, entry.Position + right - up,
-                                    entry.Position + right + up, entry.Position - right + up};
-        m_batch->AddQuad(corners, {0.0f, 0.0f}, {1.0f, 1.0f},
-                         Multiply(values.MainColor, entry.Source->CurrentColor));
-    }
-    UseSpriteProgram(false);
-    glBindTexture(GL_TEXTURE_2D,
-                  values.MainTexture != nullptr ? m_textures.Sample(values.MainTexture) : m_particleTexture);
-    m_batch->Flush();
 }
 
 void GlRenderBackend::Blit(const BlitRequest& request) {

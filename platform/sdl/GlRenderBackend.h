@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/PropertySheet.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlImageEffects.h"
 #include "platform/sdl/GlResources.h"
@@ -73,17 +74,24 @@ private:
     struct Programs;
 
     GlRenderBackend(Engine& engine, std::function<void()> present, std::unique_ptr<Programs> programs);
+    static GlImageEffects::CompositePrograms CompositesOf(const Programs& programs);
 
     void BindTarget(RenderTexture* target);
     void FlushScreenClear();
     bool EnsureScene();
-    void UseSurfaceProgram();
+    int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const;
+    GlProgram& UseSurfaceProgram(int variant);
     void DrawMesh(const DrawItem& item);
+    void GroupMesh(const DrawItem& item);
+    void DrawGroups();
+    void DrawInstanced(const GlDrawGroups::Group& group);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
     void ApplyMeshState(bool transparent, bool cullBackFaces);
-    void SetSurfaceValues(const SurfaceValues& values);
+    void SetSurfaceValues(GlProgram& program, const SurfaceValues& values);
     void DrawText(const DrawItem& item);
+    // A soft round sprite for particles without a texture.
+    static GLuint MakeParticleTexture();
     void DrawPendingParticles();
     void DrawParticleQuads(const ParticleSystem& system, const SurfaceValues& values);
     void UseSpriteProgram(bool alphaFromRed);
@@ -95,6 +103,8 @@ private:
     std::function<void()> m_present;
     std::unique_ptr<Programs> m_programs;
     std::unique_ptr<GlSpriteBatch> m_batch;
+    // The opaque mesh draws of the list being drawn, until something else must be drawn after them.
+    std::unique_ptr<GlDrawGroups> m_groups;
     std::unique_ptr<GlGlyphAtlas> m_atlas;
     std::unique_ptr<GlUiRenderer> m_ui;
     std::unique_ptr<GlImageEffects> m_effects;
@@ -117,6 +127,8 @@ private:
         bool Transparent = false;
         bool CullBackFaces = false;
         bool ValuesValid = false;
+        // The surface program variant in use, -1 for none.
+        int Variant = -1;
         SurfaceValues Values;
     };
     MeshState m_meshState;
@@ -140,7 +152,8 @@ private:
     Vector3 m_cameraPosition;
     Vector3 m_cameraRight{1.0f, 0.0f, 0.0f};
     Vector3 m_cameraUp{0.0f, 1.0f, 0.0f};
-    bool m_surfaceCameraSet = false;
+    // One bit per surface program variant that has this camera's values.
+    unsigned m_surfaceCameraSet = 0;
 
     int m_presentedFrames = 0;
     bool m_reportedGlError = false;

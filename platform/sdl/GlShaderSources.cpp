@@ -3,13 +3,25 @@
 namespace platform::sdl {
 
 const char* const GlShaderSources::kSurfaceVertex = R"(
+#if !defined(FLAT) && !defined(TEXTURED) && !defined(POINT_LIGHTS) && !defined(TWO_SIDED)
+#define SHADE_VERTICES
+#endif
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
+#ifdef INSTANCES
+uniform mat4 uModels[INSTANCES];
+uniform mat3 uNormalMatrices[INSTANCES];
+#define MODEL uModels[gl_InstanceID]
+#define NORMAL_MATRIX uNormalMatrices[gl_InstanceID]
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
+uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -18,6 +30,13 @@ uniform vec3 uKey1;
 uniform vec3 uKey2;
 uniform vec3 uIllum1;
 uniform vec3 uIllum2;
+#ifdef SHADE_VERTICES
+uniform vec4 uMainColor;
+uniform vec4 uTint;
+uniform vec4 uLandscapeTint;
+uniform float uAlpha;
+uniform float uEnableSun;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -26,9 +45,11 @@ out vec3 vLightFront;
 out vec3 vLightBack;
 out vec4 vIllum;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifndef FLAT
     vWorld = world.xyz;
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(NORMAL_MATRIX * aNormal);
     vNormal = n;
     vColor = aColor;
     vUv = aUv;
@@ -45,11 +66,22 @@ void main() {
             vIllum = vec4(uIllum2, 1.0);
         }
     }
-    gl_Position = uViewProjection * world;
+#endif
+#ifdef SHADE_VERTICES
+    vec4 base = aColor * uMainColor;
+    vec3 rgb = mix(base.rgb, base.rgb * vLightFront, uEnableSun);
+    rgb = mix(rgb, vIllum.rgb, vIllum.a);
+    rgb = mix(rgb, uTint.rgb, uTint.a);
+    rgb = mix(rgb, uLandscapeTint.rgb, uLandscapeTint.a);
+    vColor = vec4(rgb, base.a * uAlpha);
+#endif
 }
 )";
 
 const char* const GlShaderSources::kSurfaceFragment = R"(
+#if !defined(FLAT) && !defined(TEXTURED) && !defined(POINT_LIGHTS) && !defined(TWO_SIDED)
+#define SHADE_VERTICES
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -65,37 +97,45 @@ uniform float uEnableSun;
 uniform int uPointCount;
 uniform vec4 uPointPositions[4];
 uniform vec3 uPointColors[4];
-uniform float uUseTexture;
 uniform sampler2D uTexture;
-uniform float uFlat;
 out vec4 fragColor;
 void main() {
-    if (uFlat > 0.5) {
-        fragColor = uMainColor;
-        return;
-    }
+#if defined(FLAT)
+    fragColor = uMainColor;
+#elif defined(SHADE_VERTICES)
+    fragColor = vColor;
+#else
     vec4 base = vColor * uMainColor;
-    if (uUseTexture > 0.5) {
-        base *= texture(uTexture, vUv);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#ifdef TWO_SIDED
     vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
-    if (uPointCount > 0) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) {
-                break;
-            }
-            vec3 toLight = uPointPositions[i].xyz - vWorld;
-            float distance = length(toLight);
-            float falloff = clamp(1.0 - distance / uPointPositions[i].w, 0.0, 1.0);
-            light += uPointColors[i] * falloff * falloff * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
+#else
+    vec3 light = vLightFront;
+#endif
+#ifdef POINT_LIGHTS
+#ifdef TWO_SIDED
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+#else
+    vec3 n = normalize(vNormal);
+#endif
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) {
+            break;
         }
+        vec3 toLight = uPointPositions[i].xyz - vWorld;
+        float distance = length(toLight);
+        float falloff = clamp(1.0 - distance / uPointPositions[i].w, 0.0, 1.0);
+        light += uPointColors[i] * falloff * falloff * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
     }
+#endif
     vec3 rgb = mix(base.rgb, base.rgb * light, uEnableSun);
     rgb = mix(rgb, vIllum.rgb, vIllum.a);
     rgb = mix(rgb, uTint.rgb, uTint.a);
     rgb = mix(rgb, uLandscapeTint.rgb, uLandscapeTint.a);
     fragColor = vec4(rgb, base.a * uAlpha);
+#endif
 }
 )";
 
@@ -130,22 +170,24 @@ const char* const GlShaderSources::kCompositeVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 out vec2 vUv;
+out float vVignette;
 void main() {
     vUv = aUv;
+    float fromCentre = distance(aUv, vec2(0.5)) * 1.4142;
+    vVignette = 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre);
     gl_Position = vec4(aPosition.xy, 0.0, 1.0);
 }
 )";
 
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
+in float vVignette;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform vec2 uSourceOrigin;
 uniform vec2 uSourceSize;
 uniform vec2 uTexel;
 uniform float uBloomIntensity;
-uniform float uVignette;
-uniform float uFrame;
 uniform vec2 uBoxSize;
 uniform float uFrameWidth;
 out vec4 fragColor;
@@ -168,12 +210,14 @@ vec3 Smoothed(vec2 uv) {
 }
 void main() {
     vec3 color = Smoothed(uSourceOrigin + vUv * uSourceSize);
-    if (uBloomIntensity > 0.0) {
-        color += texture(uBloom, vUv).rgb * uBloomIntensity;
-    }
-    float fromCentre = distance(vUv, vec2(0.5)) * 1.4142;
-    color *= mix(1.0, 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre), uVignette);
-    if (uFrame > 0.0) {
+#ifdef BLOOM
+    color += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
+#ifdef VIGNETTE
+    color *= vVignette;
+#endif
+#ifdef FRAME
+    {
         // A photo mount: an off-white border with rounded inner corners, a crisp edge and a faint shadow
         // cast onto the picture. Signed distance in pixels from the picture's rounded rectangle.
         float radius = uFrameWidth * 0.6;
@@ -183,6 +227,7 @@ void main() {
         color *= 1.0 - 0.22 * (1.0 - smoothstep(0.0, 7.0, -d)) * (1.0 - paper);
         color = mix(color, vec3(0.96, 0.95, 0.92), paper);
     }
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -6,14 +6,18 @@ namespace platform::sdl {
 // added when building).
 struct GlShaderSources {
     // Meshes: vertex colours lit by the sun, the ambient colour and up to four point lights, with the
-    // game's tint, key-colour and alpha values.
+    // game's tint, key-colour and alpha values. Built once per variant, with FLAT, TEXTURED, POINT_LIGHTS or
+    // TWO_SIDED defined as a draw needs, and INSTANCES (the most a call draws) for instanced calls: a
+    // software rasteriser pays for every branch of a fragment shader, taken or not. With none of them, all
+    // that varies over a flat face is affine in the vertex colour, so the vertices shade alone and the pixels
+    // only interpolate.
     static const char* const kSurfaceVertex;
     static const char* const kSurfaceFragment;
     // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
-    // The built-in image effects over a camera's picture: edge smoothing, bloom, vignette and the white
-    // frame.
+    // The built-in image effects over a camera's picture: edge smoothing, then BLOOM, VIGNETTE and the
+    // white FRAME where defined. The vignette is smooth enough to shade per vertex of a fine grid.
     static const char* const kCompositeVertex;
     static const char* const kCompositeFragment;
     // The first, half-size step of the bloom's blur: only what is bright enough to glow.

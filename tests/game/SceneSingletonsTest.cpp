@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourcesPreview.h"
 #include "content/ResourceAlertLink.h"
+#include "content/vehicles/CitizenMoodLink.h"
 #include "content/vehicles/DisasterLink.h"
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
@@ -98,6 +99,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<BuildingDatabase>("attempted to create more than one BuildingDatabase instance"),
         Case<CameraController>("attempted to create more than one CameraController instance"),
         Case<CardManager>("[CardManager] attempted to create more than one CardManager instance"),
+        Case<CitizenMoodLink>("attempted to create more than one CitizenMoodLink instance"),
         Case<CommuteManager>("attempted to create more than one CommuteManager instance"),
         Case<Currency>("attempted to create more than one Currency instance"),
         Case<DayNightLighting>("attempted to create more than one DayNightLighting instance"),

@@ -179,6 +179,53 @@ TEST_F(MapGeometryTest, GroundPlanesCoverTheirGridsInTheirColours) {
     EXPECT_GT(playBounds.center.y, fullBounds.center.y);
 }
 
+// Whether the renderer's triangles cover the world point (x, z), seen from above.
+bool Covers(const platform::Renderer& renderer, float x, float z) {
+    const platform::Mesh& mesh = *renderer.GetComponent<platform::MeshFilter>()->SharedMesh();
+    const platform::Matrix4x4 toWorld = renderer.GetTransform()->LocalToWorldMatrix();
+    const std::vector<int>& triangles = mesh.Triangles();
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        Vector3 corner[3];
+        for (size_t k = 0; k < 3; ++k) {
+            corner[k] = toWorld.MultiplyPoint(mesh.Vertices()[static_cast<size_t>(triangles[i + k])]);
+        }
+        const auto side = [&](Vector3 a, Vector3 b) {
+            return (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+        };
+        const float s0 = side(corner[0], corner[1]);
+        const float s1 = side(corner[1], corner[2]);
+        const float s2 = side(corner[2], corner[0]);
+        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MapGeometryTest, TheGroundIsDrawnOnceExceptAThinSeamUnderThePlayGridsEdge) {
+    const platform::Renderer& play = *map->m_playGridTerrainRenderer.Get();
+    const platform::Renderer& full = *map->m_fullGridTerrainRenderer.Get();
+    // The play grid spans x -35..35 and z -24..18; the full grid -65..65 on both.
+    struct Probe {
+        float X;
+        float Z;
+        bool Play;
+        bool Full;
+    };
+    const Probe probes[] = {
+        {0.0f, -3.0f, true, false},   {34.9f, 17.9f, true, false}, {-34.9f, -23.9f, true, false},
+        {34.98f, 0.0f, true, true},   {0.0f, 17.98f, true, true},  {35.1f, 0.0f, false, true},
+        {0.0f, -24.1f, false, true},  {64.9f, 64.9f, false, true}, {-64.9f, -64.9f, false, true},
+        {-40.0f, 30.0f, false, true}, {66.0f, 0.0f, false, false},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(Covers(play, probe.X, probe.Z), probe.Play)
+            << "play plane at " << probe.X << ", " << probe.Z;
+        EXPECT_EQ(Covers(full, probe.X, probe.Z), probe.Full)
+            << "full plane at " << probe.X << ", " << probe.Z;
+    }
+}
+
 // Copies the debug lines of the frame in its late step, which runs after the map's.
 class LineProbe : public platform::Component {
 public:

@@ -154,12 +154,14 @@ TEST_F(MapSnapshotTest, VehicleAndPropRecordsRaiseTheCounterEvenWhenNotSpawned) 
     Map::Snapshot snapshot;
     Vehicle::Snapshot gone;
     gone.SpawnId = 40;
-    gone.EntityType = "Citizen0_1";
+    // A car type that no longer exists is not spawned (a citizen saved past its leave time now is, to leave
+    // the city the normal way).
+    gone.EntityType = "Spaceship";
     gone.DriveType = "Commute";
-    gone.TimeUntilLeave = -0.5f;
+    gone.TimeUntilLeave = -1.0f;
     Vehicle::Snapshot stays = gone;
     stays.SpawnId = 20;
-    stays.TimeUntilLeave = -1.0f;
+    stays.EntityType = "Citizen0_1";
     snapshot.Vehicles = std::vector<Vehicle::Snapshot>{gone, stays};
     snapshot.Gizmos = std::vector<Gizmo::Snapshot>{{33, "Gizmo1", {40, 50}, 90}};
     platform::LogCapture log;

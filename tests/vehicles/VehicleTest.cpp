@@ -97,9 +97,10 @@ TEST_F(VehicleTest, ASnapshotRoundTripsThroughJson) {
     citizen->m_buildSpawnIdRest = 12;
     citizen->m_buildSpawnIdPlay = -1;
     citizen->HappinessLevel = 0.6f;
-    citizen->m_lastActiveCount = 2;
+    // Its buildings are not on the map: no active building, warning at 60 s, leaving at 90 s.
+    citizen->m_lastActiveCount = 0;
     citizen->LikesRevealed = true;
-    citizen->m_unHappyTimer = citizen->m_targetWarningTimes[2] + 1.0f;
+    citizen->m_unHappyTimer = citizen->m_targetWarningTimes[0] + 1.0f;
     const std::string text = platform::ToJsonText(citizen->TakeSnapshot());
     EXPECT_NE(text.find("\"SpawnId\""), std::string::npos);
     const std::optional<VehicleRecord> read = platform::FromJsonText<VehicleRecord>(text);
@@ -109,8 +110,8 @@ TEST_F(VehicleTest, ASnapshotRoundTripsThroughJson) {
     EXPECT_EQ(read->BuildingSpawnIdWork, 11);
     EXPECT_EQ(read->BuildingSpawnIdRest, 12);
     EXPECT_FLOAT_EQ(read->Happiness, 0.6f);
-    EXPECT_FLOAT_EQ(read->TimeUntilLeave, 150.0f - 121.0f);
-    EXPECT_EQ(read->LastActiveCount, 2);
+    EXPECT_FLOAT_EQ(read->TimeUntilLeave, 90.0f - 61.0f);
+    EXPECT_EQ(read->LastActiveCount, 0);
     EXPECT_TRUE(read->LikesRevealed);
     citizen->Despawn();
     Engine().RunFrame();
@@ -118,7 +119,7 @@ TEST_F(VehicleTest, ASnapshotRoundTripsThroughJson) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_spawnId, read->SpawnId);
     EXPECT_EQ(back->m_entityType, EntityType::Citizen1_3);
-    EXPECT_FLOAT_EQ(back->m_unHappyTimer, 121.0f);
+    EXPECT_FLOAT_EQ(back->m_unHappyTimer, 61.0f);
 }
 
 TEST_F(VehicleTest, TimeUntilLeaveDecidesHowASavedCitizenComesBack) {
@@ -127,9 +128,10 @@ TEST_F(VehicleTest, TimeUntilLeaveDecidesHowASavedCitizenComesBack) {
         bool Spawned;
         float UnhappyTimer;
     };
-    // Leave times by active count: 90, 120, 150, 180; the record says one active building.
+    // Leave times by active count: 90, 120, 150, 180; the record says one active building. One already
+    // due to leave comes back past its leave time, to leave the city the normal way.
     for (const Row& row : std::vector<Row>{
-             {-1.0f, true, 0.0f}, {0.0f, true, 0.0f}, {12.0f, true, 108.0f}, {-0.5f, false, 0.0f}}) {
+             {-1.0f, true, 0.0f}, {0.0f, true, 0.0f}, {12.0f, true, 108.0f}, {-0.5f, true, 120.5f}}) {
         VehicleRecord record;
         record.SpawnId = 40;
         record.EntityType = "Citizen0_4";

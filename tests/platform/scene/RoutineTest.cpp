@@ -7,6 +7,7 @@
 #include "platform/scene/Time.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -286,3 +287,31 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
 }
 
 } // namespace
+
+namespace {
+
+Routine WaitSeconds(double seconds) {
+    co_await platform::Seconds{seconds};
+}
+
+} // namespace
+
+// A world kept in a static outlives the thread's own objects, which the exit destroys first: its routines'
+// frames must still be there when it stops them.
+TEST(RoutineExitTest, AWorldKeptInAStaticStopsItsRoutinesAtExit) {
+    EXPECT_EXIT(
+        {
+            struct KeptWorld {
+                Journal Callbacks;
+                Engine World;
+                Probe* Host = GameObject::Create("Host")->AddComponent<Probe>(Callbacks, "P");
+            };
+            static KeptWorld kept;
+            for (int i = 0; i < 20000; ++i) {
+                kept.Host->StopAllRoutines();
+                kept.Host->StartRoutine(WaitSeconds(5.0));
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}

@@ -4,9 +4,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageEffectSettings.h"
+#include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PostEffect.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextMesh.h"
@@ -137,6 +142,113 @@ TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
         << "the particles' overlapping quads";
     EXPECT_GT(CountNear(png, ScreenOf(*camera, {0.0f, 0.5f, 1.0f}), 40, Color::Black(), 0.15f), 150)
         << "the 3D text's glyphs";
+}
+
+// A 2 x 2 quad facing the camera, in the material's colours.
+MeshRenderer* FacingQuad(const std::string& name, Vector3 position, std::shared_ptr<Material> material) {
+    GameObject* object = GameObject::Create(name);
+    object->GetTransform()->SetPosition(position);
+    object->AddComponent<MeshFilter>()->SetSharedMesh(
+        MeshBuilder::Quad({2.0f, 2.0f}, Color32(255, 255, 255, 255), name));
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+// Each kind of surface draw shades with its own program; all of them must keep the one shading rule:
+// vertex colour x main colour (x texture), lit by ambient + sun (+ point lights), then tinted.
+TEST_F(DesktopDrawPathsTest, EverySurfaceVariantLightsAndTintsTheSameWay) {
+    Camera* camera = MakeCamera(kBackdrop);
+    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -10.0f},
+                                                                    Quaternion::Identity());
+    RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1.0f});
+    // Straight into the quads' faces: the full sun.
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->Type = LightType::Directional;
+
+    const auto lit = [](const char* name) {
+        auto material = Material::Create(Shader::Find("VertexColor/Standard"), name);
+        material->SetMainColor({0.8f, 0.4f, 0.2f, 1.0f});
+        material->SetColor(PropertyId("_TintColor"), {0.0f, 0.0f, 1.0f, 0.5f});
+        return material;
+    };
+    FacingQuad("Plain", {-4.5f, 1.5f, 0.0f}, lit("Plain"));
+    auto textured = lit("Textured");
+    auto texture = Texture2D::Create(2, 2);
+    texture->SetPixels32(std::vector<Color32>(4, Color32(128, 255, 255, 255)));
+    texture->Apply();
+    textured->SetTexture(PropertyId("_MainTex"), texture);
+    FacingQuad("Textured", {-1.5f, 1.5f, 0.0f}, std::move(textured));
+    auto flat = Material::Create(Shader::Find("Flat/Color"), "Flat");
+    flat->SetMainColor({0.3f, 0.6f, 0.1f, 1.0f});
+    FacingQuad("Flat", {1.5f, 1.5f, 0.0f}, std::move(flat));
+    FacingQuad("PointLit", {4.5f, 1.5f, 0.0f}, lit("PointLit"));
+
+    const Color plain(0.48f, 0.24f, 0.62f, 1.0f);
+    const Color texturedColor(0.24f, 0.24f, 0.62f, 1.0f);
+    const Color flatColor(0.3f, 0.6f, 0.1f, 1.0f);
+    const PngImage day = RenderAndCapture(2, "desktop_surface_variants.png");
+    ASSERT_FALSE(day.Empty());
+    EXPECT_TRUE(Near(day.At(ScreenOf(*camera, {-4.5f, 1.5f, 0.0f})), plain, kTolerance)) << "lit";
+    EXPECT_TRUE(Near(day.At(ScreenOf(*camera, {-1.5f, 1.5f, 0.0f})), texturedColor, kTolerance))
+        << "textured";
+    EXPECT_TRUE(Near(day.At(ScreenOf(*camera, {1.5f, 1.5f, 0.0f})), flatColor, kTolerance)) << "flat";
+    EXPECT_TRUE(Near(day.At(ScreenOf(*camera, {4.5f, 1.5f, 0.0f})), plain, kTolerance)) << "lit, no lamp yet";
+
+    // A lamp just in front of the last quad, reaching none of the others.
+    GameObject* lampObject = GameObject::Create("Lamp");
+    lampObject->GetTransform()->SetPosition({4.5f, 1.5f, -0.5f});
+    auto* lamp = lampObject->AddComponent<Light>();
+    lamp->Type = LightType::Point;
+    lamp->Range = 1.0f;
+    const PngImage night = RenderAndCapture(2, "desktop_surface_variants_lamp.png");
+    ASSERT_FALSE(night.Empty());
+    EXPECT_TRUE(Near(night.At(ScreenOf(*camera, {-4.5f, 1.5f, 0.0f})), plain, kTolerance)) << "out of range";
+    EXPECT_TRUE(Near(night.At(ScreenOf(*camera, {-1.5f, 1.5f, 0.0f})), texturedColor, kTolerance))
+        << "textured, out of range";
+    // Falloff (1 - 0.5)^2 = 0.25 of white light: 1.45 in all, then the tint.
+    EXPECT_TRUE(
+        Near(night.At(ScreenOf(*camera, {4.5f, 1.5f, 0.0f})), {0.58f, 0.29f, 0.645f, 1.0f}, kTolerance))
+        << "lit by the lamp";
+}
+
+// Copies of one model go to the GPU together, a limited number per call: every copy must land in its own
+// place, in its own tint, past the first call too.
+TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
+    Camera* camera = MakeCamera(kBackdrop);
+    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
+                                                                    Quaternion::Identity());
+    const auto mesh = MeshBuilder::Quad({0.4f, 0.4f}, Color32(255, 255, 255, 255), "Tile");
+    const auto red = Material::Create(Shader::Find("Unlit/VertexColor"), "Red");
+    red->SetMainColor(Color::Red());
+    const auto blue = Material::Create(Shader::Find("Unlit/VertexColor"), "Blue");
+    blue->SetMainColor(Color::Blue());
+    constexpr int kColumns = 10;
+    constexpr int kRows = 8;
+    const auto place = [](int column, int row) {
+        return Vector3(-4.5f + static_cast<float>(column), -3.5f + static_cast<float>(row), 0.0f);
+    };
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            GameObject* tile = GameObject::Create("Tile");
+            tile->GetTransform()->SetPosition(place(column, row));
+            tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            tile->AddComponent<MeshRenderer>()->SetSharedMaterial((row + column) % 2 == 0 ? red : blue);
+        }
+    }
+
+    const PngImage png = RenderAndCapture(2, "desktop_many_copies.png");
+    ASSERT_FALSE(png.Empty());
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const Color expected = (row + column) % 2 == 0 ? Color::Red() : Color::Blue();
+            EXPECT_TRUE(Near(png.At(ScreenOf(*camera, place(column, row))), expected, kTolerance))
+                << "tile " << column << ", " << row;
+            EXPECT_TRUE(Near(png.At(ScreenOf(*camera, place(column, row) + Vector3(0.5f, 0.0f, 0.0f))),
+                             kBackdrop, kTolerance))
+                << "between tiles " << column << ", " << row;
+        }
+    }
 }
 
 TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {

@@ -1,0 +1,35 @@
+#include "content/vehicles/CitizenMoodLink.h"
+
+#include "dialogs/DialogCitizenThoughts.h"
+#include "game/Scheduler.h"
+#include "hud/HUDCitizenLeaving.h"
+#include "vehicles/Vehicle.h"
+
+void CitizenMoodLink::RegisterLeavingAlert(Vehicle& vehicle, float delay) {
+    if (Scheduler::Instance != nullptr) {
+        Scheduler::Instance->RegisterTask(Scheduler::TaskType::CitizenLeavingAlert, &vehicle,
+                                          &Vehicle::LeaveCallback, delay, Scheduler::Priority::High);
+    }
+}
+
+void CitizenMoodLink::RemoveLeavingAlert(Vehicle& vehicle) {
+    if (Scheduler::Instance != nullptr) {
+        Scheduler::Instance->RemoveTask(&vehicle, &Vehicle::LeaveCallback);
+    }
+}
+
+void CitizenMoodLink::ShowLeaving(Vehicle& vehicle) {
+    if (HUDCitizenLeaving::Instance != nullptr) {
+        HUDCitizenLeaving::Instance->SetVehicle(&vehicle);
+    }
+}
+
+void CitizenMoodLink::RemoveLeaving(Vehicle& vehicle) {
+    if (HUDCitizenLeaving::Instance != nullptr && HUDCitizenLeaving::Instance->GetVehicle() == &vehicle) {
+        HUDCitizenLeaving::Instance->SetVehicle(nullptr);
+    }
+}
+
+bool CitizenMoodLink::IsCitizenDialogOpen() const {
+    return DialogCitizenThoughts::Instance != nullptr && DialogCitizenThoughts::Instance->IsInUse();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/sdl/SurfaceValues.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Mesh;
+} // namespace platform
+
+namespace platform::sdl {
+
+// A camera's opaque mesh draws gathered by what they draw (mesh, sub-mesh, queue, culling and values), so
+// that the many copies of one model (road pieces, trees, houses) go to the GPU as one instanced call each.
+// Groups keep the order of their first draw: the list stays roughly front to back, and within one object
+// its sub-meshes keep their order.
+class GlDrawGroups {
+public:
+    struct Group {
+        const Mesh* Geometry = nullptr;
+        int SubMesh = 0;
+        int Queue = 0;
+        bool CullBackFaces = true;
+        SurfaceValues Values;
+        std::vector<Matrix4x4> Placements;
+    };
+
+    void Add(const Mesh& mesh, int subMesh, int queue, bool cullBackFaces, const SurfaceValues& values,
+             const Matrix4x4& localToWorld);
+    bool Empty() const { return m_used == 0; }
+    std::span<const Group> Groups() const { return {m_groups.data(), m_used}; }
+    // Forgets the draws, keeping the storage for the next camera.
+    void Clear();
+
+private:
+    struct Key {
+        const Mesh* Geometry = nullptr;
+        int SubMesh = 0;
+        int Queue = 0;
+        bool CullBackFaces = true;
+        bool operator==(const Key& other) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    std::vector<Group> m_groups;
+    std::size_t m_used = 0;
+    // Groups by key; values differ between groups of one key (a tinted copy of a model).
+    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> m_byKey;
+};
+
+} // namespace platform::sdl

@@ -1,0 +1,63 @@
+#include "platform/sdl/GlDrawGroups.h"
+
+#include "platform/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::sdl {
+namespace {
+
+Matrix4x4 At(float x) {
+    return Matrix4x4::TRS({x, 0.0f, 0.0f}, Quaternion::Identity(), Vector3::One());
+}
+
+SurfaceValues Tinted(float alpha) {
+    SurfaceValues values;
+    values.Tint = {1.0f, 0.0f, 0.0f, alpha};
+    return values;
+}
+
+TEST(GlDrawGroupsTest, GathersDrawsOfOneKindInTheOrderOfTheirFirstDraw) {
+    const auto road = Mesh::Create("Road");
+    const auto house = Mesh::Create("House");
+    GlDrawGroups groups;
+    groups.Add(*road, 0, 2000, true, Tinted(0.0f), At(1));
+    groups.Add(*house, 0, 2000, true, Tinted(0.0f), At(2));
+    groups.Add(*road, 0, 2000, true, Tinted(0.0f), At(3));
+    // Each of these differs from the first road in one thing only.
+    groups.Add(*road, 0, 2000, true, Tinted(0.5f), At(4));
+    groups.Add(*road, 1, 2000, true, Tinted(0.0f), At(5));
+    groups.Add(*road, 0, 2001, true, Tinted(0.0f), At(6));
+    groups.Add(*road, 0, 2000, false, Tinted(0.0f), At(7));
+    groups.Add(*house, 0, 2000, true, Tinted(0.0f), At(8));
+
+    const auto all = groups.Groups();
+    ASSERT_EQ(all.size(), 6u);
+    const auto xs = [](const GlDrawGroups::Group& group) {
+        std::vector<float> out;
+        for (const Matrix4x4& placement : group.Placements) {
+            out.push_back(placement.GetColumn(3).x);
+        }
+        return out;
+    };
+    EXPECT_EQ(xs(all[0]), (std::vector<float>{1, 3}));
+    EXPECT_EQ(xs(all[1]), (std::vector<float>{2, 8}));
+    EXPECT_EQ(xs(all[2]), (std::vector<float>{4}));
+    EXPECT_EQ(xs(all[3]), (std::vector<float>{5}));
+    EXPECT_EQ(xs(all[4]), (std::vector<float>{6}));
+    EXPECT_EQ(xs(all[5]), (std::vector<float>{7}));
+    EXPECT_EQ(all[2].Values.Tint.a, 0.5f);
+    EXPECT_EQ(all[3].SubMesh, 1);
+    EXPECT_EQ(all[4].Queue, 2001);
+    EXPECT_FALSE(all[5].CullBackFaces);
+
+    groups.Clear();
+    EXPECT_TRUE(groups.Empty());
+    groups.Add(*house, 0, 2000, true, Tinted(0.0f), At(9));
+    ASSERT_EQ(groups.Groups().size(), 1u);
+    EXPECT_EQ(groups.Groups()[0].Geometry, house.get());
+    EXPECT_EQ(xs(groups.Groups()[0]), (std::vector<float>{9})) << "nothing left from before the clear";
+}
+
+} // namespace
+} // namespace platform::sdl
