@@ -23,7 +23,6 @@
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
 #include "progression/GoalAdvisorPort.h"
-#include "progression/GoalManager.h"
 #include "render/CameraController.h"
 #include "support/MathPrinters.h"
 #include "support/MenuScenario.h"
@@ -63,14 +62,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scenario.Boot());
         ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-        // A new city, its tutorial left at once: the whole HUD with the new city's cards and coins.
-        GoalManager::Snapshot pastTutorial;
-        pastTutorial.Selector.m_currentLevel = 1;
-        GoalManager::Snapshot::SlotData slot;
-        slot.StartTimes = {1e12, 1e12}; // taken as starts just now: no task gets in the way
-        pastTutorial.Slots.emplace(3, slot);
-        GoalManager::Instance->Restore(&pastTutorial);
-        GoalAdvisorPort::Get().ClearAll(); // the first tutorial goal's tip
+        scenario::LeaveTutorial();
         ASSERT_TRUE(scenario.RunUntil([] {
             return HUDManager::Instance->HudShowingAll() &&
                    CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault;
