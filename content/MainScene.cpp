@@ -40,6 +40,7 @@
 #include "content/ui/MenuContent.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/CitizenArrivalsTable.h"
 #include "content/vehicles/CommuteContent.h"
 #include "content/vehicles/DisasterContent.h"
 #include "content/vehicles/VehicleTable.h"
@@ -170,7 +171,7 @@ void CreateWorldManagers() {
     Manager<GoalGameLink>("GoalGameLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
-    Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles");
+    CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));
     Manager<SpawnerAutoDeliveries>("SpawnerAutoDeliveries");
     Manager<SpawnerRewardDeliveries>("SpawnerRewardDeliveries")->m_hudTruckSprite = HUDSprites::Get().Truck;
     Manager<SpawnerAdWatchDeliveries>("SpawnerAdWatchDeliveries");

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameContext.h"
+#include "dialogs/DialogDeliveryTruckAsk.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/UIBackground.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "progression/GoalManager.h"
+#include "vehicles/Vehicle.h"
 
 #include <algorithm>
 
@@ -47,6 +49,14 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogExpansionZone";
     case DialogId::Shop:
         return "UIShop";
+    case DialogId::DeliveryReport:
+        return "DialogDeliveryReport";
+    case DialogId::DeliveryTruckAsk:
+        return "DialogDeliveryTruckAsk";
+    case DialogId::CarAsk:
+    case DialogId::RevealCards:
+    case DialogId::GoalDescription:
+        break;
     }
     return {};
 }
@@ -163,8 +173,21 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
     OpenDialog(MenuNameOf(dialog), instant);
 }
 
+void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
+    // The citizen entry and card reveal dialogs have no view yet.
+    if (dialog == DialogId::DeliveryTruckAsk) {
+        DialogDeliveryTruckAsk::Show(vehicle.m_entityType, &vehicle, -1);
+    }
+}
+
 void UIController::CloseDialog(DialogId dialog, bool instant) {
     CloseDialog(MenuNameOf(dialog), instant);
+}
+
+bool UIController::IsOnScreen(DialogId dialog) const {
+    const std::string_view name = MenuNameOf(dialog);
+    const auto found = name.empty() ? m_menus.end() : m_menus.find(std::string(name));
+    return found != m_menus.end() && found->second && found->second->IsOnScreen();
 }
 
 void UIController::ReplaceDialog(std::string_view menuName, bool instant) {

@@ -27,11 +27,13 @@ public:
 
     void OpenDialog(std::string_view menuName, bool instant);
     void OpenDialog(DialogId dialog, bool instant) override;
+    void OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) override;
     void ReplaceDialog(std::string_view menuName, bool instant);
     void QueueDialog(std::string_view menuName, bool instant);
     // Closes the top dialog of that name or drops it from the queue; otherwise logs an error.
     void CloseDialog(std::string_view menuName, bool instant);
     void CloseDialog(DialogId dialog, bool instant) override;
+    bool IsOnScreen(DialogId dialog) const override;
     void CloseTopDialog(bool instant);
     // The back key on what is open, topmost first: the message box is cancelled, else the top dialog
     // handles it (a busy one ignores it). False when neither is open.

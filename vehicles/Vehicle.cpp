@@ -89,6 +89,9 @@ std::unique_ptr<platform::Component> Vehicle::Clone() const {
     copy->m_cornerLookAheadDistance = m_cornerLookAheadDistance;
     copy->m_cornerSlowdownFactor = m_cornerSlowdownFactor;
     copy->m_damagedRoadSpeed = m_damagedRoadSpeed;
+    copy->m_newCitizenSprite = m_newCitizenSprite;
+    copy->m_adWatchSprite = m_adWatchSprite;
+    copy->m_newDeliverySprite = m_newDeliverySprite;
     copy->m_unHappyColor = m_unHappyColor;
     copy->m_unHappyLeaveBuffer = m_unHappyLeaveBuffer;
     copy->m_timeBetweenUnhappyCitizens = m_timeBetweenUnhappyCitizens;

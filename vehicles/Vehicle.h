@@ -219,6 +219,10 @@ public:
     float m_cornerSlowdownFactor = 0.8f;
     float m_damagedRoadSpeed = 0.1f;
     bool m_testLeave = false;
+    // The collect icons: a queued citizen, an advert-watch truck, any other truck.
+    platform::SpritePtr m_newCitizenSprite;
+    platform::SpritePtr m_adWatchSprite;
+    platform::SpritePtr m_newDeliverySprite;
     // The pulse of an unhappy citizen's car; its alpha is driven by the model.
     platform::Color m_unHappyColor{0.92f, 0.16f, 0.14f, 1.0f};
     std::vector<VehicleComponent*> Components;

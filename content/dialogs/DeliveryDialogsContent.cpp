@@ -108,8 +108,8 @@ std::function<void()> Call(T* target, M method) {
 
 DialogDeliverySlot* SlotRow(platform::Transform* panel, int index, const HUDSprites& hud) {
     const float top = 0.8f - static_cast<float>(index) * 0.2f;
-    platform::RectTransform* rect =
-        Stretch("DeliverySlot" + std::to_string(index + 1), panel, Vector2(0.05f, top - 0.18f), Vector2(0.95f, top));
+    platform::RectTransform* rect = Stretch("DeliverySlot" + std::to_string(index + 1), panel,
+                                            Vector2(0.05f, top - 0.18f), Vector2(0.95f, top));
     auto* row = rect->GetGameObject()->AddComponent<DialogDeliverySlot>();
     row->m_emptyBackgroundSprite = Rounded("delivery_row", kRow);
     row->m_reservedBackgroundSprite = Rounded("delivery_row_reserved", Color(0.36f, 0.52f, 0.82f, 1.0f));

@@ -1,7 +1,7 @@
 #include "content/levels/LevelContent.h"
 
-#include "progression/GameLevel.h"
 #include "platform/scene/GameObject.h"
+#include "progression/GameLevel.h"
 
 #include <array>
 #include <string>

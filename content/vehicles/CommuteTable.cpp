@@ -1,5 +1,6 @@
 #include "content/vehicles/CommuteTable.h"
 
+#include "core/TableFields.h"
 #include "core/Utils.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/JsonText.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
+const TableFields kFields{"commute table"};
+
 void Reject(std::string_view field, std::string_view why) {
-    platform::Log::Error(platform::Format("commute table: {0} {1}; keeping the default", field, why));
+    kFields.Reject(field, why);
 }
 
 bool Usable(float value) {

@@ -1,11 +1,14 @@
 #include "content/vehicles/VehicleTemplates.h"
 
+#include "content/markers/MarkerSprites.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/SpriteImage.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleAnimations.h"
 #include "vehicles/VehicleModel.h"
@@ -25,9 +28,24 @@ platform::GameObject* Part(const char* name, platform::Transform* parent) {
     return part;
 }
 
+// A waiting citizen's head and shoulders.
+platform::SpritePtr NewCitizenIcon() {
+    return platform::SpriteAtlas::Current().FindOrAdd("collect_new_citizen", [] {
+        const platform::Color body(0.36f, 0.66f, 0.42f, 1.0f);
+        platform::SpriteImage image = platform::SpriteImage::Circle(64, {0.98f, 0.95f, 0.88f, 1.0f});
+        image.Stamp(platform::SpriteImage::RoundedRectangle(32, 18, 8.0f, body), 16, 12);
+        image.Stamp(platform::SpriteImage::Circle(20, body), 22, 34);
+        return image;
+    });
+}
+
 platform::GameObject* BuildVehicle() {
     platform::GameObject* root = platform::GameObject::Create(kVehicleTemplate);
     auto* vehicle = root->AddComponent<Vehicle>();
+    const MarkerSprites markers = MarkerSprites::Get();
+    vehicle->m_newCitizenSprite = NewCitizenIcon();
+    vehicle->m_newDeliverySprite = markers.Truck;
+    vehicle->m_adWatchSprite = markers.Truck;
     if (Tuning()) {
         Tuning()(*vehicle);
     }

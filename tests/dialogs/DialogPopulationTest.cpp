@@ -35,12 +35,14 @@ protected:
         return names;
     }
 
-    // The next arrival `secs` from now; 0 leaves none timed.
+    // The next arrival `secs` from now; 0 leaves none timed. A timed arrival runs on only in Normal mode,
+    // and with the mode off no new one is drawn.
     static void TimeNextArrival(double secs) {
-        SpawnerCitizenVehicles::Snapshot record;
-        record.AvailableRarities = std::vector<EntityRarity>{EntityRarity::Rarity0};
-        record.TimeOfNextArrival = secs > 0.0 ? CitySession::LifeTimeNow() + secs : 0.0;
-        SpawnerCitizenVehicles::Instance->Restore(&record);
+        SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
+        spawner.m_spawnMode =
+            secs > 0.0 ? SpawnerCitizenVehicles::SpawnMode::Normal : SpawnerCitizenVehicles::SpawnMode::Off;
+        spawner.SetTimeOfNextArrival(secs > 0.0 ? CitySession::LifeTimeNow() + secs : 0.0);
+        spawner.SetEnRouteTimeSpan(static_cast<float>(secs));
     }
 };
 

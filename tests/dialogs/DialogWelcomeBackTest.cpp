@@ -201,6 +201,11 @@ TEST_F(WelcomeBackRestartTest, TrucksThatArrivedSinceTheLastSaveAreListedOnceAnd
     Enter(GameSlot::User1);
     ExpectLines({{Type::DeliveryTruckArrived, "x1", "delivery truck has arrived"}}, "after the restart");
 
+    // No citizen timed in the save either, so the summary could only list trucks.
+    m_scenario.RunFrameCalling([] {
+        SpawnerCitizenVehicles::Instance->m_spawnMode = SpawnerCitizenVehicles::SpawnMode::Off;
+        SpawnerCitizenVehicles::Instance->ResetSpawnTimer();
+    });
     ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
     Enter(GameSlot::User1);
     ExpectLines({}, "the save on leaving took the trucks in");

@@ -37,6 +37,8 @@ inline const std::vector<BuildingTypeRow> kTypes = {
     {EntityType::Recreation1, WRPType::Play, 2, 2},
     {EntityType::Decoration1, WRPType::None, 1, 1},
     {EntityType::FarmA, WRPType::None, 3, 3},
+    {EntityType::AutoDeliveryParkingPlusLand, WRPType::None, 2, 2},
+    {EntityType::RewardDeliveryParking, WRPType::None, 2, 1},
 };
 
 // A headless engine with a building table and a map, as the main scene holds them.

@@ -54,7 +54,7 @@ TEST_F(NewCityRoadsTest, ANewCityHasItsRoadsSavesThemAndGetsThemBackIdentically)
         ASSERT_NE(map.GetRoad(Vector2i{65, y}), nullptr) << y;
     }
     const Pieces first = CurrentPieces();
-    EXPECT_EQ(first.size(), 77u);
+    EXPECT_EQ(first.size(), 82u);
     for (const auto& [tile, piece] : first) {
         EXPECT_TRUE(std::get<3>(piece)) << tile.first << ", " << tile.second;
     }

@@ -90,7 +90,7 @@ TEST_F(RoadSaveTest, TheNewCityHasItsEntranceRoadHighwayAndStartingRoad) {
     for (int y = 82; y <= 88; ++y) {
         ASSERT_NE(map->GetRoad(Vector2i{65, y}), nullptr) << y;
     }
-    EXPECT_EQ(map->AllRoads().size(), 77u);
+    EXPECT_EQ(map->AllRoads().size(), 82u);
     for (const platform::Ref<Road>& road : map->AllRoads()) {
         EXPECT_TRUE(road->IsCityRoad) << road->TilePos().ToString();
     }
