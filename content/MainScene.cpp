@@ -3,6 +3,7 @@
 #include "buildings/Resource.h"
 #include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
+#include "content/GoalGameLink.h"
 #include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
@@ -167,6 +168,7 @@ void CreateWorldManagers() {
                               *Manager<ExpansionTiers>("ExpansionTiers"));
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<ResourceAlertLink>("ResourceAlertLink");
+    Manager<GoalGameLink>("GoalGameLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
     CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));

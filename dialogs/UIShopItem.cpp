@@ -23,6 +23,7 @@
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
 #include "progression/EntityState.h"
+#include "progression/GoalManager.h"
 
 #include <algorithm>
 
@@ -394,6 +395,16 @@ void UIShopItem::Clicked() {
         return;
     }
     MarkViewed();
+    if (GoalManager::Instance != nullptr && GoalManager::Instance->OnTappedItemInShop(m_entityType)) {
+        if (UIController::Instance != nullptr) {
+            UIController::Instance->CloseDialog("UIShop", false);
+        }
+        if (m_dragMode == DragMode::Lift) {
+            m_dragMode = DragMode::None;
+            platform::Destroy(GetGameObject());
+        }
+        return;
+    }
     const bool editing = BuildingPlacement::Instance != nullptr && BuildingPlacement::Instance->IsEditMode();
     if (m_thisItemLocked || editing) {
         return;

@@ -3,12 +3,18 @@
 #include "buildings/Resource.h"
 #include "core/GameContext.h"
 #include "core/Session.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
+#include "platform/scene/Time.h"
 #include "platform/text/Format.h"
 #include "progression/Goal.h"
 #include "progression/GoalDatabase.h"
+#include "progression/GoalDialogsPort.h"
+#include "progression/GoalGamePort.h"
+#include "progression/GoalHudPort.h"
 #include "progression/HudPort.h"
+#include "services/Analytics.h"
 #include "services/GameTime.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
@@ -22,36 +28,26 @@ int GameLevel() {
     return GameContext::Instance != nullptr ? GameContext::Instance->GameLvl() : 0;
 }
 
+double CityLifeTime() {
+    return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
+}
+
 bool IsPlayableSession() {
     const bool loading = GameContext::Instance != nullptr && GameContext::Instance->IsLoading();
     return !loading && !Session::Current().IsTitleScreen() && !Session::Current().IsGameIntro();
-}
-
-void PauseResourceDemand(bool paused) {
-    if (Resource::Instance != nullptr) {
-        Resource::Instance->ResourceDemandPaused = paused;
-    }
-}
-
-void EnableGoalButton(bool enabled) {
-    HudPort::Get().EnableGoalButton(enabled);
 }
 
 const GoalDatabase* Database() {
     return GoalDatabase::Instance;
 }
 
-// The highest goal level with buckets that the city has reached, else 0.
-int HighestGoalLevel(int gameLevel) {
-    if (Database() == nullptr) {
-        return 0;
-    }
-    for (int level = std::min(gameLevel, Database()->NumLevels() - 1); level > 0; --level) {
-        if (Database()->GetBucketCount(level) > 0) {
-            return level;
-        }
-    }
-    return 0;
+GoalDialogsPort& Dialogs() {
+    return GoalDialogsPort::Get();
+}
+
+// Without a view of the task dialogs (headless, or before the view is up) goals run without them.
+bool HasDialogs() {
+    return GoalDialogsPort::Instance != nullptr;
 }
 
 } // namespace
@@ -61,10 +57,28 @@ void GoalManager::Awake() {
         return;
     }
     TutorialIntroPort::Instance = this;
+    for (int slot = 0; slot < NumSlots; ++slot) {
+        for (GoalSlotAlert::Kind kind : {GoalSlotAlert::Kind::Description, GoalSlotAlert::Kind::Complete}) {
+            const char* name = kind == GoalSlotAlert::Kind::Description ? "Description" : "Complete";
+            platform::GameObject* object = platform::GameObject::Create(
+                platform::Format("Slot{0} {1} alert", slot, name), GetTransform());
+            auto* alert = object->AddComponent<GoalSlotAlert>();
+            alert->m_slot = slot;
+            alert->m_kind = kind;
+            m_slotAlerts.emplace_back(alert);
+        }
+    }
     Init();
 }
 
+void GoalManager::Start() {
+    RefreshButtonText();
+}
+
 void GoalManager::OnDestroy() {
+    if (Instance == this) {
+        Dialogs().ClearRewardLabels();
+    }
     platform::SingletonGuard::Release(Instance, this);
     TutorialIntroPort::Instance = Instance;
 }
@@ -72,35 +86,71 @@ void GoalManager::OnDestroy() {
 void GoalManager::Init() {
     m_goalSelector = GoalSelector{};
     m_alertQueue.clear();
-    const double window = static_cast<double>(m_goalLimitMinutes) * 60.0;
-    for (Slot& slot : m_goalSlots) {
-        slot = Slot{};
-        slot.StartTimes.assign(static_cast<size_t>(std::max(m_goalLimitPerSlot, 0)), -window);
+    m_alertTimer = 0.0f;
+    m_goalSlots.assign(NumSlots, GoalSlot(m_goalLimitPerSlot, m_goalLimitMinutes));
+    m_startFailedAtLevel.assign(NumSlots, -1);
+    for (const platform::Ref<GoalSlotAlert>& alert : m_slotAlerts) {
+        if (alert) {
+            alert->Disarm();
+        }
     }
 }
 
-int GoalManager::TutorialGoalCount() const {
-    return m_tutorialGoalCount;
+GoalSlotAlert& GoalManager::Alert(int slot, GoalSlotAlert::Kind kind) const {
+    const size_t index = static_cast<size_t>(slot) * 2 + (kind == GoalSlotAlert::Kind::Complete ? 1 : 0);
+    return *m_slotAlerts[index].Get();
 }
 
-// The tutorial's tasks switch the HUD on piece by piece; a tutorial without tasks would leave a new city
-// without any HUD, so the city then starts as it does after the tutorial.
-bool GoalManager::TutorialDrivesTheHud() const {
-    return m_isTutorial && TutorialGoalCount() > 0;
+bool GoalManager::IsFirstTutorialGoalActive() const {
+    const GoalSlot& slot = m_goalSlots[TutorialSlot];
+    return m_isTutorial && slot.IsGoalActive() && slot.m_activeGoalId == GoalId{0, 0, 0};
+}
+
+bool GoalManager::CanShowHelpingHand() const {
+    return !m_isTutorial || m_goalSlots[TutorialSlot].m_state == GoalState::InProgress;
+}
+
+bool GoalManager::IsGoalAvailable() const {
+    return std::any_of(m_goalSlots.begin(), m_goalSlots.end(),
+                       [](const GoalSlot& slot) { return slot.IsGoalActive(); });
+}
+
+const GoalSlot& GoalManager::GetGoalSlot(int slot) const {
+    return m_goalSlots[static_cast<size_t>(std::clamp(slot, 0, NumSlots - 1))];
+}
+
+Goal* GoalManager::GetGoal(int slot) const {
+    return slot >= 0 && slot < NumSlots ? m_goalSlots[static_cast<size_t>(slot)].m_activeGoal.Get() : nullptr;
 }
 
 void GoalManager::Update() {
     if (!IsPlayableSession()) {
         return;
     }
+    if (m_tutorialWaitTimer > 0.0f) {
+        m_tutorialWaitTimer -= platform::Time::DeltaTime();
+        if (m_tutorialWaitTimer > 0.0f) {
+            return;
+        }
+        m_tutorialWaitTimer = 0.0f;
+    }
     if (m_requestUIReset) {
         UIReset();
     }
+    for (int slot = 0; slot < NumSlots; ++slot) {
+        GoalSlot& held = m_goalSlots[static_cast<size_t>(slot)];
+        held.m_isLocked = slot != TutorialSlot && m_isTutorial;
+        if (!held.m_isLocked) {
+            StepSlot(slot);
+        }
+    }
+    RunAlerts();
 }
 
 void GoalManager::UIReset() {
     platform::Log::Info("----- GoalManager: Reset UI -----");
     HudPort::Get().SetHUDMode(HudPort::kModeAll, false);
+    GoalHudPort::Get().SetHelpingHandMode(0);
     if (GameContext::Instance != nullptr) {
         GameContext::Instance->SetShopType(ShopType::Normal);
     }
@@ -123,41 +173,130 @@ void GoalManager::UIReset() {
     m_requestUIReset = false;
 }
 
-bool GoalManager::IsGoalAvailable() const {
-    for (const Slot& slot : m_goalSlots) {
-        if (slot.IsActive) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string GoalManager::GetDebugText() const {
-    std::string text;
-    for (int index = 0; index < NumSlots; ++index) {
-        const Slot& slot = m_goalSlots[static_cast<size_t>(index)];
-        if (index != TutorialSlot && m_isTutorial) {
-            text += platform::Format("Goal{0}: locked\n", index);
-        } else if (slot.IsActive) {
-            const Goal* goal = GetGoal(index);
-            const bool complete = goal != nullptr && goal->IsComplete();
-            text +=
-                platform::Format("Goal{0}: lvl {1}, bkt {2}, idx {3}, act {4}{5}\n", index,
-                                 slot.ActiveGoalId.Level, slot.ActiveGoalId.Bucket, slot.ActiveGoalId.Index,
-                                 goal != nullptr ? goal->ActionStep() : 0, complete ? " [complete]" : "");
-        } else {
-            text += platform::Format("Goal{0} [wait {1}]\n", index, "00:00:00");
-        }
-    }
-    return text;
-}
-
-void GoalManager::ForceGoalComplete(int slot) {
-    if (slot < 0 || slot >= NumSlots || !m_goalSlots[static_cast<size_t>(slot)].IsActive) {
+void GoalManager::StepSlot(int slot) {
+    GoalSlot& held = m_goalSlots[static_cast<size_t>(slot)];
+    Goal* goal = held.m_activeGoal.Get();
+    if (held.m_state != GoalState::Off && goal == nullptr) {
+        // The goal's object went away under the slot; free the slot rather than wait on it forever.
+        StopGoal(slot);
         return;
     }
-    platform::Log::Warning(platform::Format("force goal complete: slot {0}", slot));
-    StopGoal(slot);
+    switch (held.m_state) {
+    case GoalState::Off:
+        StepOff(slot);
+        break;
+    case GoalState::Start1:
+        if (m_isTutorial && HasDialogs()) {
+            CloseTaskDialogs(false);
+            ScheduleDialog(slot, GoalSlotAlert::Kind::Description);
+            held.m_state = GoalState::Start2;
+        } else {
+            held.m_state = GoalState::InProgress;
+            if (m_isTutorial) {
+                // Without a view the description counts as read at once, so the tutorial still plays.
+                OnGoalDescriptionHide();
+            }
+        }
+        break;
+    case GoalState::Start2:
+        if (Dialogs().IsTopDialog(GoalDialog::Description)) {
+            held.m_state = GoalState::InProgress;
+        }
+        break;
+    case GoalState::InProgress:
+        if (goal->IsComplete()) {
+            if (Analytics::Instance != nullptr) {
+                m_isTutorial ? Analytics::Instance->TutorialStep(held.m_activeGoalId.Index)
+                             : Analytics::Instance->GoalComplete(held.m_activeGoalId);
+            }
+            held.m_state = GoalState::Complete1;
+        }
+        break;
+    case GoalState::Complete1:
+        if (!HasDialogs()) {
+            held.m_state = GoalState::Complete3;
+            break;
+        }
+        CloseTaskDialogs(false);
+        ScheduleDialog(slot, GoalSlotAlert::Kind::Complete);
+        held.m_state = GoalState::Complete2;
+        break;
+    case GoalState::Complete2:
+        if (Dialogs().IsTopDialog(GoalDialog::Complete) && Dialogs().CompleteHead() == goal) {
+            held.m_state = GoalState::Complete3;
+        } else if (!Dialogs().IsTopDialog(GoalDialog::Complete) &&
+                   !Alert(slot, GoalSlotAlert::Kind::Complete).IsArmed()) {
+            // The request fired, but the dialog was closed before it reached this goal: ask again.
+            ScheduleDialog(slot, GoalSlotAlert::Kind::Complete);
+        }
+        break;
+    case GoalState::Complete3:
+        if (!Dialogs().IsTopDialog(GoalDialog::Complete)) {
+            GiveReward(slot);
+            goal->RunPostCompleteActions();
+            held.m_state = GoalState::Complete4;
+        }
+        break;
+    case GoalState::Complete4:
+        if (goal->PostCompleteActionsDone()) {
+            StopGoal(slot);
+            if (m_isTutorial) {
+                m_tutorialWaitTimer = m_tutorialSecsBetweenGoals;
+            }
+        }
+        break;
+    }
+}
+
+void GoalManager::StepOff(int slot) {
+    GoalSlot& held = m_goalSlots[static_cast<size_t>(slot)];
+    const int gameLevel = GameLevel();
+    if (m_startFailedAtLevel[static_cast<size_t>(slot)] == gameLevel) {
+        return;
+    }
+    if (!m_isTutorial && held.GetSecsUntilNextGoal(CityLifeTime()) > 0.0f) {
+        return;
+    }
+    // The tutorial keeps to its own bucket even when the city levels up meanwhile.
+    if (!m_isTutorial && m_goalSelector.m_currentLevel < gameLevel && Database() != nullptr &&
+        Database()->GetBucketCount(gameLevel) > 0) {
+        m_goalSelector.Init(gameLevel, 0);
+    }
+    const GoalId id = m_goalSelector.GetNextGoalId(slot, m_goalSlots);
+    const bool isNew = !m_isTutorial;
+    if (!StartGoal(slot, id, 0, 0, 0)) {
+        // Nothing to start: the slot's window stays free, and the attempt waits for the next city level.
+        m_startFailedAtLevel[static_cast<size_t>(slot)] = gameLevel;
+        return;
+    }
+    held.SetStartTime(CityLifeTime());
+    held.m_isNew = isNew;
+    RefreshButtonText();
+}
+
+void GoalManager::ScheduleDialog(int slot, GoalSlotAlert::Kind kind) {
+    GoalSlotAlert& alert = Alert(slot, kind);
+    alert.Arm(GetGoal(slot));
+    GoalGamePort::Get().ScheduleGoalAlert(alert);
+}
+
+void GoalManager::OnSlotAlert(int slot, GoalSlotAlert::Kind kind, Goal& goal) {
+    if (GetGoal(slot) != &goal) {
+        return;
+    }
+    if (kind == GoalSlotAlert::Kind::Description) {
+        Dialogs().OpenDescription(goal);
+    } else {
+        Dialogs().OpenComplete(goal);
+    }
+}
+
+void GoalManager::CloseTaskDialogs(bool instant) {
+    for (GoalDialog dialog : {GoalDialog::Description, GoalDialog::Status}) {
+        if (Dialogs().IsTopDialog(dialog)) {
+            Dialogs().Close(dialog, instant);
+        }
+    }
 }
 
 bool GoalManager::StartGoal(int slot, GoalId goalId, int progressCount, int progressCountX,
@@ -177,11 +316,12 @@ bool GoalManager::StartGoal(int slot, GoalId goalId, int progressCount, int prog
                                                       name, goalId.Level, goalId.Bucket, goalId.Index),
                                      GetTransform());
     Goal* goal = object->AddComponent<Goal>();
-    Slot& held = m_goalSlots[static_cast<size_t>(slot)];
-    held.ActiveGoalId = goalId;
-    held.IsActive = true;
-    m_goals[static_cast<size_t>(slot)] = goal;
+    GoalSlot& held = m_goalSlots[static_cast<size_t>(slot)];
+    held.m_state = GoalState::Start1;
+    held.m_activeGoalId = goalId;
+    held.m_activeGoal = goal;
     goal->Init(slot, goalId, progressCount, progressCountX, progressCountY);
+    RefreshButtonText();
     Session::Current().Save();
     return true;
 }
@@ -190,241 +330,49 @@ void GoalManager::StopGoal(int slot) {
     if (slot < 0 || slot >= NumSlots) {
         return;
     }
-    if (Goal* goal = GetGoal(slot)) {
-        platform::Destroy(goal->GetGameObject());
-        Session::Current().Save();
-    }
-    m_goals[static_cast<size_t>(slot)] = nullptr;
-    Slot& held = m_goalSlots[static_cast<size_t>(slot)];
-    held.ActiveGoalId = GoalId::None();
-    held.IsActive = false;
-    held.IsNew = false;
-}
-
-Goal* GoalManager::GetGoal(int slot) const {
-    return slot >= 0 && slot < NumSlots ? m_goals[static_cast<size_t>(slot)].Get() : nullptr;
-}
-
-void GoalManager::TriggerAlert(int slot) {
-    if (std::find(m_alertQueue.begin(), m_alertQueue.end(), slot) == m_alertQueue.end()) {
-        m_alertQueue.push_back(slot);
-    }
-}
-
-bool GoalManager::IsTutorialSuperchargeAllowed() const {
-    const Goal* goal = GetGoal(TutorialSlot);
-    return goal != nullptr && goal->IsTutorialSuperchargeAllowed();
-}
-
-template <typename F>
-void GoalManager::ForEachActiveGoal(F&& action) const {
-    for (int slot = 0; slot < NumSlots; ++slot) {
-        if (Goal* goal = GetGoal(slot)) {
-            action(*goal);
-        }
-    }
-}
-
-void GoalManager::OnCardDragOut() {
-    ForEachActiveGoal([](Goal& g) { g.OnCardDragOut(); });
-}
-void GoalManager::OnCollectResources(ResourceType type, int amount) {
-    ForEachActiveGoal([&](Goal& g) { g.OnCollectResources(type, amount); });
-}
-void GoalManager::OnCollectTax(WRPType type, int amount) {
-    ForEachActiveGoal([&](Goal& g) { g.OnCollectTax(type, amount); });
-}
-void GoalManager::OnCreateBuilding(Building* building) {
-    ForEachActiveGoal([&](Goal& g) { g.OnCreateBuilding(building); });
-}
-void GoalManager::OnDropBuilding(Building* building) {
-    ForEachActiveGoal([&](Goal& g) { g.OnDropBuilding(building); });
-}
-void GoalManager::OnMoveBuilding(Building* building) {
-    ForEachActiveGoal([&](Goal& g) { g.OnMoveBuilding(building); });
-}
-void GoalManager::OnUpgradeBuilding(WRPType type) {
-    ForEachActiveGoal([&](Goal& g) { g.OnUpgradeBuilding(type); });
-}
-void GoalManager::OnRestorePower(WRPType type) {
-    ForEachActiveGoal([&](Goal& g) { g.OnRestorePower(type); });
-}
-void GoalManager::OnIncreasePowerDemand() {
-    ForEachActiveGoal([](Goal& g) { g.OnIncreasePowerDemand(); });
-}
-void GoalManager::OnDecreasePowerDemand() {
-    ForEachActiveGoal([](Goal& g) { g.OnDecreasePowerDemand(); });
-}
-void GoalManager::OnIncreaseRoadsDemand() {
-    ForEachActiveGoal([](Goal& g) { g.OnIncreaseRoadsDemand(); });
-}
-void GoalManager::OnMoveCamera() {
-    ForEachActiveGoal([](Goal& g) { g.OnMoveCamera(); });
-}
-void GoalManager::OnSelectVehicle() {
-    ForEachActiveGoal([](Goal& g) { g.OnSelectVehicle(); });
-}
-void GoalManager::OnPlaceRoad() {
-    ForEachActiveGoal([](Goal& g) { g.OnPlaceRoad(); });
-}
-void GoalManager::OnResourcesAdded(ResourceType type, float percentFull) {
-    ForEachActiveGoal([&](Goal& g) { g.OnResourcesAdded(type, percentFull); });
-}
-void GoalManager::OnSuperchargeStarted(Building* building) {
-    ForEachActiveGoal([&](Goal& g) { g.OnSuperchargeStarted(building); });
-}
-void GoalManager::OnSuperchargeFinished(Building* building) {
-    ForEachActiveGoal([&](Goal& g) { g.OnSuperchargeFinished(building); });
-}
-void GoalManager::OnSpendCoins(int amount) {
-    ForEachActiveGoal([&](Goal& g) { g.OnSpendCoins(amount); });
-}
-void GoalManager::OnSpendGems(int amount) {
-    ForEachActiveGoal([&](Goal& g) { g.OnSpendGems(amount); });
-}
-void GoalManager::OnTappedExpansionCardBeachHouse() {
-    ForEachActiveGoal([](Goal& g) { g.OnTappedExpansionCardBeachHouse(); });
-}
-void GoalManager::OnTappedExpansionCardPettingZoo() {
-    ForEachActiveGoal([](Goal& g) { g.OnTappedExpansionCardPettingZoo(); });
-}
-void GoalManager::OnTappedExpansionCardThemePark() {
-    ForEachActiveGoal([](Goal& g) { g.OnTappedExpansionCardThemePark(); });
-}
-void GoalManager::OnTappedExpansionCardYachtClub() {
-    ForEachActiveGoal([](Goal& g) { g.OnTappedExpansionCardYachtClub(); });
-}
-void GoalManager::OnVariantSelect() {
-    ForEachActiveGoal([](Goal& g) { g.OnVariantSelect(); });
-}
-void GoalManager::OnOrderDelivery() {
-    ForEachActiveGoal([](Goal& g) { g.OnOrderDelivery(); });
-}
-void GoalManager::OnSpeedUpDelivery() {
-    ForEachActiveGoal([](Goal& g) { g.OnSpeedUpDelivery(); });
-}
-void GoalManager::OnCollectDelivery(EntityType entityType) {
-    ForEachActiveGoal([&](Goal& g) { g.OnCollectDelivery(entityType); });
-}
-void GoalManager::OnDismissGoalDialog() {
-    ForEachActiveGoal([](Goal& g) { g.OnDismissGoalDialog(); });
-}
-void GoalManager::OnDefeatUFO() {
-    ForEachActiveGoal([](Goal& g) { g.OnDefeatUFO(); });
-}
-void GoalManager::OnKickStartCar() {
-    ForEachActiveGoal([](Goal& g) { g.OnKickStartCar(); });
-}
-void GoalManager::OnWakeUpCar() {
-    ForEachActiveGoal([](Goal& g) { g.OnWakeUpCar(); });
-}
-void GoalManager::OnExtinguishFire() {
-    ForEachActiveGoal([](Goal& g) { g.OnExtinguishFire(); });
-}
-
-bool GoalManager::OnTappedItemInShop(EntityType entityType) {
-    bool matched = false;
-    ForEachActiveGoal([&](Goal& g) { matched = g.OnTappedItemInShop(entityType) || matched; });
-    return matched;
-}
-
-bool GoalManager::IsSnapshotValid(const Snapshot* data) const {
-    if (data == nullptr || !data->Slots || !data->IsTutorial) {
-        return true;
-    }
-    const int tutorialGoals = Database() != nullptr ? Database()->GetGoalCount(0, 0) : 0;
-    return static_cast<int>(data->Selector.m_usedGoals.size()) == tutorialGoals;
-}
-
-GoalManager::Snapshot GoalManager::TakeSnapshot() const {
-    Snapshot snapshot;
-    snapshot.IsTutorial = m_isTutorial;
-    snapshot.Selector = GoalSelector::Clone(m_goalSelector);
-    snapshot.Slots.emplace();
-    for (const Slot& slot : m_goalSlots) {
-        Snapshot::SlotData data;
-        data.StartTimes = slot.StartTimes;
-        const Goal* goal = GetGoal(static_cast<int>(&slot - m_goalSlots.data()));
-        if (slot.IsActive && (goal == nullptr || !goal->IsComplete())) {
-            data.ActiveGoalId = slot.ActiveGoalId;
-            data.ProgressCount = goal != nullptr ? goal->ProgressCount() : slot.Count;
-            data.ProgressCountX = goal != nullptr ? goal->ProgressCountX() : slot.CountX;
-            data.ProgressCountY = goal != nullptr ? goal->ProgressCountY() : slot.CountY;
-            data.IsNew = slot.IsNew;
-        }
-        snapshot.Slots->push_back(data);
-    }
-    return snapshot;
-}
-
-bool GoalManager::RestoreSlots(const Snapshot& data) {
-    if (!data.Slots || data.Slots->size() < NumSlots) {
-        return false;
-    }
-    m_isTutorial = data.IsTutorial;
-    PauseResourceDemand(m_isTutorial);
-    m_goalSelector.Init(data.Selector.m_currentLevel, data.Selector.m_currentBucket,
-                        &data.Selector.m_usedGoals);
-    m_requestUIReset = !TutorialDrivesTheHud();
-    for (int index = 0; index < NumSlots; ++index) {
-        const Snapshot::SlotData& saved = (*data.Slots)[static_cast<size_t>(index)];
-        Slot& slot = m_goalSlots[static_cast<size_t>(index)];
-        if (saved.StartTimes.size() < slot.StartTimes.size()) {
-            return false;
-        }
-        const double now = GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
-        // A start later than now (a broken save) would hold the slot beyond its window.
-        std::transform(saved.StartTimes.begin(),
-                       saved.StartTimes.begin() + static_cast<long>(slot.StartTimes.size()),
-                       slot.StartTimes.begin(), [now](double start) { return std::min(start, now); });
-        const bool locked = index != TutorialSlot && m_isTutorial;
-        platform::Log::Info(
-            platform::Format("GoalManager.Restore(): goalSlot[{0}] {1}locked", index, locked ? "" : "un"));
-        if (!saved.ActiveGoalId.IsValid()) {
-            continue;
-        }
-        if (locked) {
-            platform::Log::Warning(platform::Format(
-                "GoalManager.Restore(): not starting goalId ({0}, {1}, {2}) - goalSlot[{3}] is locked",
-                saved.ActiveGoalId.Level, saved.ActiveGoalId.Bucket, saved.ActiveGoalId.Index, index));
-            continue;
-        }
-        slot.ActiveGoalId = saved.ActiveGoalId;
-        slot.Count = std::max(saved.ProgressCount, 0);
-        slot.CountX = std::max(saved.ProgressCountX, 0);
-        slot.CountY = std::max(saved.ProgressCountY, 0);
-        slot.IsNew = saved.IsNew;
-        slot.IsActive = true;
-    }
-    return true;
-}
-
-void GoalManager::Restore(const Snapshot* data) {
-    Reset();
-    if (data != nullptr && RestoreSlots(*data)) {
+    GoalSlot& held = m_goalSlots[static_cast<size_t>(slot)];
+    if (!held.IsGoalActive()) {
         return;
     }
-    Reset();
-    m_isTutorial = GameLevel() == 0;
-    PauseResourceDemand(m_isTutorial);
-    m_goalSelector.Init(m_isTutorial ? 0 : HighestGoalLevel(GameLevel()), 0);
-    m_requestUIReset = !TutorialDrivesTheHud();
-}
-
-void GoalManager::ResetForNewGame() {
-    Reset();
-    m_goalSelector.Init(0, 0);
-    m_isTutorial = true;
-    PauseResourceDemand(true);
-    m_requestUIReset = !TutorialDrivesTheHud();
-    EnableGoalButton(false);
-}
-
-void GoalManager::Reset() {
-    for (int slot = 0; slot < NumSlots; ++slot) {
-        StopGoal(slot);
+    if (Goal* goal = held.m_activeGoal.Get()) {
+        platform::Destroy(goal->GetGameObject());
     }
-    EnableGoalButton(false);
-    Init();
-    m_requestUIReset = true;
+    for (GoalSlotAlert::Kind kind : {GoalSlotAlert::Kind::Description, GoalSlotAlert::Kind::Complete}) {
+        GoalSlotAlert& alert = Alert(slot, kind);
+        if (alert.IsArmed()) {
+            alert.Disarm();
+            GoalGamePort::Get().CancelGoalAlert(alert);
+        }
+    }
+    held.m_state = GoalState::Off;
+    held.m_activeGoalId = GoalId::None();
+    held.m_activeGoal = nullptr;
+    held.m_isNew = false;
+    RefreshButtonText();
+    Session::Current().Save();
+}
+
+void GoalManager::RefreshButtonText() {
+    const GoalSlot& tutorial = m_goalSlots[TutorialSlot];
+    if (m_isTutorial && tutorial.IsGoalActive()) {
+        const Goal* goal = tutorial.m_activeGoal.Get();
+        const GoalData* data = goal != nullptr ? goal->GetGoalData() : nullptr;
+        Dialogs().SetGoalButton(data != nullptr ? data->m_title : "", false);
+        return;
+    }
+    int active = 0;
+    bool isNew = false;
+    for (const GoalSlot& slot : m_goalSlots) {
+        if (slot.IsGoalActive()) {
+            ++active;
+            isNew = isNew || slot.m_isNew;
+        }
+    }
+    if (active == 0) {
+        Dialogs().SetGoalButton("...", false);
+    } else {
+        Dialogs().SetGoalButton(active == 1 ? std::string("1 task available")
+                                            : platform::Format("{0} tasks available", active),
+                                isNew);
+    }
 }

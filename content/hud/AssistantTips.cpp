@@ -70,6 +70,10 @@ void FillTutorial(HUDAssistant& a) {
         Say("Tap the shop to see your building cards."),
         Say("Lovely! Word is spreading, and more citizens are on their way. Look over there!"),
         Say("Every house needs power. Let's build a power plant next."),
+        Say("Workplaces can be supercharged to work extra hard for a while. Give it a try!"),
+        Say("A delivery truck has arrived with new building cards. Tap it to unload them."),
+        Say("Roads connect your buildings. Citizens can only reach places joined to the road."),
+        Say("Well done, your town is up and running! From now on your tasks show you what to do next."),
     };
     a.m_tutorialTipIndexMoreCitizens = 2;
 }

@@ -31,12 +31,11 @@ Vector2 Centre() {
                    static_cast<float>(platform::Screen::Height()) / 2.0f);
 }
 
-// A new city in slot 1, its camera settled in the player's view.
+// A city past its tutorial in slot 1, its camera settled in the player's view.
 class WorldControlsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_scenario.Boot());
-        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+        ASSERT_TRUE(m_scenario.EnterCityAfterTutorial());
         ASSERT_TRUE(m_scenario.RunUntil([] {
             return CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault &&
                    !Scenario::TheGame().IsAnyUIInUse();

@@ -22,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
+#include "progression/GoalAdvisorPort.h"
 #include "render/CameraController.h"
 #include "support/MathPrinters.h"
 #include "support/MenuScenario.h"
@@ -61,7 +62,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scenario.Boot());
         ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-        ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
+        scenario::LeaveTutorial();
+        ASSERT_TRUE(scenario.RunUntil([] {
+            return HUDManager::Instance->HudShowingAll() &&
+                   CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault;
+        }));
         hud = HUDPlacementMode::Instance;
         ASSERT_NE(hud, nullptr);
     }
@@ -392,6 +397,7 @@ TEST_F(PlacementHudTest, TapsThroughTheRealLayoutLayARoadAndPlaceAndMoveAHouse) 
     }
     EXPECT_FALSE(RoadConstruction());
     EXPECT_TRUE(HUDManager::Instance->HudShowingAll());
+    GoalAdvisorPort::Get().ClearAll(); // the advisor's tip about a first road would take the next taps
 
     // A house from the shop: rotate, then confirm on the bar.
     Building* house = SpawnHouse();

@@ -23,6 +23,7 @@ struct GoalSpec {
     std::vector<GoalAction> PostCompleteActions = {};
     GoalGroup Group = GoalGroup::None;
     bool Active = true;
+    int Coins = 0;
 };
 
 struct BucketSpec {
@@ -59,6 +60,7 @@ inline GoalDatabase& BuildDatabase(const std::vector<LevelSpec>& levels) {
                 data->m_group = goal.Group;
                 data->m_actions = goal.Actions;
                 data->m_postCompleteActions = goal.PostCompleteActions;
+                data->m_reward.m_coins = goal.Coins;
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "map/Map.h"
+#include "platform/scene/Ref.h"
 #include "progression/Goal.h"
 #include "progression/GoalManager.h"
 #include "support/PlaceHouse.h"
@@ -33,7 +34,8 @@ TEST(GoalScenarioTest, GoalScriptsFollowHousesPlacedThroughTheRealPlacementTool)
         ASSERT_TRUE(goals.StartGoal(1, kPlaceTwoHouses, 0, 0, 0));
         ASSERT_TRUE(goals.StartGoal(2, kHousesSideBySide, 0, 0, 0));
     });
-    Goal* tutorial = goals.GetGoal(0);
+    // Held weakly: without a dialog view a completed tutorial goal is paid and leaves its slot at once.
+    const platform::Ref<Goal> tutorial = goals.GetGoal(0);
     ASSERT_NE(tutorial, nullptr);
     EXPECT_FALSE(SpawnerAutoDeliveries::Instance->SpawningEnabled) << "the tutorial's starting state";
     EXPECT_EQ(tutorial->CurrentAction()->type, GoalActionType::WaitForTutorialBuilding_House);
@@ -46,7 +48,12 @@ TEST(GoalScenarioTest, GoalScriptsFollowHousesPlacedThroughTheRealPlacementTool)
     EXPECT_EQ(placeTwo->TargetCount(), 2);
 
     ASSERT_NE(PlaceHouse(scenario, kFirstHouse), nullptr);
-    EXPECT_TRUE(tutorial->IsComplete()) << "the house landed and is connected";
+    EXPECT_TRUE(!tutorial || tutorial->IsComplete()) << "the house landed and is connected";
+    EXPECT_TRUE(
+        scenario.Log().Contains("StartGoal: slot 0, level 0, bucket 0, index 0 [Tutorial 1 - first house]"));
+    EXPECT_FALSE(goals.GetGoalSlot(0).m_state == GoalState::InProgress &&
+                 goals.GetGoalSlot(0).m_activeGoalId == kFirstTutorialHouse)
+        << "no longer waiting for the house";
     EXPECT_EQ(placeTwo->ProgressCount(), 1);
     EXPECT_FALSE(placeTwo->IsComplete());
     EXPECT_EQ(sideBySide->ProgressCount(), 0) << "no house beside it yet";
@@ -59,7 +66,8 @@ TEST(GoalScenarioTest, GoalScriptsFollowHousesPlacedThroughTheRealPlacementTool)
     EXPECT_FALSE(sideBySide->IsComplete());
 
     const GoalManager::Snapshot saved = goals.TakeSnapshot();
-    EXPECT_EQ(saved.Slots->at(1).ActiveGoalId, GoalId::None()) << "a complete goal is not saved";
+    EXPECT_EQ(saved.Slots->at(1).ActiveGoalId, kPlaceTwoHouses) << "complete but not yet paid";
+    EXPECT_EQ(saved.Slots->at(1).PendingReward, std::optional<bool>(true));
     EXPECT_EQ(saved.Slots->at(2).ActiveGoalId, kHousesSideBySide);
     EXPECT_EQ(saved.Slots->at(2).ProgressCount, 2);
 }

@@ -9,6 +9,7 @@
 #include "platform/storage/JsonText.h"
 #include "platform/storage/JsonTextWriter.h"
 #include "progression/Currency.h"
+#include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
 #include "services/GameTime.h"
 #include "support/SaveFiles.h"
@@ -301,8 +302,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "newer version 12, this game reads 11", ""},
         BadFile{"WrongKind", "{\"Version\": 11, \"GameLevel\": \"three\"}", platform::LogLevel::Error,
                 "deserialise", "GameLevel"},
-        BadFile{"InvalidTutorial", TutorialRecordWithWrongGoalCount(), platform::LogLevel::Error, "invalid",
-                "tutorial"},
         BadFile{"DeeplyNested",
                 "{\"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"Version\": 11}",
                 platform::LogLevel::Error, "bad JSON", "nested deeper than 256 levels"},
@@ -391,6 +390,18 @@ TEST_F(SaveFileTest, ASavedCityLoadsBackWithItsLevelAndTheSummaryOfItsSlot) {
     EXPECT_TRUE(m_scenario.Log().ContainsPrefix("loaded user savegame: "));
     EXPECT_EQ(Scenario::TheGame().GameLvl(), 2);
     EXPECT_TRUE(RejectedFiles(m_scenario.DataDir(), "Game3.json").empty());
+}
+
+TEST_F(SaveFileTest, ATutorialCityWhoseGoalCountChangedStillLoadsAndKeepsItsFile) {
+    WriteBytes(m_scenario.DataDir() / "Game2.json", TutorialRecordWithWrongGoalCount());
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User2));
+    EXPECT_TRUE(m_scenario.Log().ContainsPrefix("loaded user savegame: "));
+    EXPECT_FALSE(m_scenario.Log().Contains("loaded internal savegame: NewGame"));
+    EXPECT_TRUE(GoalManager::Instance->IsTutorial());
+    EXPECT_EQ(GoalManager::Instance->Selector().m_usedGoals.size(),
+              static_cast<size_t>(GoalDatabase::Instance->GetGoalCount(0, 0)))
+        << "the used flags are rebuilt for the shipped tutorial";
+    EXPECT_TRUE(RejectedFiles(m_scenario.DataDir(), "Game2.json").empty());
 }
 
 TEST_F(SaveFileTest, EnteringACityUsesTheRecordTheTitleScreenReadUnlessTheFileChangedSince) {

@@ -14,6 +14,8 @@
 #include "platform/storage/JsonText.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "progression/GoalAdvisorPort.h"
+#include "progression/GoalManager.h"
 #include "services/CloudTime.h"
 #include "services/CloudTimeSntp.h"
 
@@ -164,6 +166,16 @@ void WriteCityAfterTutorial(const std::filesystem::path& file) {
     record.GameLevel = 1;
     record.GoalManager.IsTutorial = false;
     std::ofstream(file, std::ios::binary) << platform::DumpJson(platform::ToJson(record));
+}
+
+void LeaveTutorial() {
+    GoalManager::Snapshot pastTutorial;
+    pastTutorial.Selector.m_currentLevel = 1;
+    GoalManager::Snapshot::SlotData slot;
+    slot.StartTimes = {1e12, 1e12}; // taken as starts just now
+    pastTutorial.Slots.emplace(3, slot);
+    GoalManager::Instance->Restore(&pastTutorial);
+    GoalAdvisorPort::Get().ClearAll(); // the first tutorial task's tip
 }
 
 } // namespace scenario

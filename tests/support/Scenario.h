@@ -110,4 +110,8 @@ int FrameOf(std::string_view message);
 // A slot file of a level-1 city past its tutorial, where the clock and the inactivity timer run.
 void WriteCityAfterTutorial(const std::filesystem::path& file);
 
+// Ends the running city's tutorial at once, keeping the new city's map, cards and coins: the whole HUD comes
+// back at the next frame, the camera is the player's, and no task starts for the next 12 hours.
+void LeaveTutorial();
+
 } // namespace scenario

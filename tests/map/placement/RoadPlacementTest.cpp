@@ -338,6 +338,8 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
 }
 
 TEST_F(RoadPlacementTest, TheBuildPitchRisesPerTileUpToItsCap) {
+    scenario::LeaveTutorial(); // the tutorial's first task holds the camera
+    scenario.RunFrames(2);
     Open();
     // Zoomed out far enough that the whole stroke is on screen.
     CameraController::Instance->SetLookDist(32.0f);
