@@ -136,21 +136,21 @@ void AddColumns(platform::Transform* panel, DialogDeliveryReport& dialog) {
 
 void AddButtons(platform::Transform* panel, const MenuSprites& sprites, DialogDeliveryReport* dialog) {
     const platform::Ref<DialogDeliveryReport> ref(dialog);
-    struct Spec {
+    struct ButtonRow {
         const char* Label;
         void (DialogDeliveryReport::*Action)();
     };
-    const Spec specs[] = {{"Prev", &DialogDeliveryReport::PrevReport},
+    const ButtonRow rows[] = {{"Prev", &DialogDeliveryReport::PrevReport},
                           {"Next", &DialogDeliveryReport::NextReport},
                           {"Up", &DialogDeliveryReport::MoveUp},
                           {"Down", &DialogDeliveryReport::MoveDown},
                           {"Close", &DialogDeliveryReport::Close}};
     float x = 20.0f;
-    for (const Spec& spec : specs) {
-        AddButton(Fixed(spec.Label, panel, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(120.0f, 44.0f),
+    for (const ButtonRow& row : rows) {
+        AddButton(Fixed(row.Label, panel, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(120.0f, 44.0f),
                         Vector2(x, 14.0f)),
-                  sprites.Button, sprites.ButtonPressed, spec.Label, kBodyFontSize,
-                  [ref, action = spec.Action] {
+                  sprites.Button, sprites.ButtonPressed, row.Label, kBodyFontSize,
+                  [ref, action = row.Action] {
                       if (ref) {
                           (ref.Get()->*action)();
                       }

@@ -135,9 +135,9 @@ struct FakeGame : GoalGamePort {
 };
 
 GoalSpec Coins(std::string name, std::vector<GoalAction> actions, int coins) {
-    GoalSpec spec{std::move(name), std::move(actions)};
-    spec.Coins = coins;
-    return spec;
+    GoalSpec goal{std::move(name), std::move(actions)};
+    goal.Coins = coins;
+    return goal;
 }
 
 // Level 0: a camera goal and the final tutorial goal; level 1: three camera goals paying 10 coins (drawn
