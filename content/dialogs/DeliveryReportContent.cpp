@@ -141,10 +141,10 @@ void AddButtons(platform::Transform* panel, const MenuSprites& sprites, DialogDe
         void (DialogDeliveryReport::*Action)();
     };
     const ButtonRow rows[] = {{"Prev", &DialogDeliveryReport::PrevReport},
-                          {"Next", &DialogDeliveryReport::NextReport},
-                          {"Up", &DialogDeliveryReport::MoveUp},
-                          {"Down", &DialogDeliveryReport::MoveDown},
-                          {"Close", &DialogDeliveryReport::Close}};
+                              {"Next", &DialogDeliveryReport::NextReport},
+                              {"Up", &DialogDeliveryReport::MoveUp},
+                              {"Down", &DialogDeliveryReport::MoveDown},
+                              {"Close", &DialogDeliveryReport::Close}};
     float x = 20.0f;
     for (const ButtonRow& row : rows) {
         AddButton(Fixed(row.Label, panel, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(120.0f, 44.0f),
