@@ -4,6 +4,7 @@
 #include "progression/GoalDialogsPort.h"
 #include "progression/GoalGamePort.h"
 #include "progression/GoalSlotAlert.h"
+#include "support/FakeGameContext.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,35 +21,9 @@ using goal_test::LevelSpec;
 constexpr GoalAction kCamera{GoalActionType::WaitForCameraMovement};
 constexpr GoalAction kForever{GoalActionType::WaitForever};
 
-// A controller whose city level the tests set.
-class LevelController : public GameContext {
-public:
-    LevelController() { Instance = this; }
-    ~LevelController() { Instance = nullptr; }
-    LevelController(const LevelController&) = delete;
-    LevelController& operator=(const LevelController&) = delete;
-
-    int GameLvl() const override { return Level; }
-    bool IsLoading() const override { return false; }
-    bool IsDialogInUse() const override { return false; }
-    void SetIsDialogInUse(bool) override {}
-    TouchInput* Touch() const override { return nullptr; }
-    void SetShopType(::ShopType) override {}
-    bool LeftSideDriving() const override { return false; }
-    bool LayoutTestMode() const override { return false; }
-    bool AllowRoadsAnywhere() const override { return false; }
-    float LiftRoadDistance() const override { return 0.0f; }
-    bool ShowParkingBays() const override { return false; }
-    bool DrawVehicleCollision() const override { return false; }
-    float BuildingBounceTime() const override { return 1.0f; }
-    float BuildingBounceScale() const override { return 0.2f; }
-    void StartGame(GameSlot, bool, bool) override {}
-    void StartTitleScreen(bool) override {}
-    void OnBackButton() override {}
-    void OnButtonDebug() override {}
-    void ForceDraggingOn() override {}
-
-    int Level = 0;
+// A controller whose city level the tests set; a new city is at level 0.
+struct LevelController : support::FakeGameContext {
+    LevelController() : FakeGameContext(0) {}
 };
 
 // The task dialogs: one top dialog at most, the goal-complete dialog with its queue.

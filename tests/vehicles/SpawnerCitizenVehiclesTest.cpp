@@ -5,6 +5,7 @@
 #include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "support/FakeGameContext.h"
 #include "vehicles/CitizenData.h"
 #include "vehicles/CitizenRarityData.h"
 #include "vehicles/QueueComponent.h"
@@ -25,38 +26,7 @@ using SimData = SpawnerCitizenVehicles::SimData;
 using Snapshot = SpawnerCitizenVehicles::Snapshot;
 
 // A controller that only tells the city level.
-class LevelContext : public GameContext {
-public:
-    LevelContext() : m_previous(Instance) { Instance = this; }
-    ~LevelContext() { Instance = m_previous; }
-    LevelContext(const LevelContext&) = delete;
-    LevelContext& operator=(const LevelContext&) = delete;
-
-    int GameLvl() const override { return Level; }
-    bool IsLoading() const override { return false; }
-    bool IsDialogInUse() const override { return false; }
-    void SetIsDialogInUse(bool) override {}
-    TouchInput* Touch() const override { return nullptr; }
-    void SetShopType(::ShopType) override {}
-    bool LeftSideDriving() const override { return false; }
-    bool LayoutTestMode() const override { return false; }
-    bool AllowRoadsAnywhere() const override { return false; }
-    float LiftRoadDistance() const override { return 0.0f; }
-    bool ShowParkingBays() const override { return false; }
-    bool DrawVehicleCollision() const override { return false; }
-    float BuildingBounceTime() const override { return 1.0f; }
-    float BuildingBounceScale() const override { return 0.2f; }
-    void StartGame(GameSlot, bool, bool) override {}
-    void StartTitleScreen(bool) override {}
-    void OnBackButton() override {}
-    void OnButtonDebug() override {}
-    void ForceDraggingOn() override {}
-
-    int Level = 1;
-
-private:
-    GameContext* m_previous;
-};
+using LevelContext = support::FakeGameContext;
 
 // A city on screen: the spawner steps only outside the title screen.
 class PlayedCity : public Session {
