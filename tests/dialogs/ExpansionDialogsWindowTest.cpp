@@ -17,6 +17,7 @@
 #include "progression/Currency.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
+#include "support/window/DialogChecks.h"
 #include "support/window/PngImage.h"
 #include "support/window/ScreenChecks.h"
 #include "support/window/SystemLibraryLeaks.h"
@@ -43,15 +44,7 @@ protected:
         ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
         const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
         ASSERT_TRUE(desktop->WriteScreenshot(path));
-        const PngImage image = PngImage::Load(path);
-        ASSERT_FALSE(image.Empty());
-        const platform::Transform* panel = dialog.GetTransform()->Find("Panel");
-        ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(Inside(image, ScreenRect(*panel->GetComponent<platform::RectTransform>()))) << name;
-        for (const platform::Text* text : texts) {
-            EXPECT_GT(CountNear(image, ScreenRect(*text), DarkText, 0.15f), 30)
-                << name << ": '" << text->GetText() << "'";
-        }
+        platform::testing::ExpectPanelWithReadableTexts(path, name, dialog, texts);
         scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
         scenario.RunFrames(30);
     }
