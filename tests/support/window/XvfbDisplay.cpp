@@ -37,6 +37,11 @@ int ReadDisplayNumber(int fd) {
 } // namespace
 
 XvfbDisplay::XvfbDisplay() {
+    // The software rasteriser's worker and shader-cache threads can still be winding down when
+    // LeakSanitizer stops the world at exit, which crashes its tracer; the test windows are small enough
+    // for one drawing thread.
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {
         m_available = true;
         return;

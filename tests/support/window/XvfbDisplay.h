@@ -7,7 +7,8 @@
 namespace platform::testing {
 
 // An X display for windowed tests: the one in DISPLAY, else a private Xvfb on a display number it picks
-// itself, stopped again on destruction.
+// itself, stopped again on destruction. It also sets the rasteriser up for tests: one drawing thread and no
+// shader cache on disk.
 class XvfbDisplay {
 public:
     XvfbDisplay();
