@@ -1,0 +1,251 @@
+#include "buildings/Building.h"
+#include "buildings/BuildingPlacement.h"
+#include "game/Game.h"
+#include "game/GameIntro.h"
+#include "game/GameState.h"
+#include "game/UITitleScreen.h"
+#include "render/CameraController.h"
+#include "vehicles/Vehicle.h"
+#include "dialogs/UIShop.h"
+#include "hud/UIController.h"
+#include "hud/UIMenu.h"
+#include "map/Map.h"
+#include "map/RoadPlacement.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Selectable.h"
+#include "progression/GoalData.h"
+#include "progression/GoalDatabase.h"
+#include "progression/GoalManager.h"
+#include "services/CloudTime.h"
+#include "support/PlayerTaps.h"
+#include "support/Scenario.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace scenario;
+
+// Frames between two looks at the city, and how long one tutorial step may take before it counts as stuck.
+constexpr int kPollFrames = 10;
+constexpr int kMaxFramesPerGoal = 60 * 60 * 4;
+
+// Beside the starting road, each landing connected.
+constexpr Vector2i kHouseTile{64, 81};
+constexpr Vector2i kPowerTile{66, 80};
+constexpr Vector2i kFarmTile{63, 80};
+constexpr Vector2i kGravelTile{67, 80};
+constexpr Vector2i kParkTile{62, 80};
+constexpr Vector2i kParkMovedTile{61, 80};
+// A road off the starting road, away from the buildings.
+const std::vector<Vector2i> kNewRoad = {{65, 82}, {65, 83}, {65, 84}};
+
+Building* FirstOf(EntityType type) {
+    const auto& buildings = Map::Instance->GetBuildings(type);
+    return buildings.empty() ? nullptr : buildings.front().Get();
+}
+
+bool Landed(EntityType type) {
+    const Building* building = FirstOf(type);
+    return building != nullptr && building->Landed();
+}
+
+// Plays the tutorial as a player would, one look at the city and at most a gesture or two at a time.
+class TutorialPlayer {
+public:
+    explicit TutorialPlayer(Scenario& scenario) : m_scenario(scenario) {}
+
+    // The gestures the goal of that name asks for now; false when the goal is not one the player knows.
+    bool Act(const std::string& goal) {
+        if (TapAdvisor(m_scenario) || DismissTaskDialog(m_scenario)) {
+            return true;
+        }
+        // A building's first landing opens its status, which only the supercharge step wants.
+        if (goal != "Tutorial 6 - supercharge" && BackOutOf(m_scenario, "DialogBuildingStatus")) {
+            return true;
+        }
+        const auto found = Moves().find(goal);
+        if (found == Moves().end()) {
+            return false;
+        }
+        found->second(*this);
+        return true;
+    }
+
+private:
+    using Move = std::function<void(TutorialPlayer&)>;
+
+    static const std::map<std::string, Move>& Moves() {
+        static const std::map<std::string, Move> moves = {
+            {"Tutorial 1 - first house", [](TutorialPlayer& p) { p.Build(EntityType::House1, kHouseTile); }},
+            {"Tutorial 2 - first citizen", [](TutorialPlayer& p) { WelcomeFrontCitizen(p.m_scenario); }},
+            {"Tutorial 3 - look around", [](TutorialPlayer& p) { p.Pan(); }},
+            {"Tutorial 4 - power plant",
+             [](TutorialPlayer& p) { p.Build(EntityType::WorkplacePower1, kPowerTile); }},
+            {"Tutorial 5 - collect power", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplacePower1); }},
+            {"Tutorial 6 - supercharge", [](TutorialPlayer& p) { p.Supercharge(); }},
+            {"Tutorial 7 - first delivery", [](TutorialPlayer& p) { OpenParkedDelivery(p.m_scenario); }},
+            {"Tutorial 8 - farm", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceFood1, kFarmTile); }},
+            {"Tutorial 9 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
+            {"Tutorial 10 - gravel pit",
+             [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
+            {"Tutorial 11 - collect road parts",
+             [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceRoad1); }},
+            {"Tutorial 12 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
+            {"Tutorial 13 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
+            {"Tutorial 14 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
+            {"Tutorial 15 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
+            {"Tutorial 16 - citizens arrive", [](TutorialPlayer& p) { WelcomeFrontCitizen(p.m_scenario); }},
+            {"Tutorial 17 - the tasks", [](TutorialPlayer&) {}},
+        };
+        return moves;
+    }
+
+    // A card dragged from the shop to the tile and the placement confirmed, once.
+    void Build(EntityType type, Vector2i tile) {
+        if (Landed(type)) {
+            return;
+        }
+        const Building* held = BuildingPlacement::Instance->SelectedBuildingForEdit();
+        if (held == nullptr) {
+            DragShopCardToTile(m_scenario, type, tile);
+            held = BuildingPlacement::Instance->SelectedBuildingForEdit();
+        }
+        { auto* cam = CameraController::Instance; auto g = cam->GroundLookPos(); auto* car = SpawnerCitizenVehicles::Instance->FrontOfQueue(); auto cp = car ? car->GetTransform()->Position() : platform::Vector3{}; fprintf(stderr, "DBG cam mode %d look %f %f dist %f track %d car %f %f\n", (int)cam->CameraMode(), g.x, g.z, cam->LookDist(), (int)cam->HasTrackingTarget(), cp.x, cp.z); }
+        fprintf(stderr, "DBG build %d held=%p shop=%d tab=%d top=%s\n", (int)type, (void*)held, UIShop::Instance->IsInUse(), UIShop::Instance->GetOpenTab(), UIController::Instance->TopDialog() ? UIController::Instance->TopDialog()->MenuName().c_str() : "-");
+        if (held != nullptr) { auto p = held->GetTransform()->Position(); auto w = Map::Instance->TilePosToWorldPos(tile); auto sc = ScreenOfTile(tile); fprintf(stderr, "DBG tile %d %d landable %d pos %f %f want %f %f screen %f %f\n", held->TilePos().x, held->TilePos().y, (int)held->Landable(), p.x, p.z, w.x, w.z, sc.x, sc.y);}
+        if (held != nullptr && held->m_entityType == type) {
+            if (held->TilePos() != tile) {
+                DragHeldBuilding(m_scenario, *held, tile);
+            }
+            TapPlacementConfirm(m_scenario);
+        }
+    }
+
+    void Collect(EntityType type) {
+        if (const Building* building = FirstOf(type)) {
+            TapBuildingBubble(m_scenario, *building);
+        }
+    }
+
+    void Pan() {
+        const platform::Vector2 centre = ScreenOfTile(Map::kStartingRoadTile);
+        PanCamera(m_scenario, centre, centre + platform::Vector2(160.0f, 60.0f));
+    }
+
+    // A tap on the power plant opens its status; its supercharge button leads to the confirmation.
+    void Supercharge() {
+        if (TapTopDialogButton(m_scenario, "Supercharge") || TapTopDialogButton(m_scenario, "Confirm")) {
+            return;
+        }
+        if (const Building* plant = FirstOf(EntityType::WorkplacePower1)) {
+            TapScreen(m_scenario, ScreenOfWorld(plant->GetTransform()->Position()));
+        }
+    }
+
+    void LayRoad() {
+        if (RoadPlacement::Instance->IsOpen()) {
+            StrokeTiles(m_scenario, kNewRoad);
+            TapPlacementConfirm(m_scenario);
+            return;
+        }
+        TapHudButton(m_scenario, "Road");
+    }
+
+    void MovePark() {
+        const Building* park = FirstOf(EntityType::Recreation2);
+        if (park == nullptr) {
+            return;
+        }
+        if (BuildingPlacement::Instance->SelectedBuildingForEdit() == nullptr) {
+            LongPressAndDragBuilding(m_scenario, *park, kParkMovedTile);
+        }
+        TapPlacementConfirm(m_scenario);
+    }
+
+    Scenario& m_scenario;
+};
+
+std::string GoalName(const GoalSlot& slot) {
+    const GoalData* data = GoalDatabase::Instance->GetGoalData(slot.m_activeGoalId);
+    return data != nullptr ? data->GetGameObject()->GetName() : std::string();
+}
+
+// From the title screen's game select, through the slot card's start button and the intro's skip button.
+void EnterNewCityByTaps(Scenario& scenario) {
+    // The splash covers the title screen until it is gone.
+    ASSERT_TRUE(scenario.RunUntil([] {
+        return CloudTime::IsReady() && UITitleScreen::Instance != nullptr &&
+               platform::GameObject::Find("SplashImage") == nullptr;
+    }));
+    if (UITitleScreen::Instance->CurrentMode() != UITitleScreen::Mode::GameSelect) {
+        TapScreen(scenario, {20.0f, 360.0f});
+    }
+    ASSERT_EQ(UITitleScreen::Instance->CurrentMode(), UITitleScreen::Mode::GameSelect);
+    platform::GameObject* card = platform::GameObject::Find("Slot1");
+    ASSERT_NE(card, nullptr);
+    platform::GameObject* start = FindShown(*card, "StartButton");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(TapUi(scenario, start->GetComponent<platform::Button>()));
+    ASSERT_TRUE(scenario.RunUntil(
+        [&] {
+            if (Game::State.IsGameIntro() && GameIntro::Instance != nullptr &&
+                GameIntro::Instance->m_skipButton) {
+                TapUi(scenario, GameIntro::Instance->m_skipButton->GetComponent<platform::Button>());
+            }
+            TapAdvisor(scenario);
+            return scenario.IsSettled() && !Game::State.IsTitleScreen() && !Game::State.IsGameIntro() &&
+                   GoalManager::Instance != nullptr;
+        },
+        60 * 120));
+}
+
+TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelOneWithThreeTasks) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Boot());
+    ASSERT_NO_FATAL_FAILURE(EnterNewCityByTaps(scenario));
+    GoalManager& goals = *GoalManager::Instance;
+    ASSERT_TRUE(goals.IsTutorial());
+
+    TutorialPlayer player(scenario);
+    std::string goal;
+    int framesOnGoal = 0;
+    while (goals.IsTutorial()) {
+        const GoalSlot& slot = goals.GetGoalSlot(0);
+        const std::string current = slot.IsGoalActive() ? GoalName(slot) : goal;
+        if (current != goal) {
+            goal = current;
+            framesOnGoal = 0;
+        }
+        ASSERT_LT(framesOnGoal, kMaxFramesPerGoal) << "stuck on " << goal;
+        const std::vector<std::string> errors = scenario.Log().Messages(platform::LogLevel::Error);
+        ASSERT_TRUE(errors.empty()) << errors.front() << " during " << goal;
+        if (slot.m_state == GoalState::InProgress) {
+            ASSERT_TRUE(player.Act(goal)) << "no moves for " << goal;
+        }
+        scenario.RunFrames(kPollFrames);
+        framesOnGoal += kPollFrames;
+    }
+    EXPECT_EQ(goal, "Tutorial 17 - the tasks");
+    scenario.RunFrames(2);
+
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 1);
+    for (int slot = 0; slot < GoalManager::NumSlots; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_TRUE(goals.GetGoalSlot(slot).IsGoalActive());
+        EXPECT_EQ(goals.GetGoalSlot(slot).m_activeGoalId.Level, 1);
+    }
+    EXPECT_EQ(SpawnerCitizenVehicles::Instance->m_spawnMode, SpawnerCitizenVehicles::SpawnMode::Normal);
+    EXPECT_TRUE(SpawnerAutoDeliveries::Instance->SpawningEnabled);
+    EXPECT_EQ(scenario.Log().Messages(platform::LogLevel::Error), std::vector<std::string>{});
+}
+
+} // namespace
