@@ -4,6 +4,7 @@
 #include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
 #include "content/GoalGameLink.h"
+#include "content/GoalScreensLink.h"
 #include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
@@ -169,6 +170,7 @@ void CreateWorldManagers() {
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<GoalGameLink>("GoalGameLink");
+    Manager<GoalScreensLink>("GoalScreensLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
     CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));

@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Selectable.h"
+#include "progression/Goal.h"
 #include "progression/GoalData.h"
 #include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
@@ -39,12 +40,14 @@ constexpr int kPollFrames = 10;
 constexpr int kMaxFramesPerGoal = 60 * 60 * 4;
 
 // Beside the starting road, each landing connected.
-constexpr Vector2i kHouseTile{64, 81};
-constexpr Vector2i kPowerTile{66, 80};
-constexpr Vector2i kFarmTile{63, 80};
-constexpr Vector2i kGravelTile{67, 80};
-constexpr Vector2i kParkTile{62, 80};
-constexpr Vector2i kParkMovedTile{61, 80};
+// Each building lays a ring of road around itself, so neighbours keep a tile between them.
+constexpr Vector2i kHouseTiles[] = {{64, 81}, {62, 81}, {60, 81}};
+// The workplaces and the park stand two tiles wide along the row.
+constexpr Vector2i kPowerTile{66, 81};
+constexpr Vector2i kFarmTile{69, 81};
+constexpr Vector2i kGravelTile{72, 81};
+constexpr Vector2i kParkTile{75, 81};
+constexpr Vector2i kParkMovedTile{78, 81};
 // A road off the starting road, away from the buildings.
 const std::vector<Vector2i> kNewRoad = {{65, 82}, {65, 83}, {65, 84}};
 
@@ -85,33 +88,43 @@ private:
 
     static const std::map<std::string, Move>& Moves() {
         static const std::map<std::string, Move> moves = {
-            {"Tutorial 1 - first house", [](TutorialPlayer& p) { p.Build(EntityType::House1, kHouseTile); }},
+            {"Tutorial 1 - first house", [](TutorialPlayer& p) { p.Build(EntityType::House1, kHouseTiles[0]); }},
             {"Tutorial 2 - first citizen", [](TutorialPlayer& p) { WelcomeFrontCitizen(p.m_scenario); }},
             {"Tutorial 3 - look around", [](TutorialPlayer& p) { p.Pan(); }},
             {"Tutorial 4 - power plant",
              [](TutorialPlayer& p) { p.Build(EntityType::WorkplacePower1, kPowerTile); }},
             {"Tutorial 5 - collect power", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplacePower1); }},
             {"Tutorial 6 - supercharge", [](TutorialPlayer& p) { p.Supercharge(); }},
-            {"Tutorial 7 - first delivery", [](TutorialPlayer& p) { OpenParkedDelivery(p.m_scenario); }},
+            {"Tutorial 7 - first delivery", [](TutorialPlayer& p) { p.TakeDelivery(); }},
             {"Tutorial 8 - farm", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceFood1, kFarmTile); }},
-            {"Tutorial 9 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
-            {"Tutorial 10 - gravel pit",
-             [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
-            {"Tutorial 11 - collect road parts",
-             [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceRoad1); }},
-            {"Tutorial 12 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
-            {"Tutorial 13 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
-            {"Tutorial 14 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
-            {"Tutorial 15 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
-            {"Tutorial 16 - citizens arrive", [](TutorialPlayer& p) { WelcomeFrontCitizen(p.m_scenario); }},
+            {"Tutorial 9 - gravel pit", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
+            {"Tutorial 10 - citizens arrive", [](TutorialPlayer& p) { p.HouseAndWelcome(); }},
+            {"Tutorial 11 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
+            {"Tutorial 12 - collect road parts", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceRoad1); }},
+            {"Tutorial 13 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
+            {"Tutorial 14 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
+            {"Tutorial 15 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
+            {"Tutorial 16 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
             {"Tutorial 17 - the tasks", [](TutorialPlayer&) {}},
         };
         return moves;
     }
 
-    // A card dragged from the shop to the tile and the placement confirmed, once.
-    void Build(EntityType type, Vector2i tile) {
-        if (Landed(type)) {
+    // A home for every citizen before the next one is welcomed: one house per driveway.
+    void HouseAndWelcome() {
+        const int houses = static_cast<int>(Map::Instance->GetBuildings(EntityType::House1).size());
+        if (houses <= Map::Instance->GetCityPopulation() && houses < static_cast<int>(std::size(kHouseTiles))) {
+            Build(EntityType::House1, kHouseTiles[houses], houses + 1);
+            return;
+        }
+        WelcomeFrontCitizen(m_scenario);
+    }
+
+    // A card dragged from the shop to the tile and the placement confirmed there, until the city has that
+    // many buildings of the type.
+    void Build(EntityType type, Vector2i tile, int count = 1) {
+        if (static_cast<int>(Map::Instance->GetBuildings(type).size()) >= count && Landed(type) &&
+            BuildingPlacement::Instance->SelectedBuildingForEdit() == nullptr) {
             return;
         }
         const Building* held = BuildingPlacement::Instance->SelectedBuildingForEdit();
@@ -125,12 +138,18 @@ private:
         if (held != nullptr && held->m_entityType == type) {
             if (held->TilePos() != tile) {
                 DragHeldBuilding(m_scenario, *held, tile);
+                return;
             }
             TapPlacementConfirm(m_scenario);
+            m_scenario.RunFrames(120); DumpRoads();
         }
     }
 
+    static void DumpRoads() {
+        for (int y = 79; y <= 85; ++y) { for (int x = 56; x <= 80; ++x) { const Building* b = Map::Instance->GetBuilding(Vector2i{x, y}); fputc(Map::Instance->IsRoad(Vector2i{x, y}) ? 'R' : b ? (b->IsConnectedToCity ? 'C' : 'b') : '.', stderr);} fputc('\n', stderr);} fputc('\n', stderr);
+    }
     void Collect(EntityType type) {
+        if (const Building* b = FirstOf(type)) fprintf(stderr, "DBG collect %d tile %d %d landed %d conn %d unocc %d prod %f active %d\n", (int)type, b->TilePos().x, b->TilePos().y, (int)b->Landed(), (int)b->IsConnectedToCity, (int)b->IsUnoccupied(), b->m_resourceProduction, (int)b->ActiveCollect());
         if (const Building* building = FirstOf(type)) {
             TapBuildingBubble(m_scenario, *building);
         }
@@ -143,6 +162,7 @@ private:
 
     // A tap on the power plant opens its status; its supercharge button leads to the confirmation.
     void Supercharge() {
+        fprintf(stderr, "DBG super top=%s\n", UIController::Instance->TopDialog() ? UIController::Instance->TopDialog()->MenuName().c_str() : "-");
         if (TapTopDialogButton(m_scenario, "Supercharge") || TapTopDialogButton(m_scenario, "Confirm")) {
             return;
         }
@@ -151,10 +171,17 @@ private:
         }
     }
 
+    void TakeDelivery() {
+        if (!OrderRewardTruck(m_scenario)) {
+            OpenParkedDelivery(m_scenario);
+        }
+    }
+
     void LayRoad() {
         if (RoadPlacement::Instance->IsOpen()) {
             StrokeTiles(m_scenario, kNewRoad);
             TapPlacementConfirm(m_scenario);
+            m_scenario.RunFrames(120); DumpRoads();
             return;
         }
         TapHudButton(m_scenario, "Road");
@@ -173,6 +200,14 @@ private:
 
     Scenario& m_scenario;
 };
+
+std::string StepOf(const GoalSlot& slot) {
+    const Goal* goal = slot.m_activeGoal.Get();
+    if (goal == nullptr || !goal->CurrentAction()) {
+        return "no step";
+    }
+    return std::string(platform::EnumToString(goal->CurrentAction()->type));
+}
 
 std::string GoalName(const GoalSlot& slot) {
     const GoalData* data = GoalDatabase::Instance->GetGoalData(slot.m_activeGoalId);
@@ -225,7 +260,7 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
             goal = current;
             framesOnGoal = 0;
         }
-        ASSERT_LT(framesOnGoal, kMaxFramesPerGoal) << "stuck on " << goal;
+        ASSERT_LT(framesOnGoal, kMaxFramesPerGoal) << "stuck on " << goal << " at " << StepOf(slot);
         const std::vector<std::string> errors = scenario.Log().Messages(platform::LogLevel::Error);
         ASSERT_TRUE(errors.empty()) << errors.front() << " during " << goal;
         if (slot.m_state == GoalState::InProgress) {

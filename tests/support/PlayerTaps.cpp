@@ -3,6 +3,9 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingPlacement.h"
 #include "core/GameContext.h"
+#include "dialogs/DialogDeliveries.h"
+#include "dialogs/DialogDeliverySlot.h"
+#include "dialogs/DialogDeliveryTruckAsk.h"
 #include "dialogs/UIShop.h"
 #include "dialogs/UIShopItem.h"
 #include "hud/HUDAssistant.h"
@@ -20,9 +23,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "vehicles/DeliverySlot.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
 #include "vehicles/Vehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenario {
@@ -168,6 +174,13 @@ bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile) {
     if (card == nullptr) {
         return false;
     }
+    if (!card->IsPlaceable()) {
+        // An open shop does not count cards that land while it is up; the player closes it to look again.
+        for (int i = 0; i < 2 && BackOutOf(scenario, "UIShop"); ++i) {
+            scenario.RunFrames(kShopSettleFrames);
+        }
+        return false;
+    }
     // Straight up out of the shop, wherever the camera looks; the tool then frames the building in hand, and
     // a second drag takes it to the tile.
     const platform::Vector2 from = UiCentre(*card);
@@ -253,6 +266,30 @@ bool WelcomeFrontCitizen(Scenario& scenario) {
 bool OpenParkedDelivery(Scenario& scenario) {
     const Vehicle* truck = ParkedTruckOffering();
     return truck != nullptr && TapVehicleCollect(scenario, *truck);
+}
+
+bool OrderRewardTruck(Scenario& scenario) {
+    const auto& slots = SpawnerRewardDeliveries::Instance->Slots();
+    const auto ready = std::find_if(slots.begin(), slots.end(),
+                                    [](const DeliverySlot& slot) { return slot.IsReadyToOrder(); });
+    if (DialogDeliveryTruckAsk::Instance != nullptr && DialogDeliveryTruckAsk::Instance->IsOnScreen()) {
+        // Once ordered, the same button would pay to speed the truck up.
+        return ready != slots.end() ? TapUi(scenario, DialogDeliveryTruckAsk::Instance->m_orderButton.Get())
+                                    : BackOutOf(scenario, "DialogDeliveryTruckAsk");
+    }
+    if (DialogDeliveries::Instance != nullptr && DialogDeliveries::Instance->IsOnScreen()) {
+        for (const platform::Ref<DialogDeliverySlot>& row : DialogDeliveries::Instance->m_rewardSlots) {
+            if (row && row->Slot() != nullptr && row->Slot()->IsReadyToOrder()) {
+                return TapUi(scenario, row->m_button.Get());
+            }
+        }
+        return BackOutOf(scenario, "DialogDeliveries");
+    }
+    if (ready == slots.end()) {
+        return false;
+    }
+    const platform::GameObject* panel = platform::GameObject::Find("HUDDeliveries");
+    return panel != nullptr && TapUi(scenario, panel->GetComponentInChildren<platform::Button>());
 }
 
 bool DismissTaskDialog(Scenario& /*scenario*/) {

@@ -65,6 +65,11 @@ Vehicle* QueuedCarOffering();
 // A reward or tutorial truck standing in its bay with its icon up.
 Vehicle* ParkedTruckOffering();
 
+// One step of ordering a reward truck that waits in its slot: the HUD's deliveries panel, the slot's row,
+// then the truck dialog's order button; once none waits, backs out of those dialogs. False with nothing
+// to do.
+bool OrderRewardTruck(Scenario& scenario);
+
 // The interactions whose dialogs are still being built, each in one place: welcoming the front citizen at
 // the gate, opening a delivery whose cards are revealed, and reading the task dialogs.
 bool WelcomeFrontCitizen(Scenario& scenario);
