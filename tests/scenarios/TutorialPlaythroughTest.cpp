@@ -98,11 +98,11 @@ private:
             {"Tutorial 7 - first delivery", [](TutorialPlayer& p) { p.TakeDelivery(); }},
             {"Tutorial 8 - farm", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceFood1, kFarmTile); }},
             {"Tutorial 9 - gravel pit", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
-            {"Tutorial 10 - citizens arrive", [](TutorialPlayer& p) { p.HouseAndWelcome(); }},
-            {"Tutorial 11 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
-            {"Tutorial 12 - collect road parts", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceRoad1); }},
-            {"Tutorial 13 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
-            {"Tutorial 14 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
+            {"Tutorial 10 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
+            {"Tutorial 11 - citizens arrive", [](TutorialPlayer& p) { p.HouseAndWelcome(); }},
+            {"Tutorial 12 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
+            {"Tutorial 13 - collect road parts", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceRoad1); }},
+            {"Tutorial 14 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
             {"Tutorial 15 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
             {"Tutorial 16 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
             {"Tutorial 17 - the tasks", [](TutorialPlayer&) {}},
@@ -110,10 +110,16 @@ private:
         return moves;
     }
 
-    // A home for every citizen before the next one is welcomed: one house per driveway.
+    // The city refuses a citizen while its citizens outnumber the house driveways, so a house comes first.
     void HouseAndWelcome() {
-        const int houses = static_cast<int>(Map::Instance->GetBuildings(EntityType::House1).size());
-        if (houses <= Map::Instance->GetCityPopulation() && houses < static_cast<int>(std::size(kHouseTiles))) {
+        int houses = 0;
+        for (const auto& house : Map::Instance->GetBuildings(EntityType::House1)) {
+            houses += house != nullptr && house->Landed() ? 1 : 0;
+        }
+        const bool building = BuildingPlacement::Instance->SelectedBuildingForEdit() != nullptr;
+        fprintf(stderr, "DBG welcome houses %d pop %d queued %d offering %d top %s held %d\n", houses, Map::Instance->GetCityPopulation(), SpawnerCitizenVehicles::Instance->NumQueuedCars(), QueuedCarOffering() != nullptr, UIController::Instance->TopDialog() ? UIController::Instance->TopDialog()->MenuName().c_str() : "-", (int)building);
+        if ((building || houses < Map::Instance->GetCityPopulation()) &&
+            houses < static_cast<int>(std::size(kHouseTiles))) {
             Build(EntityType::House1, kHouseTiles[houses], houses + 1);
             return;
         }

@@ -16,6 +16,7 @@
 #include "map/Map.h"
 #include "platform/input/Key.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -39,6 +40,10 @@ namespace {
 constexpr int kShopSettleFrames = 40;
 constexpr int kCardDragFrames = 30;
 constexpr float kAboveShopPixels = 150.0f;
+// Out of the HUD's way: within this share of the screen's size from its middle.
+constexpr float kMiddleShare = 0.25f;
+// A pan's glide dies down.
+constexpr int kSettleFrames = 40;
 // Held past the world controls' half-second long touch.
 constexpr int kLongPressFrames = 45;
 // The lifted building rises and the camera frames it.
@@ -233,7 +238,23 @@ void PanCamera(Scenario& scenario, platform::Vector2 from, platform::Vector2 to)
     scenario.RunFrames(kCardDragFrames + kTapFrames);
 }
 
+void BringToMiddle(Scenario& scenario, platform::Vector3 world) {
+    const platform::Vector2 size(static_cast<float>(platform::Screen::Width()),
+                                 static_cast<float>(platform::Screen::Height()));
+    const platform::Vector2 at = ScreenOfWorld(world);
+    const platform::Vector2 middle = size * 0.5f;
+    if (std::abs(at.x - middle.x) < size.x * kMiddleShare && std::abs(at.y - middle.y) < size.y * kMiddleShare) {
+        return;
+    }
+    PanCamera(scenario, at, middle);
+    scenario.RunFrames(kSettleFrames);
+}
+
 bool TapBuildingBubble(Scenario& scenario, const Building& building) {
+    if (!OffersCollect(building.InfoPanel())) {
+        return false;
+    }
+    BringToMiddle(scenario, building.GetTransform()->Position());
     return TapCollectOf(scenario, building.InfoPanel());
 }
 

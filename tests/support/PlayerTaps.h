@@ -57,7 +57,9 @@ void StrokeTiles(Scenario& scenario, const std::vector<Vector2i>& tiles);
 // One finger dragged across open ground, moving the camera.
 void PanCamera(Scenario& scenario, platform::Vector2 from, platform::Vector2 to);
 
-// The collect icon over a building, a queued car or a parked truck.
+// A finger drag on the ground that brings the world point near the middle of the screen, unless it is.
+void BringToMiddle(Scenario& scenario, platform::Vector3 world);
+// The collect icon over a building (brought to the middle first), a queued car or a parked truck.
 bool TapBuildingBubble(Scenario& scenario, const Building& building);
 bool TapVehicleCollect(Scenario& scenario, const Vehicle& vehicle);
 // The front car at the gate, once it offers its citizen.
