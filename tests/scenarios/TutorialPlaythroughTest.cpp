@@ -48,8 +48,8 @@ constexpr Vector2i kFarmTile{69, 81};
 constexpr Vector2i kGravelTile{72, 81};
 constexpr Vector2i kParkTile{75, 81};
 constexpr Vector2i kParkMovedTile{78, 81};
-// A road off the starting road, away from the buildings.
-const std::vector<Vector2i> kNewRoad = {{65, 82}, {65, 83}, {65, 84}};
+// A road off the ring behind the power plant, away from the buildings.
+const std::vector<Vector2i> kNewRoad = {{66, 80}, {66, 79}, {66, 78}};
 
 Building* FirstOf(EntityType type) {
     const auto& buildings = Map::Instance->GetBuildings(type);
@@ -96,16 +96,15 @@ private:
             {"Tutorial 5 - collect power", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplacePower1); }},
             {"Tutorial 6 - supercharge", [](TutorialPlayer& p) { p.Supercharge(); }},
             {"Tutorial 7 - first delivery", [](TutorialPlayer& p) { p.TakeDelivery(); }},
-            {"Tutorial 8 - farm", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceFood1, kFarmTile); }},
-            {"Tutorial 9 - gravel pit", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
+            {"Tutorial 9 - farm", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceFood1, kFarmTile); }},
+            {"Tutorial 8 - gravel pit", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
             {"Tutorial 10 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
             {"Tutorial 11 - citizens arrive", [](TutorialPlayer& p) { p.HouseAndWelcome(); }},
             {"Tutorial 12 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
-            {"Tutorial 13 - collect road parts", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceRoad1); }},
-            {"Tutorial 14 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
-            {"Tutorial 15 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
-            {"Tutorial 16 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
-            {"Tutorial 17 - the tasks", [](TutorialPlayer&) {}},
+            {"Tutorial 13 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
+            {"Tutorial 14 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
+            {"Tutorial 15 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
+            {"Tutorial 16 - the tasks", [](TutorialPlayer&) {}},
         };
         return moves;
     }
@@ -275,7 +274,7 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
         scenario.RunFrames(kPollFrames);
         framesOnGoal += kPollFrames;
     }
-    EXPECT_EQ(goal, "Tutorial 17 - the tasks");
+    EXPECT_EQ(goal, "Tutorial 16 - the tasks");
     scenario.RunFrames(2);
 
     EXPECT_EQ(Scenario::TheGame().GameLvl(), 1);
