@@ -38,5 +38,6 @@ int GoalScreensLink::ShopOpenTab() const {
 }
 
 bool GoalScreensLink::IsVariantSelectShowing() const {
-    return DialogBuildingStatus::Instance != nullptr && DialogBuildingStatus::Instance->IsVariantSelectShowing();
+    return DialogBuildingStatus::Instance != nullptr &&
+           DialogBuildingStatus::Instance->IsVariantSelectShowing();
 }

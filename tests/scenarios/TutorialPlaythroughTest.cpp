@@ -4,11 +4,6 @@
 #include "game/GameIntro.h"
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
-#include "render/CameraController.h"
-#include "vehicles/Vehicle.h"
-#include "dialogs/UIShop.h"
-#include "hud/UIController.h"
-#include "hud/UIMenu.h"
 #include "map/Map.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
@@ -88,23 +83,69 @@ private:
 
     static const std::map<std::string, Move>& Moves() {
         static const std::map<std::string, Move> moves = {
-            {"Tutorial 1 - first house", [](TutorialPlayer& p) { p.Build(EntityType::House1, kHouseTiles[0]); }},
-            {"Tutorial 2 - first citizen", [](TutorialPlayer& p) { WelcomeFrontCitizen(p.m_scenario); }},
-            {"Tutorial 3 - look around", [](TutorialPlayer& p) { p.Pan(); }},
+            {"Tutorial 1 - first house",
+             [](TutorialPlayer& p) {
+                 p.Build(EntityType::House1, kHouseTiles[0]);
+             }},
+            {"Tutorial 2 - first citizen",
+             [](TutorialPlayer& p) {
+                 WelcomeFrontCitizen(p.m_scenario);
+             }},
+            {"Tutorial 3 - look around",
+             [](TutorialPlayer& p) {
+                 p.Pan();
+             }},
             {"Tutorial 4 - power plant",
-             [](TutorialPlayer& p) { p.Build(EntityType::WorkplacePower1, kPowerTile); }},
-            {"Tutorial 5 - collect power", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplacePower1); }},
-            {"Tutorial 6 - supercharge", [](TutorialPlayer& p) { p.Supercharge(); }},
-            {"Tutorial 7 - first delivery", [](TutorialPlayer& p) { p.TakeDelivery(); }},
-            {"Tutorial 9 - farm", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceFood1, kFarmTile); }},
-            {"Tutorial 8 - gravel pit", [](TutorialPlayer& p) { p.Build(EntityType::WorkplaceRoad1, kGravelTile); }},
-            {"Tutorial 10 - park", [](TutorialPlayer& p) { p.Build(EntityType::Recreation2, kParkTile); }},
-            {"Tutorial 11 - citizens arrive", [](TutorialPlayer& p) { p.HouseAndWelcome(); }},
-            {"Tutorial 12 - collect food", [](TutorialPlayer& p) { p.Collect(EntityType::WorkplaceFood1); }},
-            {"Tutorial 13 - lay a road", [](TutorialPlayer& p) { p.LayRoad(); }},
-            {"Tutorial 14 - collect tax", [](TutorialPlayer& p) { p.Collect(EntityType::House1); }},
-            {"Tutorial 15 - move a building", [](TutorialPlayer& p) { p.MovePark(); }},
-            {"Tutorial 16 - the tasks", [](TutorialPlayer&) {}},
+             [](TutorialPlayer& p) {
+                 p.Build(EntityType::WorkplacePower1, kPowerTile);
+             }},
+            {"Tutorial 5 - collect power",
+             [](TutorialPlayer& p) {
+                 p.Collect(EntityType::WorkplacePower1);
+             }},
+            {"Tutorial 6 - supercharge",
+             [](TutorialPlayer& p) {
+                 p.Supercharge();
+             }},
+            {"Tutorial 7 - first delivery",
+             [](TutorialPlayer& p) {
+                 p.TakeDelivery();
+             }},
+            {"Tutorial 8 - farm",
+             [](TutorialPlayer& p) {
+                 p.Build(EntityType::WorkplaceFood1, kFarmTile);
+             }},
+            {"Tutorial 9 - park",
+             [](TutorialPlayer& p) {
+                 p.Build(EntityType::Recreation2, kParkTile);
+             }},
+            {"Tutorial 10 - citizens arrive",
+             [](TutorialPlayer& p) {
+                 p.HouseAndWelcome();
+             }},
+            {"Tutorial 11 - collect food",
+             [](TutorialPlayer& p) {
+                 p.Collect(EntityType::WorkplaceFood1);
+             }},
+            {"Tutorial 12 - gravel pit",
+             [](TutorialPlayer& p) {
+                 p.Build(EntityType::WorkplaceRoad1, kGravelTile);
+             }},
+            {"Tutorial 13 - lay a road",
+             [](TutorialPlayer& p) {
+                 p.LayRoad();
+             }},
+            {"Tutorial 14 - collect tax",
+             [](TutorialPlayer& p) {
+                 p.Collect(EntityType::House1);
+             }},
+            {"Tutorial 15 - move a building",
+             [](TutorialPlayer& p) {
+                 p.MovePark();
+             }},
+            {"Tutorial 16 - the tasks",
+             [](TutorialPlayer&) {
+             }},
         };
         return moves;
     }
@@ -116,7 +157,6 @@ private:
             houses += house != nullptr && house->Landed() ? 1 : 0;
         }
         const bool building = BuildingPlacement::Instance->SelectedBuildingForEdit() != nullptr;
-        fprintf(stderr, "DBG welcome houses %d pop %d queued %d offering %d top %s held %d\n", houses, Map::Instance->GetCityPopulation(), SpawnerCitizenVehicles::Instance->NumQueuedCars(), QueuedCarOffering() != nullptr, UIController::Instance->TopDialog() ? UIController::Instance->TopDialog()->MenuName().c_str() : "-", (int)building);
         if ((building || houses < Map::Instance->GetCityPopulation()) &&
             houses < static_cast<int>(std::size(kHouseTiles))) {
             Build(EntityType::House1, kHouseTiles[houses], houses + 1);
@@ -137,24 +177,16 @@ private:
             DragShopCardToTile(m_scenario, type, tile);
             held = BuildingPlacement::Instance->SelectedBuildingForEdit();
         }
-        { auto* cam = CameraController::Instance; auto g = cam->GroundLookPos(); auto* car = SpawnerCitizenVehicles::Instance->FrontOfQueue(); auto cp = car ? car->GetTransform()->Position() : platform::Vector3{}; fprintf(stderr, "DBG cam mode %d look %f %f dist %f track %d car %f %f\n", (int)cam->CameraMode(), g.x, g.z, cam->LookDist(), (int)cam->HasTrackingTarget(), cp.x, cp.z); }
-        fprintf(stderr, "DBG build %d held=%p shop=%d tab=%d top=%s\n", (int)type, (void*)held, UIShop::Instance->IsInUse(), UIShop::Instance->GetOpenTab(), UIController::Instance->TopDialog() ? UIController::Instance->TopDialog()->MenuName().c_str() : "-");
-        if (held != nullptr) { auto p = held->GetTransform()->Position(); auto w = Map::Instance->TilePosToWorldPos(tile); auto sc = ScreenOfTile(tile); fprintf(stderr, "DBG tile %d %d landable %d pos %f %f want %f %f screen %f %f\n", held->TilePos().x, held->TilePos().y, (int)held->Landable(), p.x, p.z, w.x, w.z, sc.x, sc.y);}
         if (held != nullptr && held->m_entityType == type) {
             if (held->TilePos() != tile) {
                 DragHeldBuilding(m_scenario, *held, tile);
                 return;
             }
             TapPlacementConfirm(m_scenario);
-            m_scenario.RunFrames(120); DumpRoads();
         }
     }
 
-    static void DumpRoads() {
-        for (int y = 79; y <= 85; ++y) { for (int x = 56; x <= 80; ++x) { const Building* b = Map::Instance->GetBuilding(Vector2i{x, y}); fputc(Map::Instance->IsRoad(Vector2i{x, y}) ? 'R' : b ? (b->IsConnectedToCity ? 'C' : 'b') : '.', stderr);} fputc('\n', stderr);} fputc('\n', stderr);
-    }
     void Collect(EntityType type) {
-        if (const Building* b = FirstOf(type)) fprintf(stderr, "DBG collect %d tile %d %d landed %d conn %d unocc %d prod %f active %d\n", (int)type, b->TilePos().x, b->TilePos().y, (int)b->Landed(), (int)b->IsConnectedToCity, (int)b->IsUnoccupied(), b->m_resourceProduction, (int)b->ActiveCollect());
         if (const Building* building = FirstOf(type)) {
             TapBuildingBubble(m_scenario, *building);
         }
@@ -167,7 +199,6 @@ private:
 
     // A tap on the power plant opens its status; its supercharge button leads to the confirmation.
     void Supercharge() {
-        fprintf(stderr, "DBG super top=%s\n", UIController::Instance->TopDialog() ? UIController::Instance->TopDialog()->MenuName().c_str() : "-");
         if (TapTopDialogButton(m_scenario, "Supercharge") || TapTopDialogButton(m_scenario, "Confirm")) {
             return;
         }
@@ -186,7 +217,6 @@ private:
         if (RoadPlacement::Instance->IsOpen()) {
             StrokeTiles(m_scenario, kNewRoad);
             TapPlacementConfirm(m_scenario);
-            m_scenario.RunFrames(120); DumpRoads();
             return;
         }
         TapHudButton(m_scenario, "Road");
@@ -274,7 +304,10 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
         scenario.RunFrames(kPollFrames);
         framesOnGoal += kPollFrames;
     }
-    EXPECT_EQ(goal, "Tutorial 16 - the tasks");
+    // Without a view of the task dialogs the last goal counts its description read and ends as it starts.
+    EXPECT_TRUE(
+        scenario.Log().Contains("StartGoal: slot 0, level 0, bucket 0, index 15 [Tutorial 16 - the tasks]"));
+    EXPECT_TRUE(scenario.Log().Contains("GoalManager: tutorial complete"));
     scenario.RunFrames(2);
 
     EXPECT_EQ(Scenario::TheGame().GameLvl(), 1);

@@ -213,6 +213,7 @@ bool TapPlacementConfirm(Scenario& scenario) {
 }
 
 bool LongPressAndDragBuilding(Scenario& scenario, const Building& building, Vector2i tile) {
+    BringToMiddle(scenario, building.GetTransform()->Position());
     scenario.Script().LongPress(ScreenOfWorld(building.GetTransform()->Position()), kLongPressFrames);
     scenario.RunFrames(kLongPressFrames + kLiftFrames);
     if (BuildingPlacement::Instance->SelectedBuildingForEdit() != &building) {
@@ -243,7 +244,8 @@ void BringToMiddle(Scenario& scenario, platform::Vector3 world) {
                                  static_cast<float>(platform::Screen::Height()));
     const platform::Vector2 at = ScreenOfWorld(world);
     const platform::Vector2 middle = size * 0.5f;
-    if (std::abs(at.x - middle.x) < size.x * kMiddleShare && std::abs(at.y - middle.y) < size.y * kMiddleShare) {
+    if (std::abs(at.x - middle.x) < size.x * kMiddleShare &&
+        std::abs(at.y - middle.y) < size.y * kMiddleShare) {
         return;
     }
     PanCamera(scenario, at, middle);
@@ -263,8 +265,9 @@ bool TapVehicleCollect(Scenario& scenario, const Vehicle& vehicle) {
 }
 
 Vehicle* QueuedCarOffering() {
-    Vehicle* front =
-        SpawnerCitizenVehicles::Instance != nullptr ? SpawnerCitizenVehicles::Instance->FrontOfQueue() : nullptr;
+    Vehicle* front = SpawnerCitizenVehicles::Instance != nullptr
+                         ? SpawnerCitizenVehicles::Instance->FrontOfQueue()
+                         : nullptr;
     return front != nullptr && OffersCollect(front->InfoWidget()) ? front : nullptr;
 }
 
