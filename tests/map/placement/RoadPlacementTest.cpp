@@ -306,6 +306,10 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
         PlacementScenario fresh;
         ASSERT_TRUE(fresh.Boot());
         ASSERT_TRUE(fresh.EnterSlot(GameSlot::User1));
+        // The tutorial's camera follows its first citizen's car; the strokes want the player's camera.
+        scenario::LeaveTutorial();
+        ASSERT_TRUE(fresh.RunUntil(
+            [] { return CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault; }));
         RoadPlacement* fresher = RoadPlacement::Instance;
         const Tiles section = Line({65, 81}, {65, 74});
         Game::Instance->OnButtonRoad();
