@@ -16,7 +16,6 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
 #include "platform/ui/Text.h"
-#include "progression/CardManager.h"
 
 #include <string>
 #include <string_view>
@@ -102,10 +101,14 @@ void TapCalls(RectTransform& rect, Panel& panel, void (Panel::*handler)()) {
     });
 }
 
-platform::SpritePtr KindSprite(platform::SpritePtr CardManager::*sprite,
-                               const platform::SpritePtr& fallback) {
-    const CardManager* cards = CardManager::Instance;
-    return cards != nullptr && cards->*sprite ? cards->*sprite : fallback;
+// A need's picture: a glyph on a disc of its building family's colour.
+platform::SpritePtr NeedBadge(const char* name, std::string_view glyph, Color fill) {
+    return platform::SpriteAtlas::Current().FindOrAdd(name, [glyph, fill] {
+        SpriteImage image = SpriteImage::Circle(48, fill);
+        const SpriteImage ink = Glyph(glyph, 30.0f, HUDPalette::Cream);
+        image.Stamp(ink, (image.Width - ink.Width) / 2, (image.Height - ink.Height) / 2);
+        return image;
+    });
 }
 
 // A need's icon with its tick over it and its cross at its corner. The tick fades in and out with a pop
@@ -176,10 +179,12 @@ void CitizenPanelsContent::DressCitizenLeaving(HUDCitizenLeaving& panel, RectTra
     panel.m_infoText =
         Line("Info", background->GetTransform(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "is leaving",
              kBodyFontSize - 8, HUDPalette::Cream, true, TextAnchor::MiddleCenter);
-    panel.m_rest = NeedIcon("Rest", root, KindSprite(&CardManager::m_homeSprite, sprites.People), 240.0f);
-    panel.m_work = NeedIcon("Work", root, KindSprite(&CardManager::m_workplaceSprite, sprites.Power), 286.0f);
-    panel.m_recreation =
-        NeedIcon("Recreation", root, KindSprite(&CardManager::m_recreationSprite, sprites.Smiley), 332.0f);
+    panel.m_rest =
+        NeedIcon("Rest", root, NeedBadge("hud_need_rest", "\u2302", Color(0.8f, 0.42f, 0.32f, 1.0f)), 240.0f);
+    panel.m_work =
+        NeedIcon("Work", root, NeedBadge("hud_need_work", "\u2699", Color(0.86f, 0.7f, 0.2f, 1.0f)), 286.0f);
+    panel.m_recreation = NeedIcon(
+        "Recreation", root, NeedBadge("hud_need_play", "\u2600", Color(0.3f, 0.66f, 0.36f, 1.0f)), 332.0f);
     platform::Image* arrow = AddImage(
         Fixed("Arrow", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 0.0f), Vector2(28.0f, 18.0f),
               Vector2(0.0f, 4.0f)),
@@ -194,12 +199,12 @@ void CitizenPanelsContent::DressCitizenLeaving(HUDCitizenLeaving& panel, RectTra
 
 HUDHappinessAlert* CitizenPanelsContent::AddHappinessAlert(RectTransform& meter, platform::Image& fill) {
     RectTransform* alertRect = Fixed("HappinessAlert", meter.GetTransform(), Vector2(1.0f, 1.0f), kCentre,
-                                     Vector2(40.0f, 40.0f), Vector2(-6.0f, -6.0f));
+                                     Vector2(36.0f, 36.0f), Vector2(-24.0f, -22.0f));
     platform::GameObject* alertObject = alertRect->GetGameObject();
     auto* alert = meter.GetGameObject()->AddComponent<HUDHappinessAlert>();
     const platform::Ref<HUDHappinessAlert> ref(alert);
     platform::Image* icon = Picture("Icon", alertRect->GetTransform(), Badge("hud_happiness_alert", "!"),
-                                    40.0f, Vector2(20.0f, 0.0f));
+                                    36.0f, Vector2(18.0f, 0.0f));
     icon->SetColor(kAlarm);
     auto* button = alertObject->AddComponent<platform::Button>();
     button->OnClick().Subscribe([ref] {

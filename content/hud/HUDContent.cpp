@@ -459,8 +459,10 @@ Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& 
     InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),
                                   At(kRightMiddle, {-kMargin, -70.0f}), sprites, sprites.Truck,
                                   "Express delivery");
-    const Piece leaving = NewPiece("CitizenLeaving", canvas, Vector2(360.0f, 112.0f), layout,
-                                   At(kRightMiddle, {-kMargin, -176.0f}));
+    // Below the advisor's bubble in landscape, clear of the build buttons in portrait.
+    const Piece leaving =
+        NewPiece("CitizenLeaving", canvas, Vector2(360.0f, 112.0f), layout,
+                 At(Vector2(0.5f, 0.0f), {0.0f, kMargin}), At(kRightMiddle, {-kMargin, -176.0f}));
     AddPanel(leaving, sprites);
     CitizenPanelsContent::DressCitizenLeaving(*AddMenu<HUDCitizenLeaving>(leaving, "CitizenLeaving"),
                                               *leaving.Rect, sprites);
