@@ -36,10 +36,6 @@ public:
     // The panel's button: the population dialog.
     void OnClick();
 
-    // The whole seconds the panel shows now (0 until the first change).
-    int ShownSeconds() const { return m_secsUntilArrival_Int; }
-    const HUDNumber& Number() const { return m_hudNumber; }
-
 protected:
     void Awake() override;
     void Update() override;

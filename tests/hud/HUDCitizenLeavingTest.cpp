@@ -1,12 +1,14 @@
 #include "hud/HUDCitizenLeaving.h"
 
 #include "buildings/Building.h"
+#include "dialogs/DialogCitizenThoughts.h"
 #include "game/Scheduler.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
@@ -202,6 +204,30 @@ TEST_F(HUDCitizenLeavingTest, ANeedMetWhileShownPlaysItsTickAtTheNextSecondAndDr
     EXPECT_TRUE(Panel().m_work.m_cross->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(Panel().m_recreation.m_cross->GetGameObject()->ActiveSelf());
     EXPECT_EQ(Panel().GetVehicle(), car);
+}
+
+TEST_F(HUDCitizenLeavingTest, TheArrowGoesOnceTheCameraLetsGoOfTheCar) {
+    Vehicle* car = Unhappy(40.0f);
+    Alert(car);
+    platform::GameObject& arrow = *Panel().m_arrowObject;
+    EXPECT_FALSE(arrow.ActiveSelf()) << "inactive from the start";
+    arrow.SetActive(true);
+    m_scenario.RunFrames(2);
+    EXPECT_TRUE(arrow.ActiveSelf()) << "kept while the camera follows";
+    m_scenario.RunFrameCalling([] { CameraController::Instance->ClearTrackingTarget(); });
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(arrow.ActiveSelf());
+    EXPECT_EQ(Panel().GetVehicle(), car) << "the countdown goes on";
+}
+
+TEST_F(HUDCitizenLeavingTest, ATapOpensTheTrackedCitizensThoughts) {
+    Vehicle* car = Unhappy(40.0f);
+    Alert(car);
+    m_scenario.RunFrameCalling([] { Panel().GetComponent<platform::Button>()->Press(); });
+    m_scenario.RunFrames(2);
+    ASSERT_NE(DialogCitizenThoughts::Instance, nullptr);
+    EXPECT_TRUE(DialogCitizenThoughts::Instance->IsInUse());
+    EXPECT_EQ(DialogCitizenThoughts::Instance->GetVehicle(), car);
 }
 
 } // namespace
