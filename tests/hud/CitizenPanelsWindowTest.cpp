@@ -1,3 +1,4 @@
+#include "CityWindowSuite.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDManager.h"
@@ -25,7 +26,7 @@ using platform::testing::PngImage;
 using platform::testing::ScreenRect;
 using platform::testing::WindowInk::HudCream;
 
-class CitizenPanelsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
+class CitizenPanelsWindowTest : public CityWindowSuite {
 protected:
     // The screenshot of the next frames drawn.
     PngImage Shot(platform::sdl::DesktopBackend& desktop, menutest::MenuScenario& scenario,
@@ -55,14 +56,8 @@ protected:
 TEST_P(CitizenPanelsWindowTest, TheNextCitizenCountdownShowsAndMovesBesideALeavingCitizen) {
     SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
-    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
-    auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
+    auto desktop = EnterCity(scenario);
     ASSERT_NE(desktop, nullptr);
-    StopDrawing(*desktop);
-    ASSERT_TRUE(scenario.Boot());
-    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
-    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
     HUDAssistant::Instance->m_lowFoodTip.clear();
     scenario.RunFrameCalling([] {
         SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
