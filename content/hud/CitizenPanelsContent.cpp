@@ -36,18 +36,25 @@ constexpr Color kTickGreen{0.3f, 0.78f, 0.4f, 1.0f};
 const Vector2 kLeftMiddle{0.0f, 0.5f};
 const Vector2 kCentre{0.5f, 0.5f};
 
-SpriteImage Glyph(std::string_view glyph, float size, Color color) {
-    return SpriteImage::Text(platform::Font::Default(platform::FontStyle::Bold), glyph, size, color);
-}
-
-// A round badge with a white glyph; tinted by the image's colour.
-platform::SpritePtr Badge(const char* name, std::string_view glyph) {
-    return platform::SpriteAtlas::Current().FindOrAdd(name, [glyph] {
-        SpriteImage image = SpriteImage::Circle(48, Color::White());
-        const SpriteImage ink = Glyph(glyph, 34.0f, Color(0.1f, 0.1f, 0.12f, 1.0f));
-        image.Stamp(ink, (image.Width - ink.Width) / 2, (image.Height - ink.Height) / 2);
+// A glyph centred on a disc.
+platform::SpritePtr Disc(const char* name, std::string_view glyph, Color fill, Color ink, float glyphSize) {
+    return platform::SpriteAtlas::Current().FindOrAdd(name, [&] {
+        SpriteImage image = SpriteImage::Circle(48, fill);
+        const SpriteImage text =
+            SpriteImage::Text(platform::Font::Default(platform::FontStyle::Bold), glyph, glyphSize, ink);
+        image.Stamp(text, (image.Width - text.Width) / 2, (image.Height - text.Height) / 2);
         return image;
     });
+}
+
+// A white disc with a dark glyph, tinted by the image's colour.
+platform::SpritePtr Badge(const char* name, std::string_view glyph) {
+    return Disc(name, glyph, Color::White(), Color(0.1f, 0.1f, 0.12f, 1.0f), 34.0f);
+}
+
+// A need's picture: a light glyph on a disc of its building family's colour.
+platform::SpritePtr NeedBadge(const char* name, std::string_view glyph, Color fill) {
+    return Disc(name, glyph, fill, HUDPalette::Cream, 30.0f);
 }
 
 // A sliced outline with a clear middle, for the frame that flashes.
@@ -98,16 +105,6 @@ void TapCalls(RectTransform& rect, Panel& panel, void (Panel::*handler)()) {
         if (ref) {
             (ref.Get()->*handler)();
         }
-    });
-}
-
-// A need's picture: a glyph on a disc of its building family's colour.
-platform::SpritePtr NeedBadge(const char* name, std::string_view glyph, Color fill) {
-    return platform::SpriteAtlas::Current().FindOrAdd(name, [glyph, fill] {
-        SpriteImage image = SpriteImage::Circle(48, fill);
-        const SpriteImage ink = Glyph(glyph, 30.0f, HUDPalette::Cream);
-        image.Stamp(ink, (image.Width - ink.Width) / 2, (image.Height - ink.Height) / 2);
-        return image;
     });
 }
 
