@@ -1,6 +1,7 @@
 #include "content/dialogs/CitizenDialogsContent.h"
 
 #include "content/dialogs/ProgressDialogParts.h"
+#include "content/hud/HUDLayout.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
 #include "dialogs/DialogCitizenList.h"
@@ -67,19 +68,12 @@ platform::Image* FilledBar(platform::Transform* parent, const std::string& name,
     return fill;
 }
 
-void Anchor(platform::Transform* panel, Vector2 anchor, Vector2 position) {
-    auto* rect = panel->GetGameObject()->GetComponent<platform::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(Vector2(0.5f, anchor.y));
-    rect->SetAnchoredPosition(position);
-}
-
 UIThoughtBubble* Bubble(platform::Transform* parent, const std::string& name, float x) {
     platform::RectTransform* rect = Fixed(name, parent, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                                          Vector2(110.0f, 92.0f), Vector2(x, 30.0f));
+                                          Vector2(96.0f, 92.0f), Vector2(x, 96.0f));
     AddImage(rect, Rounded("citizen_bubble", 20), kNormalLine, false);
     auto* bubble = rect->GetGameObject()->AddComponent<UIThoughtBubble>();
-    Label(rect->GetTransform(), "Need", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(104.0f, 34.0f),
+    Label(rect->GetTransform(), "Need", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(92.0f, 34.0f),
           Vector2(0.0f, -4.0f), name, kBodyFontSize, TextAnchor::MiddleCenter);
     bubble->m_tickIcon = Mark(rect->GetTransform(), "Tick", Vector2(0.0f, -18.0f), 40.0f, kTick, "v");
     bubble->m_crossIcon = Mark(rect->GetTransform(), "Cross", Vector2(0.0f, -18.0f), 40.0f, kCross, "x");
@@ -132,10 +126,10 @@ platform::GameObject* BuildRow() {
     details->m_happinessFill = FilledBar(row, "HappinessBar", Vector2(1.0f, 1.0f), Vector2(1.0f, 1.0f),
                                          Vector2(-112.0f, -16.0f), 160.0f, kHappy);
     details->m_likesText =
-        Label(row, "Likes", Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(270.0f, 32.0f),
+        Label(row, "Likes", Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(200.0f, 32.0f),
               Vector2(-16.0f, 12.0f), "", 20, TextAnchor::MiddleRight);
     details->m_likesFill = FilledBar(row, "LikesBar", Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f),
-                                     Vector2(-300.0f, 16.0f), 70.0f, kExtra);
+                                     Vector2(-224.0f, 16.0f), 100.0f, kExtra);
     auto* button = root->AddComponent<platform::Button>();
     button->OnClick().Subscribe(On(*details, [](UICitizenDetails& d) { d.OnClick(); }));
     return root;
@@ -150,45 +144,47 @@ void CitizenDialogsContent::RegisterRowTemplate() {
 DialogCitizenThoughts* CitizenDialogsContent::CreateThoughts(platform::Transform* canvas) {
     const MenuSprites sprites = MenuSprites::Get();
     auto* dialog = CreateDialog<DialogCitizenThoughts>("DialogCitizenThoughts", canvas);
-    // The city stays in view: the camera follows the citizen above the panel.
+    // The city stays in view: the camera centres the citizen beside the panel (landscape) or above it.
     dialog->m_useBackgroundClose = true;
-    const Panel panel = TitledPanel(dialog->GetTransform(), sprites, Vector2(660.0f, 430.0f), "");
-    Anchor(panel.Root, Vector2(0.5f, 0.0f), Vector2(0.0f, 24.0f));
+    const Panel panel = TitledPanel(dialog->GetTransform(), sprites, Vector2(560.0f, 450.0f), "");
+    dialog->GetGameObject()->AddComponent<HUDLayout>()->Add(
+        panel.Root->GetGameObject()->GetComponent<platform::RectTransform>(),
+        HUDPlacement{Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(24.0f, 0.0f)},
+        HUDPlacement{Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, 24.0f)});
     dialog->m_nameText = panel.Title;
     dialog->m_titleBackground = panel.TitleBackground;
     platform::Transform* bar = panel.TitleBackground->GetTransform();
-    dialog->m_rarityText =
-        Label(bar, "Rarity", Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(130.0f, 40.0f),
-              Vector2(18.0f, 0.0f), "", kBodyFontSize, TextAnchor::MiddleLeft, Color::White());
+    dialog->m_rarityText = Label(bar, "Rarity", Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(110.0f, 40.0f),
+                                 Vector2(16.0f, 0.0f), "", 20, TextAnchor::MiddleLeft, Color::White());
 
     platform::Transform* root = panel.Root;
     dialog->m_citizenPortrait = AddImage(Fixed("Portrait", root, Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f),
-                                               Vector2(104.0f, 104.0f), Vector2(20.0f, -78.0f)),
+                                               Vector2(96.0f, 96.0f), Vector2(20.0f, -80.0f)),
                                          nullptr, Color::White(), false);
     dialog->m_citizenPortrait->SetPreserveAspect(true);
-    dialog->m_workBubble = Bubble(root, "Work", -130.0f);
-    dialog->m_restBubble = Bubble(root, "Home", -10.0f);
-    dialog->m_playBubble = Bubble(root, "Play", 110.0f);
-    dialog->m_foodBubble = Bubble(root, "Food", 230.0f);
+    dialog->m_workBubble = Bubble(root, "Work", -102.0f);
+    dialog->m_restBubble = Bubble(root, "Home", 2.0f);
+    dialog->m_playBubble = Bubble(root, "Play", 106.0f);
+    dialog->m_foodBubble = Bubble(root, "Food", 210.0f);
 
     dialog->m_fillWidth = kBarWidth;
     dialog->m_happinessText = Label(root, "Happiness", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
-                                    Vector2(260.0f, 36.0f), Vector2(-300.0f, -50.0f), "", kBodyFontSize);
+                                    Vector2(250.0f, 36.0f), Vector2(-260.0f, 10.0f), "", kBodyFontSize);
     dialog->m_happinessFill = FilledBar(root, "HappinessBar", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
-                                        Vector2(-20.0f, -50.0f), kBarWidth, kHappy);
-    dialog->m_likesText = Label(root, "Likes", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
-                                Vector2(260.0f, 36.0f), Vector2(-300.0f, -96.0f), "", kBodyFontSize);
+                                        Vector2(0.0f, 10.0f), kBarWidth, kHappy);
+    dialog->m_likesText = Label(root, "Likes", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f), Vector2(250.0f, 36.0f),
+                                Vector2(-260.0f, -40.0f), "", kBodyFontSize);
     dialog->m_likesFill = FilledBar(root, "LikesBar", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
-                                    Vector2(-20.0f, -96.0f), kBarWidth - 80.0f, kExtra);
-    dialog->m_barLikesText =
-        Label(root, "LikesCount", Vector2(0.5f, 0.5f), Vector2(1.0f, 0.5f), Vector2(70.0f, 36.0f),
-              Vector2(280.0f, -96.0f), "", kBodyFontSize, TextAnchor::MiddleRight);
-    dialog->m_leavingtext =
-        Label(root, "Leaving", Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(300.0f, 64.0f),
-              Vector2(24.0f, 16.0f), "", kBodyFontSize, TextAnchor::MiddleLeft, kLeaving);
+                                    Vector2(0.0f, -40.0f), kBarWidth - 80.0f, kExtra);
+    dialog->m_barLikesText = Label(root, "LikesCount", Vector2(0.5f, 0.5f), Vector2(1.0f, 0.5f),
+                                   Vector2(70.0f, 36.0f), Vector2(250.0f, -40.0f), "", kBodyFontSize,
+                                   TextAnchor::MiddleRight);
+    dialog->m_leavingtext = Label(root, "Leaving", Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
+                                  Vector2(300.0f, 64.0f), Vector2(24.0f, 20.0f), "", kBodyFontSize,
+                                  TextAnchor::MiddleLeft, kLeaving);
     dialog->m_leavingtext->GetGameObject()->SetActive(false);
-    AddButton(Fixed("Evict", root, Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(180.0f, 64.0f),
-                    Vector2(-24.0f, 20.0f)),
+    AddButton(Fixed("Evict", root, Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(170.0f, 64.0f),
+                    Vector2(-24.0f, 24.0f)),
               sprites.DeleteButton, sprites.DeleteButtonPressed, "Evict", kButtonFontSize,
               On(*dialog, [](DialogCitizenThoughts& d) { d.OnEvict(); }));
     AddCloseButton(root, sprites, On(*dialog, [](DialogCitizenThoughts& d) { d.OnClick(); }));

@@ -12,7 +12,7 @@ class DialogHappiness;
 // city's happiness.
 struct CitizenDialogsContent {
     static constexpr const char* kRowTemplate = "UICitizenDetails";
-    static constexpr float kBarWidth = 300.0f;
+    static constexpr float kBarWidth = 250.0f;
     static constexpr float kRowWidth = 620.0f;
     static constexpr float kRowHeight = 104.0f;
 

@@ -1,5 +1,4 @@
 #include "buildings/Building.h"
-#include "dialogs/DialogCarAsk.h"
 #include "dialogs/DialogCitizenList.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/DialogHappiness.h"
@@ -13,10 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progression/Currency.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
-#include "vehicles/SpawnerCitizenVehicles.h"
+#include "tests/dialogs/WelcomedCitizen.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleModel.h"
 
@@ -30,16 +28,8 @@ class CitizenDialogsTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_scenario.EnterCityAfterTutorial());
-        SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
-        spawner.ClearAll();
-        ASSERT_EQ(spawner.Spawn(EntityType::Citizen1_1, true), 0);
-        m_scenario.RunFrames(5);
-        m_car = spawner.FrontOfQueue();
+        m_car = citizentest::WelcomeCitizen(m_scenario);
         ASSERT_NE(m_car, nullptr);
-        Currency::Instance->SetCoins(1000, true);
-        ASSERT_EQ(DialogCarAsk::Show(*m_car), DialogCarAsk::Answer::Accepted);
-        ASSERT_TRUE(m_scenario.RunUntil(
-            [] { return CameraController::Instance->CameraMode() != CameraController::Mode::StartZoom; }));
         platform::Time::SetTimeScale(0.0f);
     }
 
