@@ -73,6 +73,7 @@ void DialogCitizenThoughts::Fill(Vehicle& vehicle) {
     m_lastDisplayTime = -1;
     m_leaveShown = false;
     m_vehicle = &vehicle;
+    m_showsVehicle = true;
     const CitizenData* citizen = CitizenView::CitizenOf(vehicle);
     SetText(m_nameText, citizen != nullptr ? citizen->m_name : std::string());
     ShowBubble(m_workBubble, vehicle.m_buildingWork.Get() != nullptr);
@@ -120,7 +121,9 @@ void DialogCitizenThoughts::Update() {
     Vehicle* vehicle = m_vehicle.Get();
     if (vehicle == nullptr) {
         // The citizen's car is gone: nothing is left to follow or show.
-        Close();
+        if (m_showsVehicle) {
+            Close();
+        }
         return;
     }
     CheckTracking(*vehicle);
@@ -229,6 +232,7 @@ void DialogCitizenThoughts::Close() {
 }
 
 void DialogCitizenThoughts::OnHideUiElement() {
+    m_showsVehicle = false;
     SetOutline(VehicleModel::OutlineIndexNone);
     m_trackingChanged.Reset();
     // Only the dialog's own target is let go: a target someone else set since stays with the camera.

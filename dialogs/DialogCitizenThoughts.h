@@ -82,4 +82,6 @@ private:
     float m_lastCitizenHappiness = 0.0f;
     int m_lastDisplayTime = -1;
     bool m_leaveShown = false;
+    // Filled for a car since it opened, so a car gone since closes it.
+    bool m_showsVehicle = false;
 };

@@ -154,8 +154,9 @@ DialogCitizenThoughts* CitizenDialogsContent::CreateThoughts(platform::Transform
     dialog->m_nameText = panel.Title;
     dialog->m_titleBackground = panel.TitleBackground;
     platform::Transform* bar = panel.TitleBackground->GetTransform();
-    dialog->m_rarityText = Label(bar, "Rarity", Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(110.0f, 40.0f),
-                                 Vector2(16.0f, 0.0f), "", 20, TextAnchor::MiddleLeft, Color::White());
+    dialog->m_rarityText =
+        Label(bar, "Rarity", Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(110.0f, 40.0f),
+              Vector2(16.0f, 0.0f), "", 20, TextAnchor::MiddleLeft, Color::White());
 
     platform::Transform* root = panel.Root;
     dialog->m_citizenPortrait = AddImage(Fixed("Portrait", root, Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f),
@@ -172,16 +173,16 @@ DialogCitizenThoughts* CitizenDialogsContent::CreateThoughts(platform::Transform
                                     Vector2(250.0f, 36.0f), Vector2(-260.0f, 10.0f), "", kBodyFontSize);
     dialog->m_happinessFill = FilledBar(root, "HappinessBar", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
                                         Vector2(0.0f, 10.0f), kBarWidth, kHappy);
-    dialog->m_likesText = Label(root, "Likes", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f), Vector2(250.0f, 36.0f),
-                                Vector2(-260.0f, -40.0f), "", kBodyFontSize);
+    dialog->m_likesText = Label(root, "Likes", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
+                                Vector2(250.0f, 36.0f), Vector2(-260.0f, -40.0f), "", kBodyFontSize);
     dialog->m_likesFill = FilledBar(root, "LikesBar", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
                                     Vector2(0.0f, -40.0f), kBarWidth - 80.0f, kExtra);
-    dialog->m_barLikesText = Label(root, "LikesCount", Vector2(0.5f, 0.5f), Vector2(1.0f, 0.5f),
-                                   Vector2(70.0f, 36.0f), Vector2(250.0f, -40.0f), "", kBodyFontSize,
-                                   TextAnchor::MiddleRight);
-    dialog->m_leavingtext = Label(root, "Leaving", Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f),
-                                  Vector2(300.0f, 64.0f), Vector2(24.0f, 20.0f), "", kBodyFontSize,
-                                  TextAnchor::MiddleLeft, kLeaving);
+    dialog->m_barLikesText =
+        Label(root, "LikesCount", Vector2(0.5f, 0.5f), Vector2(1.0f, 0.5f), Vector2(70.0f, 36.0f),
+              Vector2(250.0f, -40.0f), "", kBodyFontSize, TextAnchor::MiddleRight);
+    dialog->m_leavingtext =
+        Label(root, "Leaving", Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(300.0f, 64.0f),
+              Vector2(24.0f, 20.0f), "", kBodyFontSize, TextAnchor::MiddleLeft, kLeaving);
     dialog->m_leavingtext->GetGameObject()->SetActive(false);
     AddButton(Fixed("Evict", root, Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(170.0f, 64.0f),
                     Vector2(-24.0f, 24.0f)),

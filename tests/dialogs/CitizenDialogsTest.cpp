@@ -139,6 +139,14 @@ TEST_F(CitizenDialogsTest, EvictingClosesTheDialogAndSendsTheCitizenAway) {
     EXPECT_EQ(m_car->GetVehicleModel()->OutlineIndex, VehicleModel::OutlineIndexNone);
 }
 
+TEST_F(CitizenDialogsTest, ACarThatIsGoneClosesTheDialog) {
+    OpenThoughts();
+    m_scenario.RunFrameCalling([this] { platform::Destroy(m_car->GetGameObject()); });
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(Thoughts().IsInUse());
+    EXPECT_FALSE(HUDManager::Instance->IsHidden());
+}
+
 TEST_F(CitizenDialogsTest, TheListShowsOneRowPerCitizenAtEveryOpeningAndDropsAnEvictedOne) {
     const size_t citizens = Map::Instance->GetAllCommuteVehicles().size();
     ASSERT_GE(citizens, 1u);
@@ -210,6 +218,30 @@ TEST_F(CitizenDialogsTest, TheHappinessDialogFillsAnExtraBarAboveAHundredAndWarn
     EXPECT_EQ(dialog.m_housingText->GetText(), "0/0");
     EXPECT_FALSE(dialog.m_houseAttention->ActiveSelf()) << "as many bays as citizens is no warning";
     EXPECT_EQ(dialog.m_houseBackground->GetColor(), dialog.m_normalColor);
+}
+
+TEST_F(CitizenDialogsTest, TheHudPanelsAndATapOnTheCarOpenTheDialogs) {
+    m_scenario.RunFrameCalling([this] { m_car->OnSelected(); });
+    EXPECT_TRUE(Thoughts().IsInUse()) << "a tap on a commuting car";
+    EXPECT_EQ(Thoughts().GetVehicle(), m_car);
+    m_scenario.RunFrameCalling([] { DialogCitizenThoughts::Instance->OnClick(); });
+    // The advisor's food warning has put the HUD in a mode without the counters.
+    m_scenario.RunFrameCalling([] { HUDManager::Instance->SetHUDMode(HUDManager::ModeShowAll, true); });
+    m_scenario.RunFrames(30);
+
+    const struct {
+        const char* Piece;
+        const char* Dialog;
+    } panels[] = {{"VehicleCount", "DialogCitizenList"}, {"Happiness", "DialogHappiness"}};
+    for (const auto& panel : panels) {
+        const UIMenu* piece = UIController::Instance->GetMenu(panel.Piece);
+        ASSERT_NE(piece, nullptr) << panel.Piece;
+        m_scenario.Script().Tap(menutest::MenuScenario::ScreenCentre(*piece->GetTransform()));
+        m_scenario.RunFrames(4);
+        EXPECT_TRUE(UIController::Instance->IsTopDialog(panel.Dialog)) << panel.Piece;
+        m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+        m_scenario.RunFrames(30);
+    }
 }
 
 } // namespace
