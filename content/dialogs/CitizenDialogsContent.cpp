@@ -57,8 +57,9 @@ platform::Image* Mark(platform::Transform* parent, const std::string& name, Vect
 
 // A bar whose fill is a filled image: values above 1 stay inside the frame.
 platform::Image* FilledBar(platform::Transform* parent, const std::string& name, Vector2 anchor,
-                           Vector2 pivot, Vector2 position, float width, Color color) {
-    platform::RectTransform* back = Fixed(name, parent, anchor, pivot, Vector2(width, kBarHeight), position);
+                           Vector2 pivot, Vector2 position, float width, Color color,
+                           float height = kBarHeight) {
+    platform::RectTransform* back = Fixed(name, parent, anchor, pivot, Vector2(width, height), position);
     AddImage(back, Rounded("progress_bar", 10), kBarBack, false);
     platform::Image* fill =
         AddImage(Stretch("Fill", back->GetTransform()), Rounded("progress_bar", 10), color, false);
@@ -262,7 +263,7 @@ DialogHappiness* CitizenDialogsContent::CreateHappiness(platform::Transform* can
     // The extra bar sits just above the main one and fills over the tenth above content.
     dialog->m_extraFillWidth = 440.0f;
     dialog->m_extraHappinessFill = FilledBar(root, "ExtraBar", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                                             Vector2(0.0f, 122.0f), 440.0f, kExtra);
+                                             Vector2(0.0f, 114.0f), 440.0f, kExtra, 12.0f);
     dialog->m_happinessFillWidth = 440.0f;
     dialog->m_happinessFill = FilledBar(root, "MainBar", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
                                         Vector2(0.0f, 90.0f), 440.0f, kHappy);
