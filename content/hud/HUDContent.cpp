@@ -1,18 +1,16 @@
 #include "content/hud/HUDContent.h"
 
 #include "buildings/Resource.h"
+#include "content/hud/DeliveryPanelsContent.h"
 #include "content/hud/HUDLayout.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
-#include "content/hud/HUDTruckCount.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiContentNames.h"
-#include "dialogs/DialogDeliveries.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
 #include "hud/HUDCitizenLeaving.h"
-#include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDNextCitizen.h"
@@ -435,27 +433,14 @@ platform::Image* InfoPanel(const std::string& name, Transform* canvas, HUDLayout
 }
 
 Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
-    platform::Text* trucks = nullptr;
-    platform::Image* truck =
-        InfoPanel("HUDDeliveries", canvas, layout, Vector2(170.0f, 68.0f),
-                  At(kRightMiddle, {-kMargin, 90.0f}), sprites, sprites.Truck, "0 / 3", &trucks);
-    auto* count = truck->GetTransform()->Parent()->GetGameObject()->AddComponent<HUDTruckCount>();
-    count->m_text = trucks;
-    // A tap on the panel opens the deliveries overview.
-    count->GetGameObject()->AddComponent<platform::Button>()->OnClick().Subscribe([] {
-        if (DialogDeliveries::Instance != nullptr) {
-            DialogDeliveries::Instance->Show();
-        }
-    });
+    Transform* truck = DeliveryPanelsContent::CreateDeliveriesButton(canvas, layout);
     InfoPanel<HUDNextCitizen>("HUDNextCitizen", canvas, layout, Vector2(230.0f, 68.0f),
                               At(kRightMiddle, {-kMargin, 10.0f}), sprites, sprites.People, "Next citizen");
-    InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),
-                                  At(kRightMiddle, {-kMargin, -70.0f}), sprites, sprites.Truck,
-                                  "Express delivery");
+    DeliveryPanelsContent::CreateExpressPanel(canvas, layout);
     InfoPanel<HUDCitizenLeaving>("CitizenLeaving", canvas, layout, Vector2(330.0f, 68.0f),
                                  At(kRightMiddle, {-kMargin, -150.0f}), sprites, sprites.People,
                                  "A citizen is leaving");
-    return truck->GetTransform();
+    return truck;
 }
 
 // The settings button (the back key, or the debug button with test features) and the quality switch; the
