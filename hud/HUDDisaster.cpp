@@ -92,7 +92,8 @@ void HUDDisaster::SetActions(bool active) {
     }
 }
 
-void HUDDisaster::Update() {
+// After the camera rig has moved this frame, so the group keeps to the saucer without a frame's lag.
+void HUDDisaster::LateUpdate() {
     const Ufo* target = m_target.Get();
     const platform::Camera* camera = GameContext::MainCamera();
     const platform::RectTransform* canvas = m_canvasRect.Get();

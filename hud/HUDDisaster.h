@@ -44,7 +44,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     void ComputeOffsets();

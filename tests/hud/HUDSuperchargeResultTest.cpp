@@ -172,6 +172,36 @@ TEST_F(HUDSuperchargeResultTest, ATapHidesAtOnceAndASecondResultWaitsForTheFirst
     EXPECT_FALSE(second->m_isReadyToCollectCoins);
 }
 
+TEST_F(HUDSuperchargeResultTest, ResultsInARowEachCollectForTheirOwnBuilding) {
+    Building* shown = Plant(8, 4);
+    Building* replaced = Plant(8, 4);
+    Building* last = Plant(8, 4);
+    for (Building* plant : {shown, replaced, last}) {
+        Fill(*plant);
+    }
+    Trigger(shown, true);
+    m_scenario.RunFrames(10);
+    ASSERT_TRUE(Popup().IsInUse());
+
+    Trigger(replaced, true);
+    ASSERT_TRUE(Popup().IsOnScreen()) << "the first result is still hiding";
+    Trigger(last, false);
+    EXPECT_FALSE(replaced->m_isReadyToCollectCoins) << "a result replaced before it showed collects at once";
+    EXPECT_TRUE(shown->m_isReadyToCollectCoins);
+    EXPECT_TRUE(last->m_isReadyToCollectCoins);
+
+    ASSERT_TRUE(m_scenario.RunUntil([] { return Popup().IsInUse(); }, 60));
+    EXPECT_FALSE(shown->m_isReadyToCollectCoins) << "the shown one collects when its hide ends";
+    EXPECT_TRUE(last->m_isReadyToCollectCoins);
+    EXPECT_EQ(Popup().GetBuilding(), last);
+    EXPECT_TRUE(Active(Popup().m_fail));
+
+    m_scenario.RunFrameCalling([] { Popup().OnClick(); });
+    ASSERT_TRUE(m_scenario.RunUntil([] { return !Popup().IsOnScreen(); }, 60));
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(last->m_isReadyToCollectCoins);
+}
+
 TEST_F(HUDSuperchargeResultTest, ABuildingGoneWhileItsResultShowsIsForgotten) {
     Building* plant = Plant(8, 4);
     Trigger(plant, true);
