@@ -30,6 +30,7 @@ namespace {
 constexpr Color kHealth{0.9f, 0.28f, 0.25f, 1.0f};
 constexpr Color kPromptInk{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kFrameInk{0.98f, 0.9f, 0.6f, 1.0f};
+constexpr Color kInsetSky{0.56f, 0.74f, 0.9f, 1.0f};
 const Vector2 kCentre{0.5f, 0.5f};
 
 platform::UIElement* AddOverlay(platform::GameObject& object, const std::string& name) {
@@ -80,8 +81,9 @@ void EventPanelsContent::CreateDisasterPanel(Transform* canvas) {
     AddOverlay(*object, "HUDDisaster");
     auto* panel = object->AddComponent<HUDDisaster>();
 
-    RectTransform* title = Fixed("Title", root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
-                                 Vector2(360.0f, 120.0f), Vector2(0.0f, -110.0f));
+    // Low in the middle, clear of the advisor's bubble at the top and the task button at the bottom left.
+    RectTransform* title = Fixed("Title", root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
+                                 Vector2(360.0f, 120.0f), Vector2(0.0f, 260.0f));
     AddImage(title, sprites.Panel, Color::White(), false);
     AddText(Stretch("Name", title->GetTransform(), Vector2(0.05f, 0.55f), Vector2(0.6f, 0.95f)), "SAUCER!",
             kHeadingFontSize, TextAnchor::MiddleLeft, HUDPalette::Cream, true);
@@ -112,7 +114,7 @@ void EventPanelsContent::CreateDisasterPanel(Transform* canvas) {
 
 void EventPanelsContent::CreatePictureInPicture(Transform* canvas) {
     RectTransform* root = Fixed("HUDPictureInPicture", canvas, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
-                                Vector2(300.0f, 200.0f), Vector2(16.0f, 60.0f));
+                                Vector2(300.0f, 200.0f), Vector2(16.0f, -140.0f));
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
     AddOverlay(*object, "HUDPictureInPicture");
@@ -125,6 +127,9 @@ void EventPanelsContent::CreatePictureInPicture(Transform* canvas) {
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     camera->SetDepth(1.0f);
     camera->SetFieldOfView(40.0f);
+    // Its own sky: what it sees is not the main view's picture.
+    camera->SetClearFlags(platform::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(kInsetSky);
     camera->SetCullingMask(camera->CullingMask() &
                            ~platform::LayerMask::GetMask("UI", "BuildingFaded", "RoadFaded"));
     cameraObject->SetActive(false);
