@@ -1,12 +1,12 @@
 #include "content/hud/DeliveryPanelsContent.h"
 
 #include "content/hud/HUDLayout.h"
+#include "content/hud/HUDOverlayElement.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDSprites.h"
 #include "content/ui/UiBuilder.h"
 #include "hud/HUDDeliveries.h"
 #include "hud/HUDExpressDelivery.h"
-#include "hud/UIMenu.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenAnimation.h"
@@ -75,14 +75,7 @@ RectTransform* NewPanel(const std::string& name, Transform* canvas, HUDLayout& l
     RectTransform* rect = Fixed(name, canvas, place.Anchor, place.Pivot, size, place.Position);
     rect->GetGameObject()->SetActive(false);
     layout.Add(rect, place, place);
-    auto* element = rect->GetGameObject()->AddComponent<platform::UIElement>();
-    element->SetName(name);
-    element->SetCategory(std::string(UIMenu::CategoryOverlay));
-    platform::UIAnimation fade;
-    fade.Kind = platform::UIAnimationKind::Fade;
-    fade.Duration = 0.2f;
-    element->SetInAnimations({fade});
-    element->SetOutAnimations({fade});
+    AddHUDOverlayElement(*rect->GetGameObject(), name);
     return rect;
 }
 

@@ -1,11 +1,11 @@
 #include "content/hud/EventPanelsContent.h"
 
+#include "content/hud/HUDOverlayElement.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDSprites.h"
 #include "content/ui/UiBuilder.h"
 #include "hud/HUDDisaster.h"
 #include "hud/HUDPictureInPicture.h"
-#include "hud/UIMenu.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LayerMask.h"
@@ -32,18 +32,6 @@ constexpr Color kPromptInk{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kFrameInk{0.98f, 0.9f, 0.6f, 1.0f};
 constexpr Color kInsetSky{0.56f, 0.74f, 0.9f, 1.0f};
 const Vector2 kCentre{0.5f, 0.5f};
-
-platform::UIElement* AddOverlay(platform::GameObject& object, const std::string& name) {
-    auto* element = object.AddComponent<platform::UIElement>();
-    element->SetName(name);
-    element->SetCategory(std::string(UIMenu::CategoryOverlay));
-    platform::UIAnimation fade;
-    fade.Kind = platform::UIAnimationKind::Fade;
-    fade.Duration = 0.25f;
-    element->SetInAnimations({fade});
-    element->SetOutAnimations({fade});
-    return element;
-}
 
 // A thick rounded frame with an open centre, sliced so it keeps its border at any size.
 platform::SpritePtr Frame() {
@@ -78,7 +66,7 @@ void EventPanelsContent::CreateDisasterPanel(Transform* canvas) {
     RectTransform* root = Stretch("HUDDisaster", canvas);
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
-    AddOverlay(*object, "HUDDisaster");
+    AddHUDOverlayElement(*object, "HUDDisaster", 0.25f);
     auto* panel = object->AddComponent<HUDDisaster>();
 
     // Low in the middle, clear of the advisor's bubble at the top and the task button at the bottom left.
@@ -117,7 +105,7 @@ void EventPanelsContent::CreatePictureInPicture(Transform* canvas) {
                                 Vector2(300.0f, 200.0f), Vector2(16.0f, -140.0f));
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
-    AddOverlay(*object, "HUDPictureInPicture");
+    AddHUDOverlayElement(*object, "HUDPictureInPicture", 0.25f);
     auto* pip = object->AddComponent<HUDPictureInPicture>();
     platform::Image* frame = AddImage(root, Frame(), Color::White(), false);
     frame->SetType(platform::ImageType::Sliced);
@@ -138,4 +126,5 @@ void EventPanelsContent::CreatePictureInPicture(Transform* canvas) {
     pip->m_PIPCamera = camera;
     pip->m_borderSize = 8.0f;
     object->SetActive(true);
+    object->GetComponent<platform::UIElement>()->Hide(true);
 }

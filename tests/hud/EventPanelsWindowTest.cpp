@@ -57,14 +57,10 @@ protected:
 TEST_P(EventPanelsWindowTest, DeliveryLampsTheExpressBarAndASaucerWithItsHealthAndInsetView) {
     SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
-    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
     auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
     ASSERT_NE(desktop, nullptr);
     StopDrawing(*desktop);
-    ASSERT_TRUE(scenario.Boot());
-    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }));
-    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
+    ASSERT_TRUE(scenario.EnterCityAfterTutorial());
 
     SpawnerRewardDeliveries& spawner = *SpawnerRewardDeliveries::Instance;
     spawner.ClearAll();
