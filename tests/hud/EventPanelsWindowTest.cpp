@@ -1,6 +1,3 @@
-#include "buildings/Building.h"
-#include "buildings/BuildingLevel.h"
-#include "dialogs/UIShop.h"
 #include "hud/HUDDeliveries.h"
 #include "hud/HUDDisaster.h"
 #include "hud/HUDExpressDelivery.h"
@@ -11,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "progression/Currency.h"
 #include "render/CameraController.h"
+#include "support/LandOnVacantTile.h"
 #include "support/MenuScenario.h"
 #include "support/window/PngImage.h"
 #include "support/window/ScreenChecks.h"
@@ -35,16 +33,6 @@ constexpr platform::Color kFrameInk{0.98f, 0.9f, 0.6f, 1.0f};
 
 class EventPanelsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
 protected:
-    // A power plant on free land for the saucer to go for.
-    static void LandPlant() {
-        Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
-        const BuildingLevel::Cost& price = plant->m_buildingLevel->m_cost;
-        UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
-        Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
-        plant->MoveToVacant();
-        plant->SetLanded(Landing::Landed, Motion::Instant);
-    }
-
     PngImage Shoot(platform::sdl::DesktopBackend& desktop, menutest::MenuScenario& scenario,
                    const std::string& name) {
         EXPECT_TRUE(DrawFrames(desktop, scenario.Engine(), 2));
@@ -88,7 +76,8 @@ TEST_P(EventPanelsWindowTest, DeliveryLampsTheExpressBarAndASaucerWithItsHealthA
     EXPECT_NEAR(bar.width, 204.0f * 0.6f, 2.0f);
     EXPECT_GT(CountNear(deliveries, bar, kArrivalFill, 0.2f), 400) << "the arrival bar is drawn";
 
-    LandPlant();
+    // A power plant for the saucer to go for.
+    scenario::LandOnVacantTile(EntityType::WorkplacePower1);
     scenario.RunFrames(2);
     Ufo& saucer = *DisasterManager::Instance->m_ufoDisaster.Get();
     scenario.RunFrameCalling([&saucer] { saucer.Attack(ResourceType::Power); });

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Currency.h"
+#include "support/LandOnVacantTile.h"
 #include "support/MenuScenario.h"
 
 #include <string>
@@ -33,12 +34,7 @@ protected:
     static HUDSuperchargeResult& Popup() { return *HUDSuperchargeResult::Instance; }
 
     Building* Plant(int resourceCapacity, int coinCapacity) {
-        Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
-        const BuildingLevel::Cost& price = plant->m_buildingLevel->m_cost;
-        UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
-        Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
-        plant->MoveToVacant();
-        plant->SetLanded(Landing::Landed, Motion::Instant);
+        Building* plant = scenario::LandOnVacantTile(EntityType::WorkplacePower1);
         EXPECT_TRUE(plant->Landed());
         BuildingLevel& level = *const_cast<BuildingLevel*>(plant->m_buildingLevel);
         level.m_resourceSupply.m_productionCapacity = resourceCapacity;
