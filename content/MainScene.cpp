@@ -24,6 +24,7 @@
 #include "content/goals/GoalContent.h"
 #include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
+#include "content/hud/EventPanelsContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementHudContent.h"
@@ -58,7 +59,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
@@ -258,7 +258,8 @@ Ui CreateUi() {
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
-    UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
+    EventPanelsContent::CreateDisasterPanel(ui.Canvas);
+    EventPanelsContent::CreatePictureInPicture(ui.Canvas);
     SuperchargeResultContent::Create(ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);

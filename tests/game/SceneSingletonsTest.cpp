@@ -30,6 +30,8 @@
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDDeliveries.h"
+#include "hud/HUDDisaster.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
 #include "hud/HUDHelpingHand.h"
@@ -138,6 +140,8 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<HUDResourcesGained>("attempted to create more than one HUDResourcesGained instance"),
         Case<HUDRoadPlacement>("attempted to create more than one HUDRoadPlacement instance"),
         Case<HUDSuperchargeResult>("attempted to create more than one HUDSuperchargeResult instance"),
+        Case<HUDDeliveries>("attempted to create more than one HUDDeliveries instance"),
+        Case<HUDDisaster>("attempted to create more than one HUDDisaster instance"),
         Case<InternalSaveGames>("attempted to create more than one InternalSaveGames instance"),
         Case<Map>("attempted to create more than one Map instance"),
         Case<OutlineCamera>("attempted to create more than one OutlineCamera instance"),
