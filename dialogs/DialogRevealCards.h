@@ -167,8 +167,8 @@ private:
     void SetCurrencyFace(UICard& uiCard, const DeliveredItem& item, platform::Image* cardsIcon,
                          platform::GameObject* newBackground);
     // The kind icon and name of a building type, tested as house, recreation, workplace, decoration,
-    // service, attraction; nulls for none.
-    std::pair<const platform::SpritePtr*, const std::string*> KindOf(EntityType type) const;
+    // service, attraction; an empty name for none.
+    std::pair<platform::SpritePtr, std::string> KindOf(EntityType type) const;
     void CheckUpgradeBuilding();
     void CheckCanAffordExpansion(int newCards);
 

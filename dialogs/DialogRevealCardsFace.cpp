@@ -194,10 +194,9 @@ void DialogRevealCards::UpdateDetails(const DeliveredItem& item) {
         SetColor(m_rarityBackground.Get(), color);
         SetColor(m_typeBackground.Get(), color);
         SetColor(m_remainingCardsBackgroud.Get(), color);
-        const auto kind = KindOf(item.EntityType);
-        if (kind.first != nullptr) {
-            SetSprite(m_typeIcon.Get(), *kind.first);
-            SetText(m_typeText.Get(), *kind.second);
+        if (const auto [sprite, name] = KindOf(item.EntityType); !name.empty()) {
+            SetSprite(m_typeIcon.Get(), sprite);
+            SetText(m_typeText.Get(), name);
         }
         return;
     }
@@ -218,26 +217,41 @@ void DialogRevealCards::UpdateDetails(const DeliveredItem& item) {
     }
 }
 
-std::pair<const platform::SpritePtr*, const std::string*> DialogRevealCards::KindOf(EntityType type) const {
-    if (Entity::IsHouseBuilding(type)) {
-        return {&m_homeSprite, &m_homeText};
+std::pair<platform::SpritePtr, std::string> DialogRevealCards::KindOf(EntityType type) const {
+    using Own = DialogRevealCards;
+    struct Kind {
+        bool (*matches)(EntityType);
+        platform::SpritePtr Own::*sprite;
+        std::string Own::*name;
+        platform::SpritePtr CardManager::*shopSprite;
+        std::string CardManager::*shopName;
+    };
+    static const Kind kinds[] = {
+        {Entity::IsHouseBuilding, &Own::m_homeSprite, &Own::m_homeText, &CardManager::m_homeSprite,
+         &CardManager::m_homeName},
+        {Entity::IsRecreationBuilding, &Own::m_playSprite, &Own::m_playText, &CardManager::m_recreationSprite,
+         &CardManager::m_recreationName},
+        {Entity::IsWorkplaceBuilding, &Own::m_workSprite, &Own::m_workText, &CardManager::m_workplaceSprite,
+         &CardManager::m_workplaceName},
+        {Entity::IsDecorationBuilding, &Own::m_decorationIcon, &Own::m_decorationText,
+         &CardManager::m_deocrationSprite, &CardManager::m_deocrationName},
+        {Entity::IsServiceBuilding, &Own::m_serviceIcon, &Own::m_serviceText, &CardManager::m_serviceSprite,
+         &CardManager::m_serviceName},
+        {Entity::IsAttractionBuilding, &Own::m_attractionIcon, &Own::m_attractionText,
+         &CardManager::m_attractionSprite, &CardManager::m_attractionName},
+    };
+    for (const Kind& kind : kinds) {
+        if (!kind.matches(type)) {
+            continue;
+        }
+        // A kind the content left without an icon shows the shop's icon and name.
+        const CardManager* cards = CardManager::Instance;
+        if (this->*kind.sprite != nullptr || cards == nullptr) {
+            return {this->*kind.sprite, this->*kind.name};
+        }
+        return {cards->*kind.shopSprite, cards->*kind.shopName};
     }
-    if (Entity::IsRecreationBuilding(type)) {
-        return {&m_playSprite, &m_playText};
-    }
-    if (Entity::IsWorkplaceBuilding(type)) {
-        return {&m_workSprite, &m_workText};
-    }
-    if (Entity::IsDecorationBuilding(type)) {
-        return {&m_decorationIcon, &m_decorationText};
-    }
-    if (Entity::IsServiceBuilding(type)) {
-        return {&m_serviceIcon, &m_serviceText};
-    }
-    if (Entity::IsAttractionBuilding(type)) {
-        return {&m_attractionIcon, &m_attractionText};
-    }
-    return {nullptr, nullptr};
+    return {};
 }
 
 void DialogRevealCards::CheckUpgradeBuilding() {

@@ -16,7 +16,6 @@
 #include "platform/ui/SpriteImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
-#include "progression/CardManager.h"
 
 #include <cmath>
 #include <string>
@@ -291,16 +290,18 @@ void AddFlyingCard(DialogRevealCards& dialog, platform::Transform* panel) {
     dialog.m_cardSprites = CardBackFrames();
     dialog.m_cardAnimation =
         AddTweens(card->GetGameObject(),
-                  {{"CardScale", TweenAnimationKind::Scale, Vector4(0.25f, 0.25f, 1.0f, 0.0f), 1.2f, 1,
-                    platform::LoopType::Restart, false, true},
-                   {"CardRotate", TweenAnimationKind::LocalRotate, Vector4(0.0f, 0.0f, 180.0f, 0.0f), 1.2f, 1,
-                    platform::LoopType::Restart, false, true},
+                  {{"CardScale", TweenAnimationKind::Scale, Vector4(1.0f, 1.0f, 1.0f, 0.0f), 1.2f},
+                   {"CardRotate", TweenAnimationKind::LocalRotate, Vector4(0.0f, 0.0f, 14.0f, 0.0f), 0.3f, 4,
+                    platform::LoopType::Yoyo},
                    {"LandingScale", TweenAnimationKind::Scale, Vector4(1.08f, 1.08f, 1.0f, 0.0f), 0.1f, 2,
                     platform::LoopType::Yoyo}});
     dialog.m_upgradeAvailable = Badge(card->GetTransform(), "UpgradeBadge",
                                       Vector2(0.0f, kCardSize.y * 0.5f + 4.0f), "Upgrade!", kBadge);
     dialog.m_expansionAvailable = Badge(card->GetTransform(), "ExpansionBadge",
                                         Vector2(0.0f, kCardSize.y * 0.5f + 4.0f), "Expand!", kBadge);
+    // The card grows from this size as it leaves the truck: the flight's scale starts where it first finds
+    // it.
+    card->GetTransform()->SetLocalScale(platform::Vector3(0.3f, 0.3f, 1.0f));
     card->GetGameObject()->SetActive(false);
 }
 
@@ -348,9 +349,10 @@ void AddChoice(DialogRevealCards& dialog, platform::Transform* root, const MenuS
     platform::RectTransform* sub =
         At(container->GetTransform(), "ChoicePanel", Vector2(560.0f, 420.0f), Vector2());
     AddImage(sub, sprites.Panel, Color::White(), true);
+    // The panel grows from here when it opens: its scale-in starts where it first finds the panel.
+    sub->GetTransform()->SetLocalScale(platform::Vector3(0.6f, 0.6f, 1.0f));
     dialog.m_subDialogTween = AddTweens(
-        sub->GetGameObject(), {{"ScaleIn", TweenAnimationKind::Scale, Vector4(0.6f, 0.6f, 1, 0), 0.2f, 1,
-                                platform::LoopType::Restart, false, true},
+        sub->GetGameObject(), {{"ScaleIn", TweenAnimationKind::Scale, Vector4(1.0f, 1.0f, 1, 0), 0.2f},
                                {"ScaleOut", TweenAnimationKind::Scale, Vector4(0.05f, 0.05f, 1, 0), 0.15f}});
     OnEnd(dialog.m_subDialogTween.Get(), &dialog, "ScaleOut",
           [](DialogRevealCards& d) { d.OnSubDialogClosed(); });
@@ -379,26 +381,6 @@ void AddChoice(DialogRevealCards& dialog, platform::Transform* root, const MenuS
     container->GetGameObject()->SetActive(false);
 }
 
-// The kind icons and names the shop's table gives the card manager.
-void DressKinds(DialogRevealCards& dialog) {
-    const CardManager* cards = CardManager::Instance;
-    if (cards == nullptr) {
-        return;
-    }
-    dialog.m_homeSprite = cards->m_homeSprite;
-    dialog.m_homeText = cards->m_homeName;
-    dialog.m_workSprite = cards->m_workplaceSprite;
-    dialog.m_workText = cards->m_workplaceName;
-    dialog.m_playSprite = cards->m_recreationSprite;
-    dialog.m_playText = cards->m_recreationName;
-    dialog.m_decorationIcon = cards->m_deocrationSprite;
-    dialog.m_decorationText = cards->m_deocrationName;
-    dialog.m_serviceIcon = cards->m_serviceSprite;
-    dialog.m_serviceText = cards->m_serviceName;
-    dialog.m_attractionIcon = cards->m_attractionSprite;
-    dialog.m_attractionText = cards->m_attractionName;
-}
-
 } // namespace
 
 DialogRevealCards* RevealCardsContent::Create(platform::Transform* canvas) {
@@ -420,6 +402,5 @@ DialogRevealCards* RevealCardsContent::Create(platform::Transform* canvas) {
     AddPath(*dialog, root);
     AddFlyingCard(*dialog, root);
     AddChoice(*dialog, dialog->GetTransform(), sprites);
-    DressKinds(*dialog);
     return dialog;
 }
