@@ -1,6 +1,7 @@
 #include "dialogs/DialogRevealCards.h"
 
 #include "core/Session.h"
+#include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/UICard.h"
 #include "dialogs/UIShop.h"
 #include "hud/UIController.h"
@@ -10,6 +11,7 @@
 #include "progression/Currency.h"
 #include "progression/DeliveryConfig.h"
 #include "progression/DeliveryDatabase.h"
+#include "progression/DeliveryHistory.h"
 #include "support/MenuScenario.h"
 #include "support/RevealTaps.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -62,6 +64,31 @@ protected:
         return delivery;
     }
 
+    // Three items drawn with a report, which the delivery viewer shows before the reveal.
+    static Delivered ThreeItemsShowingTheReportFirst() {
+        DeliveryHistory::Snapshot history;
+        history.Reports = std::vector<DeliveryReport>{DeliveryReport{}};
+        DeliveryHistory::Instance->Restore(&history);
+        DeliveryDatabase::Instance->m_autoShowDeliveryReports = true;
+        Delivered delivery = ThreeItems();
+        delivery.Report = DeliveryReport{};
+        return delivery;
+    }
+
+    // To the title screen and back into the city: the delivery open at the switch is in the save, once.
+    void ExpectCreditedOnceAcrossASessionSwitch() {
+        ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+        EXPECT_FALSE(Reveal().IsOwed());
+        EXPECT_FALSE(Reveal().IsInUse()) << "nothing opens over the title screen";
+        ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+        m_scenario.RunFrames(60);
+        EXPECT_FALSE(Reveal().IsOwed()) << "nothing is dealt again in the next session";
+        EXPECT_FALSE(Reveal().IsInUse());
+        EXPECT_EQ(Coins(), 150);
+        EXPECT_EQ(Houses(), 5);
+        EXPECT_EQ(Currency::Instance->ExpansionCards(), 4);
+    }
+
     menutest::MenuScenario m_scenario;
 };
 
@@ -112,6 +139,29 @@ TEST_F(DialogRevealCardsTest, EachTapLandsTheFlyingCardOrDealsTheNextAndTheLastT
     EXPECT_FALSE(Reveal().IsOnScreen());
     EXPECT_EQ(Currency::Instance->Coins(), 150) << "landed, not still in the air";
     EXPECT_EQ(UIShop::Instance->GetCardCount(EntityType::House1), 5);
+}
+
+TEST_F(DialogRevealCardsTest, ACardOfABuildingNeverSeenShowsTheNewBadgeAndACurrencyCardNone) {
+    CardManager::Instance->GetCard(EntityType::House1).m_state = EntityState::Undiscovered;
+    Delivered delivery;
+    delivery.Items = {{EntityType::House1, 2}, {EntityType::CurrencyCoins, 10}};
+    Open(delivery);
+    EXPECT_TRUE(Reveal().m_newBackground->ActiveSelf());
+    EXPECT_EQ(Reveal().m_UICard->Name->GetText(), "Cottage");
+    ASSERT_TRUE(WaitForTruck());
+    TapReveal(m_scenario);
+    TapReveal(m_scenario);
+    EXPECT_FALSE(Reveal().m_newBackground->ActiveSelf());
+    EXPECT_EQ(Reveal().m_UICard->m_currencyAmount->GetText(), "x10");
+    EXPECT_EQ(Reveal().m_typeText->GetText(), "Currency");
+}
+
+TEST_F(DialogRevealCardsTest, ATruckWithNothingToDrawOpensNoDialog) {
+    Open(Delivered{});
+    EXPECT_FALSE(Reveal().IsInUse());
+    EXPECT_FALSE(Reveal().IsOwed());
+    EXPECT_EQ(m_scenario.CountMessagesStartingWith("no delivery could be drawn for DeliveryTruckTutorial1"),
+              1);
 }
 
 TEST_F(DialogRevealCardsTest, AOneItemDeliveryClosesWithTheTapAfterItsCardLands) {
@@ -187,16 +237,23 @@ TEST_F(DialogRevealCardsTest, LeavingTheCityMidRevealSavesTheDeliveryCreditedOnc
     TapReveal(m_scenario);
     TapReveal(m_scenario);
     ASSERT_EQ(Reveal().ShowingIndex(), 1);
-    ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
-    EXPECT_FALSE(Reveal().IsOwed());
-    EXPECT_FALSE(Reveal().IsInUse());
+    ExpectCreditedOnceAcrossASessionSwitch();
+}
 
-    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
-    m_scenario.RunFrames(60);
-    EXPECT_FALSE(Reveal().IsOwed()) << "nothing is dealt again in the next session";
+TEST_F(DialogRevealCardsTest, TheReportViewerComesFirstAndTheRevealOpensWhenItCloses) {
+    Open(ThreeItemsShowingTheReportFirst());
+    EXPECT_TRUE(DialogDeliveryReport::Instance->IsInUse());
+    EXPECT_FALSE(Reveal().IsInUse());
+    m_scenario.RunFrameCalling([] { DialogDeliveryReport::Instance->Close(); });
+    ASSERT_TRUE(m_scenario.RunUntil([] { return Reveal().IsInUse(); }, 60));
+    ASSERT_TRUE(scenario::TakeWholeDelivery(m_scenario));
     EXPECT_EQ(Coins(), 150);
-    EXPECT_EQ(Houses(), 5);
-    EXPECT_EQ(Currency::Instance->ExpansionCards(), 4);
+}
+
+TEST_F(DialogRevealCardsTest, LeavingTheCityWhileTheReportViewerWaitsSavesTheDeliveryCreditedOnce) {
+    Open(ThreeItemsShowingTheReportFirst());
+    ASSERT_TRUE(DialogDeliveryReport::Instance->IsInUse());
+    ExpectCreditedOnceAcrossASessionSwitch();
 }
 
 TEST(DialogRevealCardsRules, AnExpansionBadgeNeedsSomeZonesPopulationCardsAndCoinsAllMet) {
