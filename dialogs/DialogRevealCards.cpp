@@ -91,8 +91,12 @@ void DialogRevealCards::Open(EntityType deliveryType, Vehicle* vehicle) {
         deliveries != nullptr && deliveries->IsInUse()) {
         deliveries->Close();
     }
+    if (m_delivered && vehicle != nullptr && m_vehicle.Get() == vehicle) {
+        // The truck being opened already: one truck brings one delivery.
+        return;
+    }
     if (m_delivered) {
-        // A second delivery while one is dealt: the first is settled now rather than overwritten unpaid.
+        // Another delivery while one is dealt: the first is settled now rather than overwritten unpaid.
         Finish();
     }
     m_vehicle = vehicle;

@@ -34,7 +34,7 @@ constexpr Vector2 kCardSize{190.0f, 250.0f};
 constexpr Vector2 kTruckSize{200.0f, 110.0f};
 // Where the truck stops, from the panel's bottom centre; it drives in from the left.
 constexpr Vector2 kTruckStop{0.0f, 78.0f};
-constexpr float kTruckStart = -560.0f;
+constexpr float kTruckStart = -210.0f;
 constexpr float kCardY = 40.0f;
 constexpr Color kDim{0.05f, 0.07f, 0.12f, 0.55f};
 constexpr Color kRoad{0.35f, 0.37f, 0.42f, 1.0f};

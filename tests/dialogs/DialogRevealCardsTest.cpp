@@ -12,15 +12,27 @@
 #include "progression/DeliveryConfig.h"
 #include "progression/DeliveryDatabase.h"
 #include "progression/DeliveryHistory.h"
+#include "services/GameTime.h"
 #include "support/MenuScenario.h"
 #include "support/RevealTaps.h"
-#include "vehicles/SpawnerRewardDeliveries.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using scenario::TapReveal;
+
+// A truck's behaviour that only notes the messages it is sent.
+class MessageLog : public VehicleComponent {
+public:
+    std::vector<VehicleMessage> Received;
+
+    void Init(Vehicle*) override {}
+    void Tick() override {}
+    void Message(VehicleMessage msg, const std::any&) override { Received.push_back(msg); }
+    float GetSpeedScale() override { return 1.0f; }
+};
 
 // A city past its tutorial with a known wallet and shop stock; the first tutorial truck brings the
 // delivery a test sets.
@@ -254,6 +266,25 @@ TEST_F(DialogRevealCardsTest, LeavingTheCityWhileTheReportViewerWaitsSavesTheDel
     Open(ThreeItemsShowingTheReportFirst());
     ASSERT_TRUE(DialogDeliveryReport::Instance->IsInUse());
     ExpectCreditedOnceAcrossASessionSwitch();
+}
+
+TEST_F(DialogRevealCardsTest, ATruckIsOpenedOnceAndLeavesOnlyWhenItsLastCardIsTaken) {
+    auto* truck = platform::GameObject::Create("RevealStandInTruck")->AddComponent<Vehicle>();
+    const MessageLog* messages = truck->AddBehaviour<MessageLog>();
+    DeliveryDatabase::Instance->m_tutorialDelivery1 = ThreeItems();
+    m_scenario.RunFrameCalling(
+        [truck] { DialogRevealCards::Show(EntityType::DeliveryTruckTutorial1, truck); });
+    ASSERT_TRUE(WaitForTruck());
+    TapReveal(m_scenario);
+    TapReveal(m_scenario);
+    m_scenario.RunFrameCalling(
+        [truck] { DialogRevealCards::Show(EntityType::DeliveryTruckTutorial1, truck); });
+    EXPECT_EQ(Reveal().ShowingIndex(), 1) << "the truck on show is not drawn again";
+    EXPECT_TRUE(messages->Received.empty()) << "the truck waits while its cards are dealt";
+
+    ASSERT_TRUE(scenario::TakeWholeDelivery(m_scenario));
+    EXPECT_EQ(messages->Received, std::vector<VehicleMessage>{VehicleMessage::LeaveCity});
+    EXPECT_EQ(Coins(), 150) << "one delivery for one truck";
 }
 
 TEST(DialogRevealCardsRules, AnExpansionBadgeNeedsSomeZonesPopulationCardsAndCoinsAllMet) {
