@@ -285,6 +285,7 @@ void AddPath(DialogRevealCards& dialog, platform::Transform* panel) {
 void AddFlyingCard(DialogRevealCards& dialog, platform::Transform* panel) {
     UICard* card = AddCard(panel, "RevealCard", Vector2(0.0f, kCardY));
     dialog.m_UICard = card;
+    card->OnClicked().Subscribe(On(dialog, [](DialogRevealCards& d) { d.OnCardClicked(); }));
     dialog.m_cardFront = card->GetTransform()->Find("Front")->GetGameObject();
     dialog.m_cardAnim = AddImage(Stretch("Back", card->GetTransform()), nullptr, Color::White(), false);
     dialog.m_cardSprites = CardBackFrames();

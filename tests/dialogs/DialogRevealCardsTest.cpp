@@ -114,7 +114,9 @@ TEST_F(DialogRevealCardsTest, EachTapLandsTheFlyingCardOrDealsTheNextAndTheLastT
 
     ASSERT_TRUE(WaitForTruck());
     EXPECT_TRUE(Reveal().IsCardFlying());
-    TapReveal(m_scenario);
+    // A finger on the screen, beside the card: the whole dialog takes the tap.
+    m_scenario.Script().Tap(menutest::MenuScenario::Corner());
+    m_scenario.RunFrames(scenario::kRevealTapGap);
     EXPECT_FALSE(Reveal().IsCardFlying()) << "the tap lands the card at once";
     EXPECT_TRUE(Reveal().m_cardFront->ActiveSelf());
     EXPECT_FALSE(Reveal().m_cardAnim->GetGameObject()->ActiveSelf());
