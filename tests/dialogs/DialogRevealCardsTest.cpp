@@ -14,6 +14,7 @@
 #include "progression/DeliveryHistory.h"
 #include "services/GameTime.h"
 #include "support/MenuScenario.h"
+#include "support/PlaceHouse.h"
 #include "support/RevealTaps.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 
@@ -168,6 +169,28 @@ TEST_F(DialogRevealCardsTest, ACardOfABuildingNeverSeenShowsTheNewBadgeAndACurre
     EXPECT_FALSE(Reveal().m_newBackground->ActiveSelf());
     EXPECT_EQ(Reveal().m_UICard->m_currencyAmount->GetText(), "x10");
     EXPECT_EQ(Reveal().m_typeText->GetText(), "Currency");
+}
+
+TEST_F(DialogRevealCardsTest, TheUpgradeBadgeLightsWhenTheCardsComingPayForAHousesNextLevel) {
+    const Building* house = scenario::PlaceHouse(m_scenario, {64, 81});
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->m_buildingLevelNext, nullptr);
+    const int price = house->m_buildingLevelNext->m_cost.m_priceCards;
+    ASSERT_GE(price, 2);
+    for (const auto& [coming, badge] : {std::pair{price - 1, false}, std::pair{price, true}}) {
+        SCOPED_TRACE(coming);
+        UIShop::Instance->AddCards(EntityType::House1, -UIShop::Instance->GetCardCount(EntityType::House1));
+        Delivered delivery;
+        delivery.Items = {{EntityType::House1, coming}};
+        Open(delivery);
+        EXPECT_FALSE(Reveal().m_upgradeAvailable->ActiveSelf()) << "not before the card lands";
+        ASSERT_TRUE(WaitForTruck());
+        ASSERT_TRUE(m_scenario.RunUntil([] { return !Reveal().IsCardFlying(); }, 200));
+        EXPECT_EQ(Reveal().m_upgradeAvailable->ActiveSelf(), badge);
+        ASSERT_TRUE(scenario::TakeWholeDelivery(m_scenario));
+        ASSERT_TRUE(m_scenario.RunUntil(
+            [] { return CardManager::Instance->PendingCards(EntityType::House1) == 0; }, 600));
+    }
 }
 
 TEST_F(DialogRevealCardsTest, ATruckWithNothingToDrawOpensNoDialog) {
