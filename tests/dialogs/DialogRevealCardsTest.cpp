@@ -4,6 +4,7 @@
 #include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/UICard.h"
 #include "dialogs/UIShop.h"
+#include "hud/UIBackground.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
@@ -208,6 +209,12 @@ TEST_F(DialogRevealCardsTest, AOneItemDeliveryClosesWithTheTapAfterItsCardLands)
     EXPECT_EQ(Heading(), "<color=#FFD706FF>1</color> of <color=#FFD706FF>1</color>");
     ASSERT_TRUE(WaitForTruck());
     ASSERT_TRUE(m_scenario.RunUntil([] { return !Reveal().IsCardFlying(); }, 200));
+    m_scenario.RunFrameCalling([] {
+        UIController::Instance->HandleBackKey();
+        UIBackground::Instance->CloseButtonCallback();
+    });
+    m_scenario.RunFrames(30);
+    EXPECT_TRUE(Reveal().IsInUse()) << "neither the back key nor the background skips a delivery";
     TapReveal(m_scenario);
     EXPECT_FALSE(Reveal().IsOwed());
     EXPECT_EQ(Gems(), 8);
