@@ -15,6 +15,7 @@
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/LevelUpContent.h"
 #include "content/dialogs/PopulationContent.h"
+#include "content/dialogs/RevealCardsContent.h"
 #include "content/dialogs/SessionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
 #include "content/dialogs/WelcomeBackContent.h"
@@ -270,6 +271,7 @@ Ui CreateUi() {
     DeliveryReportContent::Create(ui.Canvas);
     DeliveryDialogsContent::CreateOverview(ui.Canvas);
     DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    RevealCardsContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);

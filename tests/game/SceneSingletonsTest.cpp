@@ -16,6 +16,7 @@
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogPopulation.h"
+#include "dialogs/DialogRevealCards.h"
 #include "dialogs/DialogSupercharge.h"
 #include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/PermissionDenied.h"
@@ -116,6 +117,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogInactiveQuit>("attempted to create more than one DialogInactiveQuit instance"),
         Case<DialogLevelUp>("attempted to create more than one DialogLevelUp instance"),
         Case<DialogPopulation>("attempted to create more than one DialogPopulation instance"),
+        Case<DialogRevealCards>("attempted to create more than one DialogRevealCards instance"),
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
