@@ -55,8 +55,9 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogDeliveryReport";
     case DialogId::DeliveryTruckAsk:
         return "DialogDeliveryTruckAsk";
-    case DialogId::CarAsk:
     case DialogId::RevealCards:
+        return "DialogRevealCards";
+    case DialogId::CarAsk:
     case DialogId::GoalDescription:
         break;
     }
