@@ -42,7 +42,7 @@ constexpr Vector2i kPowerTile{66, 81};
 constexpr Vector2i kFarmTile{69, 81};
 constexpr Vector2i kGravelTile{72, 81};
 constexpr Vector2i kParkTile{75, 81};
-constexpr Vector2i kParkMovedTile{78, 81};
+constexpr Vector2i kGravelMovedTile{78, 81};
 // A road off the ring behind the power plant, away from the buildings.
 const std::vector<Vector2i> kNewRoad = {{66, 80}, {66, 79}, {66, 78}};
 
@@ -63,7 +63,7 @@ public:
 
     // The gestures the goal of that name asks for now; false when the goal is not one the player knows.
     bool Act(const std::string& goal) {
-        if (TapAdvisor(m_scenario) || DismissTaskDialog(m_scenario)) {
+        if (TapAdvisor(m_scenario) || DismissTaskDialog(m_scenario) || RevealNextCard(m_scenario)) {
             return true;
         }
         // A building's first landing opens its status, which only the supercharge step wants.
@@ -141,7 +141,7 @@ private:
              }},
             {"Tutorial 15 - move a building",
              [](TutorialPlayer& p) {
-                 p.MovePark();
+                 p.MoveGravelPit();
              }},
             {"Tutorial 16 - the tasks",
              [](TutorialPlayer&) {
@@ -222,13 +222,14 @@ private:
         TapHudButton(m_scenario, "Road");
     }
 
-    void MovePark() {
-        const Building* park = FirstOf(EntityType::Recreation2);
-        if (park == nullptr) {
+    // The gravel pit has no worker, so lifting it sends no commuter looking for a lost road.
+    void MoveGravelPit() {
+        const Building* pit = FirstOf(EntityType::WorkplaceRoad1);
+        if (pit == nullptr) {
             return;
         }
         if (BuildingPlacement::Instance->SelectedBuildingForEdit() == nullptr) {
-            LongPressAndDragBuilding(m_scenario, *park, kParkMovedTile);
+            LongPressAndDragBuilding(m_scenario, *pit, kGravelMovedTile);
         }
         TapPlacementConfirm(m_scenario);
     }

@@ -6,6 +6,8 @@
 #include "dialogs/DialogDeliveries.h"
 #include "dialogs/DialogDeliverySlot.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
+#include "dialogs/DialogRevealCards.h"
+#include "dialogs/UICard.h"
 #include "dialogs/UIShop.h"
 #include "dialogs/UIShopItem.h"
 #include "hud/HUDAssistant.h"
@@ -40,6 +42,8 @@ namespace {
 constexpr int kShopSettleFrames = 40;
 constexpr int kCardDragFrames = 30;
 constexpr float kAboveShopPixels = 150.0f;
+// Past the reveal's 0.2 s debounce between taps.
+constexpr int kRevealGapFrames = 10;
 // Out of the HUD's way: within this share of the screen's size from its middle.
 constexpr float kMiddleShare = 0.25f;
 // A pan's glide dies down.
@@ -290,6 +294,17 @@ bool WelcomeFrontCitizen(Scenario& scenario) {
 bool OpenParkedDelivery(Scenario& scenario) {
     const Vehicle* truck = ParkedTruckOffering();
     return truck != nullptr && TapVehicleCollect(scenario, *truck);
+}
+
+bool RevealNextCard(Scenario& scenario) {
+    DialogRevealCards* reveal = DialogRevealCards::Instance;
+    if (reveal == nullptr || !reveal->IsOnScreen()) {
+        return false;
+    }
+    const bool tapped = reveal->IsChoiceOpen() ? TapUi(scenario, reveal->m_cardLeft.Get())
+                                               : TapUi(scenario, reveal->m_UICard.Get());
+    scenario.RunFrames(kRevealGapFrames);
+    return tapped;
 }
 
 bool OrderRewardTruck(Scenario& scenario) {

@@ -76,6 +76,8 @@ bool OrderRewardTruck(Scenario& scenario);
 // the gate, opening a delivery whose cards are revealed, and reading the task dialogs.
 bool WelcomeFrontCitizen(Scenario& scenario);
 bool OpenParkedDelivery(Scenario& scenario);
+// One tap on the open card reveal: the flying card, or the first card of a choice. False when it is shut.
+bool RevealNextCard(Scenario& scenario);
 // Reads or closes whatever task dialog is on top; false when none is.
 bool DismissTaskDialog(Scenario& scenario);
 

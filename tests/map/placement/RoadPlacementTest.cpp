@@ -308,8 +308,9 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
         ASSERT_TRUE(fresh.EnterSlot(GameSlot::User1));
         // The tutorial's camera follows its first citizen's car; the strokes want the player's camera.
         scenario::LeaveTutorial();
-        ASSERT_TRUE(fresh.RunUntil(
-            [] { return CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault; }));
+        ASSERT_TRUE(fresh.RunUntil([] {
+            return CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault;
+        }));
         RoadPlacement* fresher = RoadPlacement::Instance;
         const Tiles section = Line({65, 81}, {65, 74});
         Game::Instance->OnButtonRoad();
