@@ -55,9 +55,10 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogDeliveryReport";
     case DialogId::DeliveryTruckAsk:
         return "DialogDeliveryTruckAsk";
+    case DialogId::GoalDescription:
+        return "DialogGoalDescription";
     case DialogId::CarAsk:
     case DialogId::RevealCards:
-    case DialogId::GoalDescription:
         break;
     }
     return {};
