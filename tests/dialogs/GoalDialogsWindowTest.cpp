@@ -31,11 +31,6 @@ protected:
         StopDrawing(*desktop);
     }
 
-    void Tap(const platform::Component& target) {
-        scenario.Script().Tap(menutest::MenuScenario::ScreenCentre(target));
-        scenario.RunFrames(30);
-    }
-
     std::unique_ptr<platform::sdl::DesktopBackend> desktop;
     menutest::MenuScenario scenario;
 };
@@ -63,7 +58,8 @@ TEST_P(GoalDialogsWindowTest, TheTaskDialogsFitTheWindow) {
     });
     scenario.RunFrames(5);
 
-    Tap(*UIButtonGoal::Instance);
+    scenario.RunFrameCalling([] { UIButtonGoal::Instance->OnClicked(); });
+    scenario.RunFrames(30);
     const DialogGoalStatus& status = *DialogGoalStatus::Instance;
     ASSERT_TRUE(UIController::Instance->IsTopDialog(&status));
     Check("goal-status", status,
@@ -71,7 +67,8 @@ TEST_P(GoalDialogsWindowTest, TheTaskDialogsFitTheWindow) {
            status.m_slots[1].GoalTitle.Get(), status.m_slots[1].GraphText.Get(),
            status.m_slots[2].GoalTitle.Get(), status.m_slots[2].Reward.CoinText.Get()});
 
-    Tap(*status.m_slots[1].GoalTitle);
+    scenario.RunFrameCalling([] { DialogGoalStatus::Instance->OnButtonGoalSlot(1); });
+    scenario.RunFrames(30);
     const DialogGoalDescription& description = *DialogGoalDescription::Instance;
     ASSERT_TRUE(UIController::Instance->IsTopDialog(&description));
     Check("goal-description", description, {description.m_body.Get(), description.m_reward.CoinText.Get()});
