@@ -14,6 +14,11 @@
 
 namespace scenario {
 
+inline bool IsTaskDialogOnTop() {
+    const UIMenu* top = UIController::Instance != nullptr ? UIController::Instance->TopDialog() : nullptr;
+    return top != nullptr && (top == DialogGoalDescription::Instance || top == DialogGoalComplete::Instance);
+}
+
 // A player's tap on the button of the task dialog on top (the description's OK, the task-complete dialog's
 // Collect); true when it tapped. It taps only a button nothing covers (the advisor's box may), and not while
 // an earlier scripted gesture still plays, so called from a RunUntil condition it reads every task dialog
@@ -23,8 +28,7 @@ inline bool TapTaskDialog(Scenario& scenario) {
         return false;
     }
     const UIMenu* top = UIController::Instance->TopDialog();
-    if (top == nullptr || !top->IsInUse() ||
-        (top != DialogGoalDescription::Instance && top != DialogGoalComplete::Instance)) {
+    if (!IsTaskDialogOnTop() || !top->IsInUse()) {
         return false;
     }
     const platform::Transform* ok = top->GetTransform()->Find("Panel/Ok");
@@ -39,6 +43,13 @@ inline bool TapTaskDialog(Scenario& scenario) {
     }
     scenario.Script().Tap(centre);
     return true;
+}
+
+// Waits for the next task dialog, taps its button and waits until it has closed; false when none opens
+// within maxFrames or it stays open.
+inline bool ReadTaskDialog(Scenario& scenario, int maxFrames = 600) {
+    return scenario.RunUntil([&scenario] { return TapTaskDialog(scenario); }, maxFrames) &&
+           scenario.RunUntil([] { return !IsTaskDialogOnTop(); }, 60);
 }
 
 } // namespace scenario
