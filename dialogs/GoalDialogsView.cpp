@@ -12,11 +12,8 @@
 #include "hud/HUDRoadPlacement.h"
 #include "hud/UIButtonGoal.h"
 #include "hud/UIController.h"
-#include "hud/UIInGameCollect.h"
 #include "hud/UIInGameManager.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "progression/Goal.h"
 #include "progression/GoalData.h"
 
@@ -133,18 +130,8 @@ void GoalDialogsView::ShowRewardLabel(std::string_view richText, platform::Vecto
     if (UIInGameManager::Instance == nullptr || m_rewardLabelPrefab.empty()) {
         return;
     }
-    platform::GameObject* label = UIInGameManager::Instance->Spawn(m_rewardLabelPrefab, GetGameObject());
-    auto* collect = label != nullptr ? label->GetComponent<UIInGameCollect>() : nullptr;
-    if (collect == nullptr) {
-        return;
-    }
-    if (collect->m_text) {
-        collect->m_text->SetText(std::string(richText));
-    }
-    if (collect->m_image) {
-        collect->m_image->GetGameObject()->SetActive(false);
-    }
-    collect->Init(worldPos, platform::Vector3::Zero(), platform::Vector3(0.0f, 1.0f, 0.0f), kRewardLabelLife);
+    UIInGameManager::Instance->SpawnText(m_rewardLabelPrefab, GetGameObject(), richText, worldPos,
+                                         platform::Vector3(0.0f, 1.0f, 0.0f), kRewardLabelLife);
 }
 
 void GoalDialogsView::ClearRewardLabels() {

@@ -1,9 +1,12 @@
 #include "dialogs/DialogGoalComplete.h"
 #include "dialogs/DialogGoalDescription.h"
 #include "dialogs/DialogGoalStatus.h"
+#include "dialogs/GoalDialogsView.h"
 #include "hud/HUDAssistant.h"
 #include "hud/UIButtonGoal.h"
 #include "hud/UIController.h"
+#include "hud/UIInGameCollect.h"
+#include "hud/UIInGameManager.h"
 #include "hud/UIMessage.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
@@ -87,6 +90,18 @@ protected:
     void TapTaskDialog() {
         ASSERT_TRUE(scenario::TapTaskDialog(m_scenario));
         m_scenario.RunFrames(6);
+    }
+
+    // The texts of the rising coin labels the task rewards left.
+    static std::vector<std::string> RewardLabels() {
+        std::vector<std::string> texts;
+        for (const UIInGameManager::UIElement& label : UIInGameManager::Instance->Elements()) {
+            const auto* collect = label.goUI ? label.goUI->GetComponent<UIInGameCollect>() : nullptr;
+            if (label.goOwner.Get() == GoalDialogsView::Instance->GetGameObject() && collect != nullptr) {
+                texts.push_back(collect->m_text->GetText());
+            }
+        }
+        return texts;
     }
 
     bool WaitForTop(const UIMenu* dialog) {
@@ -392,6 +407,7 @@ TEST_F(GoalDialogsTest, TasksDoneTogetherAreAnnouncedInTurnAndEachPaidOnceWhenIt
 
     TapTaskDialog();
     EXPECT_EQ(CoinsEarned(), coins + 100);
+    EXPECT_EQ(RewardLabels(), std::vector<std::string>{"<color=#C8AF46FF>100</color>"});
     ASSERT_TRUE(m_scenario.RunUntil([&] { return complete.IsInUse() && complete.IsGoal(*second); }));
     EXPECT_EQ(complete.m_goalTitle->GetText(), "Collect 50 tax");
     EXPECT_EQ(complete.m_reward.CoinText->GetText(), "x60");
