@@ -57,8 +57,9 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogDeliveryTruckAsk";
     case DialogId::RevealCards:
         return "DialogRevealCards";
-    case DialogId::CarAsk:
     case DialogId::GoalDescription:
+        return "DialogGoalDescription";
+    case DialogId::CarAsk:
         break;
     }
     return {};
