@@ -61,13 +61,19 @@ class TutorialPlayer {
 public:
     explicit TutorialPlayer(Scenario& scenario) : m_scenario(scenario) {}
 
-    // The gestures the goal of that name asks for now; false when the goal is not one the player knows.
-    bool Act(const std::string& goal) {
+    // The gestures the goal of that name asks for now; false when the goal is not one the player knows. The
+    // task dialogs, the advisor's tips and a delivery's cards are read whenever they show; the goal's own
+    // moves wait until it is under way.
+    bool Act(const std::string& goal, bool underWay) {
         if (TapAdvisor(m_scenario) || DismissTaskDialog(m_scenario) || RevealNextCard(m_scenario)) {
             return true;
         }
         // A building's first landing opens its status, which only the supercharge step wants.
-        if (goal != "Tutorial 6 - supercharge" && BackOutOf(m_scenario, "DialogBuildingStatus")) {
+        if ((!underWay || goal != "Tutorial 6 - supercharge") &&
+            BackOutOf(m_scenario, "DialogBuildingStatus")) {
+            return true;
+        }
+        if (!underWay) {
             return true;
         }
         const auto found = Moves().find(goal);
@@ -299,13 +305,11 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
         ASSERT_LT(framesOnGoal, kMaxFramesPerGoal) << "stuck on " << goal << " at " << StepOf(slot);
         const std::vector<std::string> errors = scenario.Log().Messages(platform::LogLevel::Error);
         ASSERT_TRUE(errors.empty()) << errors.front() << " during " << goal;
-        if (slot.m_state == GoalState::InProgress) {
-            ASSERT_TRUE(player.Act(goal)) << "no moves for " << goal;
-        }
+        ASSERT_TRUE(player.Act(goal, slot.m_state == GoalState::InProgress)) << "no moves for " << goal;
         scenario.RunFrames(kPollFrames);
         framesOnGoal += kPollFrames;
     }
-    // Without a view of the task dialogs the last goal counts its description read and ends as it starts.
+    // The last goal ends as its description is read.
     EXPECT_TRUE(
         scenario.Log().Contains("StartGoal: slot 0, level 0, bucket 0, index 15 [Tutorial 16 - the tasks]"));
     EXPECT_TRUE(scenario.Log().Contains("GoalManager: tutorial complete"));

@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "support/TaskDialogTaps.h"
 #include "vehicles/DeliverySlot.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
@@ -331,8 +332,12 @@ bool OrderRewardTruck(Scenario& scenario) {
     return panel != nullptr && TapUi(scenario, panel->GetComponentInChildren<platform::Button>());
 }
 
-bool DismissTaskDialog(Scenario& /*scenario*/) {
-    return false;
+bool DismissTaskDialog(Scenario& scenario) {
+    if (!TapTaskDialog(scenario)) {
+        return false;
+    }
+    scenario.RunFrames(kTapFrames);
+    return true;
 }
 
 } // namespace scenario
