@@ -34,8 +34,8 @@ using namespace scenario;
 constexpr int kPollFrames = 10;
 constexpr int kMaxFramesPerGoal = 60 * 60 * 4;
 
-// Beside the starting road, each landing connected.
-// Each building lays a ring of road around itself, so neighbours keep a tile between them.
+// Along the starting road's row. Each building lays a ring of road around itself, so neighbours keep a tile
+// between them.
 constexpr Vector2i kHouseTiles[] = {{64, 81}, {62, 81}, {60, 81}};
 // The workplaces and the park stand two tiles wide along the row.
 constexpr Vector2i kPowerTile{66, 81};
@@ -295,6 +295,8 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
     TutorialPlayer player(scenario);
     std::string goal;
     int framesOnGoal = 0;
+    // The citizen arrivals' mode as each goal got under way.
+    std::map<std::string, SpawnerCitizenVehicles::SpawnMode> arrivals;
     while (goals.IsTutorial()) {
         const GoalSlot& slot = goals.GetGoalSlot(0);
         const std::string current = slot.IsGoalActive() ? GoalName(slot) : goal;
@@ -305,10 +307,18 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
         ASSERT_LT(framesOnGoal, kMaxFramesPerGoal) << "stuck on " << goal << " at " << StepOf(slot);
         const std::vector<std::string> errors = scenario.Log().Messages(platform::LogLevel::Error);
         ASSERT_TRUE(errors.empty()) << errors.front() << " during " << goal;
+        if (slot.m_state == GoalState::InProgress) {
+            arrivals.emplace(goal, SpawnerCitizenVehicles::Instance->m_spawnMode);
+        }
         ASSERT_TRUE(player.Act(goal, slot.m_state == GoalState::InProgress)) << "no moves for " << goal;
         scenario.RunFrames(kPollFrames);
         framesOnGoal += kPollFrames;
     }
+    using Mode = SpawnerCitizenVehicles::SpawnMode;
+    EXPECT_EQ(arrivals["Tutorial 1 - first house"], Mode::Tutorial1stCar);
+    EXPECT_EQ(arrivals["Tutorial 9 - park"], Mode::Tutorial1stCar);
+    EXPECT_EQ(arrivals["Tutorial 10 - citizens arrive"], Mode::TutorialMoreCars);
+    EXPECT_EQ(arrivals["Tutorial 11 - collect food"], Mode::Tutorial1stCar);
     // The last goal ends as its description is read.
     EXPECT_TRUE(
         scenario.Log().Contains("StartGoal: slot 0, level 0, bucket 0, index 15 [Tutorial 16 - the tasks]"));
@@ -321,7 +331,7 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
         EXPECT_TRUE(goals.GetGoalSlot(slot).IsGoalActive());
         EXPECT_EQ(goals.GetGoalSlot(slot).m_activeGoalId.Level, 1);
     }
-    EXPECT_EQ(SpawnerCitizenVehicles::Instance->m_spawnMode, SpawnerCitizenVehicles::SpawnMode::Normal);
+    EXPECT_EQ(SpawnerCitizenVehicles::Instance->m_spawnMode, Mode::Normal);
     EXPECT_TRUE(SpawnerAutoDeliveries::Instance->SpawningEnabled);
     EXPECT_EQ(scenario.Log().Messages(platform::LogLevel::Error), std::vector<std::string>{});
 }
