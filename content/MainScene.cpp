@@ -4,7 +4,6 @@
 #include "buildings/ResourceTuning.h"
 #include "content/GameScenes.h"
 #include "content/GoalGameLink.h"
-#include "content/GoalScreensLink.h"
 #include "content/ResourceAlertLink.h"
 #include "content/audio/AudioContent.h"
 #include "content/buildings/BuildingBaseTemplate.h"
@@ -172,7 +171,6 @@ void CreateWorldManagers() {
     ResourceTuning::Read(ResourceTuning::TablePath()).ApplyTo(*Manager<Resource>("Resource"));
     Manager<ResourceAlertLink>("ResourceAlertLink");
     Manager<GoalGameLink>("GoalGameLink");
-    Manager<GoalScreensLink>("GoalScreensLink");
     Manager<BuildingPlacement>("BuildingPlacement");
     CommuteContent::Install(*Manager<CommuteManager>("CommuteManager"));
     CitizenArrivalsTable::Install(*Manager<SpawnerCitizenVehicles>("SpawnerCitizenVehicles"));
