@@ -409,6 +409,10 @@ void Map::RegisterRoad(Road* road) {
 }
 
 void Map::DeregisterRoad(Road* road) {
+    // An unload drops the lists whole once every road is gone; erasing one by one would be quadratic.
+    if (m_unloading) {
+        return;
+    }
     if (!EraseRef(m_allRoads, road)) {
         platform::Log::Error("road not in AllRoads list");
     }
