@@ -9,11 +9,14 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/CitizenDialogsContent.h"
 #include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
+#include "content/dialogs/GoalDialogsContent.h"
 #include "content/dialogs/LevelUpContent.h"
 #include "content/dialogs/PopulationContent.h"
+#include "content/dialogs/RevealCardsContent.h"
 #include "content/dialogs/SessionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
 #include "content/dialogs/WelcomeBackContent.h"
@@ -23,6 +26,7 @@
 #include "content/goals/GoalContent.h"
 #include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
+#include "content/hud/EventPanelsContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementHudContent.h"
@@ -50,7 +54,6 @@
 #include "core/GameSettings.h"
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
-#include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
@@ -58,7 +61,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
@@ -258,17 +260,22 @@ Ui CreateUi() {
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
-    UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
+    EventPanelsContent::CreateDisasterPanel(ui.Canvas);
+    EventPanelsContent::CreatePictureInPicture(ui.Canvas);
     SuperchargeResultContent::Create(ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
     BuildingStatusContent::Create(ui.Canvas);
-    UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
+    CitizenDialogsContent::CreateThoughts(ui.Canvas);
+    CitizenDialogsContent::CreateList(ui.Canvas);
+    CitizenDialogsContent::CreateHappiness(ui.Canvas);
     DeliveryReportContent::Create(ui.Canvas);
     DeliveryDialogsContent::CreateOverview(ui.Canvas);
     DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    RevealCardsContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
+    GoalDialogsContent::Create(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);
     PopulationContent::Create(ui.Canvas);
     SuperchargeContent::Create(ui.Canvas);

@@ -4,8 +4,11 @@
 #include "dialogs/DialogDeliveryTruckAsk.h"
 #include "dialogs/DialogRevealCards.h"
 #include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDDeliveries.h"
 #include "hud/HUDExpressDelivery.h"
+#include "hud/HUDHappinessAlert.h"
 #include "hud/HUDHelpingHand.h"
+#include "hud/HUDNextCitizen.h"
 #include "hud/UICoins.h"
 #include "hud/UIController.h"
 #include "hud/UIFingerDrag.h"
@@ -113,8 +116,8 @@ void HUDManager::Awake() {
     if (platform::Text* text = m_hudHappinessText.Get()) {
         text->SetText("0%");
     }
-    if (platform::Image* fill = m_hudHappinessFill.Get()) {
-        fill->SetFillAmount(0.0f);
+    if (HUDHappinessAlert* alert = m_happinessAlert.Get()) {
+        alert->UpdateFill(0.0f);
     }
     m_uiCoins = FindCoinWidget();
 }
@@ -136,6 +139,11 @@ void HUDManager::SetHUDMode(int mode, bool instant) {
     ApplyResourceBars(row.Bars, motion);
     switch (row.Last) {
     case Then::HideLeavingClearAlert:
+        if (HUDHappinessAlert* alert = m_happinessAlert.Get()) {
+            alert->ClearTouched();
+        }
+        Overlay(kCitizenLeaving, false, motion);
+        break;
     case Then::HideLeaving:
         Overlay(kCitizenLeaving, false, motion);
         break;
@@ -243,9 +251,8 @@ platform::Transform* HUDManager::GetRewardTarget(RewardTarget kind) const {
     case RewardTarget::ExpansionCards:
     case RewardTarget::Cards:
         return ShopButtonTarget();
-    // The next-citizen panel has no target of its own yet: the fly-in's fallback point serves.
     case RewardTarget::Attraction:
-        return nullptr;
+        return HUDNextCitizen::Instance != nullptr ? HUDNextCitizen::Instance->GetIconTransform() : nullptr;
     }
     return nullptr;
 }
@@ -261,8 +268,9 @@ void HUDManager::UpdateHappiness() {
     const int previousPercent = OverallHappinessPercent();
     const float happiness =
         Map::Instance != nullptr ? Map::Instance->CalculateOverallVehicleHappiness() : 0.0f;
-    // A NaN from an empty city would stick in the comparison below and turn into an undefined integer.
-    m_overallHappiness = std::isfinite(happiness) ? std::clamp(happiness, 0.0f, 1.0f) : 0.0f;
+    // A NaN from an empty city would stick in the comparison below and turn into an undefined integer. Kept
+    // above 1: citizens whose favourites stand in the city are happier than content.
+    m_overallHappiness = std::isfinite(happiness) ? std::max(happiness, 0.0f) : 0.0f;
     m_happinessIncreasing = previous < m_overallHappiness;
     const int percent = OverallHappinessPercent();
     if (percent == previousPercent) {
@@ -271,8 +279,8 @@ void HUDManager::UpdateHappiness() {
     if (platform::Text* text = m_hudHappinessText.Get()) {
         text->SetText(std::to_string(percent) + "%");
     }
-    if (platform::Image* fill = m_hudHappinessFill.Get()) {
-        fill->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    if (HUDHappinessAlert* alert = m_happinessAlert.Get()) {
+        alert->UpdateFill(static_cast<float>(percent) / 100.0f);
     }
 }
 
@@ -318,16 +326,14 @@ void HUDManager::ApplyResourceBars(HudResources shown, Motion motion) const {
 }
 
 void HUDManager::LeavingCheck() const {
-    const HUDCitizenLeaving* leaving = HUDCitizenLeaving::Instance;
-    if (leaving != nullptr && leaving->GetVehicle() != nullptr) {
-        Overlay(kCitizenLeaving, true, Motion::Animated);
+    if (HUDCitizenLeaving* leaving = HUDCitizenLeaving::Instance) {
+        leaving->CheckResume();
     }
 }
 
 void HUDManager::ExpressCheck() const {
-    const HUDExpressDelivery* express = HUDExpressDelivery::Instance;
-    if (express != nullptr && express->Slot() >= 0) {
-        Overlay(kExpressDelivery, true, Motion::Animated);
+    if (HUDExpressDelivery* express = HUDExpressDelivery::Instance) {
+        express->CheckResume();
     }
 }
 
@@ -342,6 +348,12 @@ void HUDManager::ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int 
 
 void HUDManager::ShowRevealCards(EntityType truckType, Vehicle* truck) {
     DialogRevealCards::Show(truckType, truck);
+}
+
+void HUDManager::PlayNewTruckAnimation() {
+    if (HUDDeliveries* deliveries = HUDDeliveries::Instance) {
+        deliveries->PlayNewTruckAnimation();
+    }
 }
 
 void HUDManager::SetHelpingHandMode(int mode) {

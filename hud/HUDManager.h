@@ -21,6 +21,7 @@ class Image;
 class Text;
 class Transform;
 } // namespace platform
+class HUDHappinessAlert;
 class UICoins;
 
 // The three resources a HUD mode switches (alerts and level bars); flags, combined with |.
@@ -66,8 +67,8 @@ public:
     platform::Ref<platform::GameObject> m_hudDebugButton;
     platform::Ref<platform::GameObject> m_hudHappiness;
     platform::Ref<platform::Text> m_hudHappinessText;
-    // The happiness meter's fill, written with the text (percentage / 100).
-    platform::Ref<platform::Image> m_hudHappinessFill;
+    // Sizes the happiness meter's fill with the text (percentage / 100).
+    platform::Ref<HUDHappinessAlert> m_happinessAlert;
     platform::Ref<platform::GameObject> m_hudVehicleCount;
     platform::Ref<platform::GameObject> m_hudButtonShop;
     platform::Ref<platform::GameObject> m_hudButtonRoad;
@@ -127,6 +128,8 @@ public:
     void ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) override;
     // A truck's cards: credited at once until the dealt reveal is built.
     void ShowRevealCards(EntityType truckType, Vehicle* truck) override;
+    // A truck was put into a free slot: the deliveries button pops its truck.
+    void PlayNewTruckAnimation() override;
     // The tasks' pointing hand and finger-drag hint.
     void SetHelpingHandMode(int mode) override;
     void ShowFingerDrag() override;

@@ -55,9 +55,11 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogDeliveryReport";
     case DialogId::DeliveryTruckAsk:
         return "DialogDeliveryTruckAsk";
-    case DialogId::CarAsk:
     case DialogId::RevealCards:
+        return "DialogRevealCards";
     case DialogId::GoalDescription:
+        return "DialogGoalDescription";
+    case DialogId::CarAsk:
         break;
     }
     return {};

@@ -1,19 +1,19 @@
 #include "content/hud/HUDContent.h"
 
 #include "buildings/Resource.h"
+#include "content/hud/CitizenPanelsContent.h"
+#include "content/hud/DeliveryPanelsContent.h"
 #include "content/hud/HUDLayout.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
-#include "content/hud/HUDTruckCount.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiContentNames.h"
-#include "dialogs/DialogDeliveries.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
 #include "hud/HUDCitizenLeaving.h"
-#include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
+#include "hud/HUDHappinessAlert.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDNextCitizen.h"
 #include "hud/HUDQualitySetting.h"
@@ -21,6 +21,7 @@
 #include "hud/SettingsButton.h"
 #include "hud/TickerText.h"
 #include "hud/UIButtonGoal.h"
+#include "hud/UIButtonOpenMenu.h"
 #include "hud/UICoins.h"
 #include "hud/UIMenu.h"
 #include "hud/UIVehicleCount.h"
@@ -112,6 +113,12 @@ void Finish(const Piece& piece, bool hidden = true) {
 
 void AddPanel(const Piece& piece, const HUDSprites& sprites) {
     AddImage(piece.Rect, sprites.Panel, Color::White(), true);
+}
+
+// A tap on the piece opens the dialog of that element name.
+void OpensMenu(const Piece& piece, const std::string& menu) {
+    piece.Object->AddComponent<platform::Button>();
+    piece.Object->AddComponent<UIButtonOpenMenu>()->m_menu = menu;
 }
 
 platform::Image* Icon(const std::string& name, Transform* parent, const platform::SpritePtr& sprite,
@@ -221,6 +228,7 @@ void CreatePopulation(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
     const Piece piece =
         NewPiece("VehicleCount", canvas, Vector2(300.0f, 96.0f), layout, At(kTopLeft, {kMargin, -kMargin}));
     AddPanel(piece, sprites);
+    OpensMenu(piece, "DialogCitizenList");
     Icon("Icon", piece.Root, sprites.People, 56.0f, Vector2(40.0f, 6.0f));
     auto* widget = piece.Object->AddComponent<UIVehicleCount>();
     widget->m_vehicleCount = Label("Count", piece.Root, Vector2(0.25f, 0.5f), Vector2(0.7f, 0.96f), "0",
@@ -239,7 +247,7 @@ void CreatePopulation(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
 
 struct HappinessParts {
     platform::Text* Text = nullptr;
-    platform::Image* Fill = nullptr;
+    HUDHappinessAlert* Alert = nullptr;
     Transform* ClockParent = nullptr;
     platform::Text* CityAge = nullptr;
     GameObject* Root = nullptr;
@@ -251,11 +259,13 @@ HappinessParts CreateHappiness(Transform* canvas, HUDLayout& layout, const HUDSp
     const Piece piece =
         NewPiece("Happiness", canvas, Vector2(220.0f, 68.0f), layout, At(kTopLeft, {kMargin, -124.0f}));
     AddPanel(piece, sprites);
+    OpensMenu(piece, "DialogHappiness");
     Icon("Icon", piece.Root, sprites.Smiley, 48.0f, Vector2(34.0f, 0.0f));
     parts.Text = Label("Text", piece.Root, Vector2(0.3f, 0.38f), Vector2(0.95f, 0.98f), "0%", kNumberFontSize,
                        TextAnchor::MiddleLeft, true);
-    parts.Fill = Bar(piece.Root, sprites, Vector2(66.0f, -20.0f), Vector2(140.0f, 16.0f), kHappy,
-                     platform::ImageType::Filled);
+    platform::Image* fill = Bar(piece.Root, sprites, Vector2(66.0f, -20.0f), Vector2(140.0f, 16.0f), kHappy,
+                                platform::ImageType::Simple);
+    parts.Alert = CitizenPanelsContent::AddHappinessAlert(*piece.Rect, *fill);
     RectTransform* clock = Fixed("ClockAndAge", piece.Root, kRightMiddle, Vector2(0.0f, 0.5f),
                                  Vector2(240.0f, 84.0f), Vector2(12.0f, 0.0f));
     layout.Add(clock, HUDPlacement{kRightMiddle, Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f)},
@@ -416,46 +426,24 @@ void CreateGoalButton(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
     Finish(piece);
 }
 
-// A small panel with an icon and one line of text, switched by the modes; returns the icon.
-template <class T = UIMenu>
-platform::Image* InfoPanel(const std::string& name, Transform* canvas, HUDLayout& layout, Vector2 size,
-                           HUDPlacement place, const HUDSprites& sprites, const platform::SpritePtr& icon,
-                           const std::string& text, platform::Text** textOut = nullptr) {
-    const Piece piece = NewPiece(name, canvas, size, layout, place);
-    AddPanel(piece, sprites);
-    platform::Image* image = Icon("Icon", piece.Root, icon, 48.0f, Vector2(34.0f, 0.0f));
-    platform::Text* label = Label("Text", piece.Root, Vector2(0.0f, 0.0f), Vector2(0.95f, 1.0f), text,
-                                  kBodyFontSize, TextAnchor::MiddleRight, true);
-    if (textOut != nullptr) {
-        *textOut = label;
-    }
-    AddMenu<T>(piece, name);
-    Finish(piece);
-    return image;
-}
-
 Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
-    platform::Text* trucks = nullptr;
-    platform::Image* truck =
-        InfoPanel("HUDDeliveries", canvas, layout, Vector2(170.0f, 68.0f),
-                  At(kRightMiddle, {-kMargin, 90.0f}), sprites, sprites.Truck, "0 / 3", &trucks);
-    auto* count = truck->GetTransform()->Parent()->GetGameObject()->AddComponent<HUDTruckCount>();
-    count->m_text = trucks;
-    // A tap on the panel opens the deliveries overview.
-    count->GetGameObject()->AddComponent<platform::Button>()->OnClick().Subscribe([] {
-        if (DialogDeliveries::Instance != nullptr) {
-            DialogDeliveries::Instance->Show();
-        }
-    });
-    InfoPanel<HUDNextCitizen>("HUDNextCitizen", canvas, layout, Vector2(230.0f, 68.0f),
-                              At(kRightMiddle, {-kMargin, 10.0f}), sprites, sprites.People, "Next citizen");
-    InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),
-                                  At(kRightMiddle, {-kMargin, -70.0f}), sprites, sprites.Truck,
-                                  "Express delivery");
-    InfoPanel<HUDCitizenLeaving>("CitizenLeaving", canvas, layout, Vector2(330.0f, 68.0f),
-                                 At(kRightMiddle, {-kMargin, -150.0f}), sprites, sprites.People,
-                                 "A citizen is leaving");
-    return truck->GetTransform();
+    Transform* truck = DeliveryPanelsContent::CreateDeliveriesButton(canvas, layout);
+    const Piece next = NewPiece("HUDNextCitizen", canvas, Vector2(260.0f, 76.0f), layout,
+                                At(kRightMiddle, {-kMargin, 6.0f}));
+    AddPanel(next, sprites);
+    CitizenPanelsContent::DressNextCitizen(*AddMenu<HUDNextCitizen>(next, "HUDNextCitizen"), *next.Rect,
+                                           sprites);
+    Finish(next);
+    DeliveryPanelsContent::CreateExpressPanel(canvas, layout);
+    // Below the advisor's bubble in landscape, clear of the build buttons in portrait.
+    const Piece leaving =
+        NewPiece("CitizenLeaving", canvas, Vector2(360.0f, 112.0f), layout,
+                 At(Vector2(0.5f, 0.0f), {0.0f, kMargin}), At(kRightMiddle, {-kMargin, -176.0f}));
+    AddPanel(leaving, sprites);
+    CitizenPanelsContent::DressCitizenLeaving(*AddMenu<HUDCitizenLeaving>(leaving, "CitizenLeaving"),
+                                              *leaving.Rect, sprites);
+    Finish(leaving);
+    return truck;
 }
 
 // The settings button (the back key, or the debug button with test features) and the quality switch; the
@@ -556,7 +544,7 @@ HUDManager* CreateManager(Transform* canvas, const Counters& counters, const Hap
     manager->m_hudGemsText = counters.Gems;
     manager->m_hudHappiness = happiness.Root;
     manager->m_hudHappinessText = happiness.Text;
-    manager->m_hudHappinessFill = happiness.Fill;
+    manager->m_happinessAlert = happiness.Alert;
     manager->m_hudButtonShop = buttons.Shop;
     manager->m_hudButtonRoad = buttons.Road;
     manager->m_hudButtonGizmo = buttons.Props;

@@ -13,11 +13,16 @@
 #include "dialogs/DialogExpansionUnlock.h"
 #include "dialogs/DialogExpansionZone.h"
 #include "dialogs/DialogGameFinished.h"
+#include "dialogs/DialogGoalComplete.h"
+#include "dialogs/DialogGoalDescription.h"
+#include "dialogs/DialogGoalStatus.h"
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogPopulation.h"
+#include "dialogs/DialogRevealCards.h"
 #include "dialogs/DialogSupercharge.h"
 #include "dialogs/DialogWelcomeBack.h"
+#include "dialogs/GoalDialogsView.h"
 #include "dialogs/PermissionDenied.h"
 #include "dialogs/UIShop.h"
 #include "game/DayNightLighting.h"
@@ -30,6 +35,8 @@
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDDeliveries.h"
+#include "hud/HUDDisaster.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
 #include "hud/HUDHelpingHand.h"
@@ -110,10 +117,15 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogDeliveryReport>("attempted to create more than one DialogDeliveryReport instance"),
         Case<DialogExpansionUnlock>("attempted to create more than one DialogExpansionUnlock instance"),
         Case<DialogExpansionZone>("attempted to create more than one DialogExpansionZone instance"),
+        Case<DialogGoalComplete>("attempted to create more than one DialogGoalComplete instance"),
+        Case<DialogGoalDescription>("attempted to create more than one DialogGoalDescription instance"),
+        Case<DialogGoalStatus>("attempted to create more than one DialogGoalStatus instance"),
+        Case<GoalDialogsView>("attempted to create more than one GoalDialogsView instance"),
         Case<DialogGameFinished>("attempted to create more than one DialogGameFinished instance"),
         Case<DialogInactiveQuit>("attempted to create more than one DialogInactiveQuit instance"),
         Case<DialogLevelUp>("attempted to create more than one DialogLevelUp instance"),
         Case<DialogPopulation>("attempted to create more than one DialogPopulation instance"),
+        Case<DialogRevealCards>("attempted to create more than one DialogRevealCards instance"),
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
@@ -138,6 +150,8 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<HUDResourcesGained>("attempted to create more than one HUDResourcesGained instance"),
         Case<HUDRoadPlacement>("attempted to create more than one HUDRoadPlacement instance"),
         Case<HUDSuperchargeResult>("attempted to create more than one HUDSuperchargeResult instance"),
+        Case<HUDDeliveries>("attempted to create more than one HUDDeliveries instance"),
+        Case<HUDDisaster>("attempted to create more than one HUDDisaster instance"),
         Case<InternalSaveGames>("attempted to create more than one InternalSaveGames instance"),
         Case<Map>("attempted to create more than one Map instance"),
         Case<OutlineCamera>("attempted to create more than one OutlineCamera instance"),

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dialogs/DialogCarAsk.h"
+#include "progression/Currency.h"
+#include "render/CameraController.h"
+#include "support/MenuScenario.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Vehicle.h"
+
+#include <gtest/gtest.h>
+
+namespace citizentest {
+
+// In a city past its tutorial: one common citizen spawned at the gate and welcomed in, then the camera's
+// opening zoom let finish. The citizen's car, or null (with a failure).
+inline Vehicle* WelcomeCitizen(menutest::MenuScenario& scenario) {
+    SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
+    spawner.ClearAll();
+    EXPECT_EQ(spawner.Spawn(EntityType::Citizen1_1, true), 0);
+    scenario.RunFrames(5);
+    Vehicle* car = spawner.FrontOfQueue();
+    if (car == nullptr) {
+        ADD_FAILURE() << "no car at the gate";
+        return nullptr;
+    }
+    Currency::Instance->SetCoins(1000, true);
+    EXPECT_EQ(DialogCarAsk::Show(*car), DialogCarAsk::Answer::Accepted);
+    EXPECT_TRUE(scenario.RunUntil(
+        [] { return CameraController::Instance->CameraMode() != CameraController::Mode::StartZoom; }));
+    return car;
+}
+
+} // namespace citizentest
