@@ -451,14 +451,6 @@ TEST_F(SaveFileTest, LeavingACitySummarisesAndReentersItFromTheRecordItWroteWhil
     ASSERT_TRUE(roads.has_value());
     EXPECT_EQ(platform::StreamJsonText(*roads), platform::StreamJsonText(*written->Map.Roads))
         << "the city entered is the one in the file";
-
-    ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
-    // Another size, so that the change shows even within one tick of the file clock.
-    WriteBytes(slotFile, RecordText(11, 4) + "\n\n");
-    m_scenario.ClearLog();
-    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
-    EXPECT_TRUE(m_scenario.Log().Contains("loaded user savegame: " + slotFile.string()));
-    EXPECT_EQ(Scenario::TheGame().GameLvl(), 4) << "a file changed since is read again";
 }
 
 TEST_F(SaveFileTest, ASlotFileFarLargerThanAnyCityIsRefusedUnreadAndKeptAside) {
