@@ -6,6 +6,7 @@
 #include "core/Entity.h"
 #include "core/WRPType.h"
 #include "game/Game.h"
+#include "game/GameLevelManager.h"
 #include "game/GameState.h"
 #include "map/ExpansionTiers.h"
 #include "map/ExpansionZones.h"
@@ -13,6 +14,8 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/text/EnumNames.h"
+#include "progression/GoalAdvisorPort.h"
+#include "progression/GoalManager.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
@@ -252,9 +255,22 @@ void BenchCity::FillWithRoads(int roadTarget, int propTarget) {
     map->Restore(&snapshot);
 }
 
-// A citizen for every home, each let in at the gate as accepting it does; then a reward truck in every
-// slot with the first called to its bay, and an automatic truck parked in each bay.
+// Past the tutorial, so the gate, the commute clock and the automatic trucks run as in normal play; then a
+// citizen for every home, each let in at the gate as accepting it does, the city at the level its
+// population reaches (without the level-up dialogs), a reward truck in every slot with the first called to
+// its bay, and an automatic truck parked in each bay.
 void BenchCity::Populate() {
+    if (GoalManager* goals = GoalManager::Instance) {
+        GoalManager::Snapshot pastTutorial;
+        pastTutorial.Selector.m_currentLevel = 1;
+        GoalManager::Snapshot::SlotData slot;
+        slot.StartTimes = {1e12, 1e12}; // taken as starts just now
+        pastTutorial.Slots.emplace(3, slot);
+        goals->Reset();
+        goals->Restore(&pastTutorial);
+        goals->RequestUIReset();
+        GoalAdvisorPort::Get().ClearAll();
+    }
     Map* map = Map::Instance;
     SpawnerCitizenVehicles* gate = SpawnerCitizenVehicles::Instance;
     if (gate != nullptr && CommuteManager::Instance != nullptr) {
@@ -274,6 +290,9 @@ void BenchCity::Populate() {
             car->SendMessage(VehicleMessage::EnterCity);
             CommuteManager::Instance->VehicleEnteredCity();
         }
+    }
+    if (GameLevelManager::Instance != nullptr && Game::Instance != nullptr) {
+        Game::Instance->SetGameLvl(GameLevelManager::Instance->GetTargetLevel());
     }
     if (SpawnerRewardDeliveries* rewards = SpawnerRewardDeliveries::Instance) {
         for (int slot = 0; slot < SpawnerRewardDeliveries::kNumSlots; ++slot) {
