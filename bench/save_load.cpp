@@ -147,9 +147,16 @@ void BM_LoadCitySlot(benchmark::State& state) {
         state.ResumeTiming();
         city.RestoreCity();
     }
+    // A frame frees the unloaded world, so the counts are the loaded city's.
+    city.Engine().RunFrame();
     city.ReportCounts(state);
 }
 BENCHMARK(BM_LoadCitySlot)->Apply(Cities);
+// The living full city (citizens and trucks included). Target: at most 50 ms, as for the others.
+BENCHMARK(BM_LoadCitySlot)
+    ->ArgName("city")
+    ->Arg(static_cast<int>(bench::CityKind::Living))
+    ->Unit(benchmark::kMillisecond);
 
 // Leaving the city through the game's own session switch until the title screen is up (both unload passes,
 // the last save between them, the frames of the switch and the title's load); entering again is not counted.
