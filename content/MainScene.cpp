@@ -9,6 +9,7 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/CitizenEntryContent.h"
 #include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
@@ -267,6 +268,8 @@ Ui CreateUi() {
     DeliveryReportContent::Create(ui.Canvas);
     DeliveryDialogsContent::CreateOverview(ui.Canvas);
     DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    CitizenEntryContent::CreateCarAsk(ui.Canvas);
+    CitizenEntryContent::CreateLikeDiscovered(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);

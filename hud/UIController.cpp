@@ -56,6 +56,7 @@ std::string_view MenuNameOf(DialogId dialog) {
     case DialogId::DeliveryTruckAsk:
         return "DialogDeliveryTruckAsk";
     case DialogId::CarAsk:
+        return "DialogCarAsk";
     case DialogId::RevealCards:
     case DialogId::GoalDescription:
         break;
@@ -177,7 +178,7 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
 
 void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
     if (dialog == DialogId::CarAsk) {
-        DialogCarAsk::Show(vehicle);
+        DialogCarAsk::Show(vehicle.m_entityType, vehicle);
     } else if (dialog == DialogId::DeliveryTruckAsk) {
         DialogDeliveryTruckAsk::Show(vehicle.m_entityType, &vehicle, -1);
     } else if (dialog == DialogId::RevealCards) {
