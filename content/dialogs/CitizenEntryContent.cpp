@@ -18,7 +18,6 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
 #include "platform/ui/Text.h"
-#include "progression/Currency.h"
 
 #include <string>
 
@@ -37,8 +36,8 @@ namespace {
 // Far below the city, out of its camera's reach; the two stages stand apart.
 constexpr Vector3 kCarAskStage{0.0f, -400.0f, 0.0f};
 constexpr Vector3 kLikeStage{40.0f, -400.0f, 0.0f};
-constexpr Vector2 kPanelSize{640.0f, 700.0f};
-constexpr Vector2 kPictureSize{560.0f, 280.0f};
+constexpr Vector2 kPanelSize{640.0f, 600.0f};
+constexpr Vector2 kPictureSize{560.0f, 240.0f};
 constexpr float kBarWidth = 380.0f;
 // Where the car comes from, where it stands, and where its citizen stands beside it.
 constexpr Vector3 kCarOffStage{-4.5f, 0.0f, 0.0f};
@@ -233,9 +232,9 @@ void BuildInfo(DialogCarAsk& dialog, platform::Transform* root) {
 }
 
 void BuildWait(DialogCarAsk& dialog, platform::Transform* root) {
-    Line(root, "CarAskWaitLabel", Vector2(160.0f, 36.0f), Vector2(-240.0f, -132.0f), "Waiting",
+    Line(root, "CarAskWaitLabel", Vector2(160.0f, 36.0f), Vector2(-240.0f, -150.0f), "Waiting",
          kBodyFontSize - 2);
-    platform::Image* fill = AddBar(root, Vector2(20.0f, -132.0f), kBarWidth);
+    platform::Image* fill = AddBar(root, Vector2(20.0f, -150.0f), kBarWidth);
     dialog.m_graph = fill;
     dialog.m_fillWidth = kBarWidth;
     dialog.m_expireTime = AddText(
@@ -247,7 +246,7 @@ void BuildAnswers(DialogCarAsk& dialog, platform::Transform* root, const MenuSpr
     platform::Text* price = nullptr;
     dialog.m_acceptButton =
         AddButton(Fixed(CitizenEntryContent::kAcceptName, root, Vector2(0.5f, 0.0f), Vector2(0.0f, 0.0f),
-                        Vector2(250.0f, 72.0f), Vector2(12.0f, 28.0f)),
+                        Vector2(250.0f, 72.0f), Vector2(12.0f, 20.0f)),
                   Green("carask_accept", kAcceptGreen), Green("carask_accept_down", kAcceptGreenDown), "0",
                   kButtonFontSize, On(dialog, [](DialogCarAsk& d) { d.OnButtonAccept(); }), &price);
     price->GetComponent<platform::RectTransform>()->SetAnchorMin(Vector2(0.3f, 0.0f));
@@ -255,11 +254,11 @@ void BuildAnswers(DialogCarAsk& dialog, platform::Transform* root, const MenuSpr
     dialog.m_acceptPriceCoins = price;
     AddImage(Fixed("CarAskCoin", dialog.m_acceptButton->GetTransform(), Vector2(0.0f, 0.5f),
                    Vector2(0.0f, 0.5f), Vector2(44.0f, 44.0f), Vector2(18.0f, 0.0f)),
-             Currency::GetIcon(CurrencyType::Coins), Color::White(), false)
+             HUDSprites::Get().Coin, Color::White(), false)
         ->SetPreserveAspect(true);
     dialog.m_denyButton =
         AddButton(Fixed(CitizenEntryContent::kDenyName, root, Vector2(0.5f, 0.0f), Vector2(1.0f, 0.0f),
-                        Vector2(220.0f, 72.0f), Vector2(-12.0f, 28.0f)),
+                        Vector2(220.0f, 72.0f), Vector2(-12.0f, 20.0f)),
                   sprites.DeleteButton, sprites.DeleteButtonPressed, "Send away", kButtonFontSize,
                   On(dialog, [](DialogCarAsk& d) { d.OnButtonDeny(); }));
     dialog.m_dismissButton =
@@ -297,7 +296,7 @@ DialogLikeDiscovered* CitizenEntryContent::CreateLikeDiscovered(platform::Transf
     const Panel panel =
         TitledPanel(dialog->GetTransform(), sprites, Vector2(600.0f, 560.0f), "Favourite found!");
     platform::RectTransform* picture =
-        Fixed("LikePicture", panel.Root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(520.0f, 260.0f),
+        Fixed("LikePicture", panel.Root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(520.0f, 223.0f),
               Vector2(0.0f, -80.0f));
     DialogStage* stage = DialogStage::Create("LikeStage", kLikeStage, *picture);
     stage->m_menu = dialog;

@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kLayerName = "DialogStage";
 // Named layers of the content start here; the engine's own sit below.
 constexpr int kFirstFreeLayer = 8;
-constexpr int kPictureWidth = 512;
-constexpr int kPictureHeight = 256;
+constexpr int kPictureWidth = 560;
+constexpr int kPictureHeight = 240;
 constexpr platform::Color kBackdrop{0.72f, 0.86f, 0.94f, 1.0f};
 
 } // namespace
@@ -61,8 +61,8 @@ DialogStage* DialogStage::Create(const std::string& name, platform::Vector3 orig
     }
     platform::Transform* root = Node(name, nullptr, origin);
     auto* stage = root->GetGameObject()->AddComponent<DialogStage>();
-    platform::Transform* eye = Node(name + "Camera", root, platform::Vector3(0.0f, 1.7f, -4.6f));
-    eye->LookAt(root->Position() + platform::Vector3(0.3f, 0.45f, 0.0f));
+    platform::Transform* eye = Node(name + "Camera", root, platform::Vector3(0.55f, 1.25f, -3.3f));
+    eye->LookAt(root->Position() + platform::Vector3(0.55f, 0.4f, 0.0f));
     auto* camera = eye->GetGameObject()->AddComponent<platform::Camera>();
     camera->SetCullingMask(platform::LayerMask::Bit(layer));
     camera->SetClearFlags(platform::CameraClearFlags::SolidColor);

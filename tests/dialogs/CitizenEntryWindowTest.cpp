@@ -66,8 +66,7 @@ TEST_P(CitizenEntryWindowTest, TheQueuedCarDrivesOntoTheStageAndItsCitizenIsReve
     const platform::GameObject& picture =
         *dialog.GetTransform()->Find("Panel/CarAskPicture")->GetGameObject();
     std::string path = Shoot("car-ask");
-    platform::testing::ExpectPanelWithReadableTexts(path, "car-ask", dialog,
-                                                    {dialog.m_acceptPriceCoins.Get()});
+    platform::testing::ExpectPanelWithReadableTexts(path, "car-ask", dialog, {dialog.m_expireTime.Get()});
     ExpectCarOnStage(path, picture);
 
     scenario.RunFrameCalling([&dialog] { dialog.PointerDown(); });
@@ -77,7 +76,7 @@ TEST_P(CitizenEntryWindowTest, TheQueuedCarDrivesOntoTheStageAndItsCitizenIsReve
     path = Shoot("car-ask-revealed");
     platform::testing::ExpectPanelWithReadableTexts(
         path, "car-ask-revealed", dialog,
-        {dialog.m_rarityText.Get(), dialog.m_likesItem.Get(), dialog.m_expireTime.Get()});
+        {dialog.m_rarityText.Get(), dialog.m_likesCitizenName.Get(), dialog.m_expireTime.Get()});
     ExpectCarOnStage(path, picture);
 
     scenario.RunFrameCalling([&dialog, &car] {

@@ -1,6 +1,7 @@
 #include "dialogs/DialogCarAsk.h"
 
 #include "buildings/DialogOpenerPort.h"
+#include "dialogs/CarAskRevealArea.h"
 #include "dialogs/DialogLikeDiscovered.h"
 #include "hud/HUDAssistant.h"
 #include "hud/UIController.h"
@@ -60,14 +61,18 @@ protected:
         ASSERT_TRUE(m_scenario.RunUntil([this] { return Dialog().IsCarFinishedIn(); }, 120));
     }
 
-    void Press(const platform::Ref<platform::Button>& button) {
-        ASSERT_TRUE(Shown(button.Get()));
-        m_scenario.RunFrameCalling([&button] { button->Press(); });
+    // A player's tap on the control, as the input reaches it.
+    void Tap(const platform::Component& control) {
+        ASSERT_TRUE(Shown(&control)) << control.GetGameObject()->GetName();
+        m_scenario.Script().Tap(menutest::MenuScenario::ScreenCentre(control));
+        m_scenario.RunFrames(3);
     }
 
+    void Press(const platform::Ref<platform::Button>& button) { Tap(*button); }
+
+    // Press and lift on the car, then until the citizen's card is up.
     void Reveal() {
-        m_scenario.RunFrameCalling([this] { Dialog().PointerDown(); });
-        m_scenario.RunFrameCalling([this] { Dialog().PointerUp(); });
+        Tap(*Dialog().m_revealTrigger);
         ASSERT_TRUE(m_scenario.RunUntil([this] { return Shown(Dialog().m_likesContainer.Get()); }, 120));
     }
 
