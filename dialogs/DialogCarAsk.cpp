@@ -8,6 +8,7 @@
 #include "dialogs/CityLevelsPort.h"
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/StageModel.h"
+#include "dialogs/UiRefs.h"
 #include "hud/HUDAssistant.h"
 #include "hud/UIController.h"
 #include "hud/UIMessage.h"
@@ -40,24 +41,8 @@
 
 namespace {
 
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
-template <class T>
-void SetShown(const platform::Ref<T>& component, bool shown) {
-    if (component) {
-        component->GetGameObject()->SetActive(shown);
-    }
-}
-
-void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
-    if (text) {
-        text->SetText(value);
-    }
-}
+using UiRefs::SetShown;
+using UiRefs::SetText;
 
 // Applies the action to the tween component when the content gave one.
 template <class Action>

@@ -50,10 +50,13 @@ constexpr Color kAcceptGreenDown{0.28f, 0.56f, 0.34f, 1.0f};
 constexpr Color kTitleBase{0.55f, 0.58f, 0.62f, 1.0f};
 constexpr Color kHint{0.3f, 0.36f, 0.48f, 1.0f};
 
-TweenAnimationEntry Entry(std::string id, TweenAnimationKind kind, Vector4 end, float duration) {
+// A tween of the target played on demand.
+TweenAnimationEntry OnDemand(std::string id, TweenAnimationKind kind, platform::GameObject* target,
+                             Vector4 end, float duration) {
     TweenAnimationEntry entry;
     entry.Id = std::move(id);
     entry.Kind = kind;
+    entry.Target = target;
     entry.EndValue = end;
     entry.Duration = duration;
     entry.AutoPlay = false;
@@ -62,8 +65,7 @@ TweenAnimationEntry Entry(std::string id, TweenAnimationKind kind, Vector4 end, 
 
 TweenAnimationEntry Pop(platform::GameObject* target, float scale, float duration) {
     TweenAnimationEntry entry =
-        Entry("Pop", TweenAnimationKind::Scale, Vector4(scale, scale, 1.0f, 0.0f), duration);
-    entry.Target = target;
+        OnDemand("Pop", TweenAnimationKind::Scale, target, Vector4(scale, scale, 1.0f, 0.0f), duration);
     entry.Loops = 2;
     entry.Loop = platform::LoopType::Yoyo;
     return entry;
@@ -90,22 +92,20 @@ platform::SpritePtr Green(const std::string& name, Color color) {
 // The car's motions on its body (the drive-in moves the container above it, so the two never fight).
 void AddCarTweens(DialogCarAsk& dialog, platform::Transform* container, platform::Transform* body) {
     auto* tween = container->GetGameObject()->AddComponent<platform::TweenAnimation>();
-    TweenAnimationEntry moveIn = Entry("MoveIn", TweenAnimationKind::LocalMove, Vector4(), kDriveInSeconds);
-    moveIn.Target = container->GetGameObject();
+    platform::GameObject* car = container->GetGameObject();
+    platform::GameObject* carBody = body->GetGameObject();
+    TweenAnimationEntry moveIn =
+        OnDemand("MoveIn", TweenAnimationKind::LocalMove, car, Vector4(), kDriveInSeconds);
     moveIn.EaseType = platform::Ease::QuadraticEaseOut;
     tween->Add(moveIn);
     TweenAnimationEntry idle =
-        Entry("Idle", TweenAnimationKind::Scale, Vector4(1.0f, 1.04f, 1.0f, 0.0f), 0.6f);
-    idle.Target = body->GetGameObject();
+        OnDemand("Idle", TweenAnimationKind::Scale, carBody, Vector4(1.0f, 1.04f, 1.0f, 0.0f), 0.6f);
     idle.Loops = -1;
     idle.Loop = platform::LoopType::Yoyo;
     tween->Add(idle);
-    TweenAnimationEntry down =
-        Entry("CarDown", TweenAnimationKind::LocalMove, Vector4(0.0f, -0.12f, 0.0f, 0.0f), 0.12f);
-    down.Target = body->GetGameObject();
-    tween->Add(down);
-    TweenAnimationEntry up = Entry("CarUp", TweenAnimationKind::LocalMove, Vector4(), 0.25f);
-    up.Target = body->GetGameObject();
+    tween->Add(OnDemand("CarDown", TweenAnimationKind::LocalMove, carBody, Vector4(0.0f, -0.12f, 0.0f, 0.0f),
+                        0.12f));
+    TweenAnimationEntry up = OnDemand("CarUp", TweenAnimationKind::LocalMove, carBody, Vector4(), 0.25f);
     up.EaseType = platform::Ease::BackEaseOut;
     tween->Add(up);
     const platform::Ref<DialogCarAsk> ref(&dialog);
@@ -125,13 +125,13 @@ void AddCitizenTweens(DialogCarAsk& dialog, platform::GameObject* figure) {
     auto* tween = figure->AddComponent<platform::TweenAnimation>();
     // Every citizen figure stands at half scale; the pop grows it from there and back.
     TweenAnimationEntry scale =
-        Entry("CitizenScale", TweenAnimationKind::Scale, Vector4(0.65f, 0.65f, 0.65f, 0.0f),
-              dialog.m_citizenPathDuration / 2.0f);
+        OnDemand("CitizenScale", TweenAnimationKind::Scale, figure, Vector4(0.65f, 0.65f, 0.65f, 0.0f),
+                 dialog.m_citizenPathDuration / 2.0f);
     scale.Loops = 2;
     scale.Loop = platform::LoopType::Yoyo;
     tween->Add(scale);
-    TweenAnimationEntry jump = Entry("HappyJump", TweenAnimationKind::LocalJump,
-                                     Vector4(kCitizenRest.x, kCitizenRest.y, kCitizenRest.z, 0.0f), 0.6f);
+    TweenAnimationEntry jump = OnDemand("HappyJump", TweenAnimationKind::LocalJump, figure,
+                                        Vector4(kCitizenRest.x, kCitizenRest.y, kCitizenRest.z, 0.0f), 0.6f);
     jump.JumpPower = 0.7f;
     jump.Jumps = 2;
     tween->Add(jump);
@@ -206,7 +206,7 @@ void BuildTitle(DialogCarAsk& dialog, const Panel& panel) {
 
 void BuildInfo(DialogCarAsk& dialog, platform::Transform* root) {
     platform::RectTransform* info = Fixed("CarAskInfo", root, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                                          Vector2(560.0f, 120.0f), Vector2(0.0f, -40.0f));
+                                          Vector2(560.0f, 100.0f), Vector2(0.0f, -80.0f));
     dialog.m_infoContainer = info->GetGameObject();
     dialog.m_infoContainerTween = AddPop(info->GetGameObject(), 1.04f, 0.15f);
     platform::Transform* at = info->GetTransform();
