@@ -166,7 +166,7 @@ void BuildCarAskStage(DialogCarAsk& dialog, platform::RectTransform& picture) {
     dialog.m_citizenMesh = figure;
     AddCitizenTweens(dialog, figure->GetGameObject());
     // Out of the car's door, up in an arc and down beside it.
-    const Vector3 path[] = {{0.1f, 0.3f, -0.2f}, {0.6f, 1.1f, -0.3f}, kCitizenRest};
+    const Vector3 path[] = {{0.1f, 0.3f, -0.2f}, {0.6f, 0.9f, -0.3f}, kCitizenRest};
     for (size_t i = 0; i < std::size(path); ++i) {
         dialog.m_pathPoints.emplace_back(DialogStage::Node("CarAskPath" + std::to_string(i), root, path[i]));
     }
@@ -184,8 +184,8 @@ void BuildRevealArea(DialogCarAsk& dialog, platform::Transform* picture, const M
     button->SetInteractable(false);
     dialog.m_revealTrigger = trigger;
     dialog.m_revealButton = button;
-    platform::Text* hint = AddText(Fixed("CarAskTapHint", picture, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
-                                         Vector2(520.0f, 40.0f), Vector2(0.0f, 8.0f)),
+    platform::Text* hint = AddText(Fixed("CarAskTapHint", picture, Vector2(0.5f, 0.0f), Vector2(0.5f, 1.0f),
+                                         Vector2(520.0f, 40.0f), Vector2(0.0f, -40.0f)),
                                    "Tap the car to meet your new citizen!", kBodyFontSize,
                                    TextAnchor::MiddleCenter, kHint, true);
     hint->SetRaycastTarget(false);

@@ -67,7 +67,7 @@ DialogStage* DialogStage::Create(const std::string& name, platform::Vector3 orig
     camera->SetCullingMask(platform::LayerMask::Bit(layer));
     camera->SetClearFlags(platform::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(kBackdrop);
-    camera->SetFieldOfView(30.0f);
+    camera->SetFieldOfView(21.0f);
     camera->SetDepth(-10.0f);
     auto texture = platform::RenderTexture::Create(kPictureWidth, kPictureHeight, 16);
     camera->SetTargetTexture(texture);
