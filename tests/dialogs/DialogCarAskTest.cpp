@@ -114,6 +114,7 @@ struct AcceptCase {
     bool Crowded;
     Outcome Expected;
     int CoinsAfter;
+    std::vector<std::string> StackAfter;
 };
 
 class AcceptDecisionTest : public DialogCarAskTest, public testing::WithParamInterface<AcceptCase> {};
@@ -137,15 +138,19 @@ TEST_P(AcceptDecisionTest, AcceptingPaysAndLetsTheCitizenInUnlessCoinsFallShortO
     EXPECT_EQ(Dialog().IsInUse(), c.Expected == Outcome::TooFewCoins) << "only a short purse keeps it open";
     EXPECT_EQ(MessageBoxSays("Collect more coins to accept this car"), c.Expected == Outcome::TooFewCoins);
     EXPECT_EQ(HUDAssistant::Instance->IsInUse(), c.Expected == Outcome::Refused) << "the advisor explains";
+    EXPECT_EQ(UIController::Instance->StackNames(), c.StackAfter) << "the city levels hear of a newcomer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Decisions, AcceptDecisionTest,
-    testing::Values(AcceptCase{"OneCoinShort", 149, false, false, Outcome::TooFewCoins, 149},
-                    AcceptCase{"ExactlyThePrice", 150, false, false, Outcome::Entered, 0},
-                    AcceptCase{"NoRoomInTheCity", 1000, false, true, Outcome::Refused, 1000},
-                    AcceptCase{"TheTutorialNeverAsksTheAdvisor", 1000, true, true, Outcome::Entered, 850},
-                    AcceptCase{"TooFewCoinsEvenInTheTutorial", 20, true, true, Outcome::TooFewCoins, 20}),
+    testing::Values(
+        AcceptCase{"OneCoinShort", 149, false, false, Outcome::TooFewCoins, 149, {"DialogCarAsk"}},
+        AcceptCase{"ExactlyThePrice", 150, false, false, Outcome::Entered, 0, {"DialogPopulation"}},
+        AcceptCase{"NoRoomInTheCity", 1000, false, true, Outcome::Refused, 1000, {}},
+        AcceptCase{
+            "TheTutorialNeverAsksTheAdvisor", 1000, true, true, Outcome::Entered, 850, {"DialogLevelUp"}},
+        AcceptCase{
+            "TooFewCoinsEvenInTheTutorial", 20, true, true, Outcome::TooFewCoins, 20, {"DialogCarAsk"}}),
     [](const testing::TestParamInfo<AcceptCase>& info) { return std::string(info.param.Name); });
 
 struct JumpCase {
