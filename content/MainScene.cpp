@@ -9,6 +9,7 @@
 #include "content/buildings/BuildingBaseTemplate.h"
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
+#include "content/dialogs/CitizenDialogsContent.h"
 #include "content/dialogs/CitizenEntryContent.h"
 #include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
@@ -51,7 +52,6 @@
 #include "core/GameSettings.h"
 #include "core/Utils.h"
 #include "dialogs/DialogBuildingStatus.h"
-#include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
@@ -264,7 +264,9 @@ Ui CreateUi() {
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
     BuildingStatusContent::Create(ui.Canvas);
-    UiManager<DialogCitizenThoughts>("DialogCitizenThoughts", ui.Canvas);
+    CitizenDialogsContent::CreateThoughts(ui.Canvas);
+    CitizenDialogsContent::CreateList(ui.Canvas);
+    CitizenDialogsContent::CreateHappiness(ui.Canvas);
     DeliveryReportContent::Create(ui.Canvas);
     DeliveryDialogsContent::CreateOverview(ui.Canvas);
     DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);

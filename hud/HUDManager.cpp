@@ -261,8 +261,9 @@ void HUDManager::UpdateHappiness() {
     const int previousPercent = OverallHappinessPercent();
     const float happiness =
         Map::Instance != nullptr ? Map::Instance->CalculateOverallVehicleHappiness() : 0.0f;
-    // A NaN from an empty city would stick in the comparison below and turn into an undefined integer.
-    m_overallHappiness = std::isfinite(happiness) ? std::clamp(happiness, 0.0f, 1.0f) : 0.0f;
+    // A NaN from an empty city would stick in the comparison below and turn into an undefined integer. Kept
+    // above 1: citizens whose favourites stand in the city are happier than content.
+    m_overallHappiness = std::isfinite(happiness) ? std::max(happiness, 0.0f) : 0.0f;
     m_happinessIncreasing = previous < m_overallHappiness;
     const int percent = OverallHappinessPercent();
     if (percent == previousPercent) {

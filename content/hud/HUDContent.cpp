@@ -21,6 +21,7 @@
 #include "hud/SettingsButton.h"
 #include "hud/TickerText.h"
 #include "hud/UIButtonGoal.h"
+#include "hud/UIButtonOpenMenu.h"
 #include "hud/UICoins.h"
 #include "hud/UIMenu.h"
 #include "hud/UIVehicleCount.h"
@@ -112,6 +113,12 @@ void Finish(const Piece& piece, bool hidden = true) {
 
 void AddPanel(const Piece& piece, const HUDSprites& sprites) {
     AddImage(piece.Rect, sprites.Panel, Color::White(), true);
+}
+
+// A tap on the piece opens the dialog of that element name.
+void OpensMenu(const Piece& piece, const std::string& menu) {
+    piece.Object->AddComponent<platform::Button>();
+    piece.Object->AddComponent<UIButtonOpenMenu>()->m_menu = menu;
 }
 
 platform::Image* Icon(const std::string& name, Transform* parent, const platform::SpritePtr& sprite,
@@ -221,6 +228,7 @@ void CreatePopulation(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
     const Piece piece =
         NewPiece("VehicleCount", canvas, Vector2(300.0f, 96.0f), layout, At(kTopLeft, {kMargin, -kMargin}));
     AddPanel(piece, sprites);
+    OpensMenu(piece, "DialogCitizenList");
     Icon("Icon", piece.Root, sprites.People, 56.0f, Vector2(40.0f, 6.0f));
     auto* widget = piece.Object->AddComponent<UIVehicleCount>();
     widget->m_vehicleCount = Label("Count", piece.Root, Vector2(0.25f, 0.5f), Vector2(0.7f, 0.96f), "0",
@@ -251,6 +259,7 @@ HappinessParts CreateHappiness(Transform* canvas, HUDLayout& layout, const HUDSp
     const Piece piece =
         NewPiece("Happiness", canvas, Vector2(220.0f, 68.0f), layout, At(kTopLeft, {kMargin, -124.0f}));
     AddPanel(piece, sprites);
+    OpensMenu(piece, "DialogHappiness");
     Icon("Icon", piece.Root, sprites.Smiley, 48.0f, Vector2(34.0f, 0.0f));
     parts.Text = Label("Text", piece.Root, Vector2(0.3f, 0.38f), Vector2(0.95f, 0.98f), "0%", kNumberFontSize,
                        TextAnchor::MiddleLeft, true);
