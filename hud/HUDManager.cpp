@@ -5,7 +5,9 @@
 #include "dialogs/DialogRevealCards.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
+#include "hud/HUDHappinessAlert.h"
 #include "hud/HUDHelpingHand.h"
+#include "hud/HUDNextCitizen.h"
 #include "hud/UICoins.h"
 #include "hud/UIController.h"
 #include "hud/UIFingerDrag.h"
@@ -113,8 +115,8 @@ void HUDManager::Awake() {
     if (platform::Text* text = m_hudHappinessText.Get()) {
         text->SetText("0%");
     }
-    if (platform::Image* fill = m_hudHappinessFill.Get()) {
-        fill->SetFillAmount(0.0f);
+    if (HUDHappinessAlert* alert = m_happinessAlert.Get()) {
+        alert->UpdateFill(0.0f);
     }
     m_uiCoins = FindCoinWidget();
 }
@@ -136,6 +138,11 @@ void HUDManager::SetHUDMode(int mode, bool instant) {
     ApplyResourceBars(row.Bars, motion);
     switch (row.Last) {
     case Then::HideLeavingClearAlert:
+        if (HUDHappinessAlert* alert = m_happinessAlert.Get()) {
+            alert->ClearTouched();
+        }
+        Overlay(kCitizenLeaving, false, motion);
+        break;
     case Then::HideLeaving:
         Overlay(kCitizenLeaving, false, motion);
         break;
@@ -243,9 +250,8 @@ platform::Transform* HUDManager::GetRewardTarget(RewardTarget kind) const {
     case RewardTarget::ExpansionCards:
     case RewardTarget::Cards:
         return ShopButtonTarget();
-    // The next-citizen panel has no target of its own yet: the fly-in's fallback point serves.
     case RewardTarget::Attraction:
-        return nullptr;
+        return HUDNextCitizen::Instance != nullptr ? HUDNextCitizen::Instance->GetIconTransform() : nullptr;
     }
     return nullptr;
 }
@@ -272,8 +278,8 @@ void HUDManager::UpdateHappiness() {
     if (platform::Text* text = m_hudHappinessText.Get()) {
         text->SetText(std::to_string(percent) + "%");
     }
-    if (platform::Image* fill = m_hudHappinessFill.Get()) {
-        fill->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    if (HUDHappinessAlert* alert = m_happinessAlert.Get()) {
+        alert->UpdateFill(static_cast<float>(percent) / 100.0f);
     }
 }
 
@@ -319,9 +325,8 @@ void HUDManager::ApplyResourceBars(HudResources shown, Motion motion) const {
 }
 
 void HUDManager::LeavingCheck() const {
-    const HUDCitizenLeaving* leaving = HUDCitizenLeaving::Instance;
-    if (leaving != nullptr && leaving->GetVehicle() != nullptr) {
-        Overlay(kCitizenLeaving, true, Motion::Animated);
+    if (HUDCitizenLeaving* leaving = HUDCitizenLeaving::Instance) {
+        leaving->CheckResume();
     }
 }
 

@@ -21,6 +21,7 @@ class Image;
 class Text;
 class Transform;
 } // namespace platform
+class HUDHappinessAlert;
 class UICoins;
 
 // The three resources a HUD mode switches (alerts and level bars); flags, combined with |.
@@ -66,8 +67,8 @@ public:
     platform::Ref<platform::GameObject> m_hudDebugButton;
     platform::Ref<platform::GameObject> m_hudHappiness;
     platform::Ref<platform::Text> m_hudHappinessText;
-    // The happiness meter's fill, written with the text (percentage / 100).
-    platform::Ref<platform::Image> m_hudHappinessFill;
+    // Sizes the happiness meter's fill with the text (percentage / 100).
+    platform::Ref<HUDHappinessAlert> m_happinessAlert;
     platform::Ref<platform::GameObject> m_hudVehicleCount;
     platform::Ref<platform::GameObject> m_hudButtonShop;
     platform::Ref<platform::GameObject> m_hudButtonRoad;

@@ -1,6 +1,7 @@
 #include "content/hud/HUDContent.h"
 
 #include "buildings/Resource.h"
+#include "content/hud/CitizenPanelsContent.h"
 #include "content/hud/HUDLayout.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDResourceBar.h"
@@ -14,6 +15,7 @@
 #include "hud/HUDCitizenLeaving.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
+#include "hud/HUDHappinessAlert.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDNextCitizen.h"
 #include "hud/HUDQualitySetting.h"
@@ -247,7 +249,7 @@ void CreatePopulation(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
 
 struct HappinessParts {
     platform::Text* Text = nullptr;
-    platform::Image* Fill = nullptr;
+    HUDHappinessAlert* Alert = nullptr;
     Transform* ClockParent = nullptr;
     platform::Text* CityAge = nullptr;
     GameObject* Root = nullptr;
@@ -263,8 +265,9 @@ HappinessParts CreateHappiness(Transform* canvas, HUDLayout& layout, const HUDSp
     Icon("Icon", piece.Root, sprites.Smiley, 48.0f, Vector2(34.0f, 0.0f));
     parts.Text = Label("Text", piece.Root, Vector2(0.3f, 0.38f), Vector2(0.95f, 0.98f), "0%", kNumberFontSize,
                        TextAnchor::MiddleLeft, true);
-    parts.Fill = Bar(piece.Root, sprites, Vector2(66.0f, -20.0f), Vector2(140.0f, 16.0f), kHappy,
-                     platform::ImageType::Filled);
+    platform::Image* fill = Bar(piece.Root, sprites, Vector2(66.0f, -20.0f), Vector2(140.0f, 16.0f), kHappy,
+                                platform::ImageType::Simple);
+    parts.Alert = CitizenPanelsContent::AddHappinessAlert(*piece.Rect, *fill);
     RectTransform* clock = Fixed("ClockAndAge", piece.Root, kRightMiddle, Vector2(0.0f, 0.5f),
                                  Vector2(240.0f, 84.0f), Vector2(12.0f, 0.0f));
     layout.Add(clock, HUDPlacement{kRightMiddle, Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f)},
@@ -456,14 +459,23 @@ Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& 
             DialogDeliveries::Instance->Show();
         }
     });
-    InfoPanel<HUDNextCitizen>("HUDNextCitizen", canvas, layout, Vector2(230.0f, 68.0f),
-                              At(kRightMiddle, {-kMargin, 10.0f}), sprites, sprites.People, "Next citizen");
+    const Piece next = NewPiece("HUDNextCitizen", canvas, Vector2(260.0f, 76.0f), layout,
+                                At(kRightMiddle, {-kMargin, 6.0f}));
+    AddPanel(next, sprites);
+    CitizenPanelsContent::DressNextCitizen(*AddMenu<HUDNextCitizen>(next, "HUDNextCitizen"), *next.Rect,
+                                           sprites);
+    Finish(next);
     InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),
                                   At(kRightMiddle, {-kMargin, -70.0f}), sprites, sprites.Truck,
                                   "Express delivery");
-    InfoPanel<HUDCitizenLeaving>("CitizenLeaving", canvas, layout, Vector2(330.0f, 68.0f),
-                                 At(kRightMiddle, {-kMargin, -150.0f}), sprites, sprites.People,
-                                 "A citizen is leaving");
+    // Below the advisor's bubble in landscape, clear of the build buttons in portrait.
+    const Piece leaving =
+        NewPiece("CitizenLeaving", canvas, Vector2(360.0f, 112.0f), layout,
+                 At(Vector2(0.5f, 0.0f), {0.0f, kMargin}), At(kRightMiddle, {-kMargin, -176.0f}));
+    AddPanel(leaving, sprites);
+    CitizenPanelsContent::DressCitizenLeaving(*AddMenu<HUDCitizenLeaving>(leaving, "CitizenLeaving"),
+                                              *leaving.Rect, sprites);
+    Finish(leaving);
     return truck->GetTransform();
 }
 
@@ -565,7 +577,7 @@ HUDManager* CreateManager(Transform* canvas, const Counters& counters, const Hap
     manager->m_hudGemsText = counters.Gems;
     manager->m_hudHappiness = happiness.Root;
     manager->m_hudHappinessText = happiness.Text;
-    manager->m_hudHappinessFill = happiness.Fill;
+    manager->m_happinessAlert = happiness.Alert;
     manager->m_hudButtonShop = buttons.Shop;
     manager->m_hudButtonRoad = buttons.Road;
     manager->m_hudButtonGizmo = buttons.Props;

@@ -21,13 +21,13 @@ void CitizenMoodLink::RemoveLeavingAlert(Vehicle& vehicle) {
 
 void CitizenMoodLink::ShowLeaving(Vehicle& vehicle) {
     if (HUDCitizenLeaving::Instance != nullptr) {
-        HUDCitizenLeaving::Instance->SetVehicle(&vehicle);
+        HUDCitizenLeaving::Instance->Show(&vehicle);
     }
 }
 
 void CitizenMoodLink::RemoveLeaving(Vehicle& vehicle) {
-    if (HUDCitizenLeaving::Instance != nullptr && HUDCitizenLeaving::Instance->GetVehicle() == &vehicle) {
-        HUDCitizenLeaving::Instance->SetVehicle(nullptr);
+    if (HUDCitizenLeaving::Instance != nullptr) {
+        HUDCitizenLeaving::Instance->RemoveVehicle(&vehicle);
     }
 }
 

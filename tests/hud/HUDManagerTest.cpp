@@ -1,11 +1,13 @@
 #include "hud/HUDManager.h"
 
 #include "buildings/Resource.h"
+#include "hud/HUDHappinessAlert.h"
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/MenuScenario.h"
 
@@ -148,8 +150,9 @@ TEST_F(HUDManagerTest, TheHappinessTextFollowsTheRoundedPercentage) {
     m_scenario.RunFrames(3);
     const HUDManager& hud = *HUDManager::Instance;
     EXPECT_EQ(hud.m_hudHappinessText->GetText(), std::to_string(hud.OverallHappinessPercent()) + "%");
-    EXPECT_FLOAT_EQ(hud.m_hudHappinessFill->FillAmount(),
-                    static_cast<float>(hud.OverallHappinessPercent()) / 100.0f);
+    // The meter's fill is 132 wide when full.
+    const auto* fill = hud.m_happinessAlert->m_fill->GetComponent<platform::RectTransform>();
+    EXPECT_FLOAT_EQ(fill->SizeDelta().x, 132.0f * static_cast<float>(hud.OverallHappinessPercent()) / 100.0f);
 }
 
 TEST_F(HUDManagerTest, TheFlyInFindsEveryTarget) {

@@ -1,3 +1,4 @@
+#include "CityWindowSuite.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/DesktopBackend.h"
@@ -24,22 +25,15 @@ using platform::testing::PngImage;
 using platform::testing::ScreenRect;
 using platform::testing::WindowInk::HudCream;
 
-class HUDWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {};
+class HUDWindowTest : public CityWindowSuite {};
 
 TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     SKIP_WITHOUT_DISPLAY();
     menutest::MenuScenario scenario;
-    scenario::WriteCityAfterTutorial(scenario.SlotFile(GameSlot::User1));
-    auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
+    auto desktop = EnterCity(scenario);
     ASSERT_NE(desktop, nullptr);
-    StopDrawing(*desktop);
-    ASSERT_TRUE(scenario.Boot());
-    ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
-    ASSERT_TRUE(scenario.RunUntil([] { return HUDManager::Instance->HudShowingAll(); }))
-        << "the UI reset's mode 99";
     Currency::Instance->SetCoins(123456, true);
     Currency::Instance->SetGems(789, true);
-    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
     scenario.RunFrames(28);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
     const std::string path = testing::TempDir() + "city-hud-" + GetParam().Title + ".png";
