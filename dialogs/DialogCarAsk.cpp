@@ -1,12 +1,10 @@
 #include "dialogs/DialogCarAsk.h"
 
-#include "buildings/BuildingData.h"
-#include "buildings/BuildingDatabase.h"
 #include "core/AudioManager.h"
 #include "core/TimeString.h"
 #include "dialogs/CarAskRevealArea.h"
+#include "dialogs/CitizenView.h"
 #include "dialogs/CityLevelsPort.h"
-#include "dialogs/DialogLevelUp.h"
 #include "dialogs/StageModel.h"
 #include "dialogs/UiRefs.h"
 #include "hud/HUDAssistant.h"
@@ -43,6 +41,8 @@ namespace {
 
 using UiRefs::SetShown;
 using UiRefs::SetText;
+
+constexpr const char* kNoFavourite = "Something...";
 
 // Applies the action to the tween component when the content gave one.
 template <class Action>
@@ -224,7 +224,7 @@ void DialogCarAsk::UpdateDialog() {
     // A pool without a wait reads as a full bar, never as a division by zero.
     const float fill = wait > 0.0f ? std::clamp(1.0f - seconds / wait, 0.0f, 1.0f) : 1.0f;
     SetShown(m_graph, true);
-    DialogLevelUp::UpdateFill(fill, m_graph.Get(), m_fillWidth);
+    CitizenView::SetFill(m_graph.Get(), fill, m_fillWidth);
     SetShown(m_expireTime, true);
     SetText(m_expireTime, TimeString::Timer(seconds, false));
 }
@@ -344,16 +344,6 @@ void DialogCarAsk::CitizenRevealFinished(float delay) {
     Invoke(this, &DialogCarAsk::ShowInfoContainer, delay);
 }
 
-std::string DialogCarAsk::FavouriteTitle(const CitizenData& citizen) {
-    if (citizen.m_favouriteThing == EntityType::None) {
-        return "Something...";
-    }
-    const BuildingData* building = BuildingDatabase::Instance != nullptr
-                                       ? BuildingDatabase::Instance->GetBuildingData(citizen.m_favouriteThing)
-                                       : nullptr;
-    return building != nullptr ? building->m_title : "Something...";
-}
-
 void DialogCarAsk::ShowInfoContainer() {
     SetShown(m_infoContainer, true);
     With(m_infoContainerTween, [](platform::TweenAnimation& tween) { tween.Restart(); });
@@ -375,7 +365,9 @@ void DialogCarAsk::ShowInfoContainer() {
             KnownRarity(pool != nullptr ? pool->m_entityRarity : EntityRarity::Rarity0)));
     }
     SetText(m_likesCitizenName, name + " Likes");
-    SetText(m_likesItem, citizen != nullptr ? FavouriteTitle(*citizen) : std::string("Something..."));
+    const Vehicle* vehicle = m_vehicle.Get();
+    SetText(m_likesItem, vehicle != nullptr ? CitizenView::FavouriteTitle(*vehicle, kNoFavourite)
+                                            : std::string(kNoFavourite));
     SetShown(m_newCitizenTitle, false);
     SetShown(m_citizenIcon, true);
 }

@@ -90,8 +90,6 @@ public:
     bool IsViewed(const Vehicle& vehicle) const;
     // The jump into the city cannot be cut short by the back key.
     bool IsBusy() const override { return m_jumping; }
-    // The favourite line of a citizen: "Something..." without a favourite type, else that building's title.
-    static std::string FavouriteTitle(const CitizenData& citizen);
 
 protected:
     void Start() override;

@@ -8,7 +8,6 @@
 #include "hud/UIMessage.h"
 #include "map/Map.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -19,6 +18,7 @@
 #include "vehicles/CitizenMoodPort.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleData.h"
 #include "vehicles/VehicleModel.h"
 
 #include <string>
@@ -253,11 +253,11 @@ TEST_F(DialogCarAskTest, APressOnTheCarRevealsTheCitizenOnceAndALaterOpeningShow
     EXPECT_FALSE(Dialog().m_revealButton->Interactable());
 }
 
-TEST(DialogCarAskFavourite, ACitizenWithoutAFavouriteTypeLikesSomething) {
-    platform::Engine engine;
-    auto* citizen = platform::GameObject::Create("CarAskFavouriteless")->AddComponent<CitizenData>();
-    citizen->m_favouriteThing = EntityType::None;
-    EXPECT_EQ(DialogCarAsk::FavouriteTitle(*citizen), "Something...");
+TEST_F(DialogCarAskTest, ACitizenWithoutAFavouriteTypeLikesSomething) {
+    m_car->GetVehicleData()->GetCitizenData()->m_favouriteThing = EntityType::None;
+    Open();
+    Reveal();
+    EXPECT_EQ(Dialog().m_likesItem->GetText(), "Something...");
 }
 
 // Two favourites found while another dialog is open come one after the other, in the order found.
