@@ -16,6 +16,7 @@
 #include "content/dialogs/ExpansionDialogsContent.h"
 #include "content/dialogs/LevelUpContent.h"
 #include "content/dialogs/PopulationContent.h"
+#include "content/dialogs/RevealCardsContent.h"
 #include "content/dialogs/SessionDialogsContent.h"
 #include "content/dialogs/SuperchargeContent.h"
 #include "content/dialogs/WelcomeBackContent.h"
@@ -25,6 +26,7 @@
 #include "content/goals/GoalContent.h"
 #include "content/hud/AssistantContent.h"
 #include "content/hud/CommandBarContent.h"
+#include "content/hud/EventPanelsContent.h"
 #include "content/hud/HUDContent.h"
 #include "content/hud/HUDSprites.h"
 #include "content/hud/PlacementHudContent.h"
@@ -59,7 +61,6 @@
 #include "game/InternalSaveGames.h"
 #include "game/Scheduler.h"
 #include "game/UITitleScreen.h"
-#include "hud/HUDPictureInPicture.h"
 #include "hud/HUDResourcesGained.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
@@ -259,7 +260,8 @@ Ui CreateUi() {
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
-    UiManager<HUDPictureInPicture>("HUDPictureInPicture", ui.Canvas);
+    EventPanelsContent::CreateDisasterPanel(ui.Canvas);
+    EventPanelsContent::CreatePictureInPicture(ui.Canvas);
     SuperchargeResultContent::Create(ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
@@ -272,6 +274,7 @@ Ui CreateUi() {
     DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
     CitizenEntryContent::CreateCarAsk(ui.Canvas);
     CitizenEntryContent::CreateLikeDiscovered(ui.Canvas);
+    RevealCardsContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);

@@ -8,6 +8,7 @@
 #include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/DialogGameFinished.h"
 #include "dialogs/DialogInactiveQuit.h"
+#include "dialogs/DialogRevealCards.h"
 #include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
@@ -191,6 +192,8 @@ void GameState::Unload1() {
     With<Game>([](Game& m) { m.Reset(); });
     With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
     With<HUDPlacementMode>([](HUDPlacementMode& m) { m.Reset(); });
+    // Before the save: a delivery dealt halfway is credited, so the save holds it.
+    With<DialogRevealCards>([](DialogRevealCards& m) { m.Reset(); });
     With<UIController>([](UIController& m) { m.Reset(); });
     With<HUDPictureInPicture>([](HUDPictureInPicture& m) { m.Reset(); });
     With<HUDExpressDelivery>([](HUDExpressDelivery& m) { m.Close(true); });

@@ -4,6 +4,7 @@
 #include "dialogs/DialogDeliveryTruckAsk.h"
 #include "dialogs/DialogRevealCards.h"
 #include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDDeliveries.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDHappinessAlert.h"
 #include "hud/HUDHelpingHand.h"
@@ -331,9 +332,8 @@ void HUDManager::LeavingCheck() const {
 }
 
 void HUDManager::ExpressCheck() const {
-    const HUDExpressDelivery* express = HUDExpressDelivery::Instance;
-    if (express != nullptr && express->Slot() >= 0) {
-        Overlay(kExpressDelivery, true, Motion::Animated);
+    if (HUDExpressDelivery* express = HUDExpressDelivery::Instance) {
+        express->CheckResume();
     }
 }
 
@@ -348,6 +348,12 @@ void HUDManager::ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int 
 
 void HUDManager::ShowRevealCards(EntityType truckType, Vehicle* truck) {
     DialogRevealCards::Show(truckType, truck);
+}
+
+void HUDManager::PlayNewTruckAnimation() {
+    if (HUDDeliveries* deliveries = HUDDeliveries::Instance) {
+        deliveries->PlayNewTruckAnimation();
+    }
 }
 
 void HUDManager::SetHelpingHandMode(int mode) {

@@ -128,6 +128,8 @@ public:
     void ShowDeliveryTruckAsk(EntityType truckType, Vehicle* truck, int slot) override;
     // A truck's cards: credited at once until the dealt reveal is built.
     void ShowRevealCards(EntityType truckType, Vehicle* truck) override;
+    // A truck was put into a free slot: the deliveries button pops its truck.
+    void PlayNewTruckAnimation() override;
     // The tasks' pointing hand and finger-drag hint.
     void SetHelpingHandMode(int mode) override;
     void ShowFingerDrag() override;

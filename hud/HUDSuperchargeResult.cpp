@@ -55,7 +55,13 @@ void HUDSuperchargeResult::OnDestroy() {
 
 void HUDSuperchargeResult::Trigger(Building* building, bool success) {
     StopAllRoutines();
+    // A result still waiting for the popup to hide is replaced before it ever showed: its building collects
+    // now, or its stores would wait for a showing that never comes.
+    const platform::Ref<Building> superseded = m_pendingBuilding;
     m_pendingBuilding = building;
+    if (Building* waiting = superseded.Get(); waiting != nullptr && waiting != building) {
+        Collect(*waiting);
+    }
     m_pendingSuccess = success;
     StartRoutine(ResultRoutine());
 }
@@ -130,9 +136,13 @@ void HUDSuperchargeResult::OnHideComplete() {
     const platform::Ref<Building> shown = m_shownBuilding;
     m_shownBuilding = nullptr;
     if (Building* building = shown.Get()) {
-        building->OnCollectResources();
-        building->OnCollectCoins();
+        Collect(*building);
     }
+}
+
+void HUDSuperchargeResult::Collect(Building& building) {
+    building.OnCollectResources();
+    building.OnCollectCoins();
 }
 
 void HUDSuperchargeResult::QueueSuperchargeFeedback(std::string_view message, bool success, float seconds) {

@@ -51,6 +51,7 @@ protected:
 private:
     platform::Routine ResultRoutine();
     void FillRewards(const Building& building);
+    static void Collect(Building& building);
 
     // The building of the result waiting to be shown, and of the one shown: a second result may arrive
     // while the first is still hiding, and the first building collects.

@@ -58,6 +58,7 @@ std::string_view MenuNameOf(DialogId dialog) {
     case DialogId::CarAsk:
         return "DialogCarAsk";
     case DialogId::RevealCards:
+        return "DialogRevealCards";
     case DialogId::GoalDescription:
         break;
     }

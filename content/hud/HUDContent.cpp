@@ -2,18 +2,16 @@
 
 #include "buildings/Resource.h"
 #include "content/hud/CitizenPanelsContent.h"
+#include "content/hud/DeliveryPanelsContent.h"
 #include "content/hud/HUDLayout.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDResourceBar.h"
 #include "content/hud/HUDSprites.h"
-#include "content/hud/HUDTruckCount.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiContentNames.h"
-#include "dialogs/DialogDeliveries.h"
 #include "game/Game.h"
 #include "game/GameLevelManager.h"
 #include "hud/HUDCitizenLeaving.h"
-#include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
 #include "hud/HUDHappinessAlert.h"
 #include "hud/HUDManager.h"
@@ -428,46 +426,15 @@ void CreateGoalButton(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
     Finish(piece);
 }
 
-// A small panel with an icon and one line of text, switched by the modes; returns the icon.
-template <class T = UIMenu>
-platform::Image* InfoPanel(const std::string& name, Transform* canvas, HUDLayout& layout, Vector2 size,
-                           HUDPlacement place, const HUDSprites& sprites, const platform::SpritePtr& icon,
-                           const std::string& text, platform::Text** textOut = nullptr) {
-    const Piece piece = NewPiece(name, canvas, size, layout, place);
-    AddPanel(piece, sprites);
-    platform::Image* image = Icon("Icon", piece.Root, icon, 48.0f, Vector2(34.0f, 0.0f));
-    platform::Text* label = Label("Text", piece.Root, Vector2(0.0f, 0.0f), Vector2(0.95f, 1.0f), text,
-                                  kBodyFontSize, TextAnchor::MiddleRight, true);
-    if (textOut != nullptr) {
-        *textOut = label;
-    }
-    AddMenu<T>(piece, name);
-    Finish(piece);
-    return image;
-}
-
 Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
-    platform::Text* trucks = nullptr;
-    platform::Image* truck =
-        InfoPanel("HUDDeliveries", canvas, layout, Vector2(170.0f, 68.0f),
-                  At(kRightMiddle, {-kMargin, 90.0f}), sprites, sprites.Truck, "0 / 3", &trucks);
-    auto* count = truck->GetTransform()->Parent()->GetGameObject()->AddComponent<HUDTruckCount>();
-    count->m_text = trucks;
-    // A tap on the panel opens the deliveries overview.
-    count->GetGameObject()->AddComponent<platform::Button>()->OnClick().Subscribe([] {
-        if (DialogDeliveries::Instance != nullptr) {
-            DialogDeliveries::Instance->Show();
-        }
-    });
+    Transform* truck = DeliveryPanelsContent::CreateDeliveriesButton(canvas, layout);
     const Piece next = NewPiece("HUDNextCitizen", canvas, Vector2(260.0f, 76.0f), layout,
                                 At(kRightMiddle, {-kMargin, 6.0f}));
     AddPanel(next, sprites);
     CitizenPanelsContent::DressNextCitizen(*AddMenu<HUDNextCitizen>(next, "HUDNextCitizen"), *next.Rect,
                                            sprites);
     Finish(next);
-    InfoPanel<HUDExpressDelivery>("HUDExpressDelivery", canvas, layout, Vector2(270.0f, 68.0f),
-                                  At(kRightMiddle, {-kMargin, -70.0f}), sprites, sprites.Truck,
-                                  "Express delivery");
+    DeliveryPanelsContent::CreateExpressPanel(canvas, layout);
     // Below the advisor's bubble in landscape, clear of the build buttons in portrait.
     const Piece leaving =
         NewPiece("CitizenLeaving", canvas, Vector2(360.0f, 112.0f), layout,
@@ -476,7 +443,7 @@ Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& 
     CitizenPanelsContent::DressCitizenLeaving(*AddMenu<HUDCitizenLeaving>(leaving, "CitizenLeaving"),
                                               *leaving.Rect, sprites);
     Finish(leaving);
-    return truck->GetTransform();
+    return truck;
 }
 
 // The settings button (the back key, or the debug button with test features) and the quality switch; the

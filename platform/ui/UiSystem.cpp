@@ -304,6 +304,15 @@ Rect ScreenRect(const RectTransform& rect, const Camera* camera) {
     return Rect::MinMaxRect(min.x, min.y, max.x, max.y);
 }
 
+Rect InnerScreenRect(const RectTransform& rect, const Camera* camera, float border) {
+    const Rect outer = ScreenRect(rect, camera);
+    const Canvas* canvas = rect.GetComponentInParent<Canvas>(true);
+    const float inset = border * (canvas != nullptr ? canvas->ScaleFactor() : 1.0f);
+    const float width = std::max(outer.width - 2.0f * inset, 0.0f);
+    const float height = std::max(outer.height - 2.0f * inset, 0.0f);
+    return {outer.Center().x - width * 0.5f, outer.Center().y - height * 0.5f, width, height};
+}
+
 } // namespace UiGeometry
 
 } // namespace platform

@@ -94,6 +94,9 @@ bool ScreenPointToLocalPoint(const RectTransform& rect, Vector2 screenPoint, con
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
 // Screen-pixel bounds of the rectangle's corners.
 Rect ScreenRect(const RectTransform& rect, const Camera* camera);
+// The screen-pixel rectangle left inside `rect` after a border of `border` canvas units on every side (scaled
+// by its canvas's scale factor); never of negative size. Where a second camera draws inside a framed image.
+Rect InnerScreenRect(const RectTransform& rect, const Camera* camera, float border);
 
 } // namespace UiGeometry
 

@@ -18,6 +18,7 @@
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogLikeDiscovered.h"
 #include "dialogs/DialogPopulation.h"
+#include "dialogs/DialogRevealCards.h"
 #include "dialogs/DialogSupercharge.h"
 #include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/PermissionDenied.h"
@@ -32,6 +33,8 @@
 #include "game/UITitleScreen.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDCitizenLeaving.h"
+#include "hud/HUDDeliveries.h"
+#include "hud/HUDDisaster.h"
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDGoalProgressAlert.h"
 #include "hud/HUDHelpingHand.h"
@@ -118,6 +121,7 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogCarAsk>("attempted to create more than one DialogCarAsk instance"),
         Case<DialogLikeDiscovered>("attempted to create more than one DialogLikeDiscovered instance"),
         Case<DialogPopulation>("attempted to create more than one DialogPopulation instance"),
+        Case<DialogRevealCards>("attempted to create more than one DialogRevealCards instance"),
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),
         Case<DialogWelcomeBack>("attempted to create more than one DialogWelcomeBack instance"),
         Case<DisasterManager>("attempted to create more than one DisasterManager instance"),
@@ -142,6 +146,8 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<HUDResourcesGained>("attempted to create more than one HUDResourcesGained instance"),
         Case<HUDRoadPlacement>("attempted to create more than one HUDRoadPlacement instance"),
         Case<HUDSuperchargeResult>("attempted to create more than one HUDSuperchargeResult instance"),
+        Case<HUDDeliveries>("attempted to create more than one HUDDeliveries instance"),
+        Case<HUDDisaster>("attempted to create more than one HUDDisaster instance"),
         Case<InternalSaveGames>("attempted to create more than one InternalSaveGames instance"),
         Case<Map>("attempted to create more than one Map instance"),
         Case<OutlineCamera>("attempted to create more than one OutlineCamera instance"),

@@ -8,6 +8,7 @@
 #include "hud/UIFingerDrag.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/Currency.h"
+#include "support/LandOnVacantTile.h"
 #include "support/MenuScenario.h"
 
 #include <algorithm>
@@ -72,12 +73,7 @@ TEST_F(HUDHelpingHandTest, ANewTargetShowsAfterHalfASecondAndTheHandBobsAboveIt)
 TEST_F(HUDHelpingHandTest, PlaceYourFirstBuildingDisappearsOnceOneStands) {
     Hand().Mode = 7;
     ASSERT_GT(FramesUntilShown(), 0);
-    Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
-    const BuildingLevel::Cost& price = plant->m_buildingLevel->m_cost;
-    UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
-    Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
-    plant->MoveToVacant();
-    plant->SetLanded(Landing::Landed, Motion::Instant);
+    ASSERT_NE(scenario::LandOnVacantTile(EntityType::WorkplacePower1), nullptr);
     m_scenario.RunFrames(1);
     EXPECT_EQ(Hand().DrawnType(), Type::None);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Currency.h"
+#include "support/LandOnVacantTile.h"
 #include "support/MenuScenario.h"
 
 #include <string>
@@ -33,12 +34,7 @@ protected:
     static HUDSuperchargeResult& Popup() { return *HUDSuperchargeResult::Instance; }
 
     Building* Plant(int resourceCapacity, int coinCapacity) {
-        Building* plant = Building::Spawn(EntityType::WorkplacePower1, 0, 1, false);
-        const BuildingLevel::Cost& price = plant->m_buildingLevel->m_cost;
-        UIShop::Instance->AddCards(EntityType::WorkplacePower1, price.m_priceCards);
-        Currency::Instance->SetCoins(Currency::Instance->Coins() + price.m_priceCoins, true);
-        plant->MoveToVacant();
-        plant->SetLanded(Landing::Landed, Motion::Instant);
+        Building* plant = scenario::LandOnVacantTile(EntityType::WorkplacePower1);
         EXPECT_TRUE(plant->Landed());
         BuildingLevel& level = *const_cast<BuildingLevel*>(plant->m_buildingLevel);
         level.m_resourceSupply.m_productionCapacity = resourceCapacity;
@@ -170,6 +166,36 @@ TEST_F(HUDSuperchargeResultTest, ATapHidesAtOnceAndASecondResultWaitsForTheFirst
     ASSERT_TRUE(m_scenario.RunUntil([] { return !Popup().IsOnScreen(); }, 60));
     m_scenario.RunFrames(1);
     EXPECT_FALSE(second->m_isReadyToCollectCoins);
+}
+
+TEST_F(HUDSuperchargeResultTest, ResultsInARowEachCollectForTheirOwnBuilding) {
+    Building* shown = Plant(8, 4);
+    Building* replaced = Plant(8, 4);
+    Building* last = Plant(8, 4);
+    for (Building* plant : {shown, replaced, last}) {
+        Fill(*plant);
+    }
+    Trigger(shown, true);
+    m_scenario.RunFrames(10);
+    ASSERT_TRUE(Popup().IsInUse());
+
+    Trigger(replaced, true);
+    ASSERT_TRUE(Popup().IsOnScreen()) << "the first result is still hiding";
+    Trigger(last, false);
+    EXPECT_FALSE(replaced->m_isReadyToCollectCoins) << "a result replaced before it showed collects at once";
+    EXPECT_TRUE(shown->m_isReadyToCollectCoins);
+    EXPECT_TRUE(last->m_isReadyToCollectCoins);
+
+    ASSERT_TRUE(m_scenario.RunUntil([] { return Popup().IsInUse(); }, 60));
+    EXPECT_FALSE(shown->m_isReadyToCollectCoins) << "the shown one collects when its hide ends";
+    EXPECT_TRUE(last->m_isReadyToCollectCoins);
+    EXPECT_EQ(Popup().GetBuilding(), last);
+    EXPECT_TRUE(Active(Popup().m_fail));
+
+    m_scenario.RunFrameCalling([] { Popup().OnClick(); });
+    ASSERT_TRUE(m_scenario.RunUntil([] { return !Popup().IsOnScreen(); }, 60));
+    m_scenario.RunFrames(1);
+    EXPECT_FALSE(last->m_isReadyToCollectCoins);
 }
 
 TEST_F(HUDSuperchargeResultTest, ABuildingGoneWhileItsResultShowsIsForgotten) {

@@ -120,6 +120,30 @@ TEST_F(ConversionsTest, PointOfARectangleInCanvasAndScreenUnits) {
     EXPECT_EQ(UiConversions::CountCornersVisible(*rect, nullptr), 2) << "half of it hangs off the right edge";
 }
 
+// Where a second camera draws inside a framed image: the frame's screen rectangle less a border that grows
+// with the canvas scale, never turned inside out.
+TEST_F(ConversionsTest, InnerScreenRectLeavesTheScaledBorderFree) {
+    auto* scaler = m_root->GetGameObject()->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({400, 300});
+    Canvas::ForceUpdateCanvases();
+    RectTransform* frame = Node("frame", RootTransform(), {40, 30}, {50, 20});
+    const Rect outer = UiGeometry::ScreenRect(*frame, nullptr);
+    ASSERT_NEAR(outer.width, 80.0f, 1e-4f);
+    ASSERT_NEAR(outer.height, 60.0f, 1e-4f);
+    struct Case {
+        float Border;
+        Rect Inset;
+    };
+    const Case cases[] = {{0.0f, {0, 0, 80, 60}}, {5.0f, {10, 10, 60, 40}}, {20.0f, {40, 30, 0, 0}}};
+    for (const Case& c : cases) {
+        const Rect inner = UiGeometry::InnerScreenRect(*frame, nullptr, c.Border);
+        EXPECT_NEAR(inner.x - outer.x, c.Inset.x, 1e-3f) << c.Border;
+        EXPECT_NEAR(inner.y - outer.y, c.Inset.y, 1e-3f) << c.Border;
+        EXPECT_NEAR(inner.width, c.Inset.width, 1e-3f) << c.Border;
+        EXPECT_NEAR(inner.height, c.Inset.height, 1e-3f) << c.Border;
+    }
+}
+
 TEST_F(ConversionsTest, WorldPointToCanvasCentredPositionAndDepth) {
     const Vector2 canvas(400, 300);
     struct Case {
