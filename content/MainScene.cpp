@@ -14,6 +14,7 @@
 #include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
+#include "content/dialogs/GoalDialogsContent.h"
 #include "content/dialogs/LevelUpContent.h"
 #include "content/dialogs/PopulationContent.h"
 #include "content/dialogs/RevealCardsContent.h"
@@ -277,6 +278,7 @@ Ui CreateUi() {
     RevealCardsContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);
+    GoalDialogsContent::Create(ui.Canvas);
     LevelUpContent::Create(ui.Canvas);
     PopulationContent::Create(ui.Canvas);
     SuperchargeContent::Create(ui.Canvas);

@@ -343,18 +343,8 @@ void HUDPlacementMode::ShowFloatingText(Vector3 worldPos, std::string_view richT
     if (UIInGameManager::Instance == nullptr || m_floatingTextPrefab.empty()) {
         return;
     }
-    platform::GameObject* label = UIInGameManager::Instance->Spawn(m_floatingTextPrefab, GetGameObject());
-    auto* collect = label != nullptr ? label->GetComponent<UIInGameCollect>() : nullptr;
-    if (collect == nullptr) {
-        return;
-    }
-    if (collect->m_text) {
-        collect->m_text->SetText(std::string(richText));
-    }
-    if (collect->m_image) {
-        collect->m_image->GetGameObject()->SetActive(false);
-    }
-    collect->Init(worldPos, Vector3::Zero(), kFloatingTextSpeed, kFloatingTextLife);
+    UIInGameManager::Instance->SpawnText(m_floatingTextPrefab, GetGameObject(), richText, worldPos,
+                                         kFloatingTextSpeed, kFloatingTextLife);
 }
 
 // The old command bar never shows, so hiding it only clears its flag.

@@ -5,6 +5,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/GoalManager.h"
 
 void UIButtonGoal::SetText(const std::string& text, bool isNew) {
     if (platform::Text* label = m_buttonText.Get()) {
@@ -22,6 +23,9 @@ void UIButtonGoal::SetText(const std::string& text, bool isNew) {
 
 void UIButtonGoal::OnClicked() {
     AudioManager::SoundPlay(AudioType::ClickButton);
+    if (GoalManager::Instance != nullptr) {
+        GoalManager::Instance->OnButtonGoal();
+    }
     if (HUDAssistant::Instance != nullptr) {
         HUDAssistant::Instance->OnTasksOpened();
     }

@@ -14,7 +14,8 @@ class Text;
 class TweenAnimation;
 } // namespace platform
 
-// The task button of the HUD: its label, and a highlight when a new task arrives. A scene singleton.
+// The task button of the HUD: its label, and a highlight when a new task arrives; a tap opens the task list
+// (in the tutorial, the running task's description). A scene singleton.
 class UIButtonGoal : public platform::SceneSingleton<UIButtonGoal, UIMenu> {
 public:
     platform::Ref<platform::Text> m_buttonText;

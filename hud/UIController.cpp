@@ -60,6 +60,8 @@ std::string_view MenuNameOf(DialogId dialog) {
     case DialogId::RevealCards:
         return "DialogRevealCards";
     case DialogId::GoalDescription:
+        return "DialogGoalDescription";
+    case DialogId::CarAsk:
         break;
     }
     return {};

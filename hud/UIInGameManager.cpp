@@ -3,10 +3,13 @@
 #include "core/GameContext.h"
 #include "core/Invalid.h"
 #include "hud/ObjectPool.h"
+#include "hud/UIInGameCollect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 
@@ -29,6 +32,24 @@ platform::GameObject* UIInGameManager::Spawn(std::string_view inGameUIPrefab, pl
     label->GetTransform()->SetLocalScale(platform::Vector3::One());
     m_elements.push_back({label, owner, 0.0f});
     return label;
+}
+
+bool UIInGameManager::SpawnText(std::string_view inGameUIPrefab, platform::GameObject* owner,
+                                std::string_view richText, platform::Vector3 worldPos,
+                                platform::Vector3 speed, float life) {
+    platform::GameObject* label = Spawn(inGameUIPrefab, owner);
+    auto* collect = label != nullptr ? label->GetComponent<UIInGameCollect>() : nullptr;
+    if (collect == nullptr) {
+        return false;
+    }
+    if (collect->m_text) {
+        collect->m_text->SetText(std::string(richText));
+    }
+    if (collect->m_image) {
+        collect->m_image->GetGameObject()->SetActive(false);
+    }
+    collect->Init(worldPos, platform::Vector3::Zero(), speed, life);
+    return true;
 }
 
 void UIInGameManager::Despawn(platform::GameObject* inGameUI) {

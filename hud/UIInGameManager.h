@@ -28,6 +28,10 @@ public:
     platform::Ref<platform::Transform> InGameUIRoot;
 
     platform::GameObject* Spawn(std::string_view inGameUIPrefab, platform::GameObject* owner);
+    // A rising text over `worldPos` from a template carrying a UIInGameCollect, its picture hidden; false
+    // when the template makes none.
+    bool SpawnText(std::string_view inGameUIPrefab, platform::GameObject* owner, std::string_view richText,
+                   platform::Vector3 worldPos, platform::Vector3 speed, float life);
     void Despawn(platform::GameObject* inGameUI);
     // Depth is minus the main camera's viewport depth of the point: the nearest label sorts last.
     void UpdateDepth(platform::GameObject* inGameUI, platform::Vector3 worldPos);

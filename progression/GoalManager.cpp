@@ -231,7 +231,8 @@ void GoalManager::StepSlot(int slot) {
         }
         break;
     case GoalState::Complete3:
-        if (!Dialogs().IsTopDialog(GoalDialog::Complete)) {
+        // Paid once its dialog is gone, also when the dialog came straight back for another slot's goal.
+        if (!Dialogs().IsTopDialog(GoalDialog::Complete) || Dialogs().CompleteHead() != goal) {
             GiveReward(slot);
             goal->RunPostCompleteActions();
             held.m_state = GoalState::Complete4;

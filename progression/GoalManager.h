@@ -50,6 +50,8 @@ public:
     std::string GetDebugText() const;
     // Test feature: completes the slot's goal at once; the final tutorial goal ends the tutorial.
     void ForceGoalComplete(int slot);
+    // The slot may start its next goal at once (its wait was skipped for gems).
+    void AllowNextGoalNow(int slot);
 
     // Relays of world events to the goal of every slot that holds one, slot 0 first.
     void OnCardDragOut();

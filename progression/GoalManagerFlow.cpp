@@ -186,6 +186,13 @@ void GoalManager::ForceGoalComplete(int slot) {
     }
 }
 
+void GoalManager::AllowNextGoalNow(int slot) {
+    if (slot < 0 || slot >= NumSlots) {
+        return;
+    }
+    m_goalSlots[static_cast<size_t>(slot)].AllowNextGoalNow();
+}
+
 std::string GoalManager::GetDebugText() const {
     std::string text;
     for (int index = 0; index < NumSlots; ++index) {

@@ -23,7 +23,6 @@
 using platform::Color;
 using platform::TextAnchor;
 using platform::Vector2;
-using platform::Vector4;
 using namespace UiBuilder;
 using namespace ProgressDialogParts;
 
@@ -33,20 +32,6 @@ constexpr Vector2 kCardSize{112.0f, 150.0f};
 constexpr int kSpinSprites = 8;
 constexpr Color kCardBack{0.55f, 0.36f, 0.7f, 1.0f};
 constexpr Color kRevealedTitle{0.86f, 0.62f, 0.16f, 1.0f};
-
-// A punch of the object's scale, played on demand.
-platform::TweenAnimation* AddPunch(platform::GameObject* object, float scale, float duration) {
-    auto* tween = object->AddComponent<platform::TweenAnimation>();
-    platform::TweenAnimationEntry entry;
-    entry.Kind = platform::TweenAnimationKind::Scale;
-    entry.EndValue = Vector4(scale, scale, 1.0f, 0.0f);
-    entry.Duration = duration;
-    entry.Loops = 2;
-    entry.Loop = platform::LoopType::Yoyo;
-    entry.AutoPlay = false;
-    tween->Add(entry);
-    return tween;
-}
 
 // The card back seen edge-on and face-on in turn: narrower sprites read as a card turning about its upright.
 std::vector<platform::SpritePtr> SpinSprites() {

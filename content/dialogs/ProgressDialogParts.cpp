@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -90,6 +91,19 @@ void AddCloseButton(platform::Transform* panel, const MenuSprites& sprites, std:
     AddButton(Fixed("Close", panel, Vector2(1.0f, 1.0f), Vector2(0.5f, 0.5f), Vector2(56.0f, 56.0f),
                     Vector2(-12.0f, -12.0f)),
               sprites.CloseButton, sprites.CloseButtonPressed, "X", kButtonFontSize, std::move(onClick));
+}
+
+platform::TweenAnimation* AddPunch(platform::GameObject* object, float scale, float duration) {
+    auto* tween = object->AddComponent<platform::TweenAnimation>();
+    platform::TweenAnimationEntry entry;
+    entry.Kind = platform::TweenAnimationKind::Scale;
+    entry.EndValue = platform::Vector4(scale, scale, 1.0f, 0.0f);
+    entry.Duration = duration;
+    entry.Loops = 2;
+    entry.Loop = platform::LoopType::Yoyo;
+    entry.AutoPlay = false;
+    tween->Add(entry);
+    return tween;
 }
 
 std::vector<platform::Ref<platform::ParticleSystem>> AddConfetti() {

@@ -20,6 +20,7 @@ class ParticleSystem;
 class RectTransform;
 class Text;
 class Transform;
+class TweenAnimation;
 } // namespace platform
 
 class UICard;
@@ -66,6 +67,9 @@ UICard* AddBuildingCard(platform::Transform* parent, const std::string& name, pl
 
 // The round close button at the panel's top right corner.
 void AddCloseButton(platform::Transform* panel, const MenuSprites& sprites, std::function<void()> onClick);
+
+// A punch of the object's scale, played on demand.
+platform::TweenAnimation* AddPunch(platform::GameObject* object, float scale, float duration);
 
 // Two bursts of confetti on either side of the main camera's view, over the city behind the dialog; empty
 // without a main camera.

@@ -14,6 +14,9 @@
 #include "dialogs/DialogExpansionUnlock.h"
 #include "dialogs/DialogExpansionZone.h"
 #include "dialogs/DialogGameFinished.h"
+#include "dialogs/DialogGoalComplete.h"
+#include "dialogs/DialogGoalDescription.h"
+#include "dialogs/DialogGoalStatus.h"
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogLikeDiscovered.h"
@@ -21,6 +24,7 @@
 #include "dialogs/DialogRevealCards.h"
 #include "dialogs/DialogSupercharge.h"
 #include "dialogs/DialogWelcomeBack.h"
+#include "dialogs/GoalDialogsView.h"
 #include "dialogs/PermissionDenied.h"
 #include "dialogs/UIShop.h"
 #include "game/DayNightLighting.h"
@@ -115,6 +119,10 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogDeliveryReport>("attempted to create more than one DialogDeliveryReport instance"),
         Case<DialogExpansionUnlock>("attempted to create more than one DialogExpansionUnlock instance"),
         Case<DialogExpansionZone>("attempted to create more than one DialogExpansionZone instance"),
+        Case<DialogGoalComplete>("attempted to create more than one DialogGoalComplete instance"),
+        Case<DialogGoalDescription>("attempted to create more than one DialogGoalDescription instance"),
+        Case<DialogGoalStatus>("attempted to create more than one DialogGoalStatus instance"),
+        Case<GoalDialogsView>("attempted to create more than one GoalDialogsView instance"),
         Case<DialogGameFinished>("attempted to create more than one DialogGameFinished instance"),
         Case<DialogInactiveQuit>("attempted to create more than one DialogInactiveQuit instance"),
         Case<DialogLevelUp>("attempted to create more than one DialogLevelUp instance"),

@@ -5,6 +5,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 #include "support/MenuScenario.h"
+#include "support/TaskDialogTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ TEST(PlacementBarsTest, OpeningShowsBothBarsWithTheirTextsAndTheFooterCloseLeave
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
     EXPECT_FALSE(scenario.Log().ContainsPrefix("UIController error - no menu registered"));
+    ASSERT_TRUE(scenario::ReadTaskDialog(scenario)) << "the first tutorial task's description";
 
     int closes = 0;
     HUDPlacementMode::Instance->Open(

@@ -245,11 +245,11 @@ TEST_F(GoalManagerTest, TwoSlotsCompletingInOneFrameQueueInTheDialogAndAreEachPa
 
     dialogs.Close(GoalDialog::Complete, false);
     Frames();
-    EXPECT_EQ(State(0), GoalState::Complete3) << "the dialog still shows the second goal";
+    EXPECT_EQ(dialogs.Labels.size(), 1u)
+        << "paid once its own dialog closed, though the dialog shows the second";
     EXPECT_EQ(State(1), GoalState::Complete3);
     dialogs.Close(GoalDialog::Complete, false);
     Frames(2);
-    EXPECT_EQ(State(0), GoalState::Off);
     EXPECT_EQ(State(1), GoalState::Off);
     EXPECT_EQ(dialogs.Labels.size(), 2u);
     EXPECT_EQ(game.Requests, 2) << "no request was repeated while its goal was queued";

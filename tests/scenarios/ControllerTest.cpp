@@ -11,6 +11,7 @@
 #include "platform/storage/JsonText.h"
 #include "platform/ui/Image.h"
 #include "support/Scenario.h"
+#include "support/TaskDialogTaps.h"
 
 #include <cmath>
 #include <filesystem>
@@ -177,6 +178,7 @@ TEST(GameControllerTest, BackClosesTheLeaveCityBoxAndOnlyThenAsksAgain) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    ASSERT_TRUE(scenario::ReadTaskDialog(scenario)) << "the first tutorial task's description";
     UIMessage& message = *UIMessage::Instance;
     PressBack(scenario);
     ASSERT_TRUE(message.IsInUse());

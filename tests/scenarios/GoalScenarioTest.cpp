@@ -34,7 +34,7 @@ TEST(GoalScenarioTest, GoalScriptsFollowHousesPlacedThroughTheRealPlacementTool)
         ASSERT_TRUE(goals.StartGoal(1, kPlaceTwoHouses, 0, 0, 0));
         ASSERT_TRUE(goals.StartGoal(2, kHousesSideBySide, 0, 0, 0));
     });
-    // Held weakly: without a dialog view a completed tutorial goal is paid and leaves its slot at once.
+    // Held weakly: a completed tutorial goal leaves its slot once its task-complete dialog is closed.
     const platform::Ref<Goal> tutorial = goals.GetGoal(0);
     ASSERT_NE(tutorial, nullptr);
     EXPECT_FALSE(SpawnerAutoDeliveries::Instance->SpawningEnabled) << "the tutorial's starting state";

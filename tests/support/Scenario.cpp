@@ -165,6 +165,11 @@ void WriteCityAfterTutorial(const std::filesystem::path& file) {
     record.Version = GameState::SaveGameVersion;
     record.GameLevel = 1;
     record.GoalManager.IsTutorial = false;
+    // No task starts for the next 12 hours, so no task dialog comes up in the middle of a test.
+    record.GoalManager.Selector.m_currentLevel = 1;
+    GoalManager::Snapshot::SlotData slot;
+    slot.StartTimes = {1e12, 1e12}; // taken as starts at the city's time when it loads
+    record.GoalManager.Slots.emplace(3, slot);
     std::ofstream(file, std::ios::binary) << platform::DumpJson(platform::ToJson(record));
 }
 
@@ -174,6 +179,7 @@ void LeaveTutorial() {
     GoalManager::Snapshot::SlotData slot;
     slot.StartTimes = {1e12, 1e12}; // taken as starts just now
     pastTutorial.Slots.emplace(3, slot);
+    GoalManager::Instance->Reset(); // also closes the task dialog the tutorial may have open
     GoalManager::Instance->Restore(&pastTutorial);
     GoalAdvisorPort::Get().ClearAll(); // the first tutorial task's tip
 }

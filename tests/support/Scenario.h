@@ -107,7 +107,8 @@ private:
 // The frame number of a session log line ending "(frame N, local time = ...)"; -1 without one.
 int FrameOf(std::string_view message);
 
-// A slot file of a level-1 city past its tutorial, where the clock and the inactivity timer run.
+// A slot file of a level-1 city past its tutorial, where the clock and the inactivity timer run and no task
+// starts for the next 12 hours.
 void WriteCityAfterTutorial(const std::filesystem::path& file);
 
 // Ends the running city's tutorial at once, keeping the new city's map, cards and coins: the whole HUD comes

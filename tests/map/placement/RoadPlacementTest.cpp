@@ -12,6 +12,7 @@
 #include "platform/ui/Selectable.h"
 #include "render/CameraController.h"
 #include "render/ParticlesManager.h"
+#include "support/TaskDialogTaps.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scenario.Boot());
         ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+        ASSERT_TRUE(scenario::ReadTaskDialog(scenario)) << "the first tutorial task's description";
         tool = RoadPlacement::Instance;
         map = Map::Instance;
         ASSERT_NE(tool, nullptr);
