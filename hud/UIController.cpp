@@ -61,8 +61,6 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogRevealCards";
     case DialogId::GoalDescription:
         return "DialogGoalDescription";
-    case DialogId::CarAsk:
-        break;
     }
     return {};
 }
