@@ -4,6 +4,7 @@
 #include "core/AudioManager.h"
 #include "core/Utils.h"
 #include "dialogs/DialogInactiveQuit.h"
+#include "dialogs/DialogRevealCards.h"
 #include "dialogs/UIShop.h"
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
@@ -240,7 +241,14 @@ void Game::OnApplicationQuit() {
     if (m_quitGame)
         State.FinishWrites();
     else
-        State.ProcessSave(true);
+        SaveForQuit();
+}
+
+void Game::SaveForQuit() {
+    // A delivery dealt halfway is credited first, so the last save holds it: no session follows to finish it.
+    if (DialogRevealCards* reveal = DialogRevealCards::Instance)
+        reveal->Reset();
+    State.ProcessSave(true);
 }
 
 void Game::QuitApplication() {
@@ -249,13 +257,13 @@ void Game::QuitApplication() {
 }
 
 void Game::QuitGame() {
-    State.ProcessSave(true);
+    SaveForQuit();
     m_quitGame = true;
     QuitApplication();
 }
 
 void Game::QuitToTitleScreen() {
-    State.ProcessSave(true);
+    SaveForQuit();
     m_quitGame = true;
     StartGame(GameSlot::None, false, false);
 }
@@ -266,7 +274,7 @@ void Game::MessageBoxResult() {
     if (m_quitGame)
         return;
     platform::Log::Info(Utils::ConsoleRichTextColor("Quit", platform::Color::Red()) + " (message box)");
-    State.ProcessSave(true);
+    SaveForQuit();
     m_quitGame = true;
     platform::Log::Info(std::string("IsTitleScreen? ") + (State.IsTitleScreen() ? "True" : "False"));
     if (State.IsTitleScreen())

@@ -183,6 +183,8 @@ private:
     void ShowTitleScreen();
     void HideTitleScreen();
     void QuitApplication();
+    // The forced save of a quit, after settling what only a following session would have finished.
+    void SaveForQuit();
     // False (and nothing to do) while a pan that began on the UI is running.
     bool AcceptsButton() const { return !IgnoreUI(); }
     void DebugFirst();

@@ -6,6 +6,7 @@
 #include "hud/UIController.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/ui/Text.h"
+#include "support/DialogWindowSuite.h"
 #include "support/MenuScenario.h"
 #include "support/window/DialogChecks.h"
 #include "support/window/XvfbSuite.h"
@@ -19,23 +20,12 @@
 
 namespace {
 
-class CitizenDialogsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
+class CitizenDialogsWindowTest : public DialogWindowSuite {
 protected:
-    void Check(const std::string& name, const UIMenu& dialog,
-               const std::vector<const platform::Text*>& texts) {
-        ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
-        ASSERT_TRUE(desktop->WriteScreenshot(path));
-        platform::testing::ExpectPanelWithReadableTexts(path, name, dialog, texts);
-    }
-
     void Close() {
         scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
         scenario.RunFrames(30);
     }
-
-    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
-    menutest::MenuScenario scenario;
 };
 
 TEST_P(CitizenDialogsWindowTest, TheThoughtsListAndHappinessDialogsFitTheWindow) {
@@ -53,7 +43,7 @@ TEST_P(CitizenDialogsWindowTest, TheThoughtsListAndHappinessDialogsFitTheWindow)
     HUDAssistant::Instance->Reset();
     const DialogCitizenThoughts& thoughts = *DialogCitizenThoughts::Instance;
     ASSERT_TRUE(thoughts.IsInUse());
-    Check("citizen-thoughts", thoughts, {thoughts.m_happinessText.Get(), thoughts.m_likesText.Get()});
+    CheckDialog("citizen-thoughts", thoughts, {thoughts.m_happinessText.Get(), thoughts.m_likesText.Get()});
     Close();
 
     scenario.RunFrameCalling([] { UIController::Instance->OpenDialog("DialogCitizenList", false); });
@@ -62,14 +52,14 @@ TEST_P(CitizenDialogsWindowTest, TheThoughtsListAndHappinessDialogsFitTheWindow)
         *static_cast<const DialogCitizenList*>(UIController::Instance->GetMenu("DialogCitizenList"));
     ASSERT_FALSE(list.Rows().empty());
     const UICitizenDetails& row = *list.Rows().front();
-    Check("citizen-list", list, {row.m_name.Get(), row.m_happinessText.Get()});
+    CheckDialog("citizen-list", list, {row.m_name.Get(), row.m_happinessText.Get()});
     Close();
 
     scenario.RunFrameCalling([] { UIController::Instance->OpenDialog("DialogHappiness", false); });
     scenario.RunFrames(30);
     const auto& happiness =
         *static_cast<const DialogHappiness*>(UIController::Instance->GetMenu("DialogHappiness"));
-    Check("happiness", happiness, {happiness.m_happinessText.Get(), happiness.m_housingText.Get()});
+    CheckDialog("happiness", happiness, {happiness.m_happinessText.Get(), happiness.m_housingText.Get()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CitizenDialogsWindowTest,

@@ -4,9 +4,12 @@
 #include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/UICard.h"
 #include "dialogs/UIShop.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "hud/UIBackground.h"
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/ui/Text.h"
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
@@ -18,6 +21,8 @@
 #include "support/PlaceHouse.h"
 #include "support/RevealTaps.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,19 @@ protected:
         EXPECT_EQ(Coins(), 150);
         EXPECT_EQ(Houses(), 5);
         EXPECT_EQ(Currency::Instance->ExpansionCards(), 4);
+    }
+
+    void ExpectQuitMidRevealSaved(const std::function<void()>& quit) {
+        Open(ThreeItems());
+        ASSERT_TRUE(WaitForTruck());
+        TapReveal(m_scenario);
+        ASSERT_TRUE(Reveal().IsOwed());
+        m_scenario.RunFrameCalling(quit);
+        platform::LogCapture quiet;
+        const auto saved = GameState::LoadUserGame(m_scenario.SlotFile(GameSlot::User1).string());
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->Currency.Coins, 150);
+        EXPECT_EQ(saved->Currency.ExpansionCards, 4);
     }
 
     menutest::MenuScenario m_scenario;
@@ -282,6 +300,16 @@ TEST_F(DialogRevealCardsTest, LeavingTheCityMidRevealSavesTheDeliveryCreditedOnc
     TapReveal(m_scenario);
     ASSERT_EQ(Reveal().ShowingIndex(), 1);
     ExpectCreditedOnceAcrossASessionSwitch();
+}
+
+// No session follows a quit to finish the deal: the quit's own save must hold the delivery, whichever way
+// the program ends (a closed window reaches the controller as the engine's quit message).
+TEST_F(DialogRevealCardsTest, QuittingMidRevealSavesTheDeliveryCredited) {
+    ExpectQuitMidRevealSaved([] { scenario::Scenario::TheGame().QuitGame(); });
+}
+
+TEST_F(DialogRevealCardsTest, ClosingTheWindowMidRevealSavesTheDeliveryCredited) {
+    ExpectQuitMidRevealSaved([] { scenario::Scenario::TheGame().OnApplicationQuit(); });
 }
 
 TEST_F(DialogRevealCardsTest, TheReportViewerComesFirstAndTheRevealOpensWhenItCloses) {

@@ -16,6 +16,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progression/Currency.h"
 #include "render/CameraController.h"
+#include "support/DialogWindowSuite.h"
 #include "support/MenuScenario.h"
 #include "support/window/DialogChecks.h"
 #include "support/window/PngImage.h"
@@ -35,22 +36,16 @@ using platform::testing::PngImage;
 using platform::testing::ScreenRect;
 using platform::testing::WindowInk::DarkText;
 
-class ExpansionDialogsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
+class ExpansionDialogsWindowTest : public DialogWindowSuite {
 protected:
     // The dialog's panel lies inside the window and each text is drawn in the panel's ink.
     void Check(const std::string& name, const UIMenu& dialog,
                const std::vector<const platform::Text*>& texts) {
         scenario.RunFrames(28);
-        ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
-        ASSERT_TRUE(desktop->WriteScreenshot(path));
-        platform::testing::ExpectPanelWithReadableTexts(path, name, dialog, texts);
+        CheckDialog(name, dialog, texts);
         scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
         scenario.RunFrames(30);
     }
-
-    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
-    menutest::MenuScenario scenario;
 };
 
 TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindowWithReadableTexts) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "progression/GoalManager.h"
 #include "services/GameTime.h"
+#include "support/DialogWindowSuite.h"
 #include "support/MenuScenario.h"
 #include "support/window/DialogChecks.h"
 #include "support/window/SystemLibraryLeaks.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-class GoalDialogsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
-protected:
-    void Check(const std::string& name, const UIMenu& dialog,
-               const std::vector<const platform::Text*>& texts) {
-        ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
-        ASSERT_TRUE(desktop->WriteScreenshot(path));
-        platform::testing::ExpectPanelWithReadableTexts(path, name, dialog, texts);
-        StopDrawing(*desktop);
-    }
-
-    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
-    menutest::MenuScenario scenario;
-};
+class GoalDialogsWindowTest : public DialogWindowSuite {};
 
 // A waiting slot, a task paid in coins and a task paid with a truck, in the list, a description and the
 // task-complete dialog.
@@ -62,23 +50,24 @@ TEST_P(GoalDialogsWindowTest, TheTaskDialogsFitTheWindow) {
     scenario.RunFrames(30);
     const DialogGoalStatus& status = *DialogGoalStatus::Instance;
     ASSERT_TRUE(UIController::Instance->IsTopDialog(&status));
-    Check("goal-status", status,
-          {status.m_slots[0].ChargingTitle.Get(), status.m_slots[1].GoalType.Get(),
-           status.m_slots[1].GoalTitle.Get(), status.m_slots[1].GraphText.Get(),
-           status.m_slots[2].GoalTitle.Get(), status.m_slots[2].Reward.CoinText.Get()});
+    CheckDialog("goal-status", status,
+                {status.m_slots[0].ChargingTitle.Get(), status.m_slots[1].GoalType.Get(),
+                 status.m_slots[1].GoalTitle.Get(), status.m_slots[1].GraphText.Get(),
+                 status.m_slots[2].GoalTitle.Get(), status.m_slots[2].Reward.CoinText.Get()});
 
     scenario.RunFrameCalling([] { DialogGoalStatus::Instance->OnButtonGoalSlot(1); });
     scenario.RunFrames(30);
     const DialogGoalDescription& description = *DialogGoalDescription::Instance;
     ASSERT_TRUE(UIController::Instance->IsTopDialog(&description));
-    Check("goal-description", description, {description.m_body.Get(), description.m_reward.CoinText.Get()});
+    CheckDialog("goal-description", description,
+                {description.m_body.Get(), description.m_reward.CoinText.Get()});
     scenario.RunFrameCalling([] { UIController::Instance->Reset(); });
 
     scenario.RunFrameCalling([] { GoalManager::Instance->ForceGoalComplete(1); });
     const DialogGoalComplete& complete = *DialogGoalComplete::Instance;
     ASSERT_TRUE(scenario.RunUntil([&complete] { return complete.IsInUse(); }));
     scenario.RunFrames(30);
-    Check("goal-complete", complete, {complete.m_goalTitle.Get(), complete.m_reward.CoinText.Get()});
+    CheckDialog("goal-complete", complete, {complete.m_goalTitle.Get(), complete.m_reward.CoinText.Get()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GoalDialogsWindowTest,

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "progression/GameLevel.h"
 #include "render/CameraController.h"
+#include "support/DialogWindowSuite.h"
 #include "support/MenuScenario.h"
 #include "support/SaveFiles.h"
 #include "support/window/DialogChecks.h"
@@ -39,7 +40,7 @@ using platform::testing::PngImage;
 using platform::testing::ScreenRect;
 using platform::testing::WindowInk::DarkText;
 
-class ProgressDialogsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
+class ProgressDialogsWindowTest : public DialogWindowSuite {
 protected:
     // A city past its tutorial with both automatic trucks parked, saved when none stood there.
     void WriteCityWithWaitingTrucks() {
@@ -52,18 +53,6 @@ protected:
         record->WelcomeBack = WelcomeBackRecord{0, 0};
         std::ofstream(path, std::ios::binary) << platform::ToJsonText(*record);
     }
-
-    // The dialog's panel lies inside the window and each text is drawn in the panel's ink.
-    void Check(const std::string& name, const UIMenu& dialog,
-               const std::vector<const platform::Text*>& texts) {
-        ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
-        ASSERT_TRUE(desktop->WriteScreenshot(path));
-        platform::testing::ExpectPanelWithReadableTexts(path, name, dialog, texts);
-    }
-
-    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
-    menutest::MenuScenario scenario;
 };
 
 TEST_P(ProgressDialogsWindowTest, TheWelcomeBackListsTheWaitingTrucksAndALevelUpDealsItsCards) {
@@ -81,7 +70,7 @@ TEST_P(ProgressDialogsWindowTest, TheWelcomeBackListsTheWaitingTrucksAndALevelUp
     ASSERT_NE(trucks, nullptr);
     EXPECT_EQ(trucks->m_quantity->GetText(), "x2");
     scenario.RunFrames(40);
-    Check("welcome-back", welcome, {trucks->m_quantity.Get(), trucks->m_text.Get()});
+    CheckDialog("welcome-back", welcome, {trucks->m_quantity.Get(), trucks->m_text.Get()});
     scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
     scenario.RunFrames(30);
 
@@ -99,7 +88,7 @@ TEST_P(ProgressDialogsWindowTest, TheWelcomeBackListsTheWaitingTrucksAndALevelUp
     ASSERT_TRUE(levelUp.IsInUse());
     // The confetti over the city while the bar fills.
     scenario.RunFrames(40);
-    Check("level-up-opening", levelUp, {levelUp.m_vehiclesElement.Get()});
+    CheckDialog("level-up-opening", levelUp, {levelUp.m_vehiclesElement.Get()});
     ASSERT_TRUE(scenario.RunUntil([&levelUp] { return !levelUp.IsBusy(); }, 10 * 60));
     scenario.RunFrames(100);
     const platform::Transform* cards = levelUp.m_cardsContainer.Get();
@@ -107,7 +96,7 @@ TEST_P(ProgressDialogsWindowTest, TheWelcomeBackListsTheWaitingTrucksAndALevelUp
     for (size_t i = 0; i < cards->ChildCount(); ++i) {
         EXPECT_TRUE(cards->GetChild(i)->GetComponent<LevelUpRevealCard>()->IsCardShown()) << i;
     }
-    Check("level-up", levelUp, {levelUp.m_vehiclesElement.Get(), levelUp.m_milestoneElement.Get()});
+    CheckDialog("level-up", levelUp, {levelUp.m_vehiclesElement.Get(), levelUp.m_milestoneElement.Get()});
 }
 
 // The dialogs that open on their own in play, each as it stands once its motion has settled.
@@ -125,24 +114,26 @@ TEST_P(ProgressDialogsWindowTest, ThePopulationOptionsInactivityAndGameFinishedD
     scenario.RunFrameCalling([] { DialogPopulation::Show(true); });
     const DialogPopulation& population = *DialogPopulation::Instance;
     ASSERT_TRUE(scenario.RunUntil([&population] { return !population.IsBusy(); }, 5 * 60));
-    Check("population", population, {population.m_vehiclesElement.Get(), population.m_populationText.Get()});
+    CheckDialog("population", population,
+                {population.m_vehiclesElement.Get(), population.m_populationText.Get()});
     scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
     scenario.RunFrames(30);
 
     scenario.RunFrameCalling([] { Game::Instance->OnButtonOption(); });
     const UIMenu& options = *UIController::Instance->GetMenu("DialogOptions");
     scenario.RunFrames(20);
-    Check("options", options, {});
+    CheckDialog("options", options, {});
     scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
     scenario.RunFrames(30);
 
     scenario.RunFrameCalling([] { DialogInactiveQuit::Instance->Show(); });
-    Check("inactivity", *DialogInactiveQuit::Instance, {DialogInactiveQuit::Instance->m_leavingText.Get()});
+    CheckDialog("inactivity", *DialogInactiveQuit::Instance,
+                {DialogInactiveQuit::Instance->m_leavingText.Get()});
     scenario.RunFrameCalling([] { DialogInactiveQuit::Instance->Close(); });
 
     scenario.RunFrameCalling([] { DialogGameFinished::Instance->Show(); });
     scenario.RunFrames(20);
-    Check("game-finished", *DialogGameFinished::Instance, {});
+    CheckDialog("game-finished", *DialogGameFinished::Instance, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ProgressDialogsWindowTest,

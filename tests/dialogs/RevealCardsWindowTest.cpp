@@ -5,6 +5,7 @@
 #include "platform/ui/Text.h"
 #include "progression/DeliveryConfig.h"
 #include "progression/DeliveryDatabase.h"
+#include "support/DialogWindowSuite.h"
 #include "support/MenuScenario.h"
 #include "support/RevealTaps.h"
 #include "support/window/DialogChecks.h"
@@ -22,24 +23,18 @@ namespace {
 using platform::testing::PngImage;
 using platform::testing::ScreenRect;
 
-class RevealCardsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
+class RevealCardsWindowTest : public DialogWindowSuite {
 protected:
     // The panel lies in the window and its texts are drawn; the card, when shown, lies inside the window.
     void Check(const std::string& name, const std::vector<const platform::Text*>& texts) {
-        ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + "reveal-" + name + "-" + GetParam().Title + ".png";
-        ASSERT_TRUE(desktop->WriteScreenshot(path));
         const DialogRevealCards& reveal = *DialogRevealCards::Instance;
-        platform::testing::ExpectPanelWithReadableTexts(path, name, reveal, texts);
+        std::string path;
+        CheckDialog("reveal-" + name, reveal, texts, &path);
         const UICard& card = *reveal.m_UICard;
-        if (card.GetGameObject()->ActiveInHierarchy()) {
+        if (!path.empty() && card.GetGameObject()->ActiveInHierarchy()) {
             EXPECT_TRUE(platform::testing::Inside(PngImage::Load(path), ScreenRect(card))) << name;
         }
-        StopDrawing(*desktop);
     }
-
-    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
-    menutest::MenuScenario scenario;
 };
 
 TEST_P(RevealCardsWindowTest, TheTruckDrivesInAndDealsABuildingACurrencyAndAChoice) {
