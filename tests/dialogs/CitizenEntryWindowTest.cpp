@@ -2,13 +2,11 @@
 #include "dialogs/DialogCarAsk.h"
 #include "dialogs/DialogLikeDiscovered.h"
 #include "platform/scene/GameObject.h"
-#include "platform/sdl/DesktopBackend.h"
 #include "platform/ui/Text.h"
+#include "support/DialogWindowSuite.h"
 #include "support/MenuScenario.h"
-#include "support/window/DialogChecks.h"
 #include "support/window/PngImage.h"
 #include "support/window/ScreenChecks.h"
-#include "support/window/XvfbSuite.h"
 #include "vehicles/CitizenMoodPort.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/Vehicle.h"
@@ -26,15 +24,8 @@ using platform::testing::ScreenRect;
 // The stage picture's sky.
 constexpr platform::Color kBackdrop{0.72f, 0.86f, 0.94f, 1.0f};
 
-class CitizenEntryWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
+class CitizenEntryWindowTest : public DialogWindowSuite {
 protected:
-    std::string Shoot(const std::string& name) {
-        EXPECT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
-        EXPECT_TRUE(desktop->WriteScreenshot(path));
-        return path;
-    }
-
     // The stage shows its sky around a car: neither empty nor covered.
     static void ExpectCarOnStage(const std::string& path, const platform::GameObject& picture) {
         const PngImage image = PngImage::Load(path);
@@ -44,9 +35,6 @@ protected:
         EXPECT_GT(sky, pixels / 4) << path;
         EXPECT_LT(sky, pixels * 19 / 20) << "the car is drawn: " << path;
     }
-
-    std::unique_ptr<platform::sdl::DesktopBackend> desktop;
-    menutest::MenuScenario scenario;
 };
 
 TEST_P(CitizenEntryWindowTest, TheQueuedCarDrivesOntoTheStageAndItsCitizenIsRevealed) {
@@ -65,18 +53,17 @@ TEST_P(CitizenEntryWindowTest, TheQueuedCarDrivesOntoTheStageAndItsCitizenIsReve
     ASSERT_TRUE(scenario.RunUntil([&dialog] { return dialog.IsCarFinishedIn(); }, 120));
     const platform::GameObject& picture =
         *dialog.GetTransform()->Find("Panel/CarAskPicture")->GetGameObject();
-    std::string path = Shoot("car-ask");
-    platform::testing::ExpectPanelWithReadableTexts(path, "car-ask", dialog, {dialog.m_expireTime.Get()});
+    std::string path;
+    CheckDialog("car-ask", dialog, {dialog.m_expireTime.Get()}, &path);
     ExpectCarOnStage(path, picture);
 
     scenario.RunFrameCalling([&dialog] { dialog.PointerDown(); });
     scenario.RunFrameCalling([&dialog] { dialog.PointerUp(); });
     ASSERT_TRUE(scenario.RunUntil([&dialog] { return dialog.m_likesContainer->ActiveInHierarchy(); }, 120));
     scenario.RunFrames(30);
-    path = Shoot("car-ask-revealed");
-    platform::testing::ExpectPanelWithReadableTexts(
-        path, "car-ask-revealed", dialog,
-        {dialog.m_rarityText.Get(), dialog.m_likesCitizenName.Get(), dialog.m_expireTime.Get()});
+    CheckDialog("car-ask-revealed", dialog,
+                {dialog.m_rarityText.Get(), dialog.m_likesCitizenName.Get(), dialog.m_expireTime.Get()},
+                &path);
     ExpectCarOnStage(path, picture);
 
     scenario.RunFrameCalling([&dialog, &car] {
@@ -86,9 +73,7 @@ TEST_P(CitizenEntryWindowTest, TheQueuedCarDrivesOntoTheStageAndItsCitizenIsReve
     scenario.RunFrames(30);
     const DialogLikeDiscovered& like = *DialogLikeDiscovered::Instance;
     ASSERT_TRUE(like.IsInUse());
-    path = Shoot("like-discovered");
-    platform::testing::ExpectPanelWithReadableTexts(path, "like-discovered", like,
-                                                    {like.m_citizenName.Get()});
+    CheckDialog("like-discovered", like, {like.m_citizenName.Get()}, &path);
     ExpectCarOnStage(path, *like.GetTransform()->Find("Panel/LikePicture")->GetGameObject());
 }
 
