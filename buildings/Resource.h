@@ -228,6 +228,7 @@ private:
     void GatherBuildings(int storage[3], float production[3], float& powerRate, int& powerRequired);
     void SortPowerConsumers();
     void GatherCitizens(float& foodRate, int& foodRequired);
+    void LogSupplyAndDemandIfChanged();
     void StoreSupplyAndDemand(const int storage[3], const float production[3], const float rates[3],
                               const int required[3]);
     int* LevelOf(ResourceType type);
@@ -270,6 +271,14 @@ private:
     std::array<std::string, 3> m_statusText;
     bool m_supplyAndDemandInitialised = false;
     std::string m_lastSupplyLine;
+    // The figures of m_lastSupplyLine: while they stay, the line is not formatted again.
+    struct SupplyFigures {
+        int Storage[3] = {0, 0, 0};
+        int Required[3] = {0, 0, 0};
+        float Usage[3] = {0.0f, 0.0f, 0.0f};
+        bool operator==(const SupplyFigures&) const = default;
+    };
+    SupplyFigures m_lastSupplyFigures;
     int m_levelPower = 0;
     int m_levelFood = 0;
     int m_levelRoads = 0;

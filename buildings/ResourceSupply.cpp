@@ -69,16 +69,7 @@ void Resource::UpdateSupplyAndDemand(bool forced) {
     required[kRoads] = GetTotalRoadRequirement();
     rates[kRoads] = GetTotalRoadConsumeRate();
     StoreSupplyAndDemand(storage, production, rates, required);
-    std::string line = platform::Format(
-        "Resources:  Power=[storage {0}, required {1}, usage {2:0.00}/sec]  Food=[storage {3}, required {4}, "
-        "usage {5:0.00}/sec]  Road=[storage {6}, required {7}, usage {8:0.00}/sec]",
-        m_storagePower, m_requiredPower, m_consumeRatePower, m_storageFood, m_requiredFood, m_consumeRateFood,
-        m_storageRoads, m_requiredRoads, m_consumeRateRoads);
-    // Every building change recomputes: the line tells only what changed.
-    if (line != m_lastSupplyLine) {
-        platform::Log::Info(line);
-        m_lastSupplyLine = std::move(line);
-    }
+    LogSupplyAndDemandIfChanged();
     if (!m_supplyAndDemandInitialised) {
         ConsumeResourcesAtGameLoad();
     }
@@ -86,6 +77,26 @@ void Resource::UpdateSupplyAndDemand(bool forced) {
     AllocateResourcesToVehicles();
     AllocateResourcesToRoads();
     m_supplyAndDemandInitialised = true;
+}
+
+// Every building change recomputes: the line tells only what changed.
+void Resource::LogSupplyAndDemandIfChanged() {
+    const SupplyFigures figures{{m_storagePower, m_storageFood, m_storageRoads},
+                                {m_requiredPower, m_requiredFood, m_requiredRoads},
+                                {m_consumeRatePower, m_consumeRateFood, m_consumeRateRoads}};
+    if (!m_lastSupplyLine.empty() && figures == m_lastSupplyFigures) {
+        return;
+    }
+    m_lastSupplyFigures = figures;
+    std::string line = platform::Format(
+        "Resources:  Power=[storage {0}, required {1}, usage {2:0.00}/sec]  Food=[storage {3}, required {4}, "
+        "usage {5:0.00}/sec]  Road=[storage {6}, required {7}, usage {8:0.00}/sec]",
+        m_storagePower, m_requiredPower, m_consumeRatePower, m_storageFood, m_requiredFood, m_consumeRateFood,
+        m_storageRoads, m_requiredRoads, m_consumeRateRoads);
+    if (line != m_lastSupplyLine) {
+        platform::Log::Info(line);
+        m_lastSupplyLine = std::move(line);
+    }
 }
 
 void Resource::GatherBuildings(int storage[3], float production[3], float& powerRate, int& powerRequired) {

@@ -103,9 +103,17 @@ void GameState::ProcessSave(bool forced) {
 
 void GameState::SaveBeforeUnload() {
     CollectWrites();
-    WriteSession();
+    std::optional<Snapshot> written;
+    WriteSession(&written);
     FinishWrites();
     m_isUnloaded = true;
+    // The title screen that follows summarises this slot and entering it restores it: both take the
+    // record just written instead of reading the file back, while the file stays as written.
+    if (written && !m_hasFailedWrite && m_writes.Submitted.empty()) {
+        const std::string path = GetGameFile(m_saveSlot);
+        if (const std::optional<platform::Files::FileStamp> stamp = platform::Files::Stamp(path))
+            KeepRecord(path, *stamp, std::move(*written));
+    }
 }
 
 void GameState::FinishWrites() {
@@ -124,7 +132,7 @@ bool GameState::IsWriteDue() const {
     return m_failedWrites == 0 || platform::Time::RealtimeSinceStartupAsDouble() >= m_nextWriteAttempt;
 }
 
-void GameState::WriteSession() {
+void GameState::WriteSession(std::optional<Snapshot>* written) {
     if (m_saveSlot == GameSlot::None) {
         m_isSavePending = false;
         return;
@@ -133,7 +141,10 @@ void GameState::WriteSession() {
         NoteWriteFailure("the unreadable savegame " + m_rejectedFile + " cannot be moved aside");
         return;
     }
-    std::string text = platform::StreamJsonText(TakeSnapshot());
+    Snapshot snapshot = TakeSnapshot();
+    std::string text = platform::StreamJsonText(snapshot);
+    if (written != nullptr)
+        *written = std::move(snapshot);
     if (!m_writes.Writer)
         m_writes.Writer = std::make_unique<platform::SaveWriter>();
     const std::uint64_t ticket = m_writes.Writer->Submit(GetGameFile(m_saveSlot), std::move(text));
@@ -216,8 +227,11 @@ bool GameState::MoveRejectedFileAside() {
 }
 
 bool GameState::Load() {
-    // Only this load may use them; a session that loads no slot file must not hold other cities.
+    // Only this load may use them; a session that loads no slot file must not hold other cities, except
+    // the title screen, which summarises the slots with them and hands them to the city entered next.
     std::vector<KeptRecord> kept = std::exchange(m_keptRecords, {});
+    if (m_isTitleScreen)
+        m_keptRecords = std::move(kept);
     if (m_isTitleScreen || m_isGameIntro) {
         platform::Log::Info(m_isTitleScreen ? "LOAD REQUEST: Title Screen" : "LOAD REQUEST: New Game Intro");
         auto data =
@@ -329,6 +343,15 @@ std::shared_ptr<const GameState::Snapshot> GameState::ReadSlotFile(const std::st
 
 void GameState::TakeKeptRecordsFrom(GameState& previous) {
     m_keptRecords = std::exchange(previous.m_keptRecords, {});
+}
+
+std::shared_ptr<const GameState::Snapshot>
+GameState::KeptRecordOf(const std::string& path, const platform::Files::FileStamp& stamp) const {
+    for (const KeptRecord& record : m_keptRecords) {
+        if (record.Path == path && record.Stamp == stamp)
+            return record.Record;
+    }
+    return nullptr;
 }
 
 void GameState::KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record) {

@@ -149,7 +149,8 @@ private:
 
     bool IsBetweenSessions() const;
     bool IsWriteDue() const;
-    void WriteSession();
+    // Hands the session's snapshot to the writer; `written` receives that snapshot when given.
+    void WriteSession(std::optional<Snapshot>* written = nullptr);
     void CollectWrites();
     void OnWriteFinished(const platform::SaveWriter::Outcome& outcome);
     void ShowWriteFailureIfDue();
@@ -164,6 +165,10 @@ private:
     static std::shared_ptr<const Snapshot> ReadSlotFile(const std::string& path,
                                                         std::vector<KeptRecord>& kept);
     void KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record);
+    // The kept record of that file while the file is unchanged, else null.
+    std::shared_ptr<const Snapshot> KeptRecordOf(const std::string& path,
+                                                 const platform::Files::FileStamp& stamp) const;
+    static CityInfo SummaryOf(const Snapshot& record);
     // The checks after the text is read; failures are logged with the path and the reason.
     static std::optional<Snapshot> ReadRecord(std::string_view text, const std::string& path);
     // The saved level, clamped to the levels that exist (with a warning).

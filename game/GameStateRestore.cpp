@@ -228,11 +228,19 @@ std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
         path.empty() ? std::nullopt : platform::Files::Stamp(path);
     if (!stamp)
         return std::nullopt;
+    if (const std::shared_ptr<const Snapshot> kept = Game::State.KeptRecordOf(path, *stamp))
+        return SummaryOf(*kept);
     std::optional<Snapshot> record = LoadUserGame(path);
     if (!record)
         return std::nullopt;
+    CityInfo info = SummaryOf(*record);
+    Game::State.KeepRecord(path, *stamp, std::move(*record));
+    return info;
+}
+
+GameState::CityInfo GameState::SummaryOf(const Snapshot& record) {
     CityInfo info;
-    if (const auto& buildings = record->Map.Buildings) {
+    if (const auto& buildings = record.Map.Buildings) {
         info.numBuildings =
             static_cast<int>(std::count_if(buildings->begin(), buildings->end(), [](const auto& b) {
                 // Quietly: a damaged name is reported once, when the city itself loads.
@@ -240,17 +248,16 @@ std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
                 return type && Entity::IsCardBuilding(*type);
             }));
     }
-    if (const auto& vehicles = record->Map.Vehicles) {
+    if (const auto& vehicles = record.Map.Vehicles) {
         info.numCitizens =
             static_cast<int>(std::count_if(vehicles->begin(), vehicles->end(), [](const auto& v) {
                 return Vehicle::GetDriveType(v.DriveType) == Vehicle::DriveType::Commute;
             }));
     }
-    info.level = ClampGameLevel(record->GameLevel);
-    info.cityAgeAtSaveTime = record->GameTime.CityLifeTime;
+    info.level = ClampGameLevel(record.GameLevel);
+    info.cityAgeAtSaveTime = record.GameTime.CityLifeTime;
     info.saveTimeUTC =
-        platform::DateTime::FromBinary(record->GameTime.SaveTimeUTC).value_or(platform::DateTime());
-    info.saveTimeLocal = record->GameTime.SaveTimeLocal;
-    Game::State.KeepRecord(path, *stamp, std::move(*record));
+        platform::DateTime::FromBinary(record.GameTime.SaveTimeUTC).value_or(platform::DateTime());
+    info.saveTimeLocal = record.GameTime.SaveTimeLocal;
     return info;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using platform::Vector3;
@@ -40,13 +41,14 @@ int RoundHalfEvenToInt(float value) {
     return TruncateToInt(std::nearbyint(value));
 }
 
+// Searched from the end, where an unload's last-first despawns find each item at once.
 template <typename T>
 bool EraseRef(std::vector<platform::Ref<T>>& list, const T* item) {
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found == list.end()) {
+    auto found = std::find(list.rbegin(), list.rend(), item);
+    if (found == list.rend()) {
         return false;
     }
-    list.erase(found);
+    list.erase(std::next(found).base());
     return true;
 }
 
@@ -409,6 +411,10 @@ void Map::RegisterRoad(Road* road) {
 }
 
 void Map::DeregisterRoad(Road* road) {
+    // An unload drops the lists whole once every road is gone; erasing one by one would be quadratic.
+    if (m_unloading) {
+        return;
+    }
     if (!EraseRef(m_allRoads, road)) {
         platform::Log::Error("road not in AllRoads list");
     }

@@ -64,6 +64,18 @@ void DespawnChildren(const platform::Transform* parent) {
     }
 }
 
+// The same from the last child to the first, for the thousands of roads and props: each leaves the end of
+// its parent's child list and of the map's lists instead of shifting all the others.
+template <typename T>
+void DespawnChildrenLastFirst(const platform::Transform* parent) {
+    const std::vector<platform::Ref<T>> children = ChildrenWith<T>(parent);
+    for (auto entity = children.rbegin(); entity != children.rend(); ++entity) {
+        if (*entity != nullptr) {
+            (*entity)->Despawn();
+        }
+    }
+}
+
 Vector2i FootprintAtHeading(const BuildingData& data, int heading) {
     if ((heading / 90) % 2 != 0) {
         return {data.m_tileSizeY, data.m_tileSizeX};
@@ -288,13 +300,13 @@ void Map::CompleteLiftDrops() {
 
 void Map::Reset() {
     m_unloading = true;
-    DespawnChildren<Gizmo>(m_gizmosRoot.Get());
+    DespawnChildrenLastFirst<Gizmo>(m_gizmosRoot.Get());
     DespawnChildren<Vehicle>(m_vehiclesRoot.Get());
     DespawnChildren<Vehicle>(m_highwayVehiclesRoot.Get());
     DespawnChildren<Building>(m_WRPBuildingsRoot.Get());
     DespawnChildren<Building>(m_otherBuildingsRoot.Get());
     DespawnChildren<Building>(m_shopStagingRoot.Get());
-    DespawnChildren<Road>(m_roadsRoot.Get());
+    DespawnChildrenLastFirst<Road>(m_roadsRoot.Get());
     m_unloading = false;
     InitCollections();
     m_AStar.Reset();

@@ -106,7 +106,7 @@ void Road::Despawn() {
     m_map->UpdateTiles(this, false);
     m_map->DeregisterRoad(this);
     m_map->RequestRoadRefresh();
-    m_model.Clear();
+    m_model.Clear(RoadModel::Leaving::WithTheRoad);
     platform::Destroy(GetGameObject());
 }
 

@@ -57,7 +57,7 @@ void RoadModel::Set(Road* road) {
     m_outlineIndex = OutlineIndex = OutlineIndexNone;
 }
 
-void RoadModel::Clear() {
+void RoadModel::Clear(Leaving leaving) {
     if (m_road == nullptr) {
         return;
     }
@@ -71,7 +71,9 @@ void RoadModel::Clear() {
         m_faded = false;
     }
     if (platform::GameObject* root = m_modelRoot.Get()) {
-        root->GetTransform()->SetParent(nullptr);
+        if (leaving == Leaving::OffTheRoad) {
+            root->GetTransform()->SetParent(nullptr);
+        }
         platform::Destroy(root);
     }
     m_modelRoot = nullptr;

@@ -27,7 +27,10 @@ public:
 
     // Rebuilds the model for the road's current type and damage state.
     void Set(Road* road);
-    void Clear();
+    // How a cleared model leaves: taken off the road at once, as a new model follows in the same frame, or
+    // left under a road that goes itself, so that it goes with the road.
+    enum class Leaving { OffTheRoad, WithTheRoad };
+    void Clear(Leaving leaving = Leaving::OffTheRoad);
     void ApplySettings();
 
     bool IsValid() const { return m_road != nullptr; }

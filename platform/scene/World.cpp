@@ -6,6 +6,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::detail {
 
@@ -53,9 +54,10 @@ void NotifyParentChanged(Transform& transform) {
     }
 }
 
+// From the end: a parent emptied last child first finds each at once.
 template <typename List>
 void EraseValue(List& list, typename List::value_type value) {
-    list.erase(std::find(list.begin(), list.end(), value));
+    list.erase(std::next(std::find(list.rbegin(), list.rend(), value)).base());
 }
 
 } // namespace

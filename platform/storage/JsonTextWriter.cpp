@@ -3,6 +3,7 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 namespace platform::detail {
@@ -71,6 +72,14 @@ void JsonTextSink::Key(std::string_view key) {
         m_out.append(m_pretty ? ": " : ":");
         return;
     }
+    m_out.push_back('"');
+    m_out.append(key);
+    m_out.append(m_pretty ? "\": " : "\":", m_pretty ? 3 : 2);
+}
+
+void JsonTextSink::FieldKey(std::string_view key) {
+    assert(!NeedsEscaping(key) && "a field name is an identifier");
+    NextElement();
     m_out.push_back('"');
     m_out.append(key);
     m_out.append(m_pretty ? "\": " : "\":", m_pretty ? 3 : 2);

@@ -33,6 +33,8 @@ public:
     // Before each element of an array.
     void NextElement();
     void Key(std::string_view key);
+    // A record's field name: an identifier, written without the escaping check.
+    void FieldKey(std::string_view key);
 
     void Null() { m_out.append("null"); }
     void Bool(bool value) { m_out.append(value ? "true" : "false"); }
@@ -74,7 +76,7 @@ public:
             if (!field.has_value())
                 return;
         }
-        m_sink.Key(key);
+        m_sink.FieldKey(key);
         StreamJsonValue(m_sink, field);
     }
 

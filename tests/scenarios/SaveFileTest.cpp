@@ -5,6 +5,7 @@
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
 #include "hud/UIMessage.h"
+#include "map/Map.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/JsonTextWriter.h"
@@ -421,6 +422,35 @@ TEST_F(SaveFileTest, EnteringACityUsesTheRecordTheTitleScreenReadUnlessTheFileCh
     ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User3));
     EXPECT_TRUE(m_scenario.Log().Contains("loaded user savegame: " + slotFile.string()));
     EXPECT_EQ(Scenario::TheGame().GameLvl(), 4) << "the file as it is now";
+}
+
+TEST_F(SaveFileTest, LeavingACitySummarisesAndReentersItFromTheRecordItWroteWhileTheFileIsUnchanged) {
+    const fs::path slotFile = m_scenario.DataDir() / "Game1.json";
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    m_scenario.RunFrames(2);
+    m_scenario.ClearLog();
+    ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+    EXPECT_EQ(m_scenario.CountMessagesStartingWith("loaded user savegame: "), 0)
+        << "the title screen summarises the record it has just written";
+
+    const std::optional<GameState::Snapshot> written =
+        platform::FromJsonText<GameState::Snapshot>(ReadBytes(slotFile));
+    ASSERT_TRUE(written.has_value());
+    const std::optional<GameState::CityInfo> info = GameState::GetCityInfo(GameSlot::User1);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->level, written->GameLevel);
+    EXPECT_EQ(info->cityAgeAtSaveTime, written->GameTime.CityLifeTime);
+    EXPECT_EQ(info->saveTimeLocal, written->GameTime.SaveTimeLocal);
+
+    ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+    EXPECT_EQ(m_scenario.CountMessagesStartingWith("loaded user savegame: "), 1);
+    EXPECT_TRUE(m_scenario.Log().Contains("loaded user savegame: " + slotFile.string() +
+                                          " (as read for the title screen)"));
+    ASSERT_TRUE(written->Map.Roads.has_value());
+    const std::optional<std::vector<RoadRecord>>& roads = Map::Instance->TakeSnapshot().Roads;
+    ASSERT_TRUE(roads.has_value());
+    EXPECT_EQ(platform::StreamJsonText(*roads), platform::StreamJsonText(*written->Map.Roads))
+        << "the city entered is the one in the file";
 }
 
 TEST_F(SaveFileTest, ASlotFileFarLargerThanAnyCityIsRefusedUnreadAndKeptAside) {
