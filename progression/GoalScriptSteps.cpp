@@ -14,6 +14,7 @@
 #include "render/CameraController.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/Vehicle.h"
 
 namespace GoalScriptSteps {
@@ -78,8 +79,11 @@ void SetHomePowerLevel() {
     resource.DirectAdd(ResourceType::Power, kHomePowerLevel, true);
 }
 
-// The citizen arrivals have no tutorial modes yet; until they do the tutorial leaves their mode alone.
-void SetTutorialArrivals() {}
+void SetArrivalsMode(SpawnerCitizenVehicles::SpawnMode mode) {
+    if (SpawnerCitizenVehicles::Instance != nullptr) {
+        SpawnerCitizenVehicles::Instance->m_spawnMode = mode;
+    }
+}
 
 EntityType TutorialBuildingType(GoalActionType type) {
     switch (type) {
@@ -168,7 +172,8 @@ void ApplyTutorialStartState() {
     if (SpawnerAutoDeliveries::Instance != nullptr) {
         SpawnerAutoDeliveries::Instance->SpawningEnabled = false;
     }
-    SetTutorialArrivals();
+    // Brings the first citizen while the city is empty; a later step asks for more.
+    SetArrivalsMode(SpawnerCitizenVehicles::SpawnMode::Tutorial1stCar);
 }
 
 void RunAction(const GoalAction& step) {
@@ -182,7 +187,7 @@ void RunAction(const GoalAction& step) {
         SetInfinite(step.type, step.x > 0);
         break;
     case GoalActionType::TutorialMoreCitizens:
-        SetTutorialArrivals();
+        SetArrivalsMode(SpawnerCitizenVehicles::SpawnMode::TutorialMoreCars);
         break;
     case GoalActionType::CommuteTimer:
         EnableCommuteTimer(step.x > 0);

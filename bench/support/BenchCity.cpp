@@ -4,7 +4,9 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "core/Entity.h"
+#include "core/WRPType.h"
 #include "game/Game.h"
+#include "game/GameLevelManager.h"
 #include "game/GameState.h"
 #include "map/ExpansionTiers.h"
 #include "map/ExpansionZones.h"
@@ -12,7 +14,16 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/text/EnumNames.h"
+#include "progression/GoalAdvisorPort.h"
+#include "progression/GoalManager.h"
+#include "vehicles/CommuteManager.h"
+#include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleComponent.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -81,7 +92,7 @@ BenchCity::BenchCity(CityKind kind)
         return;
     }
     BuyEveryZone();
-    if (kind == CityKind::Buildings) {
+    if (kind != CityKind::RoadsAndProps) {
         FillWithBuildings();
         FillWithRoads(kBuildingsCityRoads - static_cast<int>(Map::Instance->AllRoads().size()), 0);
     } else {
@@ -89,6 +100,11 @@ BenchCity::BenchCity(CityKind kind)
     }
     // Let the city settle (road refreshes, fades, the first saves), then keep it in its slot file.
     Engine().RunFrames(300);
+    if (kind == CityKind::Living) {
+        Populate();
+        // The citizens leave the gate for their first targets and the standing trucks park.
+        Engine().RunFrames(300);
+    }
     Game::State.ProcessSave(true);
 }
 
@@ -115,6 +131,9 @@ CityCounts BenchCity::Count() {
         }
         counts.Roads = snapshot.Roads ? static_cast<int>(snapshot.Roads->size()) : 0;
         counts.Props = snapshot.Gizmos ? static_cast<int>(snapshot.Gizmos->size()) : 0;
+        counts.Vehicles = map->GetVehicleCount();
+        counts.Commuters = map->GetCityPopulation();
+        counts.Trucks = map->GetAutoDeliveryVehicleCount() + map->GetRewardDeliveryVehicleCount();
     }
     counts.Renderers = static_cast<int>(platform::RenderSystem::Get().RendererCount());
     if (const auto* backend = platform::RenderSystem::Get().NullBackend()) {
@@ -130,11 +149,20 @@ bool BenchCity::ReportCounts(benchmark::State& state) {
     state.counters["props"] = counts.Props;
     state.counters["renderers"] = counts.Renderers;
     state.counters["draws"] = counts.Draws;
-    const CityCounts& floor = m_kind == CityKind::Buildings ? kBuildingsCityFloor : kRoadsAndPropsCityFloor;
-    if (counts.Buildings < floor.Buildings || counts.Roads < floor.Roads || counts.Props < floor.Props) {
+    state.counters["vehicles"] = counts.Vehicles;
+    state.counters["commuters"] = counts.Commuters;
+    state.counters["trucks"] = counts.Trucks;
+    const CityCounts& floor = m_kind == CityKind::Buildings ? kBuildingsCityFloor
+                              : m_kind == CityKind::Living  ? kLivingCityFloor
+                                                            : kRoadsAndPropsCityFloor;
+    if (counts.Buildings < floor.Buildings || counts.Roads < floor.Roads || counts.Props < floor.Props ||
+        counts.Vehicles < floor.Vehicles || counts.Commuters < floor.Commuters ||
+        counts.Trucks < floor.Trucks) {
         state.SkipWithError(("the city is smaller than stated: " + std::to_string(counts.Buildings) +
                              " buildings, " + std::to_string(counts.Roads) + " roads, " +
-                             std::to_string(counts.Props) + " props")
+                             std::to_string(counts.Props) + " props, " + std::to_string(counts.Vehicles) +
+                             " vehicles, " + std::to_string(counts.Commuters) + " commuters, " +
+                             std::to_string(counts.Trucks) + " trucks")
                                 .c_str());
         return false;
     }
@@ -225,6 +253,59 @@ void BenchCity::FillWithRoads(int roadTarget, int propTarget) {
         }
     }
     map->Restore(&snapshot);
+}
+
+// Past the tutorial, so the gate, the commute clock and the automatic trucks run as in normal play; then a
+// citizen for every home, each let in at the gate as accepting it does, the city at the level its
+// population reaches (without the level-up dialogs), a reward truck in every slot with the first called to
+// its bay, and an automatic truck parked in each bay.
+void BenchCity::Populate() {
+    if (GoalManager* goals = GoalManager::Instance) {
+        GoalManager::Snapshot pastTutorial;
+        pastTutorial.Selector.m_currentLevel = 1;
+        GoalManager::Snapshot::SlotData slot;
+        slot.StartTimes = {1e12, 1e12}; // taken as starts just now
+        pastTutorial.Slots.emplace(3, slot);
+        goals->Reset();
+        goals->Restore(&pastTutorial);
+        goals->RequestUIReset();
+        GoalAdvisorPort::Get().ClearAll();
+    }
+    Map* map = Map::Instance;
+    SpawnerCitizenVehicles* gate = SpawnerCitizenVehicles::Instance;
+    if (gate != nullptr && CommuteManager::Instance != nullptr) {
+        int homes = map->GetTotalDriveways(WRPType::Rest);
+        for (const WRPType role : WRP::Types) {
+            homes = std::min(homes, map->GetTotalDriveways(role));
+        }
+        const auto& types = Entity::CarTypes;
+        for (size_t i = 0; map->GetCityPopulation() < homes; ++i) {
+            if (!gate->IsQueueFull() && gate->Spawn(types[i % types.size()], true) < 0) {
+                break;
+            }
+            Vehicle* car = gate->FrontOfQueue();
+            if (car == nullptr) {
+                break;
+            }
+            car->SendMessage(VehicleMessage::EnterCity);
+            CommuteManager::Instance->VehicleEnteredCity();
+        }
+    }
+    if (GameLevelManager::Instance != nullptr && Game::Instance != nullptr) {
+        Game::Instance->SetGameLvl(GameLevelManager::Instance->GetTargetLevel());
+    }
+    if (SpawnerRewardDeliveries* rewards = SpawnerRewardDeliveries::Instance) {
+        for (int slot = 0; slot < SpawnerRewardDeliveries::kNumSlots; ++slot) {
+            rewards->AssignToFreeSlot(EntityTables::kRewardTrucks[static_cast<size_t>(slot)]);
+        }
+        rewards->TriggerArrival(0, false);
+    }
+    if (SpawnerAutoDeliveries* autos = SpawnerAutoDeliveries::Instance) {
+        autos->SpawningEnabled = true;
+        for (int bay = 0; bay < SpawnerAutoDeliveries::kNumBays; ++bay) {
+            autos->Spawn(bay, true);
+        }
+    }
 }
 
 void BenchCity::UnloadCity() {

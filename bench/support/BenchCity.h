@@ -18,6 +18,10 @@ enum class CityKind {
     Buildings,
     // Roads on every free tile of the game grid, a road prop on every road of the play grid.
     RoadsAndProps,
+    // The buildings city living: a commuting citizen for every home the city's driveways serve, reward
+    // trucks in all three slots (one called to its bay) and the automatic trucks in both bays: at least
+    // 120 commuters and 3 trucks standing or driving.
+    Living,
 };
 
 struct CityCounts {
@@ -26,11 +30,15 @@ struct CityCounts {
     int Props = 0;
     int Renderers = 0;
     int Draws = 0;
+    int Vehicles = 0;
+    int Commuters = 0;
+    int Trucks = 0;
 };
 
 // The floors each city must reach; a benchmark on a smaller city fails instead of reporting.
 constexpr CityCounts kBuildingsCityFloor{350, 2400, 0, 0, 0};
 constexpr CityCounts kRoadsAndPropsCityFloor{0, 3016, 2939, 0, 0};
+constexpr CityCounts kLivingCityFloor{350, 2400, 0, 0, 0, 120, 120, 3};
 
 // The game's real scenes, headless, with a clock that moves with the frames and time servers in the
 // process, in the filled city of slot 1 (also saved to its slot file). BENCH_LOG=1 shows the log;
@@ -63,11 +71,15 @@ public:
     // Through the game's session switch, to the title screen and back into slot 1's city.
     bool LeaveToTitle();
     bool EnterAgain();
+    // Moves the device clock, and with it the trusted time, on without running a frame.
+    void AdvanceClock(double seconds) { m_game.AdvanceClock(seconds); }
 
 private:
     static void BuyEveryZone();
     static void FillWithBuildings();
     static void FillWithRoads(int roadTarget, int propTarget);
+    // The citizens and trucks of the living city, through the gate queue and the delivery spawners.
+    static void Populate();
 
     CityKind m_kind;
     BenchGame m_game;

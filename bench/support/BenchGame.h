@@ -34,6 +34,7 @@ public:
     platform::Engine& Engine() { return *m_engine; }
     // Frames run by RunUntil so far.
     int FramesRun() const { return m_framesRun; }
+    void AdvanceClock(double seconds) { m_clock.AdvanceSeconds(seconds); }
 
     // Frames until the condition holds, at most `frames`; whether it held.
     bool RunUntil(const std::function<bool()>& condition, int frames = 1200);

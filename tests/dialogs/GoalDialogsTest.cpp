@@ -33,7 +33,7 @@ using SlotData = GoalManager::Snapshot::SlotData;
 
 // The shipped goals the tests put into slots.
 constexpr GoalId kBuildPowerPlant{0, 0, 3}; // tutorial, no count, 30 coins
-constexpr GoalId kLastTutorialGoal{0, 0, 16};
+constexpr GoalId kLastTutorialGoal{0, 0, 15};
 constexpr GoalId kPlaceTwoHouses{1, 0, 0}; // target 2, 100 coins
 constexpr GoalId kCollectTax{1, 0, 1};     // target 50, 60 coins
 constexpr GoalId kCollectPower{1, 0, 2};   // target 40, a reward truck

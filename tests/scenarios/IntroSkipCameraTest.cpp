@@ -4,6 +4,8 @@
 #include "render/CameraController.h"
 #include "support/AdvisorTaps.h"
 #include "support/Scenario.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Vehicle.h"
 
 #include <optional>
 
@@ -20,8 +22,8 @@ struct View {
     float Pitch = 0.0f;
 };
 
-// A new city's intro, skipped after the given number of frames or left to end by itself, then the city's
-// first seconds: where the camera stands once the city has settled.
+// A new city's intro, skipped after the given number of frames or left to end by itself: where the camera
+// stands as the city takes over, provided the tutorial's first citizen then takes the camera along.
 std::optional<View> ViewAfterIntro(std::optional<int> skipAfterFrames) {
     Scenario scenario;
     if (!scenario.Boot())
@@ -41,9 +43,18 @@ std::optional<View> ViewAfterIntro(std::optional<int> skipAfterFrames) {
             },
             60 * 300))
         return std::nullopt;
-    scenario.RunFrames(600);
     const CameraController& camera = *CameraController::Instance;
-    return View{camera.GroundLookPos(), camera.LookDist(), camera.Yaw(), camera.Pitch()};
+    const View handedOver{camera.GroundLookPos(), camera.LookDist(), camera.Yaw(), camera.Pitch()};
+    // From there the tutorial's first citizen drives in and the camera follows the car.
+    const bool follows = scenario.RunUntil(
+        [&] {
+            const Vehicle* car = SpawnerCitizenVehicles::Instance->FrontOfQueue();
+            return car != nullptr && camera.IsTrackingTarget(car->GetTransform());
+        },
+        600);
+    if (!follows)
+        return std::nullopt;
+    return handedOver;
 }
 
 TEST(IntroSkipCameraTest, SkipLeavesTheCameraWhereTheIntrosOwnEndDoes) {

@@ -45,6 +45,8 @@ TEST_P(CitizenArrivalsWindowTest, CarsQueueAtTheGateWithTheirIconAndATruckParksI
     Vehicle* truck = nullptr;
     scenario.RunFrameCalling([&] {
         SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
+        // The tutorial's first citizen is already on its way; the gate holds this test's three cars only.
+        spawner.ClearAll();
         for (EntityType type : {EntityType::Citizen0_4, EntityType::Citizen1_2, EntityType::Citizen3_1}) {
             ASSERT_GE(spawner.Spawn(type, false), 0);
         }

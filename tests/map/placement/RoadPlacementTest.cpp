@@ -13,6 +13,7 @@
 #include "render/CameraController.h"
 #include "render/ParticlesManager.h"
 #include "support/TaskDialogTaps.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -235,6 +236,14 @@ TEST_F(RoadPlacementTest, CancelRemovesOnlyTheNewRoadsAndLiftingThenTouchingTheE
 }
 
 TEST_F(RoadPlacementTest, DemolitionRemovesExactlyTheSelectedPlayGridRoads) {
+    // The tutorial's first citizen waits at the gate and the camera follows its car; the strokes want an
+    // empty gate and the player's camera standing where a new city's does, over the gate.
+    scenario::LeaveTutorial();
+    SpawnerCitizenVehicles::Instance->ClearAll();
+    CameraController::Instance->ClearTrackingTarget();
+    CameraController::Instance->LookAt(platform::Vector3(0.0f, 0.0f, 18.0f), true, 20.0f, 0.0f);
+    ASSERT_TRUE(scenario.RunUntil(
+        [] { return CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault; }));
     Lay(Line(kStart, {65, 77}));
     Open();
     HUDRoadPlacement::Instance->m_demolishRoadToggle->SetIsOn(true);
@@ -308,6 +317,11 @@ TEST(RoadPlacementSessionTest, LeavingTheCityDuringACommitCompletesItAndNothingA
         PlacementScenario fresh;
         ASSERT_TRUE(fresh.Boot());
         ASSERT_TRUE(fresh.EnterSlot(GameSlot::User1));
+        // The tutorial's camera follows its first citizen's car; the strokes want the player's camera.
+        scenario::LeaveTutorial();
+        ASSERT_TRUE(fresh.RunUntil([] {
+            return CameraController::Instance->CameraMode() == CameraController::Mode::PlayerDefault;
+        }));
         RoadPlacement* fresher = RoadPlacement::Instance;
         const Tiles section = Line({65, 81}, {65, 74});
         Game::Instance->OnButtonRoad();

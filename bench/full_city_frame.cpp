@@ -1,0 +1,23 @@
+#include "bench/support/BenchCity.h"
+
+#include <benchmark/benchmark.h>
+
+// The whole headless frame step of the living full city (see bench/support/BenchCity.h): at least 350 card
+// buildings on 2,400 roads or more, every zone bought, a commuting citizen for each home, reward trucks in
+// every slot and the automatic trucks in their bays. No rendering. Target: at most 1 ms a frame on one core.
+
+namespace {
+
+void BM_FullCityFrame(benchmark::State& state) {
+    bench::BenchCity city(bench::CityKind::Living);
+    if (!city.Check(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        city.Engine().RunFrame();
+    }
+    city.ReportCounts(state);
+}
+BENCHMARK(BM_FullCityFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
