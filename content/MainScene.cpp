@@ -10,6 +10,7 @@
 #include "content/buildings/BuildingTable.h"
 #include "content/dialogs/BuildingStatusContent.h"
 #include "content/dialogs/CitizenDialogsContent.h"
+#include "content/dialogs/CitizenEntryContent.h"
 #include "content/dialogs/DeliveryDialogsContent.h"
 #include "content/dialogs/DeliveryReportContent.h"
 #include "content/dialogs/ExpansionDialogsContent.h"
@@ -272,6 +273,8 @@ Ui CreateUi() {
     DeliveryReportContent::Create(ui.Canvas);
     DeliveryDialogsContent::CreateOverview(ui.Canvas);
     DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    CitizenEntryContent::CreateCarAsk(ui.Canvas);
+    CitizenEntryContent::CreateLikeDiscovered(ui.Canvas);
     RevealCardsContent::Create(ui.Canvas);
     ExpansionDialogsContent::CreateUnlockDialog(ui.Canvas);
     ExpansionDialogsContent::CreateZoneDialog(ui.Canvas);

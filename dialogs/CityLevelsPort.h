@@ -4,7 +4,8 @@
 
 class GameLevel;
 
-// The city levels as the progress dialogs read them; the level manager answers.
+// The city levels as the progress dialogs read them, and the entry dialog's news of a citizen let in; the
+// level manager answers.
 class CityLevelsPort : public platform::Port<CityLevelsPort> {
 public:
     // Null without levels.
@@ -13,6 +14,8 @@ public:
     virtual GameLevel* GetNextLevel() const { return nullptr; }
     // The next level's threshold minus the population; 0 at the last level.
     virtual int CitizensUntilNextLvl() const { return 0; }
+    // A citizen was let in at the gate: the level may rise and its dialog open.
+    virtual void VehicleEnteredCity() {}
 
 protected:
     ~CityLevelsPort() = default;

@@ -38,7 +38,7 @@ public:
     void Init();
     void UpdateLevel();
     // A citizen was admitted at the gate.
-    void VehicleEnteredCity();
+    void VehicleEnteredCity() override;
     // The highest level whose threshold the population reaches.
     int GetTargetLevel() const;
     int LevelCount() const { return static_cast<int>(m_gameLevels.size()); }

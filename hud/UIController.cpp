@@ -55,12 +55,12 @@ std::string_view MenuNameOf(DialogId dialog) {
         return "DialogDeliveryReport";
     case DialogId::DeliveryTruckAsk:
         return "DialogDeliveryTruckAsk";
+    case DialogId::CarAsk:
+        return "DialogCarAsk";
     case DialogId::RevealCards:
         return "DialogRevealCards";
     case DialogId::GoalDescription:
         return "DialogGoalDescription";
-    case DialogId::CarAsk:
-        break;
     }
     return {};
 }
@@ -179,7 +179,7 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
 
 void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
     if (dialog == DialogId::CarAsk) {
-        DialogCarAsk::Show(vehicle);
+        DialogCarAsk::Show(vehicle.m_entityType, vehicle);
     } else if (dialog == DialogId::DeliveryTruckAsk) {
         DialogDeliveryTruckAsk::Show(vehicle.m_entityType, &vehicle, -1);
     } else if (dialog == DialogId::RevealCards) {

@@ -1,6 +1,7 @@
 #include "content/vehicles/CitizenMoodLink.h"
 
 #include "dialogs/DialogCitizenThoughts.h"
+#include "dialogs/DialogLikeDiscovered.h"
 #include "game/Scheduler.h"
 #include "hud/HUDCitizenLeaving.h"
 #include "vehicles/Vehicle.h"
@@ -28,6 +29,10 @@ void CitizenMoodLink::RemoveLeaving(Vehicle& vehicle) {
     if (HUDCitizenLeaving::Instance != nullptr) {
         HUDCitizenLeaving::Instance->RemoveVehicle(&vehicle);
     }
+}
+
+void CitizenMoodLink::ShowLikeDiscovered(Vehicle& vehicle) {
+    DialogLikeDiscovered::Show(vehicle);
 }
 
 bool CitizenMoodLink::IsCitizenDialogOpen() const {

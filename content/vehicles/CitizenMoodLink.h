@@ -13,5 +13,6 @@ public:
     void RemoveLeavingAlert(Vehicle& vehicle) override;
     void ShowLeaving(Vehicle& vehicle) override;
     void RemoveLeaving(Vehicle& vehicle) override;
+    void ShowLikeDiscovered(Vehicle& vehicle) override;
     bool IsCitizenDialogOpen() const override;
 };

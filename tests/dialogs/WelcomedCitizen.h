@@ -1,6 +1,9 @@
 #pragma once
 
+#include "buildings/DialogOpenerPort.h"
 #include "dialogs/DialogCarAsk.h"
+#include "hud/UIController.h"
+#include "platform/ui/Selectable.h"
 #include "progression/Currency.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
@@ -11,8 +14,9 @@
 
 namespace citizentest {
 
-// In a city past its tutorial: one common citizen spawned at the gate and welcomed in, then the camera's
-// opening zoom let finish. The citizen's car, or null (with a failure).
+// In a city past its tutorial: one citizen spawned at the gate and welcomed in through the entry dialog's
+// accept button, the dialogs that greet a newcomer closed, then the camera's opening zoom let finish. The
+// citizen's car, or null (with a failure).
 inline Vehicle* WelcomeCitizen(menutest::MenuScenario& scenario) {
     SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
     spawner.ClearAll();
@@ -24,7 +28,14 @@ inline Vehicle* WelcomeCitizen(menutest::MenuScenario& scenario) {
         return nullptr;
     }
     Currency::Instance->SetCoins(1000, true);
-    EXPECT_EQ(DialogCarAsk::Show(*car), DialogCarAsk::Answer::Accepted);
+    scenario.RunFrameCalling([car] { DialogOpenerPort::Get().OpenVehicleDialog(DialogId::CarAsk, *car); });
+    scenario.RunFrameCalling([] { DialogCarAsk::Instance->m_acceptButton->Press(); });
+    EXPECT_TRUE(scenario.RunUntil([car] { return car->m_driveType == Vehicle::DriveType::Commute; }, 120));
+    scenario.RunFrameCalling([] {
+        while (UIController::Instance->StackCount() > 0) {
+            UIController::Instance->CloseTopDialog(true);
+        }
+    });
     EXPECT_TRUE(scenario.RunUntil(
         [] { return CameraController::Instance->CameraMode() != CameraController::Mode::StartZoom; }));
     return car;

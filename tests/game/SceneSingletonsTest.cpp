@@ -8,6 +8,7 @@
 #include "core/AudioClock.h"
 #include "core/AudioManager.h"
 #include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/DialogCarAsk.h"
 #include "dialogs/DialogCitizenThoughts.h"
 #include "dialogs/DialogDeliveryReport.h"
 #include "dialogs/DialogExpansionUnlock.h"
@@ -18,6 +19,7 @@
 #include "dialogs/DialogGoalStatus.h"
 #include "dialogs/DialogInactiveQuit.h"
 #include "dialogs/DialogLevelUp.h"
+#include "dialogs/DialogLikeDiscovered.h"
 #include "dialogs/DialogPopulation.h"
 #include "dialogs/DialogRevealCards.h"
 #include "dialogs/DialogSupercharge.h"
@@ -124,6 +126,8 @@ TEST(SceneSingletonsTest, EachHoldsOneInstanceRefusesASecondAndClearsItOnDestruc
         Case<DialogGameFinished>("attempted to create more than one DialogGameFinished instance"),
         Case<DialogInactiveQuit>("attempted to create more than one DialogInactiveQuit instance"),
         Case<DialogLevelUp>("attempted to create more than one DialogLevelUp instance"),
+        Case<DialogCarAsk>("attempted to create more than one DialogCarAsk instance"),
+        Case<DialogLikeDiscovered>("attempted to create more than one DialogLikeDiscovered instance"),
         Case<DialogPopulation>("attempted to create more than one DialogPopulation instance"),
         Case<DialogRevealCards>("attempted to create more than one DialogRevealCards instance"),
         Case<DialogSupercharge>("attempted to create more than one DialogSupercharge instance"),

@@ -3,6 +3,7 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingPlacement.h"
 #include "core/GameContext.h"
+#include "dialogs/DialogCarAsk.h"
 #include "dialogs/DialogDeliveries.h"
 #include "dialogs/DialogDeliverySlot.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
@@ -289,7 +290,15 @@ Vehicle* ParkedTruckOffering() {
 
 bool WelcomeFrontCitizen(Scenario& scenario) {
     const Vehicle* car = QueuedCarOffering();
-    return car != nullptr && TapVehicleCollect(scenario, *car);
+    if (car == nullptr || !TapVehicleCollect(scenario, *car)) {
+        return false;
+    }
+    // The tap opens the entry dialog; its accept button lets the citizen in once the happy jump has ended.
+    DialogCarAsk* dialog = DialogCarAsk::Instance;
+    if (dialog == nullptr || !dialog->IsInUse() || !TapUi(scenario, dialog->m_acceptButton.Get())) {
+        return false;
+    }
+    return scenario.RunUntil([dialog] { return !dialog->IsJumping(); }, 120);
 }
 
 bool OpenParkedDelivery(Scenario& scenario) {
