@@ -4,11 +4,14 @@
 #include "game/GameIntro.h"
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
+#include "hud/UIController.h"
+#include "hud/UIMenu.h"
 #include "map/Map.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Selectable.h"
+#include "progression/Currency.h"
 #include "progression/Goal.h"
 #include "progression/GoalData.h"
 #include "progression/GoalDatabase.h"
@@ -285,6 +288,11 @@ void EnterNewCityByTaps(Scenario& scenario) {
         60 * 120));
 }
 
+std::string TopDialogName() {
+    const UIMenu* top = UIController::Instance != nullptr ? UIController::Instance->TopDialog() : nullptr;
+    return top != nullptr ? top->GetGameObject()->GetName() : "none";
+}
+
 TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelOneWithThreeTasks) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
@@ -304,7 +312,11 @@ TEST(TutorialPlaythroughTest, ANewCityPlaysItsWholeTutorialByTapsAndEndsAtLevelO
             goal = current;
             framesOnGoal = 0;
         }
-        ASSERT_LT(framesOnGoal, kMaxFramesPerGoal) << "stuck on " << goal << " at " << StepOf(slot);
+        ASSERT_LT(framesOnGoal, kMaxFramesPerGoal)
+            << "stuck on " << goal << " at " << StepOf(slot) << "; top dialog: " << TopDialogName()
+            << "; queued cars: " << SpawnerCitizenVehicles::Instance->NumQueuedCars()
+            << "; citizens: " << Map::Instance->GetCityPopulation()
+            << "; coins: " << Currency::Instance->Coins();
         const std::vector<std::string> errors = scenario.Log().Messages(platform::LogLevel::Error);
         ASSERT_TRUE(errors.empty()) << errors.front() << " during " << goal;
         if (slot.m_state == GoalState::InProgress) {

@@ -289,13 +289,19 @@ Vehicle* ParkedTruckOffering() {
 }
 
 bool WelcomeFrontCitizen(Scenario& scenario) {
-    const Vehicle* car = QueuedCarOffering();
-    if (car == nullptr || !TapVehicleCollect(scenario, *car)) {
+    DialogCarAsk* dialog = DialogCarAsk::Instance;
+    if (dialog == nullptr) {
         return false;
     }
-    // The tap opens the entry dialog; its accept button lets the citizen in once the happy jump has ended.
-    DialogCarAsk* dialog = DialogCarAsk::Instance;
-    if (dialog == nullptr || !dialog->IsInUse() || !TapUi(scenario, dialog->m_acceptButton.Get())) {
+    // A tap on the front car opens the entry dialog; one still open from before is answered as it stands.
+    if (!dialog->IsInUse()) {
+        const Vehicle* car = QueuedCarOffering();
+        if (car == nullptr || !TapVehicleCollect(scenario, *car) || !dialog->IsInUse()) {
+            return false;
+        }
+    }
+    // The accept button lets the citizen in once the happy jump has ended.
+    if (!TapUi(scenario, dialog->m_acceptButton.Get())) {
         return false;
     }
     return scenario.RunUntil([dialog] { return !dialog->IsJumping(); }, 120);
