@@ -65,7 +65,7 @@ public:
     }
 };
 
-struct TweenSpec {
+struct TweenStep {
     const char* Id;
     TweenAnimationKind Kind;
     Vector4 End;
@@ -77,25 +77,25 @@ struct TweenSpec {
     platform::GameObject* Target = nullptr;
 };
 
-void AddEntry(platform::TweenAnimation& tween, const TweenSpec& spec) {
+void AddEntry(platform::TweenAnimation& tween, const TweenStep& step) {
     platform::TweenAnimationEntry entry;
-    entry.Id = spec.Id;
-    entry.Kind = spec.Kind;
-    entry.EndValue = spec.End;
-    entry.Duration = spec.Duration;
-    entry.Loops = spec.Loops;
-    entry.Loop = spec.Loop;
-    entry.Relative = spec.Relative;
-    entry.From = spec.From;
-    entry.Target = spec.Target;
+    entry.Id = step.Id;
+    entry.Kind = step.Kind;
+    entry.EndValue = step.End;
+    entry.Duration = step.Duration;
+    entry.Loops = step.Loops;
+    entry.Loop = step.Loop;
+    entry.Relative = step.Relative;
+    entry.From = step.From;
+    entry.Target = step.Target;
     entry.AutoPlay = false;
     tween.Add(std::move(entry));
 }
 
-platform::TweenAnimation* AddTweens(platform::GameObject* object, std::initializer_list<TweenSpec> specs) {
+platform::TweenAnimation* AddTweens(platform::GameObject* object, std::initializer_list<TweenStep> steps) {
     auto* tween = object->AddComponent<platform::TweenAnimation>();
-    for (const TweenSpec& spec : specs) {
-        AddEntry(*tween, spec);
+    for (const TweenStep& step : steps) {
+        AddEntry(*tween, step);
     }
     return tween;
 }
