@@ -10,11 +10,14 @@
 #include "progression/Currency.h"
 #include "render/CameraController.h"
 #include "support/Scenario.h"
+#include "support/SpawnLanded.h"
 #include "vehicles/Airplane.h"
 #include "vehicles/DisasterManager.h"
 #include "vehicles/Fire.h"
 #include "vehicles/Ufo.h"
 #include "vehicles/Vehicle.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,22 +30,13 @@ constexpr int kSeconds = 60;
 // Landed through the restore path on the first free spot of the play grid's lower rows; null when none.
 Building* SpawnOnFreeTile(EntityType type) {
     const Vector2i origin = Map::Instance->PlayGridBottomLeftTile();
+    std::vector<Vector2i> tiles;
     for (int y = 2; y < 20; y += 3) {
         for (int x = 2; x < 60; x += 3) {
-            Building::Snapshot record;
-            record.SpawnId = Map::Instance->GetNextSpawnId();
-            record.EntityType = platform::EnumToString(type);
-            record.TilePos = origin + Vector2i{x, y};
-            Building* building = Building::Spawn(record);
-            if (building != nullptr && building->Landed()) {
-                return building;
-            }
-            if (building != nullptr) {
-                building->Despawn();
-            }
+            tiles.push_back(origin + Vector2i{x, y});
         }
     }
-    return nullptr;
+    return scenario::SpawnLandedOnFirstFree(type, tiles);
 }
 
 void Occupy(Building& building) {

@@ -9,6 +9,7 @@
 #include "platform/sdl/DesktopBackend.h"
 #include "render/CameraController.h"
 #include "support/MenuScenario.h"
+#include "support/SpawnLanded.h"
 #include "support/window/PngImage.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbSuite.h"
@@ -17,6 +18,7 @@
 #include "vehicles/Ufo.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,22 +29,13 @@ using platform::testing::PngImage;
 // Landed through the restore path on the first free spot below the gate, where the camera looks.
 Building* SpawnNearGate(EntityType type) {
     const Vector2i gate = Map::Instance->GateTilePos();
+    std::vector<Vector2i> tiles;
     for (int y = -4; y > -16; y -= 3) {
         for (int x = -9; x <= 9; x += 3) {
-            Building::Snapshot record;
-            record.SpawnId = Map::Instance->GetNextSpawnId();
-            record.EntityType = platform::EnumToString(type);
-            record.TilePos = gate + Vector2i{x, y};
-            Building* building = Building::Spawn(record);
-            if (building != nullptr && building->Landed()) {
-                return building;
-            }
-            if (building != nullptr) {
-                building->Despawn();
-            }
+            tiles.push_back(gate + Vector2i{x, y});
         }
     }
-    return nullptr;
+    return scenario::SpawnLandedOnFirstFree(type, tiles);
 }
 
 struct WindowCase {
