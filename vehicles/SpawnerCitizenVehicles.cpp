@@ -16,7 +16,9 @@
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleDatabase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,7 +51,13 @@ float SpawnerCitizenVehicles::SecsUntilArrival() const {
 }
 
 int SpawnerCitizenVehicles::SecsUntilArrival_Int() const {
-    return static_cast<int>(std::ceil(SecsUntilArrival()));
+    // A damaged or very old city's clock can put the arrival far outside an int's range.
+    const double seconds = std::ceil(m_timeOfNextArrival - CitySession::LifeTimeNow());
+    if (std::isnan(seconds)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(seconds, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 int SpawnerCitizenVehicles::FindQueued(const Vehicle& vehicle) const {

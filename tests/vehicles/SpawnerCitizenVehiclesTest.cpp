@@ -8,12 +8,14 @@
 #include "support/FakeGameContext.h"
 #include "vehicles/CitizenData.h"
 #include "vehicles/CitizenRarityData.h"
+#include "vehicles/CitySession.h"
 #include "vehicles/QueueComponent.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleFixture.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,20 @@ TEST_F(SpawnerCitizenVehiclesTest,
         EXPECT_EQ(spawner->m_spawnMode, SpawnerCitizenVehicles::SpawnMode::Off);
         EXPECT_EQ(spawner->TimeOfNextArrival(), level == 0 ? 0.0 : 500.0);
         EXPECT_EQ(spawner->EnRouteTimeSpan(), level == 0 ? 0.0f : 50.0f);
+    }
+}
+
+// A damaged or very old city's clock puts the next arrival far beyond what whole seconds in an int hold.
+TEST_F(SpawnerCitizenVehiclesTest, TheWholeSecondsToTheNextArrivalSaturate) {
+    const double now = CitySession::LifeTimeNow();
+    struct Case {
+        double Arrival;
+        int Seconds;
+    };
+    for (const Case c : {Case{now + 1e12, std::numeric_limits<int>::max()},
+                         Case{now - 1e12, std::numeric_limits<int>::min()}, Case{now + 2.5, 3}}) {
+        spawner->SetTimeOfNextArrival(c.Arrival);
+        EXPECT_EQ(spawner->SecsUntilArrival_Int(), c.Seconds) << c.Arrival - now;
     }
 }
 
