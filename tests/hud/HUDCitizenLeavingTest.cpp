@@ -6,6 +6,7 @@
 #include "hud/HUDAssistant.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -111,8 +112,11 @@ TEST_F(HUDCitizenLeavingTest, ALeavingCitizenIsTrackedWarnedAboutCountedDownAndL
     EXPECT_EQ(Panel().ShownSeconds(), 0);
     EXPECT_EQ(Panel().GetVehicle(), car);
 
+    const platform::Ref<Vehicle> tracked(car);
     ASSERT_TRUE(m_scenario.RunUntil([] { return Panel().GetVehicle() == nullptr; }, 60 * 10));
-    EXPECT_EQ(car->m_driveType, Vehicle::DriveType::LeaveCity) << "it left on its own clock";
+    // It left on its own clock: driving out of the city, or already gone from it.
+    const Vehicle* left = tracked.Get();
+    EXPECT_TRUE(left == nullptr || left->m_driveType == Vehicle::DriveType::LeaveCity);
     m_scenario.RunFrames(30);
     EXPECT_TRUE(Idle());
 }
