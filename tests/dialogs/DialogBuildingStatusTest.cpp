@@ -199,8 +199,8 @@ TEST_F(BuildingStatusFixture, TheCardCountThePriceAndAFullStoreBlinking) {
         static_cast<float>(building->m_buildingLevel->m_coinSupply.m_productionCapacity);
     Open(building);
     EXPECT_EQ(TextOf(Dialog().m_UICard->Count), "x3");
-    EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/2") << "the cottage's second level takes 2 cards";
-    EXPECT_EQ(TextOf(Dialog().m_priceCoins), "250");
+    EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/1") << "the cottage's second level takes 1 card";
+    EXPECT_EQ(TextOf(Dialog().m_priceCoins), "200");
     EXPECT_EQ(Dialog().m_coinBackground->GetColor(), Dialog().m_upgradeUnAvailableColor)
         << "100 coins is short";
     int shown = 0;

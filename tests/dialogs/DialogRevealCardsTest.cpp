@@ -191,8 +191,13 @@ TEST_F(DialogRevealCardsTest, ACardOfABuildingNeverSeenShowsTheNewBadgeAndACurre
 }
 
 TEST_F(DialogRevealCardsTest, TheUpgradeBadgeLightsWhenTheCardsComingPayForAHousesNextLevel) {
-    const Building* house = scenario::PlaceHouse(m_scenario, {64, 81});
+    Building* house = scenario::PlaceHouse(m_scenario, {64, 81});
     ASSERT_NE(house, nullptr);
+    // A cottage's fourth level is the first to take more than one card, so one short is a card short.
+    m_scenario.RunFrameCalling([house] {
+        ASSERT_TRUE(house->Upgrade());
+        ASSERT_TRUE(house->Upgrade());
+    });
     ASSERT_NE(house->m_buildingLevelNext, nullptr);
     const int price = house->m_buildingLevelNext->m_cost.m_priceCards;
     ASSERT_GE(price, 2);

@@ -17,8 +17,8 @@ using scenario::Scenario;
 
 // Beside the starting road: the house's front bay faces the top row of the play grid.
 constexpr Vector2i kHouseTile{64, 81};
-constexpr int kLevel2Coins = 250;
-constexpr int kLevel2Cards = 2;
+constexpr int kLevel2Coins = 200;
+constexpr int kLevel2Cards = 1;
 
 // A citizen of our own in the house's bay, unless the city already sent one.
 void Occupy(Building& house) {
