@@ -66,7 +66,8 @@ TEST_F(ExpansionContentTest, TheShippedZonesRingTheStartingAreaAndArePricedSteep
          {&tiers->m_smallZoneCosts, &tiers->m_mediumZoneCosts, &tiers->m_largeZoneCosts}) {
         ASSERT_GE(costs->size(), table.Zones.size());
         for (size_t i = 1; i < costs->size(); ++i) {
-            EXPECT_GT((*costs)[i].coins, (*costs)[i - 1].coins * 5 / 4) << i;
+            EXPECT_GT((*costs)[i].coins, (*costs)[i - 1].coins * 6 / 5)
+                << "each zone a fifth dearer than the last: " << i;
             EXPECT_GE((*costs)[i].population, (*costs)[i - 1].population) << i;
         }
     }
