@@ -79,6 +79,48 @@ TEST_F(BuildingTableTest, EachLevelCostsMoreAndYieldsMoreThanTheOneBefore) {
     }
 }
 
+// An upgrade that paid less per citizen than the level below, or took more cards for its bay than a new
+// building, would never be worth buying: a second house would always win.
+TEST_F(BuildingTableTest, EveryUpgradeOfAHomeWorkplaceOrParkPaysMorePerCitizenThanTheLevelBelow) {
+    const auto checkFamily = [this](const auto& family) {
+        for (EntityType type : family) {
+            const BuildingData* data = m_database->GetBuildingData(type);
+            ASSERT_NE(data, nullptr);
+            const BuildingLevel* previous = nullptr;
+            for (const auto& [number, level] : data->BuildingLevels()) {
+                const std::string label = platform::EnumToString(type) + " level " + std::to_string(number);
+                if (previous != nullptr) {
+                    EXPECT_GT(level->CoinProductionRatePerCitizen(), previous->CoinProductionRatePerCitizen())
+                        << label;
+                    EXPECT_GE(level->ResourceProductionRatePerCitizen(),
+                              previous->ResourceProductionRatePerCitizen())
+                        << label;
+                    const int addedBays = level->m_carParks.Count() - previous->m_carParks.Count();
+                    if (addedBays > 0) {
+                        EXPECT_LE(level->m_cost.m_priceCards, 2 * addedBays) << label;
+                    }
+                }
+                previous = level;
+            }
+        }
+    };
+    checkFamily(Entity::HouseBuildingTypes);
+    checkFamily(Entity::WorkplaceBuildingTypes);
+    checkFamily(Entity::RecreationBuildingTypes);
+
+    // The cottage's first upgrade pays its price back in minutes at full occupancy, not in over an hour.
+    const BuildingData* cottage = m_database->GetBuildingData(EntityType::House1);
+    ASSERT_NE(cottage, nullptr);
+    const BuildingLevel* first = cottage->GetBuildingLevel(1);
+    const BuildingLevel* second = cottage->GetBuildingLevel(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const float addedRate = second->MaxCoinProductionRate() - first->MaxCoinProductionRate();
+    ASSERT_GT(addedRate, 0.0f);
+    EXPECT_LT(static_cast<float>(second->m_cost.m_priceCoins) / addedRate, 10.0f * 60.0f);
+    EXPECT_EQ(second->m_cost.m_priceCards, 1);
+}
+
 // An attraction's store is seconds taken off the next citizen's wait, shown in tenths of an hour: a store
 // of seconds reads "0.0hrs" and brings nobody sooner.
 TEST_F(BuildingTableTest, AttractionStoresHoldAtLeastHalfAnHourInWholeTenthsAndEveryUpgradeBoosts) {
