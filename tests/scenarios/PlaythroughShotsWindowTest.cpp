@@ -1,14 +1,19 @@
+#include "dialogs/DialogGameFinished.h"
+#include "dialogs/DialogLevelUp.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameIntro.h"
+#include "game/GameLevelManager.h"
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDManager.h"
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
+#include "map/Map.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Selectable.h"
+#include "progression/GameLevel.h"
 #include "progression/GoalManager.h"
 #include "render/CameraController.h"
 #include "services/CloudTime.h"
@@ -16,9 +21,11 @@
 #include "support/Scenario.h"
 #include "support/window/PlaythroughShots.h"
 #include "support/window/XvfbSuite.h"
+#include "vehicles/Vehicle.h"
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +162,42 @@ TEST_P(PlaythroughShotsWindowTest, TheCheckRefusesBlankHalfDrawnAndHudlessPictur
     Shot missing = city;
     missing.Path = shots.Dir() / "no-such-shot.png";
     EXPECT_FALSE(LooksLikeTheGame(missing));
+}
+
+// The names of the shot's landmarks that start with the prefix.
+int CountLandmarks(const Shot& shot, std::string_view prefix) {
+    return static_cast<int>(
+        std::count_if(shot.Landmarks.begin(), shot.Landmarks.end(),
+                      [prefix](const Landmark& mark) { return mark.Name.starts_with(prefix); }));
+}
+
+TEST_P(PlaythroughShotsWindowTest, ALevelUpAndTheGameFinishedDialogAreCheckedForTheirTexts) {
+    SKIP_WITHOUT_DISPLAY();
+    Scenario scenario;
+    ShotTaker shots(scenario, ShotOptions("dialogs"));
+    ASSERT_TRUE(scenario.EnterCityAfterTutorial());
+    GameLevelManager& levels = *GameLevelManager::Instance;
+    levels.GetLevel(2)->m_levelCards = {EntityType::House2, EntityType::Recreation1};
+    auto* citizen = platform::GameObject::Create("ShotsCitizen")->AddComponent<Vehicle>();
+    citizen->m_driveType = Vehicle::DriveType::Commute;
+    Map::Instance->RegisterVehicle(citizen);
+
+    scenario.RunFrameCalling(
+        [&levels] { DialogLevelUp::Show(levels.GetLevel(2), levels.GetLevel(1), levels.GetLevel(3)); });
+    ASSERT_TRUE(scenario.RunUntil([] { return !DialogLevelUp::Instance->IsBusy(); }, 10 * 60));
+    const Shot levelUp = shots.Take("level-2", Expect::CityWithHud);
+    EXPECT_TRUE(LooksLikeTheGame(levelUp)) << "the HUD shows dimmed behind the dialog";
+    EXPECT_EQ(CountLandmarks(levelUp, "DialogLevelUp/"), 2);
+    EXPECT_EQ(CountLandmarks(levelUp, "HUD "), 3);
+    scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+    scenario.RunFrames(30);
+
+    scenario.RunFrameCalling([] { DialogGameFinished::Instance->Show(); });
+    scenario.RunFrames(20);
+    const Shot end = shots.Take("the-end", Expect::City);
+    EXPECT_TRUE(LooksLikeTheGame(end));
+    EXPECT_EQ(CountLandmarks(end, "DialogGameFinished/"), 2);
+    EXPECT_EQ(CountLandmarks(end, "HUD "), 3) << "the pieces of the HUD that are up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlaythroughShotsWindowTest,

@@ -3,12 +3,16 @@
 #include "game/GameIntro.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDManager.h"
+#include "hud/UIBackground.h"
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/sdl/DesktopBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/Scenario.h"
 #include "support/window/ScreenChecks.h"
@@ -39,9 +43,38 @@ constexpr double kMaxOneColorShareOfQuarter = 0.97;
 // Texts a dialog is checked for: its first ones, a heading and a line of body.
 constexpr size_t kDialogTexts = 2;
 
+// The graphic's alpha as drawn: its colour's, times that of every canvas group above it; none on a
+// switched-off canvas (how a menu leaves the screen).
+float DrawnAlpha(const platform::Graphic& graphic) {
+    float alpha = graphic.GetColor().a;
+    for (const platform::Transform* at = graphic.GetTransform(); at != nullptr; at = at->Parent()) {
+        if (const auto* group = at->GetComponent<platform::CanvasGroup>()) {
+            alpha *= group->Alpha();
+        }
+        if (const auto* canvas = at->GetComponent<platform::Canvas>();
+            canvas != nullptr && !canvas->IsEnabled()) {
+            return 0.0f;
+        }
+    }
+    return alpha;
+}
+
 bool IsShown(const platform::Text* text) {
-    return text != nullptr && text->IsActiveAndEnabled() && text->GetColor().a > 0.5f &&
+    return text != nullptr && text->IsActiveAndEnabled() && DrawnAlpha(*text) > 0.5f &&
            text->GetText().find_first_not_of(" \n") != std::string::npos;
+}
+
+// The ink as it shows through the dialogs' dimming background, which lies over the HUD while it is up.
+platform::Color UnderDialogBackground(platform::Color ink) {
+    const platform::Image* overlay =
+        UIBackground::Instance != nullptr ? UIBackground::Instance->m_overlayImage.Get() : nullptr;
+    if (overlay == nullptr || !overlay->IsActiveAndEnabled()) {
+        return ink;
+    }
+    const float alpha = DrawnAlpha(*overlay);
+    const platform::Color shade = overlay->GetColor();
+    return {ink.r * (1.0f - alpha) + shade.r * alpha, ink.g * (1.0f - alpha) + shade.g * alpha,
+            ink.b * (1.0f - alpha) + shade.b * alpha, 1.0f};
 }
 
 Landmark LandmarkOf(std::string name, const platform::Text& text) {
@@ -125,7 +158,9 @@ std::string HudLandmarks(bool onlyShown, std::vector<Landmark>& landmarks) {
             }
         } else if (!onlyShown || IsShown(text)) {
             // A hidden piece is still laid out where it shows, so a shot without it fails on its pixels.
-            landmarks.push_back(LandmarkOf(name, *text));
+            Landmark landmark = LandmarkOf(name, *text);
+            landmark.Ink = UnderDialogBackground(landmark.Ink);
+            landmarks.push_back(landmark);
         }
     }
     return {};
