@@ -17,6 +17,7 @@
 #include "support/Scenario.h"
 #include "support/window/ScreenChecks.h"
 #include "support/window/SystemLibraryLeaks.h"
+#include "support/window/XvfbDisplay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -305,6 +306,11 @@ ShotTaker::ShotTaker(Scenario& scenario, Options options)
         return;
     }
     DropFormerShots(m_dir);
+    m_display = std::make_unique<platform::testing::XvfbDisplay>();
+    if (!m_display->Available()) {
+        m_problem = m_display->Problem();
+        return;
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::sdl::DesktopOptions window;
     window.Title = "citybuilder playthrough";
@@ -317,7 +323,7 @@ ShotTaker::ShotTaker(Scenario& scenario, Options options)
     m_window = platform::sdl::DesktopBackend::Create(window);
     if (m_window == nullptr) {
         m_problem = "cannot open a " + std::to_string(m_options.Width) + "x" +
-                    std::to_string(m_options.Height) + " window (no X display?)";
+                    std::to_string(m_options.Height) + " window (see the log)";
         return;
     }
     platform::testing::PinSystemLibraries();

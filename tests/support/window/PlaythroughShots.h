@@ -15,6 +15,9 @@
 namespace platform::sdl {
 class DesktopBackend;
 } // namespace platform::sdl
+namespace platform::testing {
+class XvfbDisplay;
+} // namespace platform::testing
 
 namespace scenario {
 
@@ -64,8 +67,8 @@ struct Shot {
 //     scenario::ShotTaker shots(scenario);
 //     EXPECT_TRUE(scenario::LooksLikeTheGame(shots.Take("title", scenario::Expect::TitleScreen)));
 //
-// Needs an X display (DISPLAY, or a platform::testing::XvfbDisplay); without one every Take() fails with
-// the reason.
+// Draws on the X display in DISPLAY, else on a private Xvfb it starts and stops; without either, every
+// Take() fails with the reason (Problem()).
 class ShotTaker {
 public:
     struct Options {
@@ -97,6 +100,7 @@ private:
     Scenario& m_scenario;
     Options m_options;
     std::filesystem::path m_dir;
+    std::unique_ptr<platform::testing::XvfbDisplay> m_display;
     std::unique_ptr<platform::sdl::DesktopBackend> m_window;
     std::string m_problem;
     std::vector<Shot> m_shots;
