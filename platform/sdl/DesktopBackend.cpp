@@ -93,9 +93,11 @@ bool DesktopBackend::Install(Engine& engine) {
     render.SetBackend(std::move(renderer));
     engine.Services().Emplace<InstallGuard>(this);
 
-    auto source = std::make_unique<SdlInputSource>(m_queue, [this] { PumpEvents(); });
-    m_inputSource = source.get();
-    InputSystem::Of(engine).SetSource(std::move(source));
+    if (m_options.Input) {
+        auto source = std::make_unique<SdlInputSource>(m_queue, [this] { PumpEvents(); });
+        m_inputSource = source.get();
+        InputSystem::Of(engine).SetSource(std::move(source));
+    }
     if (m_options.Audio) {
         m_audioDevice = SdlAudioDevice::InstallInto(AudioSystem::Of(engine));
     }
@@ -125,7 +127,7 @@ void DesktopBackend::Uninstall() {
         render->SetBackend(std::make_unique<NullRenderBackend>());
     }
     if (InputSystem* input = engine.Services().Get<InputSystem>();
-        input != nullptr && input->Source() == m_inputSource) {
+        input != nullptr && m_inputSource != nullptr && input->Source() == m_inputSource) {
         input->SetSource(nullptr);
     }
     if (AudioSystem* audio = engine.Services().Get<AudioSystem>();

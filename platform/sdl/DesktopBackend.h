@@ -29,6 +29,9 @@ struct DesktopOptions {
     bool Resizable = true;
     bool Hidden = false;
     bool Audio = true;
+    // Off leaves the engine's own input source in place (a scripted run that only draws some frames); the
+    // window's events are then handled only by PumpEvents().
+    bool Input = true;
     // Closing the window requests the engine's quit. Turn off when the caller runs its own quit path on
     // PumpEvents() returning false.
     bool QuitOnClose = true;
