@@ -63,6 +63,8 @@ public:
     // Deliver OnApplicationPause/OnApplicationFocus to every active, enabled component on a change. The
     // callbacks may create and destroy objects (a whole session switch is legal inside them).
     void SetPaused(bool paused);
+    // The frame time of headless runs from the next frame on.
+    void SetFixedDeltaTime(double seconds) { m_options.FixedDeltaTime = seconds; }
     bool IsPaused() const { return m_paused; }
     void SetFocus(bool focused);
     bool HasFocus() const { return m_focused; }

@@ -59,16 +59,6 @@ const UIInfo* InfoOf(const platform::Component* widget) {
     return dynamic_cast<const UIInfo*>(widget);
 }
 
-bool OffersCollect(const platform::Component* widget) {
-    const UIInfo* info = InfoOf(widget);
-    return info != nullptr && info->GetRequested().group == UIInfo::Group::Collect &&
-           IsShown(info->CollectDialog.Get());
-}
-
-bool TapCollectOf(Scenario& scenario, const platform::Component* widget) {
-    return OffersCollect(widget) && TapUi(scenario, InfoOf(widget)->CollectDialog.Get());
-}
-
 UIShopItem* CardInTab(int tab, EntityType type) {
     for (UIShopItem* item : UIShop::Instance->TabItems(tab)) {
         if (item != nullptr && item->m_entityType == type && IsShown(item)) {
@@ -79,6 +69,12 @@ UIShopItem* CardInTab(int tab, EntityType type) {
 }
 
 } // namespace
+
+bool OffersCollect(const platform::Component* widget) {
+    const UIInfo* info = InfoOf(widget);
+    return info != nullptr && info->GetRequested().group == UIInfo::Group::Collect &&
+           IsShown(info->CollectDialog.Get());
+}
 
 bool IsShown(const platform::Component* component) {
     return component != nullptr && component->GetGameObject()->ActiveInHierarchy();
@@ -163,7 +159,7 @@ bool TapAdvisor(Scenario& scenario) {
     return TapUi(scenario, advisor);
 }
 
-bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile) {
+bool DragCardOutOfShop(Scenario& scenario, EntityType type) {
     if (!UIShop::Instance->IsInUse() && !TapHudButton(scenario, "Shop")) {
         return false;
     }
@@ -182,27 +178,27 @@ bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile) {
         }
         card = CardInTab(tab, type);
     }
-    if (card == nullptr) {
-        return false;
-    }
-    if (!card->IsPlaceable()) {
+    if (card == nullptr || !card->IsPlaceable()) {
         // An open shop does not count cards that land while it is up; the player closes it to look again.
         for (int i = 0; i < 2 && BackOutOf(scenario, "UIShop"); ++i) {
             scenario.RunFrames(kShopSettleFrames);
         }
         return false;
     }
-    // Straight up out of the shop, wherever the camera looks; the tool then frames the building in hand, and
-    // a second drag takes it to the tile.
+    // Straight up out of the shop, wherever the camera looks; the tool then frames the building in hand.
     const platform::Vector2 from = UiCentre(*card);
     const platform::Vector2 above(from.x, UIShop::Instance->ItemsTopScreenY() + kAboveShopPixels);
     scenario.Script().Drag(from, above, kCardDragFrames);
     scenario.RunFrames(kCardDragFrames + kLiftFrames);
-    const Building* held = BuildingPlacement::Instance->SelectedBuildingForEdit();
-    if (held == nullptr) {
+    return BuildingPlacement::Instance->SelectedBuildingForEdit() != nullptr;
+}
+
+bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile) {
+    if (!DragCardOutOfShop(scenario, type)) {
         return false;
     }
-    DragHeldBuilding(scenario, *held, tile);
+    // A second drag takes the building in hand to the tile.
+    DragHeldBuilding(scenario, *BuildingPlacement::Instance->SelectedBuildingForEdit(), tile);
     return true;
 }
 
@@ -216,6 +212,12 @@ bool TapPlacementConfirm(Scenario& scenario) {
     HUDPlacementMode* hud = HUDPlacementMode::Instance;
     return hud != nullptr && hud->m_confirmObject &&
            TapUi(scenario, hud->m_confirmObject->GetComponent<platform::Button>());
+}
+
+bool TapPlacementCancel(Scenario& scenario) {
+    HUDPlacementMode* hud = HUDPlacementMode::Instance;
+    return hud != nullptr && hud->m_cancelObject &&
+           TapUi(scenario, hud->m_cancelObject->GetComponent<platform::Button>());
 }
 
 bool LongPressAndDragBuilding(Scenario& scenario, const Building& building, Vector2i tile) {
@@ -258,6 +260,14 @@ void BringToMiddle(Scenario& scenario, platform::Vector3 world) {
     scenario.RunFrames(kSettleFrames);
 }
 
+namespace {
+
+bool TapCollectOf(Scenario& scenario, const platform::Component* widget) {
+    return OffersCollect(widget) && TapUi(scenario, InfoOf(widget)->CollectDialog.Get());
+}
+
+} // namespace
+
 bool TapBuildingBubble(Scenario& scenario, const Building& building) {
     if (!OffersCollect(building.InfoPanel())) {
         return false;
@@ -280,7 +290,9 @@ Vehicle* QueuedCarOffering() {
 Vehicle* ParkedTruckOffering() {
     for (const platform::Ref<Vehicle>& ref : Map::Instance->AllVehicles()) {
         Vehicle* truck = ref.Get();
-        if (truck != nullptr && truck->m_driveType == Vehicle::DriveType::RewardDelivery &&
+        if (truck != nullptr &&
+            (truck->m_driveType == Vehicle::DriveType::RewardDelivery ||
+             truck->m_driveType == Vehicle::DriveType::AutoDelivery) &&
             truck->ParkedAtBuilding() != nullptr && OffersCollect(truck->InfoWidget())) {
             return truck;
         }

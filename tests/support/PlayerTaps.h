@@ -25,6 +25,8 @@ namespace scenario {
 inline constexpr int kTapFrames = 6;
 
 bool IsShown(const platform::Component* component);
+// The info widget of a building or vehicle shows its collect icon.
+bool OffersCollect(const platform::Component* widget);
 // The screen point at the centre of a UI object, on a screen-space or a world-space canvas.
 platform::Vector2 UiCentre(const platform::Component& component);
 platform::Vector2 ScreenOfWorld(platform::Vector3 world);
@@ -43,6 +45,9 @@ bool TapHudButton(Scenario& scenario, std::string_view name);
 // The advisor's panel while it shows a tip.
 bool TapAdvisor(Scenario& scenario);
 
+// Opens the shop from the HUD, opens the card's tab and drags the card up out of the shop, where the
+// placement tool takes the building in hand; false (the shop closed again) when the card cannot be placed.
+bool DragCardOutOfShop(Scenario& scenario, EntityType type);
 // Opens the shop from the HUD, opens the card's tab and drags the card out of the shop onto the tile; the
 // building is left in the placement tool, waiting for its confirmation. False when the card is not there.
 bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile);
@@ -50,6 +55,8 @@ bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile);
 void DragHeldBuilding(Scenario& scenario, const Building& building, Vector2i tile);
 // The placement tool's confirm button.
 bool TapPlacementConfirm(Scenario& scenario);
+// The placement tool's cancel button: a card goes back to the shop, a moved building to where it stood.
+bool TapPlacementCancel(Scenario& scenario);
 // A finger pressed on a landed building until the placement tool lifts it, then dragged to the tile.
 bool LongPressAndDragBuilding(Scenario& scenario, const Building& building, Vector2i tile);
 // One finger drawn over the tiles, each tile for two frames, then lifted.
@@ -64,7 +71,7 @@ bool TapBuildingBubble(Scenario& scenario, const Building& building);
 bool TapVehicleCollect(Scenario& scenario, const Vehicle& vehicle);
 // The front car at the gate, once it offers its citizen.
 Vehicle* QueuedCarOffering();
-// A reward or tutorial truck standing in its bay with its icon up.
+// A reward, tutorial or automatic delivery truck standing in its bay with its icon up.
 Vehicle* ParkedTruckOffering();
 
 // One step of ordering a reward truck that waits in its slot: the HUD's deliveries panel, the slot's row,

@@ -57,7 +57,7 @@ Scenario::Scenario(Options options)
         if (settle)
             Game::State.FinishWrites();
         if (m_clockFollowsFrames)
-            m_clock.AdvanceSeconds(kFrameSeconds);
+            m_clock.AdvanceSeconds(m_frameSeconds);
     });
     GameScenes::Register();
 }
@@ -77,6 +77,11 @@ std::filesystem::path Scenario::SlotFile(GameSlot slot) const {
 
 platform::ScriptedInput& Scenario::Script() {
     return m_input->At(std::max(m_input->Cursor(), m_input->Playhead()));
+}
+
+void Scenario::SetFrameSeconds(double seconds) {
+    m_frameSeconds = seconds;
+    m_engine->SetFixedDeltaTime(seconds);
 }
 
 void Scenario::RunFrames(int count) {

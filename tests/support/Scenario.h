@@ -61,8 +61,12 @@ public:
     platform::ScriptedInput& Script();
 
     void RunFrames(int count);
-    // On by default: every frame moves the device clock by its 1/60 s.
+    // On by default: every frame moves the device clock by its frame time.
     void SetClockFollowsFrames(bool follows) { m_clockFollowsFrames = follows; }
+    // The frame time from the next frame on (kFrameSeconds by default), for long waits that need no input;
+    // the engine caps a frame at a third of a second.
+    void SetFrameSeconds(double seconds);
+    double FrameSeconds() const { return m_frameSeconds; }
     // Offline, every time server request fails.
     void SetOnline(bool online) { m_online = online; }
     // Runs one frame that starts by calling the function (as input handling would, inside the frame).
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<platform::Engine> m_engine;
     platform::ScriptedInput* m_input = nullptr;
     bool m_clockFollowsFrames = true;
+    double m_frameSeconds = kFrameSeconds;
     bool m_online = true;
 };
 

@@ -305,7 +305,9 @@ ShotTaker::ShotTaker(Scenario& scenario, Options options)
         m_problem = "cannot make the shots folder " + m_dir.string() + ": " + error.message();
         return;
     }
-    DropFormerShots(m_dir);
+    if (m_options.FirstNumber <= 1) {
+        DropFormerShots(m_dir);
+    }
     m_display = std::make_unique<platform::testing::XvfbDisplay>();
     if (!m_display->Available()) {
         m_problem = m_display->Problem();
@@ -337,7 +339,8 @@ Shot ShotTaker::Take(std::string_view name, Expect expect) {
     Shot shot;
     shot.Name = std::string(name);
     shot.Expected = expect;
-    shot.Path = m_dir / Numbered(m_shots.size() + 1, name);
+    shot.Path =
+        m_dir / Numbered(m_shots.size() + static_cast<size_t>(std::max(1, m_options.FirstNumber)), name);
     if (!m_problem.empty()) {
         shot.Problem = m_problem;
         m_shots.push_back(shot);

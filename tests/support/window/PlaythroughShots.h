@@ -78,6 +78,9 @@ public:
         std::filesystem::path Dir;
         // Drawn frames per shot; the first after putting the window in can still show the last layout.
         int Frames = 2;
+        // The number of the first shot; a taker that goes on from an earlier one's shots (a later launch of
+        // the program) starts past them and keeps them.
+        int FirstNumber = 1;
     };
 
     // Opens the window and makes the folder, dropping the numbered shots ("NN-*.png") a former run left in
