@@ -118,7 +118,8 @@ TEST_F(BuildingTableTest, EveryUpgradeOfAHomeWorkplaceOrParkPaysMorePerCitizenTh
     const float addedRate = second->MaxCoinProductionRate() - first->MaxCoinProductionRate();
     ASSERT_GT(addedRate, 0.0f);
     EXPECT_LT(static_cast<float>(second->m_cost.m_priceCoins) / addedRate, 10.0f * 60.0f);
-    EXPECT_EQ(second->m_cost.m_priceCards, 1);
+    // Coins only: a house card buys two homes, so the upgrade wins once coins are there.
+    EXPECT_EQ(second->m_cost.m_priceCards, 0);
 }
 
 // An attraction's store is seconds taken off the next citizen's wait, shown in tenths of an hour: a store

@@ -38,6 +38,16 @@ protected:
         return building;
     }
 
+    // A cottage at level 2, whose next level is the first of a house to take a card.
+    Building* PlaceCottageAtLevel2() {
+        Building* building = Place(EntityType::House1);
+        if (building != nullptr) {
+            m_scenario.RunFrameCalling([building] { building->Upgrade(); });
+            m_scenario.RunFrames(30);
+        }
+        return building;
+    }
+
     void Open(Building* building) {
         m_scenario.RunFrameCalling([building] { DialogBuildingStatus::Instance->Show(building); });
         m_scenario.RunFrames(5);

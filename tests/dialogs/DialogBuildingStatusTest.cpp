@@ -192,15 +192,15 @@ TEST_F(BuildingStatusFixture, AnAttractionCountsDownToItsNextCitizenAndShowsItsB
 }
 
 TEST_F(BuildingStatusFixture, TheCardCountThePriceAndAFullStoreBlinking) {
-    Building* building = Place(EntityType::House1);
+    Building* building = PlaceCottageAtLevel2();
     ASSERT_NE(building, nullptr);
     Hold(EntityType::House1, 3, 100);
     building->m_coinProduction =
         static_cast<float>(building->m_buildingLevel->m_coinSupply.m_productionCapacity);
     Open(building);
     EXPECT_EQ(TextOf(Dialog().m_UICard->Count), "x3");
-    EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/1") << "the cottage's second level takes 1 card";
-    EXPECT_EQ(TextOf(Dialog().m_priceCoins), "200");
+    EXPECT_EQ(TextOf(Dialog().m_textRequiredCards), "3/1") << "the cottage's third level takes 1 card";
+    EXPECT_EQ(TextOf(Dialog().m_priceCoins), "400");
     EXPECT_EQ(Dialog().m_coinBackground->GetColor(), Dialog().m_upgradeUnAvailableColor)
         << "100 coins is short";
     int shown = 0;
@@ -214,7 +214,7 @@ TEST_F(BuildingStatusFixture, TheCardCountThePriceAndAFullStoreBlinking) {
 }
 
 TEST_F(BuildingStatusFixture, ShortUpgradesSayWhatToCollectAndSpendNothing) {
-    Building* building = Place(EntityType::House1);
+    Building* building = PlaceCottageAtLevel2();
     ASSERT_NE(building, nullptr);
     const BuildingLevel::Cost price = building->m_buildingLevelNext->m_cost;
     Hold(EntityType::House1, price.m_priceCards - 1, price.m_priceCoins);
@@ -231,7 +231,7 @@ TEST_F(BuildingStatusFixture, ShortUpgradesSayWhatToCollectAndSpendNothing) {
 }
 
 TEST_F(BuildingStatusFixture, AnUpgradeWithExactlyThePriceSpendsItAndCloses) {
-    Building* building = Place(EntityType::House1);
+    Building* building = PlaceCottageAtLevel2();
     ASSERT_NE(building, nullptr);
     const BuildingLevel::Cost price = building->m_buildingLevelNext->m_cost;
     Hold(EntityType::House1, price.m_priceCards, price.m_priceCoins);
@@ -247,7 +247,7 @@ TEST_F(BuildingStatusFixture, AnUpgradeWithExactlyThePriceSpendsItAndCloses) {
 }
 
 TEST_F(BuildingStatusFixture, ConfirmUpgradeChecksThePriceAndTheNextLevelAgain) {
-    Building* building = Place(EntityType::House1);
+    Building* building = PlaceCottageAtLevel2();
     ASSERT_NE(building, nullptr);
     const BuildingLevel::Cost price = building->m_buildingLevelNext->m_cost;
     Hold(EntityType::House1, price.m_priceCards, price.m_priceCoins);

@@ -193,9 +193,8 @@ TEST_F(DialogRevealCardsTest, ACardOfABuildingNeverSeenShowsTheNewBadgeAndACurre
 TEST_F(DialogRevealCardsTest, TheUpgradeBadgeLightsWhenTheCardsComingPayForAHousesNextLevel) {
     Building* house = scenario::PlaceHouse(m_scenario, {64, 81});
     ASSERT_NE(house, nullptr);
-    // A cottage's fifth level is the first to take more than one card, so one short is a card short.
+    // A cottage's fourth level is the first to take more than one card, so one short is a card short.
     m_scenario.RunFrameCalling([house] {
-        ASSERT_TRUE(house->Upgrade());
         ASSERT_TRUE(house->Upgrade());
         ASSERT_TRUE(house->Upgrade());
     });

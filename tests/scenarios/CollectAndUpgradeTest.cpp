@@ -18,7 +18,8 @@ using scenario::Scenario;
 // Beside the starting road: the house's front bay faces the top row of the play grid.
 constexpr Vector2i kHouseTile{64, 81};
 constexpr int kLevel2Coins = 200;
-constexpr int kLevel2Cards = 1;
+// The cottage's second level takes coins only.
+constexpr int kLevel2Cards = 0;
 
 // A citizen of our own in the house's bay, unless the city already sent one.
 void Occupy(Building& house) {
