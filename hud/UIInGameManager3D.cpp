@@ -95,6 +95,32 @@ int UIInGameManager3D::InUseCount() const {
                                           [](const UIElement& element) { return element.transform.Get(); }));
 }
 
+namespace {
+
+// Turning a marker that already faces the camera would still mark its whole subtree moved; vehicles'
+// markers move every frame, so the markers are sorted while the camera stands still.
+void FaceCamera(platform::Transform& marker, const platform::Quaternion& facing) {
+    const platform::Transform* parent = marker.Parent();
+    const platform::Quaternion local =
+        (parent != nullptr ? platform::Quaternion::Inverse(parent->Rotation()) * facing : facing)
+            .Normalized();
+    const platform::Quaternion current = marker.LocalRotation();
+    if (current.x != local.x || current.y != local.y || current.z != local.z || current.w != local.w) {
+        marker.SetRotation(facing);
+    }
+}
+
+// Finding a sibling's index is a walk of the list; most markers keep their place from sort to sort.
+void PlaceAtSiblingIndex(platform::Transform& marker, int index) {
+    const platform::Transform* parent = marker.Parent();
+    if (parent == nullptr || static_cast<size_t>(index) >= parent->ChildCount() ||
+        parent->GetChild(static_cast<size_t>(index)) != &marker) {
+        marker.SetSiblingIndex(index);
+    }
+}
+
+} // namespace
+
 // Nothing that orders the markers on screen moved: not the camera, no marker (a building that moved takes
 // its marker along), and none came or went. Places are compared, not change marks: the camera rig and the
 // markers' canvases set their transforms every frame whether or not they move.
@@ -117,7 +143,7 @@ void UIInGameManager3D::SortMarkers() {
     std::erase_if(m_inUseList, [](const UIElement& element) { return !element.transform; });
     const platform::Transform* eye = camera->GetTransform();
     for (UIElement& element : m_inUseList) {
-        element.transform->SetRotation(eye->Rotation());
+        FaceCamera(*element.transform, eye->Rotation());
         element.depth = -camera->WorldToViewportPoint(element.transform->Position()).z;
     }
     std::sort(m_inUseList.begin(), m_inUseList.end(),
@@ -126,7 +152,7 @@ void UIInGameManager3D::SortMarkers() {
     const int count = static_cast<int>(m_inUseList.size());
     for (int i = 0; i < count; ++i) {
         UIElement& element = m_inUseList[static_cast<size_t>(i)];
-        element.transform->SetSiblingIndex(i);
+        PlaceAtSiblingIndex(*element.transform, i);
         if (platform::Canvas* canvas = element.canvas.Get()) {
             canvas->SetSortOrder(kNearestMarkerSortOrder - (count - 1 - i));
         }
