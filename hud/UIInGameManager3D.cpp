@@ -97,16 +97,37 @@ int UIInGameManager3D::InUseCount() const {
 
 namespace {
 
+// The rotation a marker under `parent` is given to face the camera, worked out once per parent.
+class FacingRotation {
+public:
+    explicit FacingRotation(const platform::Quaternion& facing) : m_facing(facing) {}
+
+    const platform::Quaternion& LocalUnder(const platform::Transform* parent) {
+        if (!m_known || parent != m_parent) {
+            m_parent = parent;
+            m_local =
+                (parent != nullptr ? platform::Quaternion::Inverse(parent->Rotation()) * m_facing : m_facing)
+                    .Normalized();
+            m_known = true;
+        }
+        return m_local;
+    }
+    const platform::Quaternion& World() const { return m_facing; }
+
+private:
+    platform::Quaternion m_facing;
+    const platform::Transform* m_parent = nullptr;
+    platform::Quaternion m_local;
+    bool m_known = false;
+};
+
 // Turning a marker that already faces the camera would still mark its whole subtree moved; vehicles'
 // markers move every frame, so the markers are sorted while the camera stands still.
-void FaceCamera(platform::Transform& marker, const platform::Quaternion& facing) {
-    const platform::Transform* parent = marker.Parent();
-    const platform::Quaternion local =
-        (parent != nullptr ? platform::Quaternion::Inverse(parent->Rotation()) * facing : facing)
-            .Normalized();
+void FaceCamera(platform::Transform& marker, FacingRotation& facing) {
+    const platform::Quaternion& local = facing.LocalUnder(marker.Parent());
     const platform::Quaternion current = marker.LocalRotation();
     if (current.x != local.x || current.y != local.y || current.z != local.z || current.w != local.w) {
-        marker.SetRotation(facing);
+        marker.SetRotation(facing.World());
     }
 }
 
@@ -142,8 +163,9 @@ void UIInGameManager3D::SortMarkers() {
     }
     std::erase_if(m_inUseList, [](const UIElement& element) { return !element.transform; });
     const platform::Transform* eye = camera->GetTransform();
+    FacingRotation facing(eye->Rotation());
     for (UIElement& element : m_inUseList) {
-        FaceCamera(*element.transform, eye->Rotation());
+        FaceCamera(*element.transform, facing);
         element.depth = -camera->WorldToViewportPoint(element.transform->Position()).z;
     }
     std::sort(m_inUseList.begin(), m_inUseList.end(),
