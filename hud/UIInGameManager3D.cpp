@@ -95,6 +95,53 @@ int UIInGameManager3D::InUseCount() const {
                                           [](const UIElement& element) { return element.transform.Get(); }));
 }
 
+namespace {
+
+// The rotation a marker under `parent` is given to face the camera, worked out once per parent.
+class FacingRotation {
+public:
+    explicit FacingRotation(const platform::Quaternion& facing) : m_facing(facing) {}
+
+    const platform::Quaternion& LocalUnder(const platform::Transform* parent) {
+        if (!m_known || parent != m_parent) {
+            m_parent = parent;
+            m_local =
+                (parent != nullptr ? platform::Quaternion::Inverse(parent->Rotation()) * m_facing : m_facing)
+                    .Normalized();
+            m_known = true;
+        }
+        return m_local;
+    }
+    const platform::Quaternion& World() const { return m_facing; }
+
+private:
+    platform::Quaternion m_facing;
+    const platform::Transform* m_parent = nullptr;
+    platform::Quaternion m_local;
+    bool m_known = false;
+};
+
+// Turning a marker that already faces the camera would still mark its whole subtree moved; vehicles'
+// markers move every frame, so the markers are sorted while the camera stands still.
+void FaceCamera(platform::Transform& marker, FacingRotation& facing) {
+    const platform::Quaternion& local = facing.LocalUnder(marker.Parent());
+    const platform::Quaternion current = marker.LocalRotation();
+    if (current.x != local.x || current.y != local.y || current.z != local.z || current.w != local.w) {
+        marker.SetRotation(facing.World());
+    }
+}
+
+// Finding a sibling's index is a walk of the list; most markers keep their place from sort to sort.
+void PlaceAtSiblingIndex(platform::Transform& marker, int index) {
+    const platform::Transform* parent = marker.Parent();
+    if (parent == nullptr || static_cast<size_t>(index) >= parent->ChildCount() ||
+        parent->GetChild(static_cast<size_t>(index)) != &marker) {
+        marker.SetSiblingIndex(index);
+    }
+}
+
+} // namespace
+
 // Nothing that orders the markers on screen moved: not the camera, no marker (a building that moved takes
 // its marker along), and none came or went. Places are compared, not change marks: the camera rig and the
 // markers' canvases set their transforms every frame whether or not they move.
@@ -116,8 +163,9 @@ void UIInGameManager3D::SortMarkers() {
     }
     std::erase_if(m_inUseList, [](const UIElement& element) { return !element.transform; });
     const platform::Transform* eye = camera->GetTransform();
+    FacingRotation facing(eye->Rotation());
     for (UIElement& element : m_inUseList) {
-        element.transform->SetRotation(eye->Rotation());
+        FaceCamera(*element.transform, facing);
         element.depth = -camera->WorldToViewportPoint(element.transform->Position()).z;
     }
     std::sort(m_inUseList.begin(), m_inUseList.end(),
@@ -126,7 +174,7 @@ void UIInGameManager3D::SortMarkers() {
     const int count = static_cast<int>(m_inUseList.size());
     for (int i = 0; i < count; ++i) {
         UIElement& element = m_inUseList[static_cast<size_t>(i)];
-        element.transform->SetSiblingIndex(i);
+        PlaceAtSiblingIndex(*element.transform, i);
         if (platform::Canvas* canvas = element.canvas.Get()) {
             canvas->SetSortOrder(kNearestMarkerSortOrder - (count - 1 - i));
         }

@@ -31,9 +31,13 @@ std::uint64_t Bits(float value) {
 
 void BuildingClipping::Run(const platform::Camera& camera) {
     EnsureBuffers();
-    const std::uint64_t fingerprint = Fingerprint(camera);
+    const std::uint64_t fingerprint = Mix(CameraFingerprint(camera), CollidersFingerprint());
     if (!m_hasResult || fingerprint != m_lastFingerprint) {
-        Query(camera);
+        if (AnyColliderNear(camera)) {
+            Query(camera);
+        } else {
+            m_buildingList.clear();
+        }
         m_lastFingerprint = fingerprint;
         m_hasResult = true;
     }
@@ -42,7 +46,7 @@ void BuildingClipping::Run(const platform::Camera& camera) {
     }
 }
 
-std::uint64_t BuildingClipping::Fingerprint(const platform::Camera& camera) const {
+std::uint64_t BuildingClipping::CameraFingerprint(const platform::Camera& camera) const {
     // The camera's pose by value: its controller sets it every frame, moved or not.
     const platform::Transform* transform = camera.GetTransform();
     const platform::Vector3 position = transform->Position();
@@ -54,9 +58,14 @@ std::uint64_t BuildingClipping::Fingerprint(const platform::Camera& camera) cons
     }
     hash = Mix(hash, Bits(camera.NearClipPlane()));
     hash = Mix(hash, Bits(camera.FieldOfView()));
-    hash = Mix(hash, Bits(camera.Aspect()));
+    return Mix(hash, Bits(camera.Aspect()));
+}
+
+std::uint64_t BuildingClipping::CollidersFingerprint() {
+    std::uint64_t hash = 0;
     std::uint64_t count = 0;
-    for (const platform::Collider* collider : platform::PhysicsWorld::Get().Colliders()) {
+    const auto& colliders = platform::PhysicsWorld::Get().Colliders();
+    for (const platform::Collider* collider : colliders) {
         if (!collider->IsQueryable(m_buildingLayerMask, platform::TriggerInteraction::Ignore)) {
             continue;
         }
@@ -64,12 +73,43 @@ std::uint64_t BuildingClipping::Fingerprint(const platform::Camera& camera) cons
         hash = Mix(hash, collider->GetTransform()->ChangeVersion());
         ++count;
     }
-    return Mix(hash, count);
+    hash = Mix(hash, count);
+    if (m_hasColliderBounds && hash == m_collidersFingerprint) {
+        return hash;
+    }
+    m_colliderBounds.clear();
+    for (const platform::Collider* collider : colliders) {
+        if (collider->IsQueryable(m_buildingLayerMask, platform::TriggerInteraction::Ignore)) {
+            m_colliderBounds.push_back(collider->WorldBounds());
+        }
+    }
+    m_collidersFingerprint = hash;
+    m_hasColliderBounds = true;
+    return hash;
 }
 
-void BuildingClipping::Query(const platform::Camera& camera) {
-    m_buildingList.clear();
+bool BuildingClipping::AnyColliderNear(const platform::Camera& camera) const {
+    const ClipSpace space = ClipSpaceOf(camera);
+    // The box's corners, and the column swept from its top down to the box's centre; a margin keeps
+    // rounding in the shape tests from reaching past it.
+    platform::Bounds reach(space.Centre, platform::Vector3::Zero());
+    const platform::Quaternion rotation = camera.GetTransform()->Rotation();
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            for (const float z : {-1.0f, 1.0f}) {
+                const platform::Vector3 corner(space.HalfExtents.x * x, space.HalfExtents.y * y,
+                                               space.HalfExtents.z * z);
+                reach.Encapsulate(space.Centre + rotation * corner);
+            }
+        }
+    }
+    reach.Encapsulate(space.Centre + platform::Vector3(0.0f, kColumnHeight, 0.0f));
+    reach.Expand(2.0f * (kColumnRadius + kReachMargin));
+    return std::ranges::any_of(m_colliderBounds,
+                               [&reach](const platform::Bounds& bounds) { return bounds.Intersects(reach); });
+}
 
+BuildingClipping::ClipSpace BuildingClipping::ClipSpaceOf(const platform::Camera& camera) {
     const platform::Transform* transform = camera.GetTransform();
     const float nearClip = camera.NearClipPlane();
     const float halfHeight = nearClip * std::tan(camera.FieldOfView() * 0.5f * platform::Mathf::Deg2Rad);
@@ -77,6 +117,14 @@ void BuildingClipping::Query(const platform::Camera& camera) {
         transform->Position() + transform->Forward() * nearClip + platform::Vector3(0.0f, -kBoxDrop, 0.0f);
     const platform::Vector3 halfExtents(halfHeight * camera.Aspect() + kBoxMargin, halfHeight + kBoxMargin,
                                         kBoxHalfDepth);
+    return {centre, halfExtents};
+}
+
+void BuildingClipping::Query(const platform::Camera& camera) {
+    m_buildingList.clear();
+
+    const platform::Transform* transform = camera.GetTransform();
+    const auto [centre, halfExtents] = ClipSpaceOf(camera);
 
     const int overlaps = platform::Physics::OverlapBoxNonAlloc(
         centre, halfExtents, m_buildingColliders.data(), MaxHits, transform->Rotation(), m_buildingLayerMask,

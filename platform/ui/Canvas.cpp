@@ -125,11 +125,15 @@ Vector3 Canvas::WorldToScreenPoint(Vector3 world) const {
 }
 
 void Canvas::UpdateCanvas(Vector2 screenSize) {
-    if (!IsRootCanvas()) {
-        return;
+    if (IsRootCanvas()) {
+        UpdateRootCanvas(screenSize, Camera::Main());
     }
+}
+
+void Canvas::UpdateRootCanvas(Vector2 screenSize, Camera* mainCamera) {
     if (m_renderMode == CanvasRenderMode::WorldSpace) {
-        Camera* camera = WorldCamera();
+        Camera* own = m_camera.Get();
+        Camera* camera = own != nullptr ? own : mainCamera;
         if (m_facesCamera && camera != nullptr) {
             const Quaternion facing = camera->GetTransform()->Rotation();
             if (!Same(GetTransform()->Rotation(), facing)) {

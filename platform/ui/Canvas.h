@@ -57,6 +57,9 @@ public:
 
     // Lays out root screen-space canvases for the screen and turns facing ones to their camera.
     void UpdateCanvas(Vector2 screenSize);
+    // The same for a canvas the caller knows to be a root, with the main camera the caller looked up once
+    // for a pass over many canvases: finding the root walks every parent.
+    void UpdateRootCanvas(Vector2 screenSize, Camera* mainCamera);
     // Updates every canvas and layout group of the current engine now.
     static void ForceUpdateCanvases();
 

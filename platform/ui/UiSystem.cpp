@@ -100,9 +100,11 @@ void UiSystem::UpdateCanvases() {
     m_updatedFrame = Time::FrameCount();
     const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     const std::vector<Canvas*> canvases = m_canvases;
+    Camera* mainCamera = Camera::Main();
     for (Canvas* canvas : canvases) {
-        if (canvas->IsAlive() && canvas->IsRootCanvas() && canvas->GetGameObject()->ActiveInHierarchy()) {
-            canvas->UpdateCanvas(screen);
+        // Activity first: most canvases are hidden markers, and finding the root walks every parent.
+        if (canvas->IsAlive() && canvas->GetGameObject()->ActiveInHierarchy() && canvas->IsRootCanvas()) {
+            canvas->UpdateRootCanvas(screen, mainCamera);
         }
     }
     UpdateLayoutGroups();

@@ -113,4 +113,29 @@ TEST_F(MarkerDrawOrderTest, TheNearerMarkerDrawsLaterAndSortingWaitsForAMove) {
     EXPECT_EQ(markers.SortCount(), sorts + 3);
 }
 
+// A sort turns only the markers that do not face the camera yet, and moves only those out of place; each
+// ends facing the camera at its place in the sorted list.
+TEST_F(MarkerDrawOrderTest, ASortLeavesEveryMarkerFacingTheCameraInListOrder) {
+    UIInGameManager3D& markers = *UIInGameManager3D::Instance;
+    platform::Transform* rig = platform::Camera::Main()->GetTransform();
+    platform::Transform* turnedAway = m_buildings[0]->InfoPanel()->GetTransform();
+    const auto check = [&](const char* when) {
+        const std::vector<UIInGameManager3D::UIElement>& list = markers.InUseList();
+        ASSERT_GE(list.size(), 2u);
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_TRUE(list[i].transform->Rotation() == rig->Rotation()) << when << " " << i;
+            EXPECT_EQ(list[i].transform->GetSiblingIndex(), static_cast<int>(i)) << when << " " << i;
+        }
+    };
+    rig->SetRotation(rig->Rotation() * platform::Quaternion::Euler(0.0f, 15.0f, 0.0f));
+    markers.SortMarkers();
+    check("after a turn");
+
+    turnedAway->SetRotation(platform::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    turnedAway->SetAsLastSibling();
+    rig->SetPosition(rig->Position() + platform::Vector3(0.0f, 0.0f, 0.5f));
+    markers.SortMarkers();
+    check("after a move");
+}
+
 } // namespace

@@ -155,4 +155,41 @@ TEST_F(BuildingClippingTest, ABuildingThatMovesComesOrGoesIsFoundWithoutACameraM
     EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
 }
 
+// A moving camera skips the physics while no building collider is near; a building at the very corner of a
+// turned camera's box, or at the top of its column, must still be found.
+TEST_F(BuildingClippingTest, AMovingCameraStillFindsABuildingAtTheEdgeOfItsBox) {
+    struct Pose {
+        Vector3 Position;
+        Vector3 Euler;
+    };
+    const Pose poses[] = {
+        {Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f)},
+        {Vector3(3.0f, 9.0f, -2.0f), Vector3(35.0f, 45.0f, 0.0f)},
+        {Vector3(-7.0f, 12.0f, 4.0f), Vector3(60.0f, 200.0f, 0.0f)},
+        {Vector3(1.5f, 6.0f, 8.0f), Vector3(20.0f, 310.0f, 10.0f)},
+    };
+    const Vector3 tiny(0.01f, 0.01f, 0.01f);
+    platform::Transform* eye = m_camera->GetTransform();
+    for (const Pose& pose : poses) {
+        eye->SetPosition(pose.Position);
+        eye->SetEulerAngles(pose.Euler);
+        const Vector3 centre = pose.Position + eye->Forward() * 0.3f + Vector3(0.0f, -3.0f, 0.0f);
+        const Vector3 edges[] = {centre + eye->Rotation() * Vector3(0.26f, -0.26f, 0.09f),
+                                 centre + Vector3(0.0f, 10.05f, 0.0f)};
+        for (const Vector3& edge : edges) {
+            Building* atEdge = AddBuilding("AtEdge", edge, tiny);
+            m_clipping.Run(*m_camera);
+            EXPECT_TRUE(Clipped(atEdge)) << pose.Euler.y << " at " << edge.y;
+            platform::DestroyImmediate(atEdge->GetGameObject());
+        }
+        Building* aside = AddBuilding("Aside", centre + Vector3(0.0f, 5.0f, 0.5f), tiny);
+        m_clipping.Run(*m_camera);
+        EXPECT_FALSE(Clipped(aside)) << pose.Euler.y;
+        platform::DestroyImmediate(aside->GetGameObject());
+        eye->SetPosition(pose.Position + Vector3(50.0f, 0.0f, 0.0f));
+        m_clipping.Run(*m_camera);
+        EXPECT_TRUE(m_clipping.ClippedBuildings().empty());
+    }
+}
+
 } // namespace

@@ -189,5 +189,26 @@ TEST_F(ConversionsTest, WorldSpaceCanvasesAreSeenThroughTheirCameraAndCanFaceIt)
     EXPECT_TRUE(marker->GetTransform()->Rotation() == m_camera->GetTransform()->Rotation());
 }
 
+// The canvas pass looks the main camera up once for every canvas: one with a camera of its own still faces
+// that one, and a canvas nested in another is turned with its parent only.
+TEST_F(ConversionsTest, FacingCanvasesTurnToTheirOwnCameraElseTheMainOne) {
+    auto* side = GameObject::Create("side")->AddComponent<Camera>();
+    side->GetTransform()->SetRotation(Quaternion::Euler(30, 90, 0));
+    m_camera->GetTransform()->SetRotation(Quaternion::Euler(10, 20, 0));
+    Canvas* canvases[3] = {};
+    for (Canvas*& canvas : canvases) {
+        canvas = GameObject::Create("marker")->AddComponent<Canvas>();
+        canvas->SetRenderMode(CanvasRenderMode::WorldSpace);
+        canvas->SetFacesCamera(true);
+    }
+    canvases[1]->SetWorldCamera(side);
+    canvases[2]->GetTransform()->SetParent(canvases[1]->GetTransform(), false);
+    canvases[2]->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 45, 0));
+    Canvas::ForceUpdateCanvases();
+    EXPECT_TRUE(canvases[0]->GetTransform()->Rotation() == m_camera->GetTransform()->Rotation());
+    EXPECT_TRUE(canvases[1]->GetTransform()->Rotation() == side->GetTransform()->Rotation());
+    EXPECT_TRUE(canvases[2]->GetTransform()->LocalRotation() == Quaternion::Euler(0, 45, 0));
+}
+
 } // namespace
 } // namespace platform
