@@ -51,6 +51,19 @@ struct SpriteImage {
     static std::optional<SpriteImage> LoadFile(const std::string& path);
     static std::optional<SpriteImage> LoadMemory(const std::vector<std::uint8_t>& bytes,
                                                  const std::string& name);
+
+private:
+    // The last blend's inputs and result. The inside of a shape blends one colour at one coverage over
+    // one colour, pixel after pixel, so most blends repeat the one before and take its result.
+    struct BlendMemo {
+        Color Source;
+        float Alpha = -1.0f;
+        Color32 Under;
+        Color32 Result;
+
+        bool Repeats(Color source, float alpha, Color32 under) const;
+    };
+    BlendMemo m_lastBlend;
 };
 
 } // namespace platform
