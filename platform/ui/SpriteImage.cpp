@@ -78,16 +78,11 @@ Color32 SourceOver(Color color, float srcA, Color32 under) {
     return Color(channel(color.r, dst.r), channel(color.g, dst.g), channel(color.b, dst.b), outA);
 }
 
-bool SameBits(float x, float y) {
-    return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+std::uint32_t Bits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
 }
 
 } // namespace
-
-bool SpriteImage::BlendMemo::Repeats(Color source, float alpha, Color32 under) const {
-    return SameBits(Alpha, alpha) && Under == under && SameBits(Source.r, source.r) &&
-           SameBits(Source.g, source.g) && SameBits(Source.b, source.b);
-}
 
 void SpriteImage::Blend(int x, int y, Color color, float coverage) {
     if (x < 0 || y < 0 || x >= Width || y >= Height) {
@@ -98,13 +93,14 @@ void SpriteImage::Blend(int x, int y, Color color, float coverage) {
         return;
     }
     Color32& pixel = Pixels[static_cast<size_t>(y * Width + x)];
-    if (m_lastBlend.Repeats(color, srcA, pixel)) {
+    const std::uint32_t key[5] = {Bits(color.r), Bits(color.g), Bits(color.b), Bits(srcA), pixel.ToRGBA()};
+    if (std::equal(key, key + 5, m_lastBlend.Key)) {
         pixel = m_lastBlend.Result;
         return;
     }
-    const Color32 under = pixel;
-    pixel = SourceOver(color, srcA, under);
-    m_lastBlend = {color, srcA, under, pixel};
+    pixel = SourceOver(color, srcA, pixel);
+    std::copy(key, key + 5, m_lastBlend.Key);
+    m_lastBlend.Result = pixel;
 }
 
 // A clear pixel of the stamp leaves the image as it is and an opaque one replaces the pixel with its own

@@ -56,12 +56,10 @@ private:
     // The last blend's inputs and result. The inside of a shape blends one colour at one coverage over
     // one colour, pixel after pixel, so most blends repeat the one before and take its result.
     struct BlendMemo {
-        Color Source;
-        float Alpha = -1.0f;
-        Color32 Under;
+        // The bits of the source's red, green, blue and alpha-times-coverage, and the pixel under it. The
+        // first holds -1 as the alpha, which no blend has.
+        std::uint32_t Key[5] = {0, 0, 0, 0xBF800000u, 0};
         Color32 Result;
-
-        bool Repeats(Color source, float alpha, Color32 under) const;
     };
     BlendMemo m_lastBlend;
 };
