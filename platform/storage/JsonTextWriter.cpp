@@ -98,15 +98,19 @@ void JsonTextSink::FieldKey(std::string_view key) {
     const bool first = MarkItem();
     const std::size_t comma = first ? 0 : 1;
     const std::size_t separator = m_pretty ? comma + 1 + IndentWidth(m_depth) : comma;
-    const std::string_view colon = m_pretty ? "\": " : "\":";
     const std::size_t at = m_out.size();
-    m_out.resize(at + separator + 1 + key.size() + colon.size());
+    m_out.resize(at + separator + 1 + key.size() + (m_pretty ? 3 : 2));
     char* out = m_out.data() + at;
     std::memcpy(out, m_breaks + 1 - comma, separator);
     out += separator;
     *out++ = '"';
     std::memcpy(out, key.data(), key.size());
-    std::memcpy(out + key.size(), colon.data(), colon.size());
+    out += key.size();
+    // Fixed sizes, so the copies are plain stores.
+    if (m_pretty)
+        std::memcpy(out, "\": ", 3);
+    else
+        std::memcpy(out, "\":", 2);
 }
 
 std::size_t JsonTextSink::IndentWidth(int depth) {
