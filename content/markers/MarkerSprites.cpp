@@ -120,10 +120,15 @@ SpriteImage VacantImage() {
 
 } // namespace
 
-MarkerSprites MarkerSprites::Get() {
+MarkerSprites MarkerSprites::GetBubbles() {
     MarkerSprites sprites;
     sprites.SpeechBubble = Make("marker_bubble_speech", Speech);
     sprites.ThoughtBubble = Make("marker_bubble_thought", Thought);
+    return sprites;
+}
+
+MarkerSprites MarkerSprites::Get() {
+    MarkerSprites sprites = GetBubbles();
     sprites.Power = Make("reward_power", [] { return Badge(Color(0.86f, 0.89f, 0.31f, 1.0f), kCream); });
     sprites.Food = Make("reward_food", [] { return Badge(Color(0.97f, 0.47f, 0.24f, 1.0f), kCream); });
     sprites.Roads = Make("reward_roads", [] { return Badge(Color(0.32f, 0.53f, 0.87f, 1.0f), kCream); });

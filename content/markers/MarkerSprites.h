@@ -21,4 +21,7 @@ struct MarkerSprites {
     platform::SpritePtr Vacant;
 
     static MarkerSprites Get();
+    // Only the two bubble backgrounds (the rest left null): what every building's marker takes, without
+    // looking up the other ten.
+    static MarkerSprites GetBubbles();
 };

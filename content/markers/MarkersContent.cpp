@@ -64,7 +64,7 @@ platform::GameObject* CentredNode(const char* name, platform::Transform* canvas)
 }
 
 platform::GameObject* BuildInfo() {
-    const MarkerSprites sprites = MarkerSprites::Get();
+    const MarkerSprites sprites = MarkerSprites::GetBubbles();
     platform::GameObject* root = platform::GameObject::Create(MarkersContent::kInfoTemplate);
     auto* canvas = root->AddComponent<platform::Canvas>();
     canvas->SetRenderMode(platform::CanvasRenderMode::WorldSpace);

@@ -149,6 +149,9 @@ Result<std::vector<std::uint8_t>> ReadBytes(const fs::path& path) {
         return ErrnoError("cannot read", path, EISDIR);
     }
     std::vector<std::uint8_t> bytes;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
     std::uint8_t buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
@@ -170,11 +173,12 @@ Result<std::string> ReadText(const fs::path& path) {
     if (!bytes) {
         return bytes.ToStatus();
     }
-    std::string text(bytes.Value().begin(), bytes.Value().end());
+    // One copy, as a block: a city's slot file is a few megabytes.
+    std::string_view text(reinterpret_cast<const char*>(bytes.Value().data()), bytes.Value().size());
     if (text.starts_with(kByteOrderMark)) {
-        text.erase(0, kByteOrderMark.size());
+        text.remove_prefix(kByteOrderMark.size());
     }
-    return text;
+    return std::string(text);
 }
 
 Status WriteText(const fs::path& path, std::string_view text) {

@@ -1,6 +1,7 @@
 #include "platform/storage/JsonText.h"
 
 #include "platform/scene/Log.h"
+#include "platform/storage/JsonTreeParser.h"
 
 #include <utility>
 #include <vector>
@@ -84,6 +85,8 @@ std::string_view SkipByteOrderMark(std::string_view text) {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* reason) {
     text = SkipByteOrderMark(text);
+    if (std::optional<Json> json = detail::JsonTreeParser(kMaxJsonDepth).Parse(text))
+        return json;
     if (const std::size_t deep = FindNestingBeyond(text, kMaxJsonDepth); deep != std::string_view::npos) {
         if (reason != nullptr)
             *reason = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " +

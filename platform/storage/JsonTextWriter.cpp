@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstring>
 
 namespace platform::detail {
 
@@ -22,6 +23,13 @@ namespace {
 constexpr int kIndentStep = 4;
 
 // Printable ASCII other than the quote and the backslash is written as it is.
+// ",\n" and the deepest indent: every separator of pretty text is a piece of it.
+const std::string& LineBreaks() {
+    static const std::string breaks =
+        ",\n" + std::string(static_cast<std::size_t>(kMaxJsonDepth * kIndentStep), ' ');
+    return breaks;
+}
+
 bool NeedsEscaping(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -31,7 +39,8 @@ bool NeedsEscaping(std::string_view text) {
 
 } // namespace
 
-JsonTextSink::JsonTextSink(std::string& out, bool pretty) : m_out(out), m_pretty(pretty) {}
+JsonTextSink::JsonTextSink(std::string& out, bool pretty)
+    : m_out(out), m_breaks(LineBreaks().data()), m_pretty(pretty) {}
 
 JsonTextSink::~JsonTextSink() = default;
 
@@ -45,24 +54,29 @@ void JsonTextSink::Close(char bracket) {
     const bool hasItems = (m_hasItems[m_depth / 64] >> (m_depth % 64)) & 1U;
     --m_depth;
     if (hasItems && m_pretty) {
-        m_out.push_back('\n');
-        Indent(m_depth);
+        m_out.append(m_breaks + 1, 1 + IndentWidth(m_depth));
     }
     m_out.push_back(bracket);
 }
 
-void JsonTextSink::NextElement() {
+bool JsonTextSink::MarkItem() {
     std::uint64_t& word = m_hasItems[m_depth / 64];
     const std::uint64_t bit = std::uint64_t{1} << (m_depth % 64);
     const bool first = (word & bit) == 0;
     word |= bit;
+    return first;
+}
+
+// The comma (after the first item), the line break and the indent in one piece.
+void JsonTextSink::NextElement() {
+    const bool first = MarkItem();
     if (!m_pretty) {
         if (!first)
             m_out.push_back(',');
         return;
     }
-    m_out.append(first ? "\n" : ",\n", first ? 1 : 2);
-    Indent(m_depth);
+    const std::size_t comma = first ? 0 : 1;
+    m_out.append(m_breaks + 1 - comma, comma + 1 + IndentWidth(m_depth));
 }
 
 void JsonTextSink::Key(std::string_view key) {
@@ -77,17 +91,30 @@ void JsonTextSink::Key(std::string_view key) {
     m_out.append(m_pretty ? "\": " : "\":", m_pretty ? 3 : 2);
 }
 
+// Written most of all (a city holds thousands of records): the separator, the name and its colon are
+// put in place with one resize instead of half a dozen appends.
 void JsonTextSink::FieldKey(std::string_view key) {
     assert(!NeedsEscaping(key) && "a field name is an identifier");
-    NextElement();
-    m_out.push_back('"');
-    m_out.append(key);
-    m_out.append(m_pretty ? "\": " : "\":", m_pretty ? 3 : 2);
+    const bool first = MarkItem();
+    const std::size_t comma = first ? 0 : 1;
+    const std::size_t separator = m_pretty ? comma + 1 + IndentWidth(m_depth) : comma;
+    const std::size_t at = m_out.size();
+    m_out.resize(at + separator + 1 + key.size() + (m_pretty ? 3 : 2));
+    char* out = m_out.data() + at;
+    std::memcpy(out, m_breaks + 1 - comma, separator);
+    out += separator;
+    *out++ = '"';
+    std::memcpy(out, key.data(), key.size());
+    out += key.size();
+    // Fixed sizes, so the copies are plain stores.
+    if (m_pretty)
+        std::memcpy(out, "\": ", 3);
+    else
+        std::memcpy(out, "\":", 2);
 }
 
-void JsonTextSink::Indent(int depth) {
-    static const std::string spaces(static_cast<std::size_t>(kMaxJsonDepth * kIndentStep), ' ');
-    m_out.append(spaces.data(), static_cast<std::size_t>(std::min(depth, kMaxJsonDepth) * kIndentStep));
+std::size_t JsonTextSink::IndentWidth(int depth) {
+    return static_cast<std::size_t>(std::min(depth, kMaxJsonDepth) * kIndentStep);
 }
 
 void JsonTextSink::Integer(std::int64_t value) {

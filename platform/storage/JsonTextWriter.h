@@ -50,11 +50,15 @@ public:
 private:
     void Open(char bracket);
     void Close(char bracket);
-    void Indent(int depth);
+    // Marks the open container as holding an item; whether it is its first.
+    bool MarkItem();
+    static std::size_t IndentWidth(int depth);
     void DumpWithLibrary(const Json& value);
 
     struct Library;
     std::string& m_out;
+    // ",\n" and the deepest indent.
+    const char* m_breaks;
     bool m_pretty;
     int m_depth = 0;
     // Bit d: the container open at depth d has an item already.

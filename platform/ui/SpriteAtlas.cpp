@@ -90,7 +90,7 @@ SpritePtr SpriteAtlas::AddFile(std::string name, const std::string& path, Vector
 }
 
 SpritePtr SpriteAtlas::Find(std::string_view name) const {
-    const auto it = m_sprites.find(std::string(name));
+    const auto it = m_sprites.find(name);
     return it == m_sprites.end() ? nullptr : it->second;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteImage.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,7 +83,12 @@ private:
     int m_pageSize;
     std::vector<Page> m_pageSlots;
     std::vector<std::shared_ptr<Texture2D>> m_pages;
-    std::unordered_map<std::string, SpritePtr> m_sprites;
+    // Looked up by a view of the name, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, SpritePtr, NameHash, std::equal_to<>> m_sprites;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,38 @@ SpriteImage::SpriteImage(int width, int height, Color32 fill)
     : Width(std::max(0, width)), Height(std::max(0, height)),
       Pixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), fill) {}
 
+namespace {
+
+// Source-over of a colour with alpha `srcA` (in (0, 1]) over `under`.
+Color32 SourceOver(Color color, float srcA, Color32 under) {
+    // The two common cases, with the general formula's exact results: an opaque source replaces the
+    // pixel, and over a clear pixel only the source's own terms remain.
+    if (srcA >= 1.0f) {
+        return Color(color.r, color.g, color.b, 1.0f);
+    }
+    if (under.a == 0) {
+        const auto alone = [srcA](float s) {
+            return (s * srcA) / srcA;
+        };
+        return Color(alone(color.r), alone(color.g), alone(color.b), srcA);
+    }
+    const Color dst = under;
+    const float outA = srcA + dst.a * (1.0f - srcA);
+    if (outA <= 0.0f) {
+        return under;
+    }
+    const auto channel = [&](float s, float d) {
+        return (s * srcA + d * dst.a * (1.0f - srcA)) / outA;
+    };
+    return Color(channel(color.r, dst.r), channel(color.g, dst.g), channel(color.b, dst.b), outA);
+}
+
+std::uint32_t Bits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
 void SpriteImage::Blend(int x, int y, Color color, float coverage) {
     if (x < 0 || y < 0 || x >= Width || y >= Height) {
         return;
@@ -59,35 +92,33 @@ void SpriteImage::Blend(int x, int y, Color color, float coverage) {
     if (srcA <= 0.0f) {
         return;
     }
-    // The two common cases, with the general formula's exact results: an opaque source replaces the
-    // pixel, and over a clear pixel only the source's own terms remain.
-    if (srcA >= 1.0f) {
-        Set(x, y, Color(color.r, color.g, color.b, 1.0f));
+    Color32& pixel = Pixels[static_cast<size_t>(y * Width + x)];
+    const std::uint32_t key[5] = {Bits(color.r), Bits(color.g), Bits(color.b), Bits(srcA), pixel.ToRGBA()};
+    if (std::equal(key, key + 5, m_lastBlend.Key)) {
+        pixel = m_lastBlend.Result;
         return;
     }
-    const Color32 under = At(x, y);
-    if (under.a == 0) {
-        const auto alone = [srcA](float s) {
-            return (s * srcA) / srcA;
-        };
-        Set(x, y, Color(alone(color.r), alone(color.g), alone(color.b), srcA));
-        return;
-    }
-    const Color dst = under;
-    const float outA = srcA + dst.a * (1.0f - srcA);
-    if (outA <= 0.0f) {
-        return;
-    }
-    const auto channel = [&](float s, float d) {
-        return (s * srcA + d * dst.a * (1.0f - srcA)) / outA;
-    };
-    Set(x, y, Color(channel(color.r, dst.r), channel(color.g, dst.g), channel(color.b, dst.b), outA));
+    pixel = SourceOver(color, srcA, pixel);
+    std::copy(key, key + 5, m_lastBlend.Key);
+    m_lastBlend.Result = pixel;
 }
 
+// A clear pixel of the stamp leaves the image as it is and an opaque one replaces the pixel with its own
+// bytes, as the blend would (a byte read as a float and rounded back is the same byte).
 void SpriteImage::Stamp(const SpriteImage& other, int x, int y) {
     for (int sy = 0; sy < other.Height; ++sy) {
         for (int sx = 0; sx < other.Width; ++sx) {
-            Blend(x + sx, y + sy, other.At(sx, sy), 1.0f);
+            const Color32 source = other.At(sx, sy);
+            const int tx = x + sx;
+            const int ty = y + sy;
+            if (source.a == 0 || tx < 0 || ty < 0 || tx >= Width || ty >= Height) {
+                continue;
+            }
+            if (source.a == 255) {
+                Set(tx, ty, source);
+            } else {
+                Blend(tx, ty, source, 1.0f);
+            }
         }
     }
 }

@@ -51,6 +51,17 @@ struct SpriteImage {
     static std::optional<SpriteImage> LoadFile(const std::string& path);
     static std::optional<SpriteImage> LoadMemory(const std::vector<std::uint8_t>& bytes,
                                                  const std::string& name);
+
+private:
+    // The last blend's inputs and result. The inside of a shape blends one colour at one coverage over
+    // one colour, pixel after pixel, so most blends repeat the one before and take its result.
+    struct BlendMemo {
+        // The bits of the source's red, green, blue and alpha-times-coverage, and the pixel under it. The
+        // first holds -1 as the alpha, which no blend has.
+        std::uint32_t Key[5] = {0, 0, 0, 0xBF800000u, 0};
+        Color32 Result;
+    };
+    BlendMemo m_lastBlend;
 };
 
 } // namespace platform
