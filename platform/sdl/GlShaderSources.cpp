@@ -170,20 +170,17 @@ const char* const GlShaderSources::kCompositeVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 out vec2 vUv;
-out float vVignette;
 void main() {
     vUv = aUv;
-    float fromCentre = distance(aUv, vec2(0.5)) * 1.4142;
-    vVignette = 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre);
     gl_Position = vec4(aPosition.xy, 0.0, 1.0);
 }
 )";
 
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
-in float vVignette;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
+uniform ivec2 uSourceOffset;
 uniform vec2 uSourceOrigin;
 uniform vec2 uSourceSize;
 uniform vec2 uTexel;
@@ -199,9 +196,10 @@ vec3 Fetch(vec2 uv) {
 }
 // Softens stair-stepped edges for three fetches: two bilinear taps half a pixel off each side average the
 // 2 x 2 blocks around the pixel; where they differ in brightness (an edge runs through), the pixel takes
-// their mean, in proportion to the step. Flat areas and gentle gradients keep the pixel as it is.
+// their mean, in proportion to the step. Flat areas and gentle gradients keep the pixel as it is. The
+// pixel's own texel is read unfiltered: the picture has the target's size, so it lies under the pixel.
 vec3 Smoothed(vec2 uv) {
-    vec3 centre = Fetch(uv);
+    vec3 centre = texelFetch(uSource, ivec2(gl_FragCoord.xy) + uSourceOffset, 0).rgb;
     vec3 above = Fetch(uv + 0.5 * uTexel);
     vec3 below = Fetch(uv - 0.5 * uTexel);
     float step = abs(Luma(above) - Luma(below)) + abs(Luma(above) + Luma(below) - 2.0 * Luma(centre));
@@ -214,7 +212,8 @@ void main() {
     color += texture(uBloom, vUv).rgb * uBloomIntensity;
 #endif
 #ifdef VIGNETTE
-    color *= vVignette;
+    // Per pixel over one quad: a software rasteriser pays more for a grid of small triangles than for this.
+    color *= 1.0 - 0.55 * smoothstep(0.45, 1.0, distance(vUv, vec2(0.5)) * 1.4142);
 #endif
 #ifdef FRAME
     {
