@@ -221,10 +221,8 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     composite.Use();
     composite.Set("uSource", 0);
     composite.Set("uBloom", 1);
-    SetSourceBox(composite, source);
     composite.Set("uSourceOffset", source.Box.X - box.X, source.Box.Y - box.Y);
-    composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
-                                    1.0f / static_cast<float>(source.TextureHeight)));
+    composite.Set("uSourceLast", source.TextureWidth - 1, source.TextureHeight - 1);
     composite.Set("uBloomIntensity", settings.BloomIntensity);
     composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
     composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
