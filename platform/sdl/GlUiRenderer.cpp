@@ -52,16 +52,26 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glDepthMask(GL_FALSE);
     m_clipSet = false;
     m_batch.Clear();
+    const UiCanvasDraw* view = nullptr;
     for (const UiCanvasDraw& canvas : list.Canvases) {
-        if (!BeginCanvas(canvas, width, height)) {
+        if (!Drawable(canvas)) {
             continue;
+        }
+        // Canvases seen the same way (the screen's, or one camera's) go on in the same batch.
+        const bool sameView =
+            view != nullptr && canvas.Mode == view->Mode &&
+            (canvas.Mode == CanvasRenderMode::ScreenSpace || canvas.ViewCamera == view->ViewCamera);
+        if (!sameView) {
+            FlushQueued();
+            BeginCanvas(canvas, width, height);
+            view = &canvas;
         }
         const bool screenSpace = canvas.Mode == CanvasRenderMode::ScreenSpace;
         for (const UiDrawItem& item : canvas.Items) {
             DrawItem(item, screenSpace);
         }
-        FlushQueued();
     }
+    FlushQueued();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
@@ -108,25 +118,28 @@ void GlUiRenderer::SetClip(const UiDrawItem& item) {
     }
 }
 
-bool GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height) {
+bool GlUiRenderer::Drawable(const UiCanvasDraw& canvas) {
+    if (canvas.Mode == CanvasRenderMode::ScreenSpace) {
+        return true;
+    }
+    return canvas.ViewCamera != nullptr && canvas.ViewCamera->TargetTexture() == nullptr;
+}
+
+void GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height) {
     if (canvas.Mode == CanvasRenderMode::ScreenSpace) {
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         m_program.Set("uMatrix", Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f,
                                                   static_cast<float>(height), -100000.0f, 100000.0f));
-        return true;
+        return;
     }
     const Camera* camera = canvas.ViewCamera;
-    if (camera == nullptr || camera->TargetTexture() != nullptr) {
-        return false;
-    }
     const Rect pixels = camera->PixelRect();
     glViewport(Mathf::RoundToInt(pixels.x), Mathf::RoundToInt(pixels.y), Mathf::RoundToInt(pixels.width),
                Mathf::RoundToInt(pixels.height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     m_program.Set("uMatrix", camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
-    return true;
 }
 
 void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {

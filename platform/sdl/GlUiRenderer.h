@@ -17,8 +17,8 @@ class GlTextureCache;
 
 // Draws the UI's draw list over the cameras' picture: screen-space canvases in screen pixels, world-space
 // canvases through their camera against the depth the world left. Masks clip with the scissor rectangle.
-// Consecutive items of one canvas that sample the same texture the same way under the same clip go to the
-// GPU as one draw: triangles of one draw blend in their order, so the picture is the same.
+// Consecutive items that sample the same texture the same way under the same clip, in canvases seen the same
+// way, go to the GPU as one draw: triangles of one draw blend in their order, so the picture is the same.
 class GlUiRenderer {
 public:
     GlUiRenderer(GlProgram& program, GlSpriteBatch& batch, GlTextureCache& textures, GlGlyphAtlas& atlas)
@@ -28,7 +28,9 @@ public:
     void Draw(const UiDrawList& list, int width, int height);
 
 private:
-    bool BeginCanvas(const UiCanvasDraw& canvas, int width, int height);
+    // Screen-space canvases, and world-space ones whose camera draws on the screen.
+    static bool Drawable(const UiCanvasDraw& canvas);
+    void BeginCanvas(const UiCanvasDraw& canvas, int width, int height);
     void DrawItem(const UiDrawItem& item, bool screenSpace);
     void DrawMesh(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item, bool screenSpace);

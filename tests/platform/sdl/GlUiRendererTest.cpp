@@ -33,9 +33,9 @@ protected:
         m_desktop = DesktopBackend::Create(options);
         ASSERT_NE(m_desktop, nullptr);
         ASSERT_TRUE(m_desktop->IsInstalled());
-        auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
-        camera->SetClearFlags(CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor(kBackdrop);
+        m_camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        m_camera->SetClearFlags(CameraClearFlags::SolidColor);
+        m_camera->SetBackgroundColor(kBackdrop);
         m_root = GameObject::Create("Canvas")->AddComponent<Canvas>()->GetTransform();
     }
 
@@ -56,6 +56,7 @@ protected:
     }
     double UiDraws() const { return m_desktop->Renderer()->Timings()->PassDraws(GlPass::Ui); }
 
+    Camera* m_camera = nullptr;
     Transform* m_root = nullptr;
 };
 
@@ -106,6 +107,31 @@ TEST_F(GlUiRendererTest, ItemsSharingATextureAndClipDrawAsOneCallAndStillBlendIn
         EXPECT_TRUE(Near(actual, check.Expected, kTolerance))
             << check.What << ": " << actual.r << " " << actual.g << " " << actual.b;
     }
+}
+
+TEST_F(GlUiRendererTest, ScreenCanvasesInARowGoOnInOneDrawAndAWorldCanvasBetweenThemStartsAnother) {
+    AddImage("On the first canvas", {20.0f, 20.0f}, Color::Green());
+    auto* second = GameObject::Create("Second canvas")->AddComponent<Canvas>();
+    second->SetSortOrder(1);
+    AddImage("On the second canvas", {200.0f, 20.0f}, Color::Cyan(), second->GetTransform());
+
+    platform::testing::PngImage png = RenderAndCapture(2, "ui_canvases.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_DOUBLE_EQ(UiDraws(), 1.0) << "two screen canvases, one texture";
+    EXPECT_TRUE(Near(png.At({70.0f, 70.0f}), Color::Green(), kTolerance));
+    EXPECT_TRUE(Near(png.At({250.0f, 70.0f}), Color::Cyan(), kTolerance));
+
+    GameObject* board = GameObject::Create("Board");
+    auto* world = board->AddComponent<Canvas>();
+    world->SetRenderMode(CanvasRenderMode::WorldSpace);
+    world->SetWorldCamera(m_camera);
+    world->SetSortOrder(0);
+    second->SetSortOrder(2);
+    AddImage("On the board", {0.0f, 0.0f}, Color::Yellow(), board->GetTransform());
+    const double before = UiDraws() * m_desktop->Renderer()->Timings()->Frames();
+    m_engine.RunFrames(2);
+    const double after = UiDraws() * m_desktop->Renderer()->Timings()->Frames();
+    EXPECT_DOUBLE_EQ((after - before) / 2.0, 3.0) << "screen, world, screen";
 }
 
 } // namespace
