@@ -35,8 +35,8 @@ struct DesktopOptions {
     // Closing the window requests the engine's quit. Turn off when the caller runs its own quit path on
     // PumpEvents() returning false.
     bool QuitOnClose = true;
-    // Measure each pass of every GL frame and log the averages when the backend is uninstalled. Slows the
-    // frame a little: the passes wait for each other.
+    // Measure each pass of every GL frame and log the averages of every 120 frames and, when the backend is
+    // uninstalled, of the whole run. Slows the frame a little: the passes wait for each other.
     bool FrameTimings = false;
 };
 

@@ -13,10 +13,14 @@ namespace {
 constexpr std::array<const char*, GlFrameTimings::kPassCount> kPassNames = {"world", "effects", "ui",
                                                                             "present"};
 
+size_t Index(GlPass pass) {
+    return static_cast<size_t>(pass);
+}
+
 } // namespace
 
-GlFrameTimings::GlFrameTimings(std::function<std::uint64_t()> drawCalls, bool countFragments)
-    : m_drawCalls(std::move(drawCalls)) {
+GlFrameTimings::GlFrameTimings(std::function<GlWorkCount()> work, bool countFragments)
+    : m_work(std::move(work)) {
     if (countFragments) {
         glGenQueries(1, &m_query);
     }
@@ -43,7 +47,8 @@ void GlFrameTimings::FinishQuery() {
     m_queryRunning = false;
     GLuint64 samples = 0;
     glGetQueryObjectui64v(m_query, GL_QUERY_RESULT, &samples);
-    m_fragments[static_cast<size_t>(m_current)] += samples;
+    m_total.Fragments[Index(m_current)] += samples;
+    m_stretch.Fragments[Index(m_current)] += samples;
 }
 
 GlFrameTimings::Mark GlFrameTimings::Now() {
@@ -52,29 +57,39 @@ GlFrameTimings::Mark GlFrameTimings::Now() {
     return {std::chrono::steady_clock::now(), static_cast<double>(cpu.tv_sec) + cpu.tv_nsec * 1e-9};
 }
 
+void GlFrameTimings::Totals::Begin(std::chrono::steady_clock::time_point now) {
+    if (Frames == 0) {
+        FirstFrame = now;
+    } else {
+        LastFrame = now;
+        Intervals = Frames;
+    }
+}
+
 void GlFrameTimings::BeginFrame() {
     glFinish();
     m_mark = Now();
-    if (m_frames == 0) {
-        m_firstFrame = m_mark.Wall;
-    } else {
-        m_lastFrame = m_mark.Wall;
-        m_intervals = m_frames;
-    }
+    m_total.Begin(m_mark.Wall);
+    m_stretch.Begin(m_mark.Wall);
     m_current = GlPass::World;
     m_inFrame = true;
-    m_drawMark = m_drawCalls ? m_drawCalls() : 0;
+    m_workMark = m_work ? m_work() : GlWorkCount{};
     StartQuery();
 }
 
 void GlFrameTimings::Charge(const Mark& now) {
-    const auto pass = static_cast<size_t>(m_current);
-    m_seconds[pass] += std::chrono::duration<double>(now.Wall - m_mark.Wall).count();
-    m_cpuSeconds[pass] += now.Cpu - m_mark.Cpu;
+    const size_t pass = Index(m_current);
+    const double wall = std::chrono::duration<double>(now.Wall - m_mark.Wall).count();
+    const double cpu = now.Cpu - m_mark.Cpu;
+    const GlWorkCount work = m_work ? m_work() : GlWorkCount{};
+    for (Totals* totals : {&m_total, &m_stretch}) {
+        totals->Seconds[pass] += wall;
+        totals->CpuSeconds[pass] += cpu;
+        totals->Draws[pass] += work.Draws - m_workMark.Draws;
+        totals->Triangles[pass] += work.Triangles - m_workMark.Triangles;
+    }
     m_mark = now;
-    const std::uint64_t draws = m_drawCalls ? m_drawCalls() : 0;
-    m_draws[pass] += draws - m_drawMark;
-    m_drawMark = draws;
+    m_workMark = work;
 }
 
 void GlFrameTimings::Switch(GlPass pass) {
@@ -96,58 +111,69 @@ void GlFrameTimings::EndFrame() {
     glFinish();
     Charge(Now());
     m_inFrame = false;
-    ++m_frames;
+    ++m_total.Frames;
+    ++m_stretch.Frames;
 }
 
-double GlFrameTimings::PassMilliseconds(GlPass pass) const {
-    return m_frames == 0 ? 0.0 : m_seconds[static_cast<size_t>(pass)] * 1000.0 / m_frames;
+double GlFrameTimings::Totals::Milliseconds(GlPass pass) const {
+    return Frames == 0 ? 0.0 : Seconds[Index(pass)] * 1000.0 / Frames;
 }
 
-double GlFrameTimings::PassCpuMilliseconds(GlPass pass) const {
-    return m_frames == 0 ? 0.0 : m_cpuSeconds[static_cast<size_t>(pass)] * 1000.0 / m_frames;
+double GlFrameTimings::Totals::CpuMilliseconds(GlPass pass) const {
+    return Frames == 0 ? 0.0 : CpuSeconds[Index(pass)] * 1000.0 / Frames;
 }
 
-double GlFrameTimings::PassDraws(GlPass pass) const {
-    return m_frames == 0 ? 0.0 : static_cast<double>(m_draws[static_cast<size_t>(pass)]) / m_frames;
+double GlFrameTimings::Totals::Average(const std::array<std::uint64_t, kPassCount>& counts,
+                                       GlPass pass) const {
+    return Frames == 0 ? 0.0 : static_cast<double>(counts[Index(pass)]) / Frames;
+}
+
+double GlFrameTimings::Totals::IntervalMilliseconds() const {
+    if (Intervals == 0) {
+        return 0.0;
+    }
+    return std::chrono::duration<double>(LastFrame - FirstFrame).count() * 1000.0 / Intervals;
 }
 
 double GlFrameTimings::PassOverdraw(GlPass pass, int pixels) const {
-    if (m_frames == 0 || pixels <= 0) {
-        return 0.0;
-    }
-    return static_cast<double>(m_fragments[static_cast<size_t>(pass)]) / m_frames / pixels;
-}
-
-double GlFrameTimings::IntervalMilliseconds() const {
-    if (m_intervals == 0) {
-        return 0.0;
-    }
-    return std::chrono::duration<double>(m_lastFrame - m_firstFrame).count() * 1000.0 / m_intervals;
+    return pixels <= 0 ? 0.0 : m_total.Average(m_total.Fragments, pass) / pixels;
 }
 
 std::string GlFrameTimings::Report(int width, int height) const {
+    return Describe(m_total, "", width, height);
+}
+
+std::string GlFrameTimings::TakeStretchReport(int width, int height) {
+    std::string line = Describe(m_stretch, "the last ", width, height);
+    m_stretch = Totals();
+    return line;
+}
+
+std::string GlFrameTimings::Describe(const Totals& totals, const char* span, int width, int height) const {
     double wall = 0.0;
     double cpu = 0.0;
     for (int pass = 0; pass < kPassCount; ++pass) {
-        wall += PassMilliseconds(static_cast<GlPass>(pass));
-        cpu += PassCpuMilliseconds(static_cast<GlPass>(pass));
+        wall += totals.Milliseconds(static_cast<GlPass>(pass));
+        cpu += totals.CpuMilliseconds(static_cast<GlPass>(pass));
     }
-    std::string line = Format("frame timings over {0} frames at {1} x {2}, a frame's render {3:f2} ms "
-                              "({4:f2} ms of processor time):",
-                              m_frames, width, height, wall, cpu);
+    std::string line = Format("frame timings over {0}{1} frames at {2} x {3}, a frame's render {4:f2} ms "
+                              "({5:f2} ms of processor time):",
+                              span, totals.Frames, width, height, wall, cpu);
+    const int pixels = width * height;
     for (int pass = 0; pass < kPassCount; ++pass) {
-        const double ms = PassMilliseconds(static_cast<GlPass>(pass));
-        const double cpuMs = PassCpuMilliseconds(static_cast<GlPass>(pass));
+        const auto which = static_cast<GlPass>(pass);
+        const double ms = totals.Milliseconds(which);
+        const double cpuMs = totals.CpuMilliseconds(which);
         line += Format("{0} {1} {2:f2} ms {3:f0} % ({4:f2} ms cpu {5:f0} %)", pass == 0 ? "" : ",",
-                       kPassNames[static_cast<size_t>(pass)], ms, wall > 0.0 ? ms * 100.0 / wall : 0.0, cpuMs,
+                       kPassNames[Index(which)], ms, wall > 0.0 ? ms * 100.0 / wall : 0.0, cpuMs,
                        cpu > 0.0 ? cpuMs * 100.0 / cpu : 0.0);
-        line += Format(" {0:f1} draws", PassDraws(static_cast<GlPass>(pass)));
-        if (m_query != 0) {
-            line += Format(" {0:f2} fragments per pixel",
-                           PassOverdraw(static_cast<GlPass>(pass), width * height));
+        line += Format(" {0:f1} draws {1:f0} triangles", totals.Average(totals.Draws, which),
+                       totals.Average(totals.Triangles, which));
+        if (m_query != 0 && pixels > 0) {
+            line += Format(" {0:f2} fragments per pixel", totals.Average(totals.Fragments, which) / pixels);
         }
     }
-    const double interval = IntervalMilliseconds();
+    const double interval = totals.IntervalMilliseconds();
     line += Format("; a frame every {0:f2} ms ({1:f1} per second)", interval,
                    interval > 0.0 ? 1000.0 / interval : 0.0);
     return line;

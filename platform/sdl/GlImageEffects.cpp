@@ -5,6 +5,7 @@
 #include "platform/sdl/GlSpriteBatch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 namespace platform::sdl {
@@ -57,27 +58,6 @@ std::string GlImageEffects::CompositeDefines(int variant) {
         defines += "#define FRAME\n";
     }
     return defines;
-}
-
-void GlImageEffects::DrawViewportGrid() {
-    constexpr int kSide = kVignetteCells + 1;
-    for (int row = 0; row < kSide; ++row) {
-        for (int column = 0; column < kSide; ++column) {
-            const Vector2 uv(static_cast<float>(column) / kVignetteCells,
-                             static_cast<float>(row) / kVignetteCells);
-            m_batch.AddVertex({uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f, 0.0f}, uv, Color::White());
-        }
-    }
-    for (int row = 0; row < kVignetteCells; ++row) {
-        for (int column = 0; column < kVignetteCells; ++column) {
-            const auto corner = static_cast<std::uint32_t>(row * kSide + column);
-            const auto above = corner + static_cast<std::uint32_t>(kSide);
-            for (const std::uint32_t index : {corner, corner + 1, above + 1, above + 1, above, corner}) {
-                m_batch.AddIndex(index);
-            }
-        }
-    }
-    m_batch.Flush();
 }
 
 void GlImageEffects::DrawFullViewport() {
@@ -211,6 +191,8 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     if (box.Width <= 0 || box.Height <= 0 || source.TextureWidth <= 0 || source.TextureHeight <= 0) {
         return;
     }
+    assert(source.Box.Width == box.Width && source.Box.Height == box.Height &&
+           "the composite reads each pixel's own texel: the picture must have the target's size");
     const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
     GLuint glow = 0;
     if (bloom) {
@@ -239,9 +221,8 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     composite.Use();
     composite.Set("uSource", 0);
     composite.Set("uBloom", 1);
-    SetSourceBox(composite, source);
-    composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
-                                    1.0f / static_cast<float>(source.TextureHeight)));
+    composite.Set("uSourceOffset", source.Box.X - box.X, source.Box.Y - box.Y);
+    composite.Set("uSourceLast", source.TextureWidth - 1, source.TextureHeight - 1);
     composite.Set("uBloomIntensity", settings.BloomIntensity);
     composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
     composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
@@ -249,11 +230,7 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
-    if (settings.VignetteEnabled) {
-        DrawViewportGrid();
-    } else {
-        DrawFullViewport();
-    }
+    DrawFullViewport();
 }
 
 } // namespace platform::sdl

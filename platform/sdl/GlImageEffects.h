@@ -67,7 +67,7 @@ public:
     GlImageEffects& operator=(const GlImageEffects&) = delete;
 
     // Composites `source` with the effects into `box` of `framebuffer`, which must be another framebuffer
-    // than the source's. Leaves that framebuffer bound.
+    // than the source's; the source's box has the size of `box`. Leaves that framebuffer bound.
     void Apply(const ImageEffectSettings& settings, const PictureSource& source, GLuint framebuffer,
                PixelBox box);
     // The same in place: `box` of `framebuffer` is copied aside first.
@@ -81,14 +81,11 @@ private:
     static constexpr int kBloomLevels = 4;
     // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
     static constexpr int kDarkProbeInterval = 8;
-    // Cells per side of the grid the vignette is shaded on: its error stays under one colour step.
-    static constexpr int kVignetteCells = 48;
 
     GLuint Blur(const PictureSource& source);
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
-    void DrawViewportGrid();
 
     CompositePrograms m_composites;
     GlProgram& m_bright;

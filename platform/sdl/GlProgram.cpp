@@ -96,6 +96,10 @@ void GlProgram::Set(const char* uniform, int value) {
     glUniform1i(Location(uniform), value);
 }
 
+void GlProgram::Set(const char* uniform, int x, int y) {
+    glUniform2i(Location(uniform), x, y);
+}
+
 void GlProgram::Set(const char* uniform, Vector2 value) {
     glUniform2f(Location(uniform), value.x, value.y);
 }

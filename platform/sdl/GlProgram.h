@@ -41,6 +41,8 @@ public:
     // Unknown uniforms (optimised away) are ignored.
     void Set(const char* uniform, float value);
     void Set(const char* uniform, int value);
+    // An ivec2.
+    void Set(const char* uniform, int x, int y);
     void Set(const char* uniform, Vector2 value);
     void Set(const char* uniform, Vector3 value);
     void Set(const char* uniform, Color value);

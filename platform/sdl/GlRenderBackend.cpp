@@ -154,7 +154,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
         GlRenderBackend* counted = backend.get();
         // GLES has no sample counts, only "any sample passed".
         backend->m_timings = std::make_unique<GlFrameTimings>(
-            [counted] { return counted->m_meshDraws + counted->m_batch->DrawCalls(); }, !gles);
+            [counted] {
+                return GlWorkCount{counted->m_meshDraws + counted->m_batch->DrawCalls(),
+                                   counted->m_meshTriangles + counted->m_batch->Triangles()};
+            },
+            !gles);
     }
     return backend;
 }
@@ -399,6 +403,7 @@ void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group) {
             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)),
             static_cast<GLsizei>(count));
         ++m_meshDraws;
+        m_meshTriangles += static_cast<std::uint64_t>(range.Count / 3) * count;
     }
     glBindVertexArray(0);
 }
@@ -490,6 +495,7 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
         GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)));
     ++m_meshDraws;
+    m_meshTriangles += static_cast<std::uint64_t>(range.Count / 3);
     glBindVertexArray(0);
 }
 
@@ -672,6 +678,9 @@ void GlRenderBackend::Present() {
         m_timings->EndFrame();
     }
     ++m_presentedFrames;
+    if (m_timings && m_timings->StretchComplete()) {
+        Log::Info(m_timings->TakeStretchReport(m_screen.Width, m_screen.Height));
+    }
     ReportGlErrors();
 }
 

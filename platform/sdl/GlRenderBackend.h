@@ -110,6 +110,7 @@ private:
     std::unique_ptr<GlImageEffects> m_effects;
     std::unique_ptr<GlFrameTimings> m_timings;
     std::uint64_t m_meshDraws = 0;
+    std::uint64_t m_meshTriangles = 0;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     GlRenderTarget m_screen;

@@ -62,6 +62,7 @@ void GlSpriteBatch::Flush() {
                  m_indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT, nullptr);
     ++m_drawCalls;
+    m_triangles += m_indices.size() / 3;
     glBindVertexArray(0);
     Clear();
 }

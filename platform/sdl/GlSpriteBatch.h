@@ -40,8 +40,9 @@ public:
 
     // Draws what was added with the bound program and textures, then clears.
     void Flush();
-    // Draw calls made since creation.
+    // Draw calls and triangles drawn since creation.
     std::uint64_t DrawCalls() const { return m_drawCalls; }
+    std::uint64_t Triangles() const { return m_triangles; }
 
 private:
     GLuint m_vertexArray = 0;
@@ -50,6 +51,7 @@ private:
     std::vector<SpriteVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::uint64_t m_drawCalls = 0;
+    std::uint64_t m_triangles = 0;
 };
 
 } // namespace platform::sdl

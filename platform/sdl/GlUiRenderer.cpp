@@ -50,63 +50,118 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    m_clipSet = false;
+    m_batch.Clear();
+    const UiCanvasDraw* view = nullptr;
     for (const UiCanvasDraw& canvas : list.Canvases) {
-        if (!BeginCanvas(canvas, width, height)) {
+        if (!Drawable(canvas)) {
             continue;
+        }
+        // Canvases seen the same way (the screen's, or one camera's) go on in the same batch.
+        const bool sameView =
+            view != nullptr && canvas.Mode == view->Mode &&
+            (canvas.Mode == CanvasRenderMode::ScreenSpace || canvas.ViewCamera == view->ViewCamera);
+        if (!sameView) {
+            FlushQueued();
+            BeginCanvas(canvas, width, height);
+            view = &canvas;
         }
         const bool screenSpace = canvas.Mode == CanvasRenderMode::ScreenSpace;
         for (const UiDrawItem& item : canvas.Items) {
             DrawItem(item, screenSpace);
         }
     }
+    FlushQueued();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
 }
 
-bool GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height) {
+void GlUiRenderer::UseTexture(GLuint texture, bool alphaFromRed) {
+    if (!m_batch.Empty() && (texture != m_texture || alphaFromRed != m_alphaFromRed)) {
+        FlushQueued();
+    }
+    m_texture = texture;
+    m_alphaFromRed = alphaFromRed;
+}
+
+void GlUiRenderer::FlushQueued() {
+    if (m_batch.Empty()) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    m_program.Set("uAlphaFromRed", m_alphaFromRed ? 1.0f : 0.0f);
+    m_batch.Flush();
+}
+
+void GlUiRenderer::SetClip(const UiDrawItem& item) {
+    Clip clip;
+    if (item.Clip) {
+        const Rect& rect = *item.Clip;
+        clip.Enabled = true;
+        clip.X = Mathf::FloorToInt(rect.XMin());
+        clip.Y = Mathf::FloorToInt(rect.YMin());
+        clip.Width = Mathf::CeilToInt(rect.XMax()) - clip.X;
+        clip.Height = Mathf::CeilToInt(rect.YMax()) - clip.Y;
+    }
+    if (m_clipSet && clip == m_clip) {
+        return;
+    }
+    FlushQueued();
+    m_clip = clip;
+    m_clipSet = true;
+    if (clip.Enabled) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.X, clip.Y, clip.Width, clip.Height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+bool GlUiRenderer::Drawable(const UiCanvasDraw& canvas) {
+    if (canvas.Mode == CanvasRenderMode::ScreenSpace) {
+        return true;
+    }
+    return canvas.ViewCamera != nullptr && canvas.ViewCamera->TargetTexture() == nullptr;
+}
+
+void GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height) {
     if (canvas.Mode == CanvasRenderMode::ScreenSpace) {
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         m_program.Set("uMatrix", Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f,
                                                   static_cast<float>(height), -100000.0f, 100000.0f));
-        return true;
+        return;
     }
     const Camera* camera = canvas.ViewCamera;
-    if (camera == nullptr || camera->TargetTexture() != nullptr) {
-        return false;
-    }
     const Rect pixels = camera->PixelRect();
     glViewport(Mathf::RoundToInt(pixels.x), Mathf::RoundToInt(pixels.y), Mathf::RoundToInt(pixels.width),
                Mathf::RoundToInt(pixels.height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     m_program.Set("uMatrix", camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
-    return true;
 }
 
 void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
-    if (item.Clip) {
-        const Rect& clip = *item.Clip;
-        if (clip.width <= 0.0f || clip.height <= 0.0f) {
-            return;
-        }
-        glEnable(GL_SCISSOR_TEST);
-        const int x = Mathf::FloorToInt(clip.XMin());
-        const int y = Mathf::FloorToInt(clip.YMin());
-        glScissor(x, y, Mathf::CeilToInt(clip.XMax()) - x, Mathf::CeilToInt(clip.YMax()) - y);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    if (item.Clip && (item.Clip->width <= 0.0f || item.Clip->height <= 0.0f)) {
+        return;
     }
-    if (!item.Mesh.Empty() && !Invisible(item)) {
+    const bool drawsMesh = !item.Mesh.Empty() && !Invisible(item);
+    const bool drawsText = item.TextLines && item.Alpha > 0.0f;
+    if (!drawsMesh && !drawsText) {
+        return;
+    }
+    SetClip(item);
+    if (drawsMesh) {
         DrawMesh(item);
     }
-    if (item.TextLines && item.Alpha > 0.0f) {
+    if (drawsText) {
         DrawText(item, screenSpace);
     }
 }
 
 void GlUiRenderer::DrawMesh(const UiDrawItem& item) {
+    UseTexture(m_textures.Sample(item.MainTexture.get()), false);
     const std::uint32_t first = m_batch.VertexCount();
     for (const UiVertex& vertex : item.Mesh.Vertices) {
         m_batch.AddVertex(vertex.Position, vertex.Uv, vertex.Tint);
@@ -114,9 +169,6 @@ void GlUiRenderer::DrawMesh(const UiDrawItem& item) {
     for (std::uint32_t index : item.Mesh.Indices) {
         m_batch.AddIndex(first + index);
     }
-    glBindTexture(GL_TEXTURE_2D, m_textures.Sample(item.MainTexture.get()));
-    m_program.Set("uAlphaFromRed", 0.0f);
-    m_batch.Flush();
 }
 
 void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
@@ -124,6 +176,7 @@ void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
     const auto* text = ComponentCast<const Text>(item.Source);
     const float rasterScale = screenSpace ? HorizontalScale(item.LocalToWorld) : kWorldRasterScale;
     const int rasterSize = Mathf::RoundToInt(layout.PixelSize * rasterScale);
+    UseTexture(m_atlas.Texture(), true);
     for (const TextLayoutLine& line : layout.Lines) {
         for (const TextLayoutRun& run : line.Runs) {
             const Font& font = FontForRun(text, run.Style);
@@ -147,9 +200,6 @@ void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
             }
         }
     }
-    glBindTexture(GL_TEXTURE_2D, m_atlas.Texture());
-    m_program.Set("uAlphaFromRed", 1.0f);
-    m_batch.Flush();
 }
 
 } // namespace platform::sdl

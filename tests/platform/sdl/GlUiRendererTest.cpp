@@ -1,0 +1,138 @@
+#include "DesktopWindowFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sdl/GlFrameTimings.h"
+#include "platform/sdl/GlRenderBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace platform::sdl {
+namespace {
+
+using platform::testing::Near;
+
+constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
+
+// The window with frame timings, which count the UI pass's draw calls.
+class GlUiRendererTest : public platform::testing::DesktopWindowFixture {
+protected:
+    void SetUp() override {
+        DesktopWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        m_desktop.reset();
+        DesktopOptions options = platform::testing::TestWindowOptions();
+        options.FrameTimings = true;
+        m_desktop = DesktopBackend::Create(options);
+        ASSERT_NE(m_desktop, nullptr);
+        ASSERT_TRUE(m_desktop->IsInstalled());
+        m_camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        m_camera->SetClearFlags(CameraClearFlags::SolidColor);
+        m_camera->SetBackgroundColor(kBackdrop);
+        m_root = GameObject::Create("Canvas")->AddComponent<Canvas>()->GetTransform();
+    }
+
+    RectTransform* Node(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+        auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+        rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect->SetPivot({0.0f, 0.0f});
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(position);
+        return rect;
+    }
+    Image* AddImage(const std::string& name, Vector2 position, Color color, Transform* parent = nullptr) {
+        auto* image = Node(name, parent != nullptr ? parent : m_root, position, {100.0f, 100.0f})
+                          ->GetGameObject()
+                          ->AddComponent<Image>();
+        image->SetColor(color);
+        return image;
+    }
+    double UiDraws() const { return m_desktop->Renderer()->Timings()->PassDraws(GlPass::Ui); }
+
+    Camera* m_camera = nullptr;
+    Transform* m_root = nullptr;
+};
+
+TEST_F(GlUiRendererTest, ItemsSharingATextureAndClipDrawAsOneCallAndStillBlendInTheirOrder) {
+    // Three half-transparent images of one (white) texture overlapping in a row, a text, two more images
+    // and a mask's own image, then an image clipped by the mask: the text and the clip each need a draw.
+    constexpr Color kRed{1.0f, 0.0f, 0.0f, 0.5f};
+    constexpr Color kBlue{0.0f, 0.0f, 1.0f, 0.5f};
+    AddImage("First", {20.0f, 20.0f}, kRed);
+    AddImage("Second", {70.0f, 20.0f}, kBlue);
+    AddImage("Third", {120.0f, 20.0f}, kRed);
+    auto* label =
+        Node("Label", m_root, {20.0f, 300.0f}, {300.0f, 60.0f})->GetGameObject()->AddComponent<Text>();
+    label->SetText("Batched");
+    label->SetFontSize(40);
+    AddImage("Fourth", {400.0f, 20.0f}, Color::Green());
+    AddImage("Fifth", {520.0f, 20.0f}, Color::Green());
+    Image* mask = AddImage("Mask", {400.0f, 200.0f}, Color::Black());
+    mask->GetGameObject()->AddComponent<Mask>();
+    // The child's place is relative to the mask: half of it sticks out.
+    AddImage("Clipped", {50.0f, 50.0f}, Color::Cyan(), mask->GetTransform());
+
+    const platform::testing::PngImage png = RenderAndCapture(3, "ui_batches.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_DOUBLE_EQ(UiDraws(), 4.0) << "images, text, images with the mask's own, its clipped child";
+
+    const auto over = [](Color top, Color under) {
+        return Color(top.r * top.a + under.r * (1.0f - top.a), top.g * top.a + under.g * (1.0f - top.a),
+                     top.b * top.a + under.b * (1.0f - top.a), 1.0f);
+    };
+    const Color red = over(kRed, kBackdrop);
+    const Color blueOverRed = over(kBlue, red);
+    const struct {
+        const char* What;
+        Vector2 Point;
+        Color Expected;
+    } checks[] = {
+        {"first alone", {40.0f, 70.0f}, red},
+        {"second over first", {100.0f, 70.0f}, blueOverRed},
+        {"third over second", {140.0f, 70.0f}, over(kRed, over(kBlue, kBackdrop))},
+        {"third alone", {200.0f, 70.0f}, red},
+        {"an image after the text", {570.0f, 70.0f}, Color::Green()},
+        {"the clipped child inside the mask", {480.0f, 280.0f}, Color::Cyan()},
+        {"the clipped child outside the mask", {530.0f, 330.0f}, kBackdrop},
+    };
+    for (const auto& check : checks) {
+        const Color actual = png.At(check.Point);
+        EXPECT_TRUE(Near(actual, check.Expected, kTolerance))
+            << check.What << ": " << actual.r << " " << actual.g << " " << actual.b;
+    }
+}
+
+TEST_F(GlUiRendererTest, ScreenCanvasesInARowGoOnInOneDrawAndAWorldCanvasBetweenThemStartsAnother) {
+    AddImage("On the first canvas", {20.0f, 20.0f}, Color::Green());
+    auto* second = GameObject::Create("Second canvas")->AddComponent<Canvas>();
+    second->SetSortOrder(1);
+    AddImage("On the second canvas", {200.0f, 20.0f}, Color::Cyan(), second->GetTransform());
+
+    platform::testing::PngImage png = RenderAndCapture(2, "ui_canvases.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_DOUBLE_EQ(UiDraws(), 1.0) << "two screen canvases, one texture";
+    EXPECT_TRUE(Near(png.At({70.0f, 70.0f}), Color::Green(), kTolerance));
+    EXPECT_TRUE(Near(png.At({250.0f, 70.0f}), Color::Cyan(), kTolerance));
+
+    GameObject* board = GameObject::Create("Board");
+    auto* world = board->AddComponent<Canvas>();
+    world->SetRenderMode(CanvasRenderMode::WorldSpace);
+    world->SetWorldCamera(m_camera);
+    world->SetSortOrder(0);
+    second->SetSortOrder(2);
+    AddImage("On the board", {0.0f, 0.0f}, Color::Yellow(), board->GetTransform());
+    const double before = UiDraws() * m_desktop->Renderer()->Timings()->Frames();
+    m_engine.RunFrames(2);
+    const double after = UiDraws() * m_desktop->Renderer()->Timings()->Frames();
+    EXPECT_DOUBLE_EQ((after - before) / 2.0, 3.0) << "screen, world, screen";
+}
+
+} // namespace
+} // namespace platform::sdl
