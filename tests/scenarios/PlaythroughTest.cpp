@@ -44,6 +44,8 @@ using namespace scenario;
 constexpr double kIdleFrameSeconds = 0.25;
 // The intro's fade-in, and a dialog's entrance.
 constexpr int kIntroFrames = 6 * 60;
+// A level-up dialog's title and cards, revealed after its bar.
+constexpr int kRevealFrames = 4 * 60;
 // Coins and cards in flight land before the city is compared across a relaunch.
 constexpr int kSettleFrames = 5 * 60;
 constexpr int kIdleFrames = 4;
@@ -286,6 +288,8 @@ TEST(PlaythroughTest, ANewCityIsPlayedByTapsFromTheTitleScreenToTheGamesEnd) {
                                                                      !DialogLevelUp::Instance->IsBusy();
                                                           },
                                                           60 * 10)) {
+                // The dialog deals the new level's cards after its bar has filled.
+                play.Game().RunFrames(kRevealFrames);
                 play.Snap("level-" + std::to_string(level), Expect::City);
             }
             // Closed and opened again at every level: the city comes back as it was.

@@ -48,6 +48,10 @@ constexpr float kAboveShopPixels = 150.0f;
 constexpr int kRevealGapFrames = 10;
 // Out of the HUD's way: within this share of the screen's size from its middle.
 constexpr float kMiddleShare = 0.25f;
+// A drag to the middle starts at most this share of the screen away from it, and a few of them bring a
+// place from off the screen.
+constexpr float kPanReach = 0.3f;
+constexpr int kMaxPansToMiddle = 4;
 // A pan's glide dies down.
 constexpr int kSettleFrames = 40;
 // Held past the world controls' half-second long touch.
@@ -250,14 +254,18 @@ void PanCamera(Scenario& scenario, platform::Vector2 from, platform::Vector2 to)
 void BringToMiddle(Scenario& scenario, platform::Vector3 world) {
     const platform::Vector2 size(static_cast<float>(platform::Screen::Width()),
                                  static_cast<float>(platform::Screen::Height()));
-    const platform::Vector2 at = ScreenOfWorld(world);
     const platform::Vector2 middle = size * 0.5f;
-    if (std::abs(at.x - middle.x) < size.x * kMiddleShare &&
-        std::abs(at.y - middle.y) < size.y * kMiddleShare) {
-        return;
+    for (int drag = 0; drag < kMaxPansToMiddle; ++drag) {
+        const platform::Vector2 offset = ScreenOfWorld(world) - middle;
+        if (std::abs(offset.x) < size.x * kMiddleShare && std::abs(offset.y) < size.y * kMiddleShare) {
+            return;
+        }
+        // A finger starts on the screen, short of the horizon: a place farther off takes several drags.
+        const float reach = std::min({1.0f, std::abs(size.x * kPanReach / std::max(std::abs(offset.x), 1.0f)),
+                                      std::abs(size.y * kPanReach / std::max(std::abs(offset.y), 1.0f))});
+        PanCamera(scenario, middle + offset * reach, middle);
+        scenario.RunFrames(kSettleFrames);
     }
-    PanCamera(scenario, at, middle);
-    scenario.RunFrames(kSettleFrames);
 }
 
 namespace {
