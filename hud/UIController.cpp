@@ -178,6 +178,12 @@ void UIController::OpenDialog(DialogId dialog, bool instant) {
 }
 
 void UIController::OpenVehicleDialog(DialogId dialog, Vehicle& vehicle) {
+    // A vehicle's icon comes back while its dialog is covered by another one; a tap on it then finds the
+    // dialog still open underneath, and it stays as it is.
+    const auto found = m_menus.find(std::string(MenuNameOf(dialog)));
+    if (found != m_menus.end() && (IsStacked(found->second.Get()) || IsQueued(found->second.Get()))) {
+        return;
+    }
     if (dialog == DialogId::CarAsk) {
         DialogCarAsk::Show(vehicle.m_entityType, vehicle);
     } else if (dialog == DialogId::DeliveryTruckAsk) {

@@ -210,6 +210,20 @@ TEST_F(DialogCarAskTest, TheWaitCountsDownOnceASecondAndTheDialogClosesWhenTheCa
     EXPECT_TRUE(m_scenario.RunUntil([this] { return !Dialog().IsInUse(); }, 61));
 }
 
+// Covered by another dialog, the entry dialog no longer hides the car's icon, so the player can tap the car
+// again: the dialog underneath stays as it is, opened once.
+TEST_F(DialogCarAskTest, ATapOnTheCarWhileItsDialogIsCoveredLeavesTheDialogAsItIs) {
+    Open();
+    m_scenario.RunFrameCalling([] { UIController::Instance->OpenDialog("DialogPopulation", true); });
+    m_scenario.RunFrames(5);
+    ASSERT_FALSE(Dialog().IsOnScreen());
+    const std::vector<std::string> stack = UIController::Instance->StackNames();
+    m_scenario.RunFrameCalling(
+        [this] { DialogOpenerPort::Get().OpenVehicleDialog(DialogId::CarAsk, *m_car); });
+    EXPECT_EQ(UIController::Instance->StackNames(), stack);
+    EXPECT_TRUE(m_scenario.Log().Messages(platform::LogLevel::Error).empty());
+}
+
 TEST_F(DialogCarAskTest, DenyingSendsTheCarAwayAndDismissingLetsItWait) {
     Currency::Instance->SetCoins(1000, true);
     Open();
