@@ -284,14 +284,23 @@ private:
     std::vector<PowerSite> m_powerSites;
     std::vector<BuildingSortItem> m_sortedPowerConsumers;
     std::vector<RoadSortItem> m_roadsRequringResource;
-    // A play-grid position and its shuffle key, sorted before the handles are copied.
+    // A play-grid position, its shuffle key and what its road counts in the totals, sorted before the
+    // handles are copied.
     struct RoadKey {
         uint32_t Index = 0;
         uint32_t Key = 0;
+        int Demand = 0;
+        float ConsumeRate = 0.0f;
     };
     std::vector<RoadKey> m_roadKeys;
     std::vector<RoadKey> m_roadKeysSorted;
-    std::vector<uint32_t> m_warnedRoads;
+    std::vector<RoadKey> m_warnedRoads;
+    // The road demand list's totals as its last rebuild left them.
+    struct RoadTotals {
+        int Requirement = 0;
+        float ConsumeRate = 0.0f;
+    };
+    RoadTotals m_listedRoadTotals;
     // Each play-grid position's demand and consumption rate, and the parameters they were read with.
     struct RoadDemandTable {
         std::vector<platform::Keyframe> CurveKeys;

@@ -72,8 +72,8 @@ void Resource::UpdateSupplyAndDemand(bool forced) {
     SortPowerConsumers();
     GatherCitizens(rates[kFood], required[kFood]);
     UpdateRoadDemandList();
-    required[kRoads] = GetTotalRoadRequirement();
-    rates[kRoads] = GetTotalRoadConsumeRate();
+    required[kRoads] = m_listedRoadTotals.Requirement;
+    rates[kRoads] = m_listedRoadTotals.ConsumeRate;
     StoreSupplyAndDemand(storage, production, rates, required);
     LogSupplyAndDemandIfChanged();
     if (!m_supplyAndDemandInitialised) {
@@ -297,10 +297,11 @@ void Resource::UpdateRoadDemandList() {
             balance -= static_cast<float>(road->m_demand) / divisor;
         }
         if (IsWarnedOrDamaged(*road)) {
-            m_warnedRoads.push_back(static_cast<uint32_t>(i));
+            m_warnedRoads.push_back({static_cast<uint32_t>(i), 0, road->m_demand, road->m_consumeRate});
             continue;
         }
-        m_roadKeys.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(random.Range(0, kRoadKeys))});
+        m_roadKeys.push_back({static_cast<uint32_t>(i), random.NextBelow(static_cast<uint32_t>(kRoadKeys)),
+                              road->m_demand, road->m_consumeRate});
         if (balance < 0.0f && boundary == 0 && !road->UnderConstruction()) {
             boundary = i;
         }
@@ -327,25 +328,33 @@ void Resource::SortRoadsByKey() {
 
 // The shuffled roads with the warned and damaged ones at the boundary. The boundary counts play-grid
 // positions, warned roads included, so it can lie past the shuffled list's end; there the warned roads go
-// to the end. Warned roads stand back to front, later ones in front.
+// to the end. Warned roads stand back to front, later ones in front. The totals are summed in list order,
+// as GetTotalRoadRequirement and GetTotalRoadConsumeRate do, without reading the roads again.
 void Resource::FillRoadDemandList(const std::vector<platform::Ref<Road>>& roads, size_t boundary) {
     const size_t at = std::min(boundary, m_roadKeysSorted.size());
     m_roadsRequringResource.resize(m_roadKeysSorted.size() + m_warnedRoads.size());
     auto out = m_roadsRequringResource.begin();
-    const auto put = [&out, &roads](uint32_t index, int key) {
-        out->m_road = roads[index];
-        out->m_rand = key;
+    int64_t requirement = 0;
+    float consumeRate = 0.0f;
+    const auto put = [&](const RoadKey& key) {
+        out->m_road = roads[key.Index];
+        out->m_rand = static_cast<int>(key.Key);
         ++out;
+        requirement += key.Demand;
+        consumeRate += key.ConsumeRate;
     };
     for (size_t i = 0; i < at; ++i) {
-        put(m_roadKeysSorted[i].Index, static_cast<int>(m_roadKeysSorted[i].Key));
+        put(m_roadKeysSorted[i]);
     }
     for (auto it = m_warnedRoads.rbegin(); it != m_warnedRoads.rend(); ++it) {
-        put(*it, 0);
+        put(*it);
     }
     for (size_t i = at; i < m_roadKeysSorted.size(); ++i) {
-        put(m_roadKeysSorted[i].Index, static_cast<int>(m_roadKeysSorted[i].Key));
+        put(m_roadKeysSorted[i]);
     }
+    m_listedRoadTotals.Requirement =
+        static_cast<int>(std::min<int64_t>(requirement, std::numeric_limits<int>::max()));
+    m_listedRoadTotals.ConsumeRate = consumeRate;
 }
 
 void Resource::ConsumeResourcesAtGameLoad() {
