@@ -330,7 +330,6 @@ private:
     void SetUpGroundPlanes();
     void InitCollections();
     void ApplyModels();
-    void RemoveDeferredRoads();
     void UpdateGroundVisibility();
     void DrawGridOutlines() const;
     void RestoreBuildings(const std::vector<BuildingRecord>& records, std::unordered_set<int64_t>& used);
@@ -343,6 +342,7 @@ private:
     void ReportDrivableTilesWithoutRoad() const;
     int TileIndex(Vector2i tilePos) const { return tilePos.y * m_fullGridSize.x + tilePos.x; }
     platform::Transform* BuildingParent(EntityType entityType) const;
+    void RemoveDeferredRoads();
 
     platform::Vector3 m_fullGridCentrePos;
     Vector2i m_fullGridBottomLeftTile;
