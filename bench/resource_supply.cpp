@@ -90,12 +90,26 @@ EconomyCity& City() {
     return city;
 }
 
+// The city's counts on the benchmark's counters; a city smaller than the header states fails the benchmark.
+void ReportCounts(benchmark::State& state, const EconomyCity& c) {
+    const auto buildings = static_cast<int>(c.city.Buildings.size());
+    const auto commuters = static_cast<int>(c.city.Citizens.size());
+    const auto roads = static_cast<int>(c.city.Roads.size());
+    state.counters["buildings"] = buildings;
+    state.counters["commuters"] = commuters;
+    state.counters["roads"] = roads;
+    if (buildings < 400 || commuters < 300 || roads < 2000) {
+        state.SkipWithError("the economy's city is smaller than stated");
+    }
+}
+
 void BM_UpdateSupplyAndDemand(benchmark::State& state) {
     EconomyCity& c = City();
     for (auto _ : state) {
         c.resource->UpdateSupplyAndDemand(false);
     }
     benchmark::DoNotOptimize(c.city.Sink);
+    ReportCounts(state, c);
 }
 BENCHMARK(BM_UpdateSupplyAndDemand)->Unit(benchmark::kMicrosecond);
 
@@ -108,6 +122,7 @@ void BM_FrameStepShortOfRoads(benchmark::State& state) {
     }
     c.resource->DirectAdd(ResourceType::Roads, 100000, true);
     benchmark::DoNotOptimize(c.city.Sink);
+    ReportCounts(state, c);
 }
 BENCHMARK(BM_FrameStepShortOfRoads)->Unit(benchmark::kMicrosecond);
 
@@ -122,6 +137,7 @@ void BM_FrameStepSupplied(benchmark::State& state) {
     }
     c.resource->ClearInfiniteSupplies();
     benchmark::DoNotOptimize(c.city.Sink);
+    ReportCounts(state, c);
 }
 BENCHMARK(BM_FrameStepSupplied)->Unit(benchmark::kMicrosecond);
 

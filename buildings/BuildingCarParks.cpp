@@ -440,14 +440,7 @@ std::vector<platform::Ref<Road>> BuildingCarParks::MarkRoadsForCleanUp(const Bui
 
 bool BuildingCarParks::DestroyAssociatedRoads() {
     const std::vector<platform::Ref<Road>> unmarked = MarkRoadsForCleanUp(this);
-    bool despawned = false;
-    for (const platform::Ref<Road>& ref : unmarked) {
-        if (Road* road = ref.Get()) {
-            road->Despawn();
-            despawned = true;
-        }
-    }
-    return despawned;
+    return Map::Instance != nullptr && Map::Instance->DespawnRoads(unmarked);
 }
 
 void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {

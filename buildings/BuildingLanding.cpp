@@ -386,13 +386,8 @@ bool Building::DoRoadCleanUp(RoadCleanUp cleanUp) {
         }
     }
     // The unmarked roads come back as a list of their own, so despawning cannot disturb the walk.
-    bool removed = false;
-    for (const platform::Ref<Road>& road : BuildingCarParks::MarkRoadsForCleanUp(nullptr)) {
-        if (Road* live = road.Get()) {
-            live->Despawn();
-            removed = true;
-        }
-    }
+    const std::vector<platform::Ref<Road>> unmarked = BuildingCarParks::MarkRoadsForCleanUp(nullptr);
+    const bool removed = Map::Instance != nullptr && Map::Instance->DespawnRoads(unmarked);
     if (removed && HasFlag(cleanUp, RoadCleanUp::RefreshRoadsIfChanged)) {
         m_map->RefreshRoadModelsAndConnections();
     }

@@ -227,6 +227,7 @@ private:
     void ConsumeResourcesAtGameLoad();
     void GatherBuildings(int storage[3], float production[3], float& powerRate, int& powerRequired);
     void SortPowerConsumers();
+    bool PowerSitesUnchanged();
     void GatherCitizens(float& foodRate, int& foodRequired);
     void LogSupplyAndDemandIfChanged();
     void StoreSupplyAndDemand(const int storage[3], const float production[3], const float rates[3],
@@ -246,8 +247,21 @@ private:
     bool TitleScreenPowerCut();
     void AllocateRoadsSupplied();
     void AllocateRoadsShort();
+    // One pass of AllocateRoadsShort over the first Count roads of the demand list.
+    struct ShortRoadsPass {
+        size_t Count = 0;
+        float Divisor = 1.0f;
+        float DeltaTime = 0.0f;
+        float Balance = 0.0f;
+        bool Warned = false;
+        bool Changed = false;
+    };
+    void StepShortRoad(size_t i, ShortRoadsPass& pass);
+    size_t CountDownWarnedRoads(size_t i, const ShortRoadsPass& pass);
     float SafeRoadDamagePercent() const;
+    void RefreshRoadDemandTable(size_t count);
     void SortRoadsByKey();
+    void FillRoadDemandList(const std::vector<platform::Ref<Road>>& roads, size_t boundary);
     float RoadCurveAt(int currentRoadCount) const;
     int RoadRequirementAt(float curve) const;
     float RoadConsumeRateAt(float curve) const;
@@ -258,8 +272,47 @@ private:
     std::vector<ResourceCity::CitizenEntry> m_citizenEntries;
     std::vector<size_t> m_buildingsProducingPower;
     std::vector<BuildingSortItem> m_buildingsRequiringPower;
+    // What the power consumers' sort read of every building, and the order it gave.
+    struct PowerSite {
+        float X = 0.0f;
+        float Y = 0.0f;
+        float Z = 0.0f;
+        int PowerRequirement = 0;
+        bool ProducesPower = false;
+        bool operator==(const PowerSite&) const = default;
+    };
+    std::vector<PowerSite> m_powerSites;
+    std::vector<BuildingSortItem> m_sortedPowerConsumers;
     std::vector<RoadSortItem> m_roadsRequringResource;
-    std::vector<RoadSortItem> m_roadsScratch;
+    // A play-grid position, its shuffle key and what its road counts in the totals, sorted before the
+    // handles are copied.
+    struct RoadKey {
+        uint32_t Index = 0;
+        uint32_t Key = 0;
+        int Demand = 0;
+        float ConsumeRate = 0.0f;
+    };
+    std::vector<RoadKey> m_roadKeys;
+    std::vector<RoadKey> m_roadKeysSorted;
+    std::vector<RoadKey> m_warnedRoads;
+    // The road demand list's totals as its last rebuild left them.
+    struct RoadTotals {
+        int Requirement = 0;
+        float ConsumeRate = 0.0f;
+    };
+    RoadTotals m_listedRoadTotals;
+    // Each play-grid position's demand and consumption rate, and the parameters they were read with.
+    struct RoadDemandTable {
+        std::vector<platform::Keyframe> CurveKeys;
+        int UntilMax = 0;
+        int RequirementMin = 0;
+        int RequirementMax = 0;
+        float RateMin = 0.0f;
+        float RateMax = 0.0f;
+        std::vector<int> Demand;
+        std::vector<float> ConsumeRate;
+    };
+    RoadDemandTable m_roadDemandTable;
     std::vector<CitizenItem> m_vehiclesRequiringFood;
     std::vector<AlertType> m_alertQueue;
     float m_alertTimer = 0.0f;

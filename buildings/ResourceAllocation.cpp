@@ -16,6 +16,13 @@ void LogNullRoad(size_t position, size_t length) {
         platform::Format("roadsRequringResource list contains null road ({0} / {1})", position, length));
 }
 
+void CountDownDamage(Road& road, float dt) {
+    road.m_damageTimer -= dt;
+    if (road.m_damageTimer < 0.0f) {
+        road.SetDamaged(Road::DamageType::Damaged);
+    }
+}
+
 } // namespace
 
 // The title-screen city loses all its power for one frame every 30 to 60 seconds.
@@ -42,17 +49,14 @@ void Resource::AllocateResourcesToBuildings() {
     }
     const bool supplied = InfinitePower || available >= static_cast<float>(m_requiredPower);
     for (const BuildingSortItem& item : m_buildingsRequiringPower) {
-        if (!city.IsConnectedToPower(item.m_building)) {
-            city.SetPowerLevel(item.m_building, 0.0f);
-            continue;
-        }
         if (supplied) {
-            city.SetPowerLevel(item.m_building, 1.0f);
+            city.SetPowerLevelIfConnected(item.m_building, 1.0f);
             continue;
         }
         const auto required = static_cast<float>(item.m_powerRequirement);
-        city.SetPowerLevel(item.m_building, std::clamp(available / required, 0.0f, 1.0f));
-        available -= required;
+        if (city.SetPowerLevelIfConnected(item.m_building, std::clamp(available / required, 0.0f, 1.0f))) {
+            available -= required;
+        }
     }
 }
 
@@ -93,7 +97,6 @@ void Resource::AllocateRoadsSupplied() {
 }
 
 void Resource::AllocateRoadsShort() {
-    const float divisor = SafeRoadDamagePercent();
     const size_t length = m_roadsRequringResource.size();
     const auto wanted =
         static_cast<double>(length) * static_cast<double>(std::max(m_maxRoadDamagePercent, 0.0f));
@@ -101,46 +104,72 @@ void Resource::AllocateRoadsShort() {
     if (n == 0) {
         return;
     }
-    const float dt = platform::Time::DeltaTime();
-    float balance = static_cast<float>(m_levelRoads);
-    bool warned = false;
-    bool changed = false;
-    for (size_t i = 0; i < n; ++i) {
-        Road* road = m_roadsRequringResource[i].m_road.Get();
-        if (road == nullptr) {
-            LogNullRoad(i, n);
-            continue;
+    ShortRoadsPass pass{n, SafeRoadDamagePercent(), platform::Time::DeltaTime(),
+                        static_cast<float>(m_levelRoads)};
+    size_t i = 0;
+    while (i < n) {
+        for (; i < n && !(pass.Warned && pass.Balance <= 0.0f); ++i) {
+            StepShortRoad(i, pass);
         }
-        bool countDown = false;
-        if (balance > 0.0f) {
-            if (road->m_damage != Road::DamageType::None) {
-                road->ClearDamaged();
-                changed = true;
-            }
-        } else if (!warned) {
-            if (road->m_damage == Road::DamageType::None) {
-                road->SetDamaged(Road::DamageType::Warning);
-                road->m_damageTimer = m_roadDamageTime;
-                warned = true;
-            } else if (road->m_damage == Road::DamageType::Warning) {
-                warned = true;
-                // The last road that may decay only ever stays warned.
-                countDown = i + 1 != n;
-            }
-        } else {
-            countDown = road->m_damage == Road::DamageType::Warning;
-        }
-        if (countDown) {
-            road->m_damageTimer -= dt;
-            if (road->m_damageTimer < 0.0f) {
-                road->SetDamaged(Road::DamageType::Damaged);
-            }
-        }
-        if (!road->UnderConstruction()) {
-            balance -= static_cast<float>(road->m_demand) / divisor;
+        i = CountDownWarnedRoads(i, pass);
+        if (i < n) {
+            StepShortRoad(i++, pass);
         }
     }
-    if (changed) {
+    if (pass.Changed) {
         UpdateRoadDemandList();
     }
+}
+
+void Resource::StepShortRoad(size_t i, ShortRoadsPass& pass) {
+    Road* road = m_roadsRequringResource[i].m_road.Get();
+    if (road == nullptr) {
+        LogNullRoad(i, pass.Count);
+        return;
+    }
+    bool countDown = false;
+    if (pass.Balance > 0.0f) {
+        if (road->m_damage != Road::DamageType::None) {
+            road->ClearDamaged();
+            pass.Changed = true;
+        }
+    } else if (!pass.Warned) {
+        if (road->m_damage == Road::DamageType::None) {
+            road->SetDamaged(Road::DamageType::Warning);
+            road->m_damageTimer = m_roadDamageTime;
+            pass.Warned = true;
+        } else if (road->m_damage == Road::DamageType::Warning) {
+            pass.Warned = true;
+            // The last road that may decay only ever stays warned.
+            countDown = i + 1 != pass.Count;
+        }
+    } else {
+        countDown = road->m_damage == Road::DamageType::Warning;
+    }
+    if (countDown) {
+        CountDownDamage(*road, pass.DeltaTime);
+    }
+    if (!road->UnderConstruction()) {
+        pass.Balance -= static_cast<float>(road->m_demand) / pass.Divisor;
+    }
+}
+
+// With a road warned and the balance spent, a demand of 0 or more leaves it spent: the roads only count
+// down their warnings, without the construction test and its cache line of every road. Stops at a road of
+// negative demand, whose step may bring the balance back; returns where it stopped.
+size_t Resource::CountDownWarnedRoads(size_t i, const ShortRoadsPass& pass) {
+    for (; i < pass.Count; ++i) {
+        Road* road = m_roadsRequringResource[i].m_road.Get();
+        if (road == nullptr) {
+            LogNullRoad(i, pass.Count);
+            continue;
+        }
+        if (road->m_demand < 0) {
+            return i;
+        }
+        if (road->m_damage == Road::DamageType::Warning) {
+            CountDownDamage(*road, pass.DeltaTime);
+        }
+    }
+    return i;
 }

@@ -36,6 +36,13 @@ public:
     virtual void GatherBuildings(std::vector<BuildingEntry>& out) = 0;
     virtual bool IsConnectedToPower(size_t building) const = 0;
     virtual void SetPowerLevel(size_t building, float level) = 0;
+    // The level for a building connected to power, 0 for one that is not; whether it is. One call a building
+    // in the economy's frame step.
+    virtual bool SetPowerLevelIfConnected(size_t building, float level) {
+        const bool connected = IsConnectedToPower(building);
+        SetPowerLevel(building, connected ? level : 0.0f);
+        return connected;
+    }
     // Commuting citizens in registration order; replaces the list.
     virtual void GatherCitizens(std::vector<CitizenEntry>& out) = 0;
     virtual void SetFoodLevel(size_t citizen, float level) = 0;

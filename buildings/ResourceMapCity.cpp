@@ -67,6 +67,21 @@ void ResourceMapCity::SetPowerLevel(size_t building, float level) {
     }
 }
 
+bool ResourceMapCity::SetPowerLevelIfConnected(size_t building, float level) {
+    Building* b = building < m_buildings.size() ? m_buildings[building].Get() : nullptr;
+    if (b == nullptr) {
+        return false;
+    }
+    const bool connected = IsConnectedToPower(*b);
+    const float wanted = connected ? level : 0.0f;
+    // Most frames hand every building the level it already has, which SetPowerLevel would leave alone.
+    const BuildingData* data = b->m_buildingData;
+    if (b->PowerLevel() != wanted || data == nullptr || !data->IsPowerConsumingBuilding()) {
+        b->SetPowerLevel(wanted);
+    }
+    return connected;
+}
+
 void ResourceMapCity::GatherCitizens(std::vector<CitizenEntry>& out) {
     out.clear();
     m_citizens.clear();

@@ -11,6 +11,7 @@ public:
     void GatherBuildings(std::vector<BuildingEntry>& out) override;
     bool IsConnectedToPower(size_t building) const override;
     void SetPowerLevel(size_t building, float level) override;
+    bool SetPowerLevelIfConnected(size_t building, float level) override;
     void GatherCitizens(std::vector<CitizenEntry>& out) override;
     void SetFoodLevel(size_t citizen, float level) override;
     const std::vector<platform::Ref<Road>>& PlayGridRoads() const override;

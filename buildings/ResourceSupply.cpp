@@ -52,6 +52,12 @@ bool IsWarnedOrDamaged(const Road& road) {
     return road.m_damage != Road::DamageType::None;
 }
 
+// Bit for bit, so the table is rebuilt whenever a key changes at all.
+bool SameKey(const platform::Keyframe& a, const platform::Keyframe& b) {
+    return a.Time == b.Time && a.Value == b.Value && a.InTangent == b.InTangent &&
+           a.OutTangent == b.OutTangent;
+}
+
 } // namespace
 
 void Resource::UpdateSupplyAndDemand(bool forced) {
@@ -66,8 +72,8 @@ void Resource::UpdateSupplyAndDemand(bool forced) {
     SortPowerConsumers();
     GatherCitizens(rates[kFood], required[kFood]);
     UpdateRoadDemandList();
-    required[kRoads] = GetTotalRoadRequirement();
-    rates[kRoads] = GetTotalRoadConsumeRate();
+    required[kRoads] = m_listedRoadTotals.Requirement;
+    rates[kRoads] = m_listedRoadTotals.ConsumeRate;
     StoreSupplyAndDemand(storage, production, rates, required);
     LogSupplyAndDemandIfChanged();
     if (!m_supplyAndDemandInitialised) {
@@ -123,8 +129,14 @@ void Resource::GatherBuildings(int storage[3], float production[3], float& power
     }
 }
 
+// Nearest power producer first. Buildings rarely move between updates: while every site stands as at the
+// last sort, that order still holds.
 void Resource::SortPowerConsumers() {
     if (m_buildingsProducingPower.empty()) {
+        return;
+    }
+    if (PowerSitesUnchanged()) {
+        m_buildingsRequiringPower = m_sortedPowerConsumers;
         return;
     }
     for (BuildingSortItem& item : m_buildingsRequiringPower) {
@@ -135,6 +147,21 @@ void Resource::SortPowerConsumers() {
         }
     }
     std::sort(m_buildingsRequiringPower.begin(), m_buildingsRequiringPower.end(), ByDistance);
+    m_sortedPowerConsumers = m_buildingsRequiringPower;
+}
+
+// Compares what the sort reads of each building with the last sort's, and keeps the new sites.
+bool Resource::PowerSitesUnchanged() {
+    bool same = m_powerSites.size() == m_buildingEntries.size();
+    m_powerSites.resize(m_buildingEntries.size());
+    for (size_t i = 0; i < m_buildingEntries.size(); ++i) {
+        const ResourceCity::BuildingEntry& entry = m_buildingEntries[i];
+        const PowerSite site{entry.Centre.x, entry.Centre.y, entry.Centre.z, entry.PowerRequirement,
+                             entry.Produces == ResourceType::Power && entry.ProductionCapacity > 0};
+        same = same && site == m_powerSites[i];
+        m_powerSites[i] = site;
+    }
+    return same;
 }
 
 void Resource::GatherCitizens(float& foodRate, int& foodRequired) {
@@ -222,62 +249,112 @@ float Resource::GetTotalRoadConsumeRate() const {
     return total;
 }
 
+// The curve is read per play-grid position; the table holds its figures until a parameter changes.
+void Resource::RefreshRoadDemandTable(size_t count) {
+    RoadDemandTable& table = m_roadDemandTable;
+    const bool same = table.CurveKeys.size() == m_roadRequirementCurve.Keys().size() &&
+                      std::equal(table.CurveKeys.begin(), table.CurveKeys.end(),
+                                 m_roadRequirementCurve.Keys().begin(), SameKey) &&
+                      table.UntilMax == m_roadUntilMax && table.RequirementMin == m_roadRequirementMin &&
+                      table.RequirementMax == m_roadRequirementMax && table.RateMin == m_roadConsumeRateMin &&
+                      table.RateMax == m_roadConsumeRateMax;
+    if (!same) {
+        table.CurveKeys = m_roadRequirementCurve.Keys();
+        table.UntilMax = m_roadUntilMax;
+        table.RequirementMin = m_roadRequirementMin;
+        table.RequirementMax = m_roadRequirementMax;
+        table.RateMin = m_roadConsumeRateMin;
+        table.RateMax = m_roadConsumeRateMax;
+        table.Demand.clear();
+        table.ConsumeRate.clear();
+    }
+    for (size_t i = table.Demand.size(); i < count; ++i) {
+        const float c = RoadCurveAt(static_cast<int>(i));
+        table.Demand.push_back(RoadRequirementAt(c));
+        table.ConsumeRate.push_back(RoadConsumeRateAt(c));
+    }
+}
+
 void Resource::UpdateRoadDemandList() {
-    m_roadsRequringResource.clear();
     const std::vector<platform::Ref<Road>>& roads = City().PlayGridRoads();
+    RefreshRoadDemandTable(roads.size());
+    const std::vector<int>& demand = m_roadDemandTable.Demand;
+    const std::vector<float>& consumeRate = m_roadDemandTable.ConsumeRate;
+    platform::RandomSource& random = platform::Random::Source();
     const float divisor = SafeRoadDamagePercent();
     float balance = static_cast<float>(m_levelRoads);
     size_t boundary = 0;
+    m_roadKeys.clear();
+    m_warnedRoads.clear();
     for (size_t i = 0; i < roads.size(); ++i) {
         Road* road = roads[i].Get();
         if (road == nullptr) {
             continue;
         }
         if (!road->UnderConstruction()) {
-            const float c = RoadCurveAt(static_cast<int>(i));
-            road->m_demand = RoadRequirementAt(c);
-            road->m_consumeRate = RoadConsumeRateAt(c);
+            road->m_demand = demand[i];
+            road->m_consumeRate = consumeRate[i];
             balance -= static_cast<float>(road->m_demand) / divisor;
         }
         if (IsWarnedOrDamaged(*road)) {
+            m_warnedRoads.push_back({static_cast<uint32_t>(i), 0, road->m_demand, road->m_consumeRate});
             continue;
         }
-        m_roadsRequringResource.push_back({roads[i], platform::Random::Range(0, kRoadKeys)});
+        m_roadKeys.push_back({static_cast<uint32_t>(i), random.NextBelow(static_cast<uint32_t>(kRoadKeys)),
+                              road->m_demand, road->m_consumeRate});
         if (balance < 0.0f && boundary == 0 && !road->UnderConstruction()) {
             boundary = i;
         }
     }
     SortRoadsByKey();
-    // The boundary counts play-grid positions, warned roads included, so it can lie past the shuffled
-    // list's end; there the warned roads go to the end, still later ones in front.
-    const size_t at = std::min(boundary, m_roadsRequringResource.size());
-    // Gathered back to front and inserted in one go, so many warned roads cost one shift of the list.
-    m_roadsScratch.clear();
-    for (auto it = roads.rbegin(); it != roads.rend(); ++it) {
-        const Road* road = it->Get();
-        if (road != nullptr && IsWarnedOrDamaged(*road)) {
-            m_roadsScratch.push_back({*it, 0});
-        }
-    }
-    m_roadsRequringResource.insert(m_roadsRequringResource.begin() + static_cast<std::ptrdiff_t>(at),
-                                   m_roadsScratch.begin(), m_roadsScratch.end());
+    FillRoadDemandList(roads, boundary);
 }
 
-// A counting sort over the few keys: every frame of sufficient supplies runs it, and it moves each entry
-// once instead of swapping handles around.
+// A counting sort over the few keys, keeping play-grid order within a key: every frame of sufficient
+// supplies runs it, so it sorts small index records and copies each road handle once.
 void Resource::SortRoadsByKey() {
-    std::array<size_t, kRoadKeys + 1> starts{};
-    for (const RoadSortItem& item : m_roadsRequringResource) {
-        ++starts[static_cast<size_t>(item.m_rand) + 1];
+    std::array<uint32_t, kRoadKeys + 1> starts{};
+    for (const RoadKey& item : m_roadKeys) {
+        ++starts[item.Key + 1];
     }
     for (size_t key = 1; key < starts.size(); ++key) {
         starts[key] += starts[key - 1];
     }
-    m_roadsScratch.resize(m_roadsRequringResource.size());
-    for (RoadSortItem& item : m_roadsRequringResource) {
-        m_roadsScratch[starts[static_cast<size_t>(item.m_rand)]++] = std::move(item);
+    m_roadKeysSorted.resize(m_roadKeys.size());
+    for (const RoadKey& item : m_roadKeys) {
+        m_roadKeysSorted[starts[item.Key]++] = item;
     }
-    m_roadsRequringResource.swap(m_roadsScratch);
+}
+
+// The shuffled roads with the warned and damaged ones at the boundary. The boundary counts play-grid
+// positions, warned roads included, so it can lie past the shuffled list's end; there the warned roads go
+// to the end. Warned roads stand back to front, later ones in front. The totals are summed in list order,
+// as GetTotalRoadRequirement and GetTotalRoadConsumeRate do, without reading the roads again.
+void Resource::FillRoadDemandList(const std::vector<platform::Ref<Road>>& roads, size_t boundary) {
+    const size_t at = std::min(boundary, m_roadKeysSorted.size());
+    m_roadsRequringResource.resize(m_roadKeysSorted.size() + m_warnedRoads.size());
+    auto out = m_roadsRequringResource.begin();
+    int64_t requirement = 0;
+    float consumeRate = 0.0f;
+    const auto put = [&](const RoadKey& key) {
+        out->m_road = roads[key.Index];
+        out->m_rand = static_cast<int>(key.Key);
+        ++out;
+        requirement += key.Demand;
+        consumeRate += key.ConsumeRate;
+    };
+    for (size_t i = 0; i < at; ++i) {
+        put(m_roadKeysSorted[i]);
+    }
+    for (auto it = m_warnedRoads.rbegin(); it != m_warnedRoads.rend(); ++it) {
+        put(*it);
+    }
+    for (size_t i = at; i < m_roadKeysSorted.size(); ++i) {
+        put(m_roadKeysSorted[i]);
+    }
+    m_listedRoadTotals.Requirement =
+        static_cast<int>(std::min<int64_t>(requirement, std::numeric_limits<int>::max()));
+    m_listedRoadTotals.ConsumeRate = consumeRate;
 }
 
 void Resource::ConsumeResourcesAtGameLoad() {

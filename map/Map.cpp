@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <unordered_set>
 
 using platform::Vector3;
 
@@ -415,12 +416,58 @@ void Map::DeregisterRoad(Road* road) {
     if (m_unloading) {
         return;
     }
+    if (m_deferRoadRemovals) {
+        m_deferredRoadRemovals.emplace_back(road, IsInPlayGrid(road->TilePos()));
+        return;
+    }
     if (!EraseRef(m_allRoads, road)) {
         platform::Log::Error("road not in AllRoads list");
     }
     if (IsInPlayGrid(road->TilePos()) && !EraseRef(m_roadsInPlayGrid, road)) {
         platform::Log::Error("road not in RoadsInPlayGrid list");
     }
+}
+
+bool Map::DespawnRoads(const std::vector<platform::Ref<Road>>& roads) {
+    const bool outer = !m_deferRoadRemovals;
+    m_deferRoadRemovals = true;
+    bool despawned = false;
+    for (const platform::Ref<Road>& ref : roads) {
+        if (Road* road = ref.Get()) {
+            road->Despawn();
+            despawned = true;
+        }
+    }
+    if (outer) {
+        m_deferRoadRemovals = false;
+        RemoveDeferredRoads();
+    }
+    return despawned;
+}
+
+// Erasing road by road searched the lists once per road: a clean-up of many roads was quadratic. The lists
+// keep their order, as one erase after another leaves it.
+void Map::RemoveDeferredRoads() {
+    if (m_deferredRoadRemovals.empty()) {
+        return;
+    }
+    std::unordered_set<const Road*> gone;
+    size_t inPlayGrid = 0;
+    for (const auto& [road, playGrid] : m_deferredRoadRemovals) {
+        gone.insert(road);
+        inPlayGrid += playGrid ? 1 : 0;
+    }
+    // What was not found is logged as the erase one by one logs it.
+    const auto eraseGone = [&gone](RoadList& list, size_t expected, const char* error) {
+        const size_t erased =
+            std::erase_if(list, [&gone](const platform::Ref<Road>& ref) { return gone.contains(ref.Get()); });
+        for (size_t missing = expected > erased ? expected - erased : 0; missing > 0; --missing) {
+            platform::Log::Error(error);
+        }
+    };
+    eraseGone(m_allRoads, m_deferredRoadRemovals.size(), "road not in AllRoads list");
+    eraseGone(m_roadsInPlayGrid, inPlayGrid, "road not in RoadsInPlayGrid list");
+    m_deferredRoadRemovals.clear();
 }
 
 void Map::RegisterVehicle(Vehicle* vehicle) {

@@ -192,6 +192,9 @@ public:
     void DeregisterBuilding(Building* building);
     void RegisterRoad(Road* road);
     void DeregisterRoad(Road* road);
+    // Despawns every live road of the list, as a clean-up does, and takes them off the road lists in one pass
+    // at the end rather than one search each; whether any was live.
+    bool DespawnRoads(const std::vector<platform::Ref<Road>>& roads);
     void RegisterVehicle(Vehicle* vehicle);
     void DeregisterVehicle(Vehicle* vehicle);
     void RegisterGizmo(Gizmo* gizmo);
@@ -339,6 +342,7 @@ private:
     void ReportDrivableTilesWithoutRoad() const;
     int TileIndex(Vector2i tilePos) const { return tilePos.y * m_fullGridSize.x + tilePos.x; }
     platform::Transform* BuildingParent(EntityType entityType) const;
+    void RemoveDeferredRoads();
 
     platform::Vector3 m_fullGridCentrePos;
     Vector2i m_fullGridBottomLeftTile;
@@ -362,6 +366,9 @@ private:
     RoadList m_roadsInPlayGrid;
     std::uint64_t m_roadTilesVersion = 1;
     bool m_unloading = false;
+    // While DespawnRoads runs: the roads it despawned, each with whether it stood in the play grid.
+    bool m_deferRoadRemovals = false;
+    std::vector<std::pair<const Road*, bool>> m_deferredRoadRemovals;
     RoadList m_roadsByTile;
     VehicleList m_allVehicles;
     std::vector<VehicleList> m_vehiclesByTile;

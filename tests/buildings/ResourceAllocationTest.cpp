@@ -211,6 +211,36 @@ TEST_F(ResourceRoadsTest, BoundaryPastTheListEndAppendsEveryRoadOnce) {
     EXPECT_EQ(order[3], w0);
 }
 
+// Each position's demand is kept between updates: a change of the curve or of any limit must reach the roads.
+TEST_F(ResourceRoadsTest, ChangedDemandSettingsReachTheRoadsAtTheNextUpdate) {
+    Road* first = AddRoad();
+    Road* second = AddRoad();
+    resource->Init(0, 0, 100, 0, 0, 100);
+    resource->UpdateRoadDemandList();
+    ASSERT_EQ(second->m_demand, 10);
+
+    resource->m_roadRequirementMax = 30;
+    resource->m_roadUntilMax = 2;
+    resource->UpdateRoadDemandList();
+    EXPECT_EQ(first->m_demand, 10);
+    EXPECT_EQ(second->m_demand, 20) << "floor(10 + 0.5 x 20)";
+
+    resource->m_roadRequirementCurve = platform::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    resource->UpdateRoadDemandList();
+    EXPECT_EQ(first->m_demand, 30);
+
+    resource->m_roadRequirementMin = 40;
+    resource->m_roadConsumeRateMin = 0.5f;
+    resource->m_roadConsumeRateMax = 0.5f;
+    resource->UpdateRoadDemandList();
+    EXPECT_EQ(second->m_demand, 30) << "floor(40 + 1 x -10)";
+    EXPECT_FLOAT_EQ(second->m_consumeRate, 0.5f);
+
+    AddRoad();
+    resource->UpdateRoadDemandList();
+    EXPECT_EQ(resource->GetTotalRoadRequirement(), 90) << "a new position reads the same settings";
+}
+
 TEST_F(ResourceRoadsTest, RoadsUnderConstructionAreListedButCostNothing) {
     Road* built = AddRoad();
     Road* building = AddRoad();

@@ -81,6 +81,41 @@ TEST_F(ResourceSupplyTest, WithoutProducersConsumersKeepGatheringOrderAndInfinit
     }
 }
 
+// The order is kept between updates while nothing it reads changed: each change below must re-sort.
+TEST_F(ResourceSupplyTest, PowerConsumersAreSortedAgainWhenABuildingMovesOrStopsProducing) {
+    city.Buildings = {Producer(ResourceType::Power, 50, 0.25f, {0, 0, 0}),
+                      Producer(ResourceType::Power, 50, 0.25f, {20, 0, 0}), Consumer(1, 0.0f, {4, 0, 0}),
+                      Consumer(1, 0.0f, {14, 0, 0})};
+    const auto order = [this] {
+        std::vector<size_t> buildings;
+        for (const Resource::BuildingSortItem& item : resource->PowerConsumers()) {
+            buildings.push_back(item.m_building);
+        }
+        return buildings;
+    };
+    resource->UpdateSupplyAndDemand(true);
+    ASSERT_EQ(order(), (std::vector<size_t>{2, 3}));
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(order(), (std::vector<size_t>{2, 3})) << "nothing changed";
+
+    city.Buildings[3].Centre = {19, 0, 0};
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(order(), (std::vector<size_t>{3, 2})) << "a consumer moved next to a producer";
+    EXPECT_FLOAT_EQ(resource->PowerConsumers().front().m_distSq, 1.0f);
+
+    city.Buildings[1].ProductionCapacity = 0;
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(order(), (std::vector<size_t>{2, 3})) << "that producer makes no power any more";
+
+    city.Buildings[0].Centre = {25, 0, 0};
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(order(), (std::vector<size_t>{3, 2})) << "the remaining producer moved";
+
+    city.Buildings[3].PowerRequirement = 0;
+    resource->UpdateSupplyAndDemand(true);
+    EXPECT_EQ(order(), (std::vector<size_t>{2})) << "a consumer needs no power any more";
+}
+
 TEST_F(ResourceSupplyTest, FoodListHoldsCommutersWithARequirementByLowestSpawnId) {
     city.Citizens = {{30, 0.1f, 2}, {10, 0.2f, 0}, {20, 0.3f, 1}};
     resource->UpdateSupplyAndDemand(true);

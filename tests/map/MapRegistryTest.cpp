@@ -189,6 +189,31 @@ TEST_F(MapRegistryTest, RoadsInThePlayGridAreListedApart) {
     EXPECT_EQ(inside->TakeSnapshot().TilePos, Vector2i(65, 82));
 }
 
+// A clean-up despawns its roads together and takes them off the lists in one pass: what stays keeps its
+// order, a road already gone or dead is skipped, and a road the lists lost is reported as one by one would.
+TEST_F(MapRegistryTest, RoadsDespawnedTogetherLeaveTheListsAsOneByOne) {
+    std::vector<Road*> roads;
+    for (int x = 60; x < 66; ++x) {
+        roads.push_back(Road::Spawn({x, 82}));
+    }
+    Road* gate = Road::Spawn({65, 83});
+    Road* lost = Road::Spawn({59, 82});
+    map->DeregisterRoad(lost);
+    platform::Destroy(roads[4]->GetGameObject());
+    const RoadList despawn{roads[1], roads[3], gate, roads[4], lost, nullptr};
+
+    platform::LogCapture log;
+    EXPECT_TRUE(map->DespawnRoads(despawn));
+    const std::vector<std::string> expected = {"road not in AllRoads list",
+                                               "road not in RoadsInPlayGrid list"};
+    EXPECT_EQ(log.Messages(LogLevel::Error), expected) << "only the road the lists had lost";
+    const RoadList left{roads[0], roads[2], roads[4], roads[5]};
+    EXPECT_EQ(map->AllRoads(), left);
+    EXPECT_EQ(map->RoadsInPlayGrid(), left);
+    EXPECT_EQ(map->GetRoad(Vector2i{61, 82}), nullptr);
+    EXPECT_FALSE(map->DespawnRoads({nullptr}));
+}
+
 TEST_F(MapRegistryTest, RoadCornersNeedAllThreeTiles) {
     Road::Spawn({50, 50});
     Road::Spawn({51, 50});
