@@ -159,7 +159,7 @@ std::string OptionsHelpText() {
            "  --slot N                 enter city slot N (1-3) as soon as the title screen lets a player in\n"
            "  --slot-timeout S         give up on --slot after S real seconds with exit code 1 (default 60)\n"
            "  --screenshot FILE        write a PNG of the last frame (needs a window, not --headless)\n"
-           "  --frame-timings          log what each pass of the window's frame costs, on quitting\n"
+           "  --frame-timings          log what each frame pass costs, every 120 frames and on quitting\n"
            "  --time-server HOST[:PORT]  a network time server (repeatable; replaces the built-in list)\n"
            "  --help                   show this text\n"
            "\n"

@@ -123,18 +123,26 @@ public:
                 {b.x + side.x, y, b.y + side.y}, {b.x - side.x, y, b.y - side.y}, Vector3::Up(), color);
     }
 
-    // Top and four sides; the bottom is never seen.
-    void AddBox(const Rect& r, float y0, float y1, Color32 color) {
+    // Top and the four sides but those in `skipped` (side bits); the bottom is never seen.
+    void AddBox(const Rect& r, float y0, float y1, Color32 color, int skipped = 0) {
         AddTop(r, y1, color);
         const Color32 side = Shade(color);
-        AddQuad({r.X0, y0, r.Z0}, {r.X0, y1, r.Z0}, {r.X0, y1, r.Z1}, {r.X0, y0, r.Z1}, Vector3::Left(),
-                side);
-        AddQuad({r.X1, y0, r.Z0}, {r.X1, y1, r.Z0}, {r.X1, y1, r.Z1}, {r.X1, y0, r.Z1}, Vector3::Right(),
-                side);
-        AddQuad({r.X0, y0, r.Z0}, {r.X0, y1, r.Z0}, {r.X1, y1, r.Z0}, {r.X1, y0, r.Z0}, Vector3::Back(),
-                side);
-        AddQuad({r.X0, y0, r.Z1}, {r.X0, y1, r.Z1}, {r.X1, y1, r.Z1}, {r.X1, y0, r.Z1}, Vector3::Forward(),
-                side);
+        if ((skipped & RoadMeshes::kOpenWest) == 0) {
+            AddQuad({r.X0, y0, r.Z0}, {r.X0, y1, r.Z0}, {r.X0, y1, r.Z1}, {r.X0, y0, r.Z1}, Vector3::Left(),
+                    side);
+        }
+        if ((skipped & RoadMeshes::kOpenEast) == 0) {
+            AddQuad({r.X1, y0, r.Z0}, {r.X1, y1, r.Z0}, {r.X1, y1, r.Z1}, {r.X1, y0, r.Z1}, Vector3::Right(),
+                    side);
+        }
+        if ((skipped & RoadMeshes::kOpenSouth) == 0) {
+            AddQuad({r.X0, y0, r.Z0}, {r.X0, y1, r.Z0}, {r.X1, y1, r.Z0}, {r.X1, y0, r.Z0}, Vector3::Back(),
+                    side);
+        }
+        if ((skipped & RoadMeshes::kOpenNorth) == 0) {
+            AddQuad({r.X0, y0, r.Z1}, {r.X0, y1, r.Z1}, {r.X1, y1, r.Z1}, {r.X1, y0, r.Z1},
+                    Vector3::Forward(), side);
+        }
     }
 
     std::shared_ptr<platform::Mesh> Finish(std::string name) {
@@ -167,9 +175,15 @@ void AddKerbs(PieceBuilder& piece, int open, Color32 color) {
         {-kHalf, -kHalf, kHalf, -kHalf + w},
         {-kHalf, kHalf - w, kHalf, kHalf},
     }};
+    const int closed = ~open & (RoadMeshes::kOpenWest | RoadMeshes::kOpenEast | RoadMeshes::kOpenSouth |
+                                RoadMeshes::kOpenNorth);
     for (size_t i = 0; i < kSides.size(); ++i) {
-        if ((open & kSides[i]) == 0) {
-            piece.AddBox(strips[i], kSurface, top, color);
+        if ((closed & kSides[i]) != 0) {
+            // Where two kerbs meet in a corner, each one's end lies within the other's outer side.
+            const bool alongZ = kSides[i] == RoadMeshes::kOpenWest || kSides[i] == RoadMeshes::kOpenEast;
+            const int ends = alongZ ? RoadMeshes::kOpenSouth | RoadMeshes::kOpenNorth
+                                    : RoadMeshes::kOpenWest | RoadMeshes::kOpenEast;
+            piece.AddBox(strips[i], kSurface, top, color, closed & ends);
         }
     }
     // Where two open sides meet, a kerb corner carries on the kerbs of both neighbours.

@@ -112,8 +112,14 @@ void GlImageEffects::Outline(GLuint texture, GLuint mask, const OutlineValues& v
 
 // The sixteenth-size picture; 0 when a level cannot be allocated.
 GLuint GlImageEffects::Blur(const PictureSource& source) {
-    GlRenderTarget& bright = m_bloom.front();
-    if (!bright.Ensure(std::max(source.Box.Width / 2, 1), std::max(source.Box.Height / 2, 1), false)) {
+    // When the picture quarters evenly, the bright pass writes the quarter level itself, sparing the
+    // half-size picture and its blit.
+    const bool fused = source.Box.Width % 4 == 0 && source.Box.Height % 4 == 0;
+    const size_t first = fused ? 1 : 0;
+    const int divisor = fused ? 4 : 2;
+    GlRenderTarget& bright = m_bloom[first];
+    if (!bright.Ensure(std::max(source.Box.Width / divisor, 1), std::max(source.Box.Height / divisor, 1),
+                       false)) {
         return 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, bright.Framebuffer);
@@ -124,10 +130,14 @@ GLuint GlImageEffects::Blur(const PictureSource& source) {
     m_bright.Use();
     m_bright.Set("uSource", 0);
     SetSourceBox(m_bright, source);
+    // The half-size pixel centres lie one source pixel either side of a quarter-size one.
+    m_bright.Set("uTap", fused ? Vector2(1.0f / static_cast<float>(source.Box.Width),
+                                         1.0f / static_cast<float>(source.Box.Height))
+                               : Vector2(0.0f, 0.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
-    for (size_t i = 1; i < m_bloom.size(); ++i) {
+    for (size_t i = first + 1; i < m_bloom.size(); ++i) {
         const GlRenderTarget& from = m_bloom[i - 1];
         GlRenderTarget& level = m_bloom[i];
         if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {

@@ -95,6 +95,7 @@ private:
     GlRenderTarget m_picture;
     // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
     // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.
+    // A picture that quarters evenly skips the first level: its bright pass averages four taps itself.
     std::array<GlRenderTarget, kBloomLevels> m_bloom;
     // The smallest level read back without waiting (a pixel buffer), checked a frame later: when it is black,
     // nothing glows and the bloom would add nothing anywhere, so it is left out.

@@ -238,13 +238,25 @@ in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uSourceOrigin;
 uniform vec2 uSourceSize;
+// Non-zero at quarter size: the offset from the pixel centre to the centres of the four half-size pixels
+// it would average, so that one pass does the half-size pass and its 2:1 blit together.
+uniform vec2 uTap;
 out vec4 fragColor;
-void main() {
+vec3 Bright(vec2 uv) {
     // At half size each pixel centre lies between four source pixels: the linear tap is their mean.
-    vec3 color = texture(uSource, uSourceOrigin + vUv * uSourceSize).rgb;
+    vec3 color = texture(uSource, uSourceOrigin + uv * uSourceSize).rgb;
     // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
     float luma = dot(color, vec3(0.299, 0.587, 0.114));
-    fragColor = vec4(color * smoothstep(0.6, 0.95, luma), 1.0);
+    return color * smoothstep(0.6, 0.95, luma);
+}
+void main() {
+    if (uTap.x == 0.0) {
+        fragColor = vec4(Bright(vUv), 1.0);
+        return;
+    }
+    vec3 sum = Bright(vUv - uTap) + Bright(vUv + uTap) + Bright(vUv + vec2(uTap.x, -uTap.y)) +
+               Bright(vUv + vec2(-uTap.x, uTap.y));
+    fragColor = vec4(sum * 0.25, 1.0);
 }
 )";
 

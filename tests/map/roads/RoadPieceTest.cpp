@@ -193,4 +193,59 @@ TEST(RoadMeshesTest, JunctionStopLinesLieOnTheIncomingHalfOfTheDrivingSide) {
               RoadMeshes::OpenSides(EntityType::Road3WayRight));
 }
 
+bool TriangleCovers(Vector3 a, Vector3 b, Vector3 c, Vector3 point, Vector3 normal) {
+    const Vector3 facing = Vector3::Cross(b - a, c - a);
+    if (Vector3::Dot(facing.Normalized(), normal) < 0.999f ||
+        std::fabs(Vector3::Dot(normal, point - a)) > 1e-5f) {
+        return false;
+    }
+    return Vector3::Dot(Vector3::Cross(b - a, point - a), normal) >= -1e-7f &&
+           Vector3::Dot(Vector3::Cross(c - b, point - b), normal) >= -1e-7f &&
+           Vector3::Dot(Vector3::Cross(a - c, point - c), normal) >= -1e-7f;
+}
+
+// How many quads (the pieces are built of two-triangle quads) facing `normal` cover `point` on their plane.
+int Covering(const platform::Mesh& mesh, Vector3 point, Vector3 normal) {
+    const std::vector<Vector3>& v = mesh.Vertices();
+    const std::vector<int> triangles = mesh.AllTriangles();
+    const auto corner = [&](size_t i) {
+        return v[static_cast<size_t>(triangles[i])];
+    };
+    int count = 0;
+    for (size_t q = 0; q + 5 < triangles.size(); q += 6) {
+        count += TriangleCovers(corner(q), corner(q + 1), corner(q + 2), point, normal) ||
+                         TriangleCovers(corner(q + 3), corner(q + 4), corner(q + 5), point, normal)
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+// Each side of a closed kerb, corners included, is drawn once: no hole, and no second face in its plane.
+TEST(RoadMeshesTest, EveryClosedSideShowsItsKerbOnceAlongItsWholeLength) {
+    const float y = RoadModel::Height + 0.5f * RoadMeshes::kKerbHeight;
+    const std::array<std::pair<int, Vector3>, 4> sides{{{RoadMeshes::kOpenWest, Vector3::Left()},
+                                                        {RoadMeshes::kOpenEast, Vector3::Right()},
+                                                        {RoadMeshes::kOpenSouth, Vector3::Back()},
+                                                        {RoadMeshes::kOpenNorth, Vector3::Forward()}}};
+    for (EntityType type : {EntityType::RoadStraight, EntityType::RoadCorner, EntityType::RoadEnd,
+                            EntityType::Road3WayRight, EntityType::Road4WayLeft}) {
+        SCOPED_TRACE(platform::EnumToString(type));
+        const auto mesh = RoadMeshes::Build(type, Road::DamageType::None);
+        for (const auto& [side, normal] : sides) {
+            if ((RoadMeshes::OpenSides(type) & side) != 0) {
+                continue;
+            }
+            const Vector3 along{std::fabs(normal.z), 0.0f, std::fabs(normal.x)};
+            for (float s = -0.49f; s < 0.5f; s += 0.07f) {
+                const Vector3 point = normal * 0.5f + along * s + Vector3(0.0f, y, 0.0f);
+                EXPECT_EQ(Covering(*mesh, point, normal), 1) << side << " at " << s;
+                // The kerb's inner side, facing the road.
+                EXPECT_EQ(Covering(*mesh, point - normal * RoadMeshes::kKerbWidth, -normal), 1)
+                    << side << " at " << s;
+            }
+        }
+    }
+}
+
 } // namespace
