@@ -44,6 +44,8 @@ constexpr int kSettleFrames = 40;
 // Coins a tile of land is worth to a player, and the driveways a bought zone makes room for.
 constexpr int kLandWorth = 100;
 constexpr int kBaysPerZone = 6;
+// Looks at the city before a missed bubble or truck is tried again.
+constexpr int kLooksBeforeRetry = 120;
 // Works make half as much again as the city uses, and hold twice what it requires and a reserve.
 constexpr float kProductionMargin = 1.5f;
 constexpr int kStorageMargin = 2;
@@ -145,6 +147,9 @@ bool CityPlayer::GameFinished() {
 }
 
 std::string CityPlayer::Act() {
+    if (++m_looks % kLooksBeforeRetry == 0) {
+        m_missed.clear();
+    }
     if (std::string answered = AnswerDialogs(); !answered.empty()) {
         return answered;
     }
@@ -244,10 +249,15 @@ bool CityPlayer::WelcomeCitizen() {
 bool CityPlayer::CollectOne() {
     for (const auto& ref : Map::Instance->AllBuildings()) {
         const Building* building = ref.Get();
-        if (building != nullptr && building->Landed() && OffersCollect(building->InfoPanel()) &&
-            TapBuildingBubble(m_scenario, *building)) {
-            return true;
+        if (building == nullptr || !building->Landed() || !OffersCollect(building->InfoPanel()) ||
+            std::ranges::find(m_missed, building) != m_missed.end() ||
+            !TapBuildingBubble(m_scenario, *building)) {
+            continue;
         }
+        if (OffersCollect(building->InfoPanel())) {
+            m_missed.push_back(building);
+        }
+        return true;
     }
     return false;
 }
@@ -287,9 +297,18 @@ bool CityPlayer::TakeDelivery() {
     if (truck == nullptr) {
         return false;
     }
+    if (std::ranges::find(m_missed, truck) != m_missed.end()) {
+        return false;
+    }
     // A bay by the edge of the screen puts the truck's icon under the HUD's panels.
     BringToMiddle(m_scenario, truck->GetTransform()->Position());
-    return OpenParkedDelivery(m_scenario);
+    if (!OpenParkedDelivery(m_scenario)) {
+        return false;
+    }
+    if (DialogRevealCards::Instance == nullptr || !DialogRevealCards::Instance->IsInUse()) {
+        m_missed.push_back(truck);
+    }
+    return true;
 }
 
 std::string CityPlayer::KeepSuppliesUp() {

@@ -75,6 +75,10 @@ private:
     // left cut off, not offered again.
     std::vector<int64_t> m_cutOff;
     std::vector<std::pair<EntityType, Vector2i>> m_badSites;
+    // Bubbles and trucks whose tap took nothing (under a panel the camera cannot clear), passed over for a
+    // while so that one of them does not hold up the rest.
+    std::vector<const void*> m_missed;
+    int m_looks = 0;
 };
 
 } // namespace scenario
