@@ -170,14 +170,22 @@ void Vehicle::AdvanceAlongRoute(float deltaTime) {
 }
 
 void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
-    platform::Vector3 position;
-    platform::Quaternion rotation;
+    FollowLine(roadLine, distanceAlongLine);
+    PlaceOnLine(roadLine, distanceAlongLine);
+}
+
+void Vehicle::FollowLine(RoadLine& roadLine, float distanceAlongLine) {
     float distanceAlongSegment = 0.0f;
     const RoadLineSegment& segment =
-        roadLine.GetTransform(distanceAlongLine, position, rotation, distanceAlongSegment);
+        roadLine.GetTransform(distanceAlongLine, m_linePosition, m_lineRotation, distanceAlongSegment);
     SetRoadLineSegment(&segment, distanceAlongSegment);
-    position.y = RoadSurfaceY;
-    GetTransform()->SetPositionAndRotation(position, rotation);
+    m_linePosition.y = RoadSurfaceY;
+}
+
+void Vehicle::PlaceOnLine(RoadLine& roadLine, float distanceAlongLine) {
+    m_placementPending = false;
+    const platform::Quaternion rotation = m_lineRotation;
+    GetTransform()->SetPositionAndRotation(m_linePosition, rotation);
     RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
                         Ground(rotation * platform::Vector3::Right()));
     PlaceInfoWidget();
@@ -335,7 +343,15 @@ float Vehicle::CollisionSpeedScale() {
             result = std::min(result, factor);
         }
     }
+    FinishPushBack();
     return result;
+}
+
+void Vehicle::FinishPushBack() {
+    if (m_placementPending && m_roadLine != nullptr) {
+        PlaceOnLine(*m_roadLine, m_distanceAlongLine);
+    }
+    m_placementPending = false;
 }
 
 // Whether the ray from `start` can reach the other vehicle's box or start inside it: its centre within the
@@ -375,6 +391,7 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
     }
     if (!outside) {
         if (DrawCollision()) {
+            FinishPushBack();
             const platform::Vector3 position = Position();
             DebugGraphics::DrawLine(position, position + platform::Vector3::Up() * 2.0f,
                                     platform::Color::Red(), 0.05f);
@@ -386,6 +403,7 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
         best = 0.0f;
     }
     if (DrawCollision()) {
+        FinishPushBack();
         DebugGraphics::DrawSphere(Raised(hitPoint, Position().y + 0.5f), 0.03f, platform::Color::Magenta());
     }
     factor = platform::Mathf::InverseLerp(0.5f, 4.0f, best);
@@ -394,7 +412,14 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
         const float pushBack = (front - std::sqrt(best)) * platform::Random::Range(1.0f, 1.2f);
         m_distanceAlongLine = std::max(m_distanceAlongLine - pushBack, 0.0f);
         m_speed = 0.0f;
-        SetTransform(*m_roadLine, m_distanceAlongLine);
+        // Only the segment follows at once (its tile lists and what the car meets there); the placement,
+        // which nothing in the loop over the other cars reads, waits for the loop's end. A like met on
+        // the way starts its particles where the car stands, so a car that can still meet one is placed.
+        if (m_driveType == DriveType::Commute && !LikesAchieved && FavouriteThing() != EntityType::None) {
+            FinishPushBack();
+        }
+        FollowLine(*m_roadLine, m_distanceAlongLine);
+        m_placementPending = true;
     }
     return true;
 }
