@@ -294,10 +294,12 @@ private:
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
     bool WithinReach(const Vehicle& other, platform::Vector2 start) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
-    // SetTransform in two halves: the segment at the distance (with its side effects), then the car's
-    // transform, box, widget and look-ahead points from it.
+    // SetTransform in two halves: the segment at the distance (with its side effects) and the look-ahead
+    // points, then the car's transform, box and widget; a placement left pending is made first when the
+    // segment's side effects may read it.
     void FollowLine(RoadLine& roadLine, float distanceAlongLine);
-    void PlaceOnLine(RoadLine& roadLine, float distanceAlongLine);
+    bool MayShowLikeAt(const RoadLineSegment& segment) const;
+    void PlaceOnLine();
     // Places the car where the push backs of one collision check left it.
     void FinishPushBack();
     platform::Routine StartPathDelayed(WRPType commuteTarget);

@@ -171,24 +171,22 @@ void Vehicle::AdvanceAlongRoute(float deltaTime) {
 
 void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
     FollowLine(roadLine, distanceAlongLine);
-    PlaceOnLine(roadLine, distanceAlongLine);
+    PlaceOnLine();
 }
 
 void Vehicle::FollowLine(RoadLine& roadLine, float distanceAlongLine) {
+    platform::Vector3 position;
+    platform::Quaternion rotation;
     float distanceAlongSegment = 0.0f;
     const RoadLineSegment& segment =
-        roadLine.GetTransform(distanceAlongLine, m_linePosition, m_lineRotation, distanceAlongSegment);
+        roadLine.GetTransform(distanceAlongLine, position, rotation, distanceAlongSegment);
+    if (m_placementPending && MayShowLikeAt(segment)) {
+        PlaceOnLine();
+    }
     SetRoadLineSegment(&segment, distanceAlongSegment);
-    m_linePosition.y = RoadSurfaceY;
-}
-
-void Vehicle::PlaceOnLine(RoadLine& roadLine, float distanceAlongLine) {
-    m_placementPending = false;
-    const platform::Quaternion rotation = m_lineRotation;
-    GetTransform()->SetPositionAndRotation(m_linePosition, rotation);
-    RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
-                        Ground(rotation * platform::Vector3::Right()));
-    PlaceInfoWidget();
+    position.y = RoadSurfaceY;
+    m_linePosition = position;
+    m_lineRotation = rotation;
     float cornerDistance = distanceAlongLine + m_cornerLookAheadDistance;
     float collisionDistance = distanceAlongLine + m_collisionLookAheadDistance;
     if (roadLine.IsLoop() && roadLine.TotalDistance() > 0.0f) {
@@ -197,6 +195,25 @@ void Vehicle::PlaceOnLine(RoadLine& roadLine, float distanceAlongLine) {
     }
     CornerLookAheadPos = roadLine.GetPosition(cornerDistance, -1);
     CollisionLookAheadPos = roadLine.GetPosition(collisionDistance, -1);
+}
+
+// A like met on the segment starts its particles where the car stands.
+bool Vehicle::MayShowLikeAt(const RoadLineSegment& segment) const {
+    if (m_driveType != DriveType::Commute || LikesAchieved || FavouriteThing() == EntityType::None) {
+        return false;
+    }
+    const bool moved = !m_hasSegment || !(segment.TilePos() == m_segment.TilePos()) ||
+                       segment.InPoint() != m_segment.InPoint() || segment.OutPoint() != m_segment.OutPoint();
+    return moved || ParkedAtBuilding() != nullptr;
+}
+
+void Vehicle::PlaceOnLine() {
+    m_placementPending = false;
+    const platform::Quaternion rotation = m_lineRotation;
+    GetTransform()->SetPositionAndRotation(m_linePosition, rotation);
+    RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
+                        Ground(rotation * platform::Vector3::Right()));
+    PlaceInfoWidget();
 }
 
 void Vehicle::SetTransformInvalid() {
@@ -348,10 +365,9 @@ float Vehicle::CollisionSpeedScale() {
 }
 
 void Vehicle::FinishPushBack() {
-    if (m_placementPending && m_roadLine != nullptr) {
-        PlaceOnLine(*m_roadLine, m_distanceAlongLine);
+    if (m_placementPending) {
+        PlaceOnLine();
     }
-    m_placementPending = false;
 }
 
 // Whether the ray from `start` can reach the other vehicle's box or start inside it: its centre within the
@@ -412,12 +428,8 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
         const float pushBack = (front - std::sqrt(best)) * platform::Random::Range(1.0f, 1.2f);
         m_distanceAlongLine = std::max(m_distanceAlongLine - pushBack, 0.0f);
         m_speed = 0.0f;
-        // Only the segment follows at once (its tile lists and what the car meets there); the placement,
-        // which nothing in the loop over the other cars reads, waits for the loop's end. A like met on
-        // the way starts its particles where the car stands, so a car that can still meet one is placed.
-        if (m_driveType == DriveType::Commute && !LikesAchieved && FavouriteThing() != EntityType::None) {
-            FinishPushBack();
-        }
+        // Only the segment and the look-ahead points follow at once; the placement (transform, box and
+        // widget), which nothing in the loop over the other cars reads, waits for the loop's end.
         FollowLine(*m_roadLine, m_distanceAlongLine);
         m_placementPending = true;
     }
