@@ -90,9 +90,29 @@ std::shared_ptr<const platform::Mesh> DebugGraphics::GetSphereMesh(int detailLev
 
 void DebugGraphics::Submit(const std::shared_ptr<const platform::Mesh>& mesh,
                            const platform::Matrix4x4& matrix, platform::Color col) {
-    // The block is copied at submission, so one block serves every draw of the frame.
+    // A draw without a block copies none: the colour rides on a material kept per colour, which shades
+    // the same as the block over the plain material.
+    if (const auto& tinted = TintedMaterial(col)) {
+        platform::Graphics::DrawMesh(mesh, matrix, tinted, m_Layer);
+        return;
+    }
     m_MaterialProperties.SetColor(m_ColorPropertyID, col);
     platform::Graphics::DrawMesh(mesh, matrix, m_Material, m_Layer, &m_MaterialProperties);
+}
+
+const std::shared_ptr<platform::Material>& DebugGraphics::TintedMaterial(platform::Color col) {
+    for (const Tinted& tinted : m_tinted) {
+        if (tinted.Col == col) {
+            return tinted.MaterialUsed;
+        }
+    }
+    if (m_tinted.size() >= kMaxTintedMaterials) {
+        static const std::shared_ptr<platform::Material> kNone;
+        return kNone;
+    }
+    auto material = std::make_shared<platform::Material>(*m_Material);
+    material->SetColor(m_ColorPropertyID, col);
+    return m_tinted.emplace_back(Tinted{col, std::move(material)}).MaterialUsed;
 }
 
 std::shared_ptr<platform::Mesh> DebugGraphics::BuildSphereMesh(int level) {

@@ -60,12 +60,21 @@ public:
 private:
     void Submit(const std::shared_ptr<const platform::Mesh>& mesh, const platform::Matrix4x4& matrix,
                 platform::Color col);
+    // The material already tinted `col`; null once the few kept colours are taken.
+    const std::shared_ptr<platform::Material>& TintedMaterial(platform::Color col);
+
+    struct Tinted {
+        platform::Color Col;
+        std::shared_ptr<platform::Material> MaterialUsed;
+    };
+    static constexpr size_t kMaxTintedMaterials = 16;
 
     static inline std::vector<Line> s_lines;
     static inline int s_frame = -1;
 
     std::shared_ptr<platform::Material> m_Material;
     platform::MaterialPropertyBlock m_MaterialProperties;
+    std::vector<Tinted> m_tinted;
     platform::PropertyId m_ColorPropertyID{"_Color"};
     std::array<std::shared_ptr<const platform::Mesh>, kNumSphereLODs> m_SphereMesh;
     std::shared_ptr<const platform::Mesh> m_CylinderMesh;

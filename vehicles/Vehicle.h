@@ -294,6 +294,14 @@ private:
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
     bool WithinReach(const Vehicle& other, platform::Vector2 start) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
+    // SetTransform in two halves: the segment at the distance (with its side effects) and the look-ahead
+    // points, then the car's transform, box and widget; a placement left pending is made first when the
+    // segment's side effects may read it.
+    void FollowLine(RoadLine& roadLine, float distanceAlongLine);
+    bool MayShowLikeAt(const RoadLineSegment& segment) const;
+    void PlaceOnLine();
+    // Places the car where the push backs of one collision check left it.
+    void FinishPushBack();
     platform::Routine StartPathDelayed(WRPType commuteTarget);
     bool HeldAtDeparture() const;
     void DrawCollisionBox() const;
@@ -326,6 +334,9 @@ private:
     std::unique_ptr<RoadLine> m_roadLine;
     RoadLineSegment m_segment;
     bool m_hasSegment = false;
+    platform::Vector3 m_linePosition;
+    platform::Quaternion m_lineRotation;
+    bool m_placementPending = false;
     std::array<platform::Vector2, 4> m_boxPoints2D{};
     std::array<platform::Vector2, 4> m_faces2D{};
     float m_foodLevelMain = 1.0f;

@@ -170,17 +170,23 @@ void Vehicle::AdvanceAlongRoute(float deltaTime) {
 }
 
 void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
+    FollowLine(roadLine, distanceAlongLine);
+    PlaceOnLine();
+}
+
+void Vehicle::FollowLine(RoadLine& roadLine, float distanceAlongLine) {
     platform::Vector3 position;
     platform::Quaternion rotation;
     float distanceAlongSegment = 0.0f;
     const RoadLineSegment& segment =
         roadLine.GetTransform(distanceAlongLine, position, rotation, distanceAlongSegment);
+    if (m_placementPending && MayShowLikeAt(segment)) {
+        PlaceOnLine();
+    }
     SetRoadLineSegment(&segment, distanceAlongSegment);
     position.y = RoadSurfaceY;
-    GetTransform()->SetPositionAndRotation(position, rotation);
-    RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
-                        Ground(rotation * platform::Vector3::Right()));
-    PlaceInfoWidget();
+    m_linePosition = position;
+    m_lineRotation = rotation;
     float cornerDistance = distanceAlongLine + m_cornerLookAheadDistance;
     float collisionDistance = distanceAlongLine + m_collisionLookAheadDistance;
     if (roadLine.IsLoop() && roadLine.TotalDistance() > 0.0f) {
@@ -189,6 +195,25 @@ void Vehicle::SetTransform(RoadLine& roadLine, float distanceAlongLine) {
     }
     CornerLookAheadPos = roadLine.GetPosition(cornerDistance, -1);
     CollisionLookAheadPos = roadLine.GetPosition(collisionDistance, -1);
+}
+
+// A like met on the segment starts its particles where the car stands.
+bool Vehicle::MayShowLikeAt(const RoadLineSegment& segment) const {
+    if (m_driveType != DriveType::Commute || LikesAchieved || FavouriteThing() == EntityType::None) {
+        return false;
+    }
+    const bool moved = !m_hasSegment || !(segment.TilePos() == m_segment.TilePos()) ||
+                       segment.InPoint() != m_segment.InPoint() || segment.OutPoint() != m_segment.OutPoint();
+    return moved || ParkedAtBuilding() != nullptr;
+}
+
+void Vehicle::PlaceOnLine() {
+    m_placementPending = false;
+    const platform::Quaternion rotation = m_lineRotation;
+    GetTransform()->SetPositionAndRotation(m_linePosition, rotation);
+    RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
+                        Ground(rotation * platform::Vector3::Right()));
+    PlaceInfoWidget();
 }
 
 void Vehicle::SetTransformInvalid() {
@@ -335,7 +360,14 @@ float Vehicle::CollisionSpeedScale() {
             result = std::min(result, factor);
         }
     }
+    FinishPushBack();
     return result;
+}
+
+void Vehicle::FinishPushBack() {
+    if (m_placementPending) {
+        PlaceOnLine();
+    }
 }
 
 // Whether the ray from `start` can reach the other vehicle's box or start inside it: its centre within the
@@ -375,6 +407,7 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
     }
     if (!outside) {
         if (DrawCollision()) {
+            FinishPushBack();
             const platform::Vector3 position = Position();
             DebugGraphics::DrawLine(position, position + platform::Vector3::Up() * 2.0f,
                                     platform::Color::Red(), 0.05f);
@@ -386,6 +419,7 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
         best = 0.0f;
     }
     if (DrawCollision()) {
+        FinishPushBack();
         DebugGraphics::DrawSphere(Raised(hitPoint, Position().y + 0.5f), 0.03f, platform::Color::Magenta());
     }
     factor = platform::Mathf::InverseLerp(0.5f, 4.0f, best);
@@ -394,7 +428,10 @@ bool Vehicle::PushedBackBy(const Vehicle& other, platform::Vector2 start, platfo
         const float pushBack = (front - std::sqrt(best)) * platform::Random::Range(1.0f, 1.2f);
         m_distanceAlongLine = std::max(m_distanceAlongLine - pushBack, 0.0f);
         m_speed = 0.0f;
-        SetTransform(*m_roadLine, m_distanceAlongLine);
+        // Only the segment and the look-ahead points follow at once; the placement (transform, box and
+        // widget), which nothing in the loop over the other cars reads, waits for the loop's end.
+        FollowLine(*m_roadLine, m_distanceAlongLine);
+        m_placementPending = true;
     }
     return true;
 }

@@ -92,8 +92,12 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Marking the subtree once, not once per part: the parent, which both parts read, is left untouched.
+    if (m_parent != nullptr) {
+        position = m_parent->InverseTransformPoint(position);
+        rotation = Quaternion::Inverse(m_parent->Rotation()) * rotation;
+    }
+    SetLocalPositionAndRotation(position, rotation);
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {

@@ -4,6 +4,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTestScene.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +67,33 @@ TEST_F(DebugGraphicsTest, LinesAreStretchedCylindersDrawnForOneFrame) {
     EXPECT_NEAR(top.x, 0.0f, 1e-4f);
     m_engine.RunFrame();
     EXPECT_EQ(rendertest::Backend().DrawCount(m_camera), 0) << "drawn for one frame only";
+}
+
+TEST_F(DebugGraphicsTest, EveryDrawShadesInItsOwnColour) {
+    const std::vector<platform::Color> colours = {platform::Color::Red(), platform::Color::Green(),
+                                                  platform::Color{0.2f, 0.4f, 0.6f, 0.8f}};
+    std::vector<platform::Color> expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const float x = static_cast<float>(pass * 3 + static_cast<int>(i)) * 0.3f;
+            DebugGraphics::DrawLine({x, 0, 0}, {x, 1, 0}, colours[i]);
+            expected.push_back(colours[i]);
+        }
+    }
+    DebugGraphics::DrawSphere({0, 1, 0}, 0.5f, colours[2]);
+    expected.push_back(colours[2]);
+    m_engine.RunFrame();
+    const platform::PropertyId colorId{"_Color"};
+    std::vector<platform::Color> shaded;
+    for (const auto& draw : rendertest::Backend().LastFrame().Cameras.at(0).Draws) {
+        shaded.push_back(draw.MaterialUsed->GetColor(colorId));
+    }
+    const auto byValue = [](platform::Color a, platform::Color b) {
+        return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
+    };
+    std::sort(shaded.begin(), shaded.end(), byValue);
+    std::sort(expected.begin(), expected.end(), byValue);
+    EXPECT_EQ(shaded, expected);
 }
 
 } // namespace

@@ -88,6 +88,26 @@ TEST_F(VehicleDrivingTest, OfTwoOverlappingCarsOnlyTheOlderBacksOffNeverBehindTh
     EXPECT_FLOAT_EQ(older->m_distanceAlongLine, 0.0f) << "pushed back by at least 0.42 from 0.2, held at 0";
 }
 
+TEST_F(VehicleDrivingTest, ACarPushedBackByTwoCarsInOneCheckIsPlacedWhereItsLastPushLeftIt) {
+    Vehicle* behind = PlaceAt(3.0f);
+    PlaceAt(3.0f + kFront + 0.3f);
+    PlaceAt(3.0f + kFront + 0.1f);
+    behind->m_speed = 5.0f;
+    EXPECT_FLOAT_EQ(behind->CollisionSpeedScale(), 0.0f);
+    ASSERT_LT(behind->m_distanceAlongLine, 3.0f - 2.0f * (kFront - 0.3f)) << "pushed back by both";
+    const platform::Vector3 position = behind->Position();
+    const auto box = behind->BoxPoints2D();
+    const platform::Vector3 lookAhead = behind->CollisionLookAheadPos;
+    const Vector2i tile = behind->TilePos();
+    behind->SetTransform(*behind->GetRoadLine(), behind->m_distanceAlongLine);
+    EXPECT_EQ(behind->Position(), position);
+    EXPECT_EQ(behind->CollisionLookAheadPos, lookAhead);
+    EXPECT_EQ(behind->TilePos(), tile);
+    for (size_t i = 0; i < box.size(); ++i) {
+        EXPECT_EQ(behind->BoxPoints2D()[i], box[i]) << "corner " << i;
+    }
+}
+
 TEST_F(VehicleDrivingTest, ParkedOrStandingCarsAndVehiclesWithoutASegmentAreNoObstacle) {
     Vehicle* behind = PlaceAt(3.0f);
     Vehicle* ahead = PlaceAt(4.0f);

@@ -76,6 +76,13 @@ TEST_P(TransformHierarchyTest, WorldAndLocalRoundTrip) {
     EXPECT_TRUE(child->Rotation() == rotation);
     EXPECT_TRUE(parent->Rotation() * child->LocalRotation() == rotation);
 
+    // Both parts at once land exactly where the two separate calls do.
+    Transform* twin = Make("Twin", c.Child, parent);
+    twin->SetPositionAndRotation(target, rotation);
+    EXPECT_EQ(twin->LocalPosition(), child->LocalPosition());
+    EXPECT_TRUE(twin->LocalRotation() == child->LocalRotation());
+    EXPECT_EQ(twin->Position(), child->Position());
+
     platform::Matrix4x4 product = child->LocalToWorldMatrix() * child->WorldToLocalMatrix();
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(product.m[i], platform::Matrix4x4::Identity().m[i], 1e-4f) << "element " << i;
