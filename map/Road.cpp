@@ -69,16 +69,23 @@ Road* Road::Spawn(Vector2i tilePos) {
     return SpawnRoad(Map::Instance->GetNextSpawnId(), tilePos);
 }
 
+// Only the map's restore spawns from a record, and it refreshes every road right after: the model is built
+// there once, as the piece the neighbours give, instead of a straight one first.
 Road* Road::Spawn(const Snapshot& data) {
-    return SpawnRoad(data.SpawnId, data.TilePos);
+    return SpawnRoad(data.SpawnId, data.TilePos, true);
 }
 
-Road* Road::SpawnRoad(int64_t spawnId, Vector2i tilePos) {
+Road* Road::SpawnRoad(int64_t spawnId, Vector2i tilePos, bool modelOnRefresh) {
     Map* map = Map::Instance;
     assert(map != nullptr && "roads need a map");
     Road* road = map->CreateRoad();
     road->m_spawnId = spawnId;
-    road->Init(EntityType::RoadStraight);
+    if (modelOnRefresh) {
+        road->InitPiece(EntityType::RoadStraight);
+        road->m_modelOnRefresh = true;
+    } else {
+        road->Init(EntityType::RoadStraight);
+    }
     road->m_tilePos = tilePos;
     road->GetTransform()->SetPosition(map->TilePosToWorldPos(tilePos));
     // The entrance road and the highway lie outside the play grid and always reach the gate.
@@ -90,12 +97,17 @@ Road* Road::SpawnRoad(int64_t spawnId, Vector2i tilePos) {
 }
 
 void Road::Init(EntityType entityType) {
+    InitPiece(entityType);
+    m_modelOnRefresh = false;
+    m_model.Set(this);
+}
+
+void Road::InitPiece(EntityType entityType) {
     m_map = Map::Instance;
     m_entityType = entityType;
     m_roadData =
         RoadDatabase::Instance != nullptr ? RoadDatabase::Instance->GetRoadData(entityType) : nullptr;
     GetGameObject()->SetName(platform::Format("ID{0} {1}", m_spawnId, entityType));
-    m_model.Set(this);
 }
 
 void Road::Despawn() {
@@ -139,7 +151,7 @@ void Road::RefreshPiece() {
     if (type == EntityType::RoadEnd && m_map->IsOnHighway(m_tilePos)) {
         type = EntityType::RoadStraight;
     }
-    if (type != m_entityType) {
+    if (type != m_entityType || m_modelOnRefresh) {
         Init(type);
     }
     if (mask != 0) {

@@ -36,7 +36,8 @@ public:
     // A new road with the map's next spawn identifier.
     static Road* Spawn(Vector2i tilePos);
     static Road* Spawn(const Snapshot& data);
-    static Road* SpawnRoad(int64_t spawnId, Vector2i tilePos);
+    // With modelOnRefresh the road has no model until its first refresh.
+    static Road* SpawnRoad(int64_t spawnId, Vector2i tilePos, bool modelOnRefresh = false);
 
     void Init(EntityType entityType);
     void Despawn();
@@ -80,9 +81,12 @@ protected:
 
 private:
     platform::Color CurrentTint() const;
+    // The piece's type, data and name, without the model.
+    void InitPiece(EntityType entityType);
 
     RoadModel m_model;
     Vector2i m_tilePos = Invalid::TilePos;
+    bool m_modelOnRefresh = false;
     bool m_underConstruction = false;
     bool m_underConstructionPulse = false;
     platform::Color m_constructionColor;

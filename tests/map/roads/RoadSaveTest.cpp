@@ -18,14 +18,31 @@ using road_test::Yaw;
 
 using RoadSaveTest = RoadFixture;
 
-using PieceMap = std::map<std::pair<int, int>, std::tuple<int64_t, EntityType, int, bool>>;
+// Per tile: spawn identifier, piece, turn, whether it reaches the gate, the drawn mesh and how many
+// live models hang under the road (a stale one left behind would show).
+using PieceMap =
+    std::map<std::pair<int, int>, std::tuple<int64_t, EntityType, int, bool, const platform::Mesh*, int>>;
+
+int LiveModels(const Road& road) {
+    int live = 0;
+    const platform::Transform* transform = road.GetTransform();
+    for (std::size_t i = 0; i < transform->ChildCount(); ++i) {
+        live += transform->GetChild(i)->GetGameObject()->IsDestroying() ? 0 : 1;
+    }
+    return live;
+}
 
 PieceMap Pieces(const Map& map) {
     PieceMap pieces;
     for (const platform::Ref<Road>& road : map.AllRoads()) {
+        const platform::MeshFilter* filter = road->Model().MeshFilter();
         pieces[{road->TilePos().x, road->TilePos().y}] = {
-            road->m_spawnId, road->m_entityType, static_cast<int>(std::lround(road_test::Yaw(*road))),
-            road->IsCityRoad};
+            road->m_spawnId,
+            road->m_entityType,
+            static_cast<int>(std::lround(road_test::Yaw(*road))),
+            road->IsCityRoad,
+            filter != nullptr ? filter->SharedMesh().get() : nullptr,
+            LiveModels(*road)};
     }
     return pieces;
 }
