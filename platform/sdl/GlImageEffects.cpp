@@ -5,7 +5,6 @@
 #include "platform/sdl/GlSpriteBatch.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 
 namespace platform::sdl {
@@ -60,6 +59,27 @@ std::string GlImageEffects::CompositeDefines(int variant) {
     return defines;
 }
 
+void GlImageEffects::DrawViewportGrid() {
+    constexpr int kSide = kVignetteCells + 1;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const Vector2 uv(static_cast<float>(column) / kVignetteCells,
+                             static_cast<float>(row) / kVignetteCells);
+            m_batch.AddVertex({uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f, 0.0f}, uv, Color::White());
+        }
+    }
+    for (int row = 0; row < kVignetteCells; ++row) {
+        for (int column = 0; column < kVignetteCells; ++column) {
+            const auto corner = static_cast<std::uint32_t>(row * kSide + column);
+            const auto above = corner + static_cast<std::uint32_t>(kSide);
+            for (const std::uint32_t index : {corner, corner + 1, above + 1, above + 1, above, corner}) {
+                m_batch.AddIndex(index);
+            }
+        }
+    }
+    m_batch.Flush();
+}
+
 void GlImageEffects::DrawFullViewport() {
     const Vector3 corners[4] = {
         {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
@@ -112,14 +132,8 @@ void GlImageEffects::Outline(GLuint texture, GLuint mask, const OutlineValues& v
 
 // The sixteenth-size picture; 0 when a level cannot be allocated.
 GLuint GlImageEffects::Blur(const PictureSource& source) {
-    // When the picture quarters evenly, the bright pass writes the quarter level itself, sparing the
-    // half-size picture and its blit.
-    const bool fused = source.Box.Width % 4 == 0 && source.Box.Height % 4 == 0;
-    const size_t first = fused ? 1 : 0;
-    const int divisor = fused ? 4 : 2;
-    GlRenderTarget& bright = m_bloom[first];
-    if (!bright.Ensure(std::max(source.Box.Width / divisor, 1), std::max(source.Box.Height / divisor, 1),
-                       false)) {
+    GlRenderTarget& bright = m_bloom.front();
+    if (!bright.Ensure(std::max(source.Box.Width / 2, 1), std::max(source.Box.Height / 2, 1), false)) {
         return 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, bright.Framebuffer);
@@ -130,14 +144,10 @@ GLuint GlImageEffects::Blur(const PictureSource& source) {
     m_bright.Use();
     m_bright.Set("uSource", 0);
     SetSourceBox(m_bright, source);
-    // The half-size pixel centres lie one source pixel either side of a quarter-size one.
-    m_bright.Set("uTap", fused ? Vector2(1.0f / static_cast<float>(source.Box.Width),
-                                         1.0f / static_cast<float>(source.Box.Height))
-                               : Vector2(0.0f, 0.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
-    for (size_t i = first + 1; i < m_bloom.size(); ++i) {
+    for (size_t i = 1; i < m_bloom.size(); ++i) {
         const GlRenderTarget& from = m_bloom[i - 1];
         GlRenderTarget& level = m_bloom[i];
         if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
@@ -201,8 +211,6 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     if (box.Width <= 0 || box.Height <= 0 || source.TextureWidth <= 0 || source.TextureHeight <= 0) {
         return;
     }
-    assert(source.Box.Width == box.Width && source.Box.Height == box.Height &&
-           "the composite reads each pixel's own texel: the picture must have the target's size");
     const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
     GLuint glow = 0;
     if (bloom) {
@@ -231,8 +239,9 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     composite.Use();
     composite.Set("uSource", 0);
     composite.Set("uBloom", 1);
-    composite.Set("uSourceOffset", source.Box.X - box.X, source.Box.Y - box.Y);
-    composite.Set("uSourceLast", source.TextureWidth - 1, source.TextureHeight - 1);
+    SetSourceBox(composite, source);
+    composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
+                                    1.0f / static_cast<float>(source.TextureHeight)));
     composite.Set("uBloomIntensity", settings.BloomIntensity);
     composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
     composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
@@ -240,7 +249,11 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
-    DrawFullViewport();
+    if (settings.VignetteEnabled) {
+        DrawViewportGrid();
+    } else {
+        DrawFullViewport();
+    }
 }
 
 } // namespace platform::sdl

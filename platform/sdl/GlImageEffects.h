@@ -67,7 +67,7 @@ public:
     GlImageEffects& operator=(const GlImageEffects&) = delete;
 
     // Composites `source` with the effects into `box` of `framebuffer`, which must be another framebuffer
-    // than the source's; the source's box has the size of `box`. Leaves that framebuffer bound.
+    // than the source's. Leaves that framebuffer bound.
     void Apply(const ImageEffectSettings& settings, const PictureSource& source, GLuint framebuffer,
                PixelBox box);
     // The same in place: `box` of `framebuffer` is copied aside first.
@@ -81,11 +81,14 @@ private:
     static constexpr int kBloomLevels = 4;
     // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
     static constexpr int kDarkProbeInterval = 8;
+    // Cells per side of the grid the vignette is shaded on: its error stays under one colour step.
+    static constexpr int kVignetteCells = 48;
 
     GLuint Blur(const PictureSource& source);
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
+    void DrawViewportGrid();
 
     CompositePrograms m_composites;
     GlProgram& m_bright;
@@ -95,7 +98,6 @@ private:
     GlRenderTarget m_picture;
     // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
     // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.
-    // A picture that quarters evenly skips the first level: its bright pass averages four taps itself.
     std::array<GlRenderTarget, kBloomLevels> m_bloom;
     // The smallest level read back without waiting (a pixel buffer), checked a frame later: when it is black,
     // nothing glows and the bloom would add nothing anywhere, so it is left out.

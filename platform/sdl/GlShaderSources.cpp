@@ -170,18 +170,23 @@ const char* const GlShaderSources::kCompositeVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 out vec2 vUv;
+out float vVignette;
 void main() {
     vUv = aUv;
+    float fromCentre = distance(aUv, vec2(0.5)) * 1.4142;
+    vVignette = 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre);
     gl_Position = vec4(aPosition.xy, 0.0, 1.0);
 }
 )";
 
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
+in float vVignette;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
-uniform ivec2 uSourceOffset;
-uniform ivec2 uSourceLast;
+uniform vec2 uSourceOrigin;
+uniform vec2 uSourceSize;
+uniform vec2 uTexel;
 uniform float uBloomIntensity;
 uniform vec2 uBoxSize;
 uniform float uFrameWidth;
@@ -189,33 +194,27 @@ out vec4 fragColor;
 float Luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
-// The picture has the target's size, so each pixel's own texel lies under it; reads past the picture's
-// edges repeat its edge, as a clamped texture does.
-vec3 Texel(ivec2 texel) {
-    return texelFetch(uSource, clamp(texel, ivec2(0), uSourceLast), 0).rgb;
+vec3 Fetch(vec2 uv) {
+    return texture(uSource, uv).rgb;
 }
-// Softens stair-stepped edges: the means of the 2 x 2 blocks above-right and below-left of the pixel; where
-// they differ in brightness (an edge runs through), the pixel takes their mean, in proportion to the step.
-// Flat areas and gentle gradients keep the pixel as it is. Seven unfiltered reads cost a software
-// rasteriser less than two filtered ones.
-vec3 Smoothed() {
-    ivec2 at = ivec2(gl_FragCoord.xy) + uSourceOffset;
-    vec3 centre = texelFetch(uSource, at, 0).rgb;
-    vec3 above = 0.25 * (centre + Texel(at + ivec2(1, 0)) + Texel(at + ivec2(0, 1)) + Texel(at + ivec2(1, 1)));
-    vec3 below =
-        0.25 * (centre + Texel(at - ivec2(1, 0)) + Texel(at - ivec2(0, 1)) + Texel(at - ivec2(1, 1)));
+// Softens stair-stepped edges for three fetches: two bilinear taps half a pixel off each side average the
+// 2 x 2 blocks around the pixel; where they differ in brightness (an edge runs through), the pixel takes
+// their mean, in proportion to the step. Flat areas and gentle gradients keep the pixel as it is.
+vec3 Smoothed(vec2 uv) {
+    vec3 centre = Fetch(uv);
+    vec3 above = Fetch(uv + 0.5 * uTexel);
+    vec3 below = Fetch(uv - 0.5 * uTexel);
     float step = abs(Luma(above) - Luma(below)) + abs(Luma(above) + Luma(below) - 2.0 * Luma(centre));
     float edge = smoothstep(0.04, 0.2, step);
     return mix(centre, 0.25 * (above + below) + 0.5 * centre, edge);
 }
 void main() {
-    vec3 color = Smoothed();
+    vec3 color = Smoothed(uSourceOrigin + vUv * uSourceSize);
 #ifdef BLOOM
     color += texture(uBloom, vUv).rgb * uBloomIntensity;
 #endif
 #ifdef VIGNETTE
-    // Per pixel over one quad: a software rasteriser pays more for a grid of small triangles than for this.
-    color *= 1.0 - 0.55 * smoothstep(0.45, 1.0, distance(vUv, vec2(0.5)) * 1.4142);
+    color *= vVignette;
 #endif
 #ifdef FRAME
     {
@@ -238,25 +237,13 @@ in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uSourceOrigin;
 uniform vec2 uSourceSize;
-// Non-zero at quarter size: the offset from the pixel centre to the centres of the four half-size pixels
-// it would average, so that one pass does the half-size pass and its 2:1 blit together.
-uniform vec2 uTap;
 out vec4 fragColor;
-vec3 Bright(vec2 uv) {
+void main() {
     // At half size each pixel centre lies between four source pixels: the linear tap is their mean.
-    vec3 color = texture(uSource, uSourceOrigin + uv * uSourceSize).rgb;
+    vec3 color = texture(uSource, uSourceOrigin + vUv * uSourceSize).rgb;
     // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
     float luma = dot(color, vec3(0.299, 0.587, 0.114));
-    return color * smoothstep(0.6, 0.95, luma);
-}
-void main() {
-    if (uTap.x == 0.0) {
-        fragColor = vec4(Bright(vUv), 1.0);
-        return;
-    }
-    vec3 sum = Bright(vUv - uTap) + Bright(vUv + uTap) + Bright(vUv + vec2(uTap.x, -uTap.y)) +
-               Bright(vUv + vec2(-uTap.x, uTap.y));
-    fragColor = vec4(sum * 0.25, 1.0);
+    fragColor = vec4(color * smoothstep(0.6, 0.95, luma), 1.0);
 }
 )";
 
