@@ -8,6 +8,7 @@
 #include "game/GameIntro.h"
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
+#include "map/ExpansionZones.h"
 #include "map/Map.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
@@ -135,7 +136,8 @@ std::string SupplyText() {
         }
     }
     out << "; unpowered " << unpowered << ", disconnected " << disconnected << "; roads "
-        << map.AllRoads().size();
+        << map.AllRoads().size() << "; farms unbought " << ExpansionZones::AllZoneBuildings().size()
+        << ", expansion cards " << Currency::Instance->ExpansionCards();
     return out.str();
 }
 
@@ -145,14 +147,12 @@ public:
 
     Scenario& Game() { return *m_scenario; }
     double PlayedSeconds() const { return m_played; }
-    const std::vector<std::string>& Timeline() const { return m_timeline; }
 
     void Record(const std::string& what) {
-        char line[160];
+        char line[256];
         std::snprintf(line, sizeof line, "%6.2f h  level %d  citizens %3d  coins %6d  %s", m_played / 3600.0,
                       Scenario::TheGame().GameLvl(), Map::Instance->GetCityPopulation(),
                       Currency::Instance->Coins(), what.c_str());
-        m_timeline.emplace_back(line);
         std::printf("playthrough: %s  [%s]\n", line, SupplyText().c_str());
         std::fflush(stdout);
     }
@@ -211,7 +211,6 @@ private:
     std::unique_ptr<ShotTaker> m_shots;
     int m_shotCount = 0;
     double m_played = 0.0;
-    std::vector<std::string> m_timeline;
 };
 
 TEST(PlaythroughTest, ANewCityIsPlayedByTapsFromTheTitleScreenToTheGamesEnd) {
@@ -264,7 +263,7 @@ TEST(PlaythroughTest, ANewCityIsPlayedByTapsFromTheTitleScreenToTheGamesEnd) {
         if (did.empty()) {
             play.Wait();
         } else if (did.rfind("built", 0) == 0 || did.rfind("upgraded", 0) == 0 ||
-                   did.rfind("bought", 0) == 0) {
+                   did.rfind("bought", 0) == 0 || did.rfind("defeated", 0) == 0) {
             play.Record(did);
         }
         play.Played(static_cast<double>(play.Game().Clock().UtcNow().ToUnixMilliseconds() - before) / 1000.0);

@@ -25,10 +25,13 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "progression/Currency.h"
+#include "render/CameraController.h"
 #include "support/PlayerTaps.h"
 #include "support/TaskDialogTaps.h"
 #include "support/TutorialPlayer.h"
+#include "vehicles/DisasterManager.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Ufo.h"
 #include "vehicles/Vehicle.h"
 
 #include <algorithm>
@@ -44,6 +47,8 @@ constexpr int kSettleFrames = 40;
 // Coins a tile of land is worth to a player, and the driveways a bought zone makes room for.
 constexpr int kLandWorth = 100;
 constexpr int kBaysPerZone = 6;
+// Coins beyond a few times the next zone's price buy it: land a growing city will need.
+constexpr int kLandSurplus = 3;
 // Looks at the city before a missed bubble or truck is tried again.
 constexpr int kLooksBeforeRetry = 120;
 // Works make half as much again as the city uses, and hold twice what it requires and a reserve.
@@ -118,6 +123,22 @@ bool IsShort(ResourceType type) {
     return made < used * kProductionMargin || storage < required * kStorageMargin + kSupplyReserve;
 }
 
+// A stock under twice what the city requires: the next drain or dip leaves buildings dark.
+bool IsLow(ResourceType type) {
+    const Resource* resource = Resource::Instance;
+    if (resource == nullptr || type == ResourceType::None) {
+        return false;
+    }
+    switch (type) {
+    case ResourceType::Power:
+        return resource->LevelPower() < resource->RequiredPower() * kStorageMargin;
+    case ResourceType::Food:
+        return resource->LevelFood() < resource->RequiredFood() * kStorageMargin;
+    default:
+        return resource->LevelRoads() < resource->RequiredRoads() * kStorageMargin;
+    }
+}
+
 const char* NameOf(WRPType role) {
     switch (role) {
     case WRPType::Work:
@@ -153,6 +174,9 @@ std::string CityPlayer::Act() {
     if (std::string answered = AnswerDialogs(); !answered.empty()) {
         return answered;
     }
+    if (std::string fought = FightSaucer(); !fought.empty()) {
+        return fought;
+    }
     if (WelcomeCitizen()) {
         return "welcomed a citizen";
     }
@@ -171,7 +195,10 @@ std::string CityPlayer::Act() {
     if (std::string done = KeepSuppliesUp(); !done.empty()) {
         return done;
     }
-    return MakeRoom();
+    if (std::string made = MakeRoom(); !made.empty()) {
+        return made;
+    }
+    return BuyLand();
 }
 
 std::string CityPlayer::AnswerDialogs() {
@@ -188,6 +215,9 @@ std::string CityPlayer::AnswerDialogs() {
     }
     if (RevealNextCard(m_scenario)) {
         return "took a card";
+    }
+    if (std::string closed = CloseTopDialog(); !closed.empty()) {
+        return closed;
     }
     // A building left in the placement tool hides the city's bubbles: it goes back to the shop.
     if (BuildingPlacement::Instance != nullptr && BuildingPlacement::Instance->IsEditMode()) {
@@ -207,6 +237,11 @@ std::string CityPlayer::AnswerDialogs() {
         }
         return "closed the road tool";
     }
+    return {};
+}
+
+// A dialog that opened over the city (a discovery, a landing's status), even over a building in hand.
+std::string CityPlayer::CloseTopDialog() {
     const UIMenu* top = UIController::Instance != nullptr ? UIController::Instance->TopDialog() : nullptr;
     if (top == nullptr || !top->IsInUse() || GameFinished()) {
         return {};
@@ -231,6 +266,36 @@ void CityPlayer::CloseShopAfterCancel() {
     }
 }
 
+// The saucer drains a stock building by building and darkens each one it hovers over, so the player taps it
+// whenever its shield is down; it waits while the shield is up, a tap then only bumps it.
+std::string CityPlayer::FightSaucer() {
+    const DisasterManager* disasters = DisasterManager::Instance;
+    Ufo* ufo = disasters != nullptr ? disasters->m_ufoDisaster.Get() : nullptr;
+    if (ufo == nullptr || !disasters->IsUfoDisasterActive() || !ufo->Attacking()) {
+        m_saucerMissed = false;
+        return {};
+    }
+    // A followed car's panel can hide the saucer, and a tap that took nothing was aimed under one: the
+    // player lets the car go and drags the saucer to the middle.
+    const CameraController& camera = *CameraController::Instance;
+    if (m_saucerMissed || (camera.HasTrackingTarget() && !camera.IsTrackingTarget(ufo->GetTransform()))) {
+        StopFollowing(m_scenario);
+    }
+    BringToMiddleFromMiddle(m_scenario, ufo->GetTransform()->Position());
+    const int taps = ufo->CurrentTaps();
+    TapScreen(m_scenario, ScreenOfWorld(ufo->GetTransform()->Position()));
+    // Hits closer together than the saucer's recovery count once.
+    m_scenario.RunFrames(kTapFrames);
+    m_saucerMissed = ufo->Attacking() && ufo->CurrentTaps() == taps;
+    if (!ufo->Attacking() && ufo->CurrentTaps() >= ufo->MaxTaps()) {
+        return "defeated the saucer";
+    }
+    if (m_saucerMissed) {
+        return "missed the saucer";
+    }
+    return "hit the saucer";
+}
+
 bool CityPlayer::WelcomeCitizen() {
     const Map& map = *Map::Instance;
     const int next = map.GetCityPopulation() + 1;
@@ -247,17 +312,22 @@ bool CityPlayer::WelcomeCitizen() {
 }
 
 bool CityPlayer::CollectOne() {
-    for (const auto& ref : Map::Instance->AllBuildings()) {
-        const Building* building = ref.Get();
-        if (building == nullptr || !building->Landed() || !OffersCollect(building->InfoPanel()) ||
-            std::ranges::find(m_missed, building) != m_missed.end() ||
-            !TapBuildingBubble(m_scenario, *building)) {
-            continue;
+    // A stock running low darkens the city's buildings: its works' bubbles come first.
+    for (const bool lowFirst : {true, false}) {
+        for (const auto& ref : Map::Instance->AllBuildings()) {
+            const Building* building = ref.Get();
+            if (building == nullptr || !building->Landed() || !OffersCollect(building->InfoPanel()) ||
+                std::ranges::find(m_missed, building) != m_missed.end() ||
+                (lowFirst &&
+                 (building->m_buildingData == nullptr || !IsLow(building->m_buildingData->m_resourceType))) ||
+                !TapBuildingBubble(m_scenario, *building)) {
+                continue;
+            }
+            if (OffersCollect(building->InfoPanel())) {
+                m_missed.push_back(building);
+            }
+            return true;
         }
-        if (OffersCollect(building->InfoPanel())) {
-            m_missed.push_back(building);
-        }
-        return true;
     }
     return false;
 }
@@ -289,7 +359,7 @@ std::string CityPlayer::Reconnect() {
         return {};
     }
     const std::string what = move->m_buildingData->m_title;
-    return PutDown(*move, *site) ? "moved " + what + " to reach the city" : std::string();
+    return PutDown(*site) ? "moved " + what + " to reach the city" : std::string();
 }
 
 bool CityPlayer::TakeDelivery() {
@@ -337,8 +407,10 @@ std::string CityPlayer::MakeRoom() {
         }
         // Coins per driveway decide between a new building, an upgrade and, once land runs out, a zone.
         std::optional<Step> best;
-        for (const std::optional<Step>& step : {CheapestNew(role, ResourceType::None),
-                                                CheapestUpgrade(role, ResourceType::None), CheapestZone()}) {
+        // Land is bought for room once the city has no site left for what it needs.
+        const std::optional<Step> zone = m_landShort ? CheapestZone() : std::nullopt;
+        for (const std::optional<Step>& step :
+             {CheapestNew(role, ResourceType::None), CheapestUpgrade(role, ResourceType::None), zone}) {
             if (step && (!best || step->coins < best->coins)) {
                 best = step;
             }
@@ -348,6 +420,14 @@ std::string CityPlayer::MakeRoom() {
         }
     }
     return {};
+}
+
+std::string CityPlayer::BuyLand() {
+    const std::optional<Step> zone = CheapestZone();
+    if (!zone || Currency::Instance->Coins() < kLandSurplus * zone->price) {
+        return {};
+    }
+    return Take(*zone, "with spare coins");
 }
 
 std::string CityPlayer::Take(const Step& step, const std::string& why) {
@@ -403,10 +483,6 @@ std::optional<CityPlayer::Step> CityPlayer::CheapestNew(WRPType role, ResourceTy
 }
 
 std::optional<CityPlayer::Step> CityPlayer::CheapestZone() const {
-    // Land is bought once the city has no site left for what it needs.
-    if (!m_landShort) {
-        return std::nullopt;
-    }
     const int coins = Currency::Instance->Coins();
     const int cards = Currency::Instance->ExpansionCards();
     const int population = Map::Instance->GetCityPopulation();
@@ -421,7 +497,7 @@ std::optional<CityPlayer::Step> CityPlayer::CheapestZone() const {
         const int perBay = (cost.coins + cost.cards * CardWorth()) / kBaysPerZone;
         if (cost.coins <= coins && cost.cards <= cards && cost.population <= population &&
             (!best || perBay < best->coins)) {
-            best = Step{.zone = zone, .coins = perBay};
+            best = Step{.zone = zone, .coins = perBay, .price = cost.coins};
         }
     }
     return best;
@@ -451,7 +527,7 @@ bool CityPlayer::Place(EntityType type) {
         CloseShopAfterCancel();
         return false;
     }
-    if (!PutDown(*held, *site)) {
+    if (!PutDown(*site)) {
         m_noSite.push_back(type);
         TapPlacementCancel(m_scenario);
         CloseShopAfterCancel();
@@ -460,22 +536,30 @@ bool CityPlayer::Place(EntityType type) {
     // Its first landing opens the building's status.
     m_scenario.RunFrames(kSettleFrames);
     BackOutOf(m_scenario, "DialogBuildingStatus");
-    ++m_built;
     return true;
 }
 
 // The building in the placement tool taken to the site and confirmed there; false when the tool still holds
-// it.
-bool CityPlayer::PutDown(const Building& held, Vector2i site) {
-    for (int attempt = 0; attempt < 3 && held.TilePos() != site; ++attempt) {
+// it. The tool is asked for its building at each step: the game may have put it back meanwhile.
+bool CityPlayer::PutDown(Vector2i site) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Building* held = BuildingPlacement::Instance->SelectedBuildingForEdit();
+        if (held == nullptr || held->TilePos() == site) {
+            break;
+        }
         // The tool may hold the building under the HUD: the ground is dragged to bring it to the middle
         // first.
         const platform::Vector2 middle(static_cast<float>(platform::Screen::Width()) * 0.5f,
                                        static_cast<float>(platform::Screen::Height()) * 0.5f);
-        const platform::Vector2 at = ScreenOfWorld(held.GetTransform()->Position());
+        const platform::Vector2 at = ScreenOfWorld(held->GetTransform()->Position());
         PanCamera(m_scenario, middle + (at - middle) * 0.1f, middle + (middle - at) * 0.9f);
         m_scenario.RunFrames(kSettleFrames);
-        DragHeldBuilding(m_scenario, held, site);
+        if ((held = BuildingPlacement::Instance->SelectedBuildingForEdit()) != nullptr) {
+            DragHeldBuilding(m_scenario, *held, site);
+        }
+    }
+    if (BuildingPlacement::Instance->SelectedBuildingForEdit() == nullptr) {
+        return false;
     }
     // The placement bar slides in before its confirm button takes a tap.
     m_scenario.RunFrames(kPlacementBarFrames);
@@ -497,7 +581,6 @@ bool CityPlayer::Upgrade(Building& building) {
     if (building.m_level == level) {
         return false;
     }
-    ++m_upgraded;
     return true;
 }
 
@@ -512,7 +595,6 @@ bool CityPlayer::Expand(Building& zone) {
     }
     m_landShort = false;
     m_noSite.clear();
-    ++m_expanded;
     return true;
 }
 

@@ -19,8 +19,8 @@ namespace scenario {
 // A patient player of a city past its tutorial. Each look at the city does the most useful thing the screen
 // offers, through the player's gestures only: answers a dialog, welcomes the citizen at the gate, collects a
 // bubble or a delivery, orders a reward truck, keeps power, food and road supplies up, makes room for the
-// next citizen (a new building, an upgrade or an expansion zone, whichever is cheapest for a driveway), and
-// otherwise waits.
+// next citizen (a new building, an upgrade or an expansion zone, whichever is cheapest for a driveway),
+// fights off the saucer, buys land with coins to spare, and otherwise waits.
 class CityPlayer {
 public:
     explicit CityPlayer(Scenario& scenario) : m_scenario(scenario) {}
@@ -30,28 +30,28 @@ public:
     // The game-finished dialog is up.
     static bool GameFinished();
 
-    // What was built, upgraded and expanded so far.
-    int Built() const { return m_built; }
-    int Upgraded() const { return m_upgraded; }
-    int Expanded() const { return m_expanded; }
-
 private:
     struct Step {
         // A building to upgrade, else a card type to place, else an expansion zone to buy.
         Building* upgrade = nullptr;
         EntityType place = EntityType::None;
         Building* zone = nullptr;
+        // Coins per driveway gained, what the choice is weighed by; and the whole price in coins.
         int coins = 0;
+        int price = 0;
     };
 
     std::string AnswerDialogs();
+    std::string CloseTopDialog();
     void CloseShopAfterCancel();
+    std::string FightSaucer();
     bool WelcomeCitizen();
     bool CollectOne();
     std::string Reconnect();
     bool TakeDelivery();
     std::string KeepSuppliesUp();
     std::string MakeRoom();
+    std::string BuyLand();
     std::string Take(const Step& step, const std::string& why);
 
     std::optional<Step> CheapestUpgrade(WRPType role, ResourceType resource) const;
@@ -61,12 +61,9 @@ private:
     bool Upgrade(Building& building);
     bool Expand(Building& zone);
     std::optional<Vector2i> SiteFor(const Building& building) const;
-    bool PutDown(const Building& building, Vector2i site);
+    bool PutDown(Vector2i site);
 
     Scenario& m_scenario;
-    int m_built = 0;
-    int m_upgraded = 0;
-    int m_expanded = 0;
     // Card types that found no site, skipped until the city next grows.
     std::vector<EntityType> m_noSite;
     int m_noSiteAtPopulation = -1;
@@ -79,6 +76,7 @@ private:
     // while so that one of them does not hold up the rest.
     std::vector<const void*> m_missed;
     int m_looks = 0;
+    bool m_saucerMissed = false;
 };
 
 } // namespace scenario

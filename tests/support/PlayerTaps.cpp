@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "render/CameraController.h"
 #include "support/TaskDialogTaps.h"
 #include "vehicles/DeliverySlot.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
@@ -51,6 +52,8 @@ constexpr float kMiddleShare = 0.25f;
 // A drag to the middle starts at most this share of the screen away from it, and a few of them bring a
 // place from off the screen.
 constexpr float kPanReach = 0.3f;
+// A short drag, held longer than the camera's patience with a followed car, lets the car go.
+constexpr float kFollowBreakShare = 0.1f;
 constexpr int kMaxPansToMiddle = 4;
 // A pan's glide dies down.
 constexpr int kSettleFrames = 40;
@@ -251,21 +254,53 @@ void PanCamera(Scenario& scenario, platform::Vector2 from, platform::Vector2 to)
     scenario.RunFrames(kCardDragFrames + kTapFrames);
 }
 
-void BringToMiddle(Scenario& scenario, platform::Vector3 world) {
+void StopFollowing(Scenario& scenario) {
+    if (CameraController::Instance == nullptr || !CameraController::Instance->HasTrackingTarget()) {
+        return;
+    }
+    const platform::Vector2 middle(static_cast<float>(platform::Screen::Width()) * 0.5f,
+                                   static_cast<float>(platform::Screen::Height()) * 0.5f);
+    PanCamera(scenario, middle, middle + platform::Vector2(0.0f, middle.y * kFollowBreakShare));
+    scenario.RunFrames(kSettleFrames);
+}
+
+namespace {
+
+// Drags, each starting towards the point or in the middle, until the point is near the middle.
+void DragTowardsMiddle(Scenario& scenario, platform::Vector3 world, bool fromMiddle) {
     const platform::Vector2 size(static_cast<float>(platform::Screen::Width()),
                                  static_cast<float>(platform::Screen::Height()));
     const platform::Vector2 middle = size * 0.5f;
     for (int drag = 0; drag < kMaxPansToMiddle; ++drag) {
-        const platform::Vector2 offset = ScreenOfWorld(world) - middle;
-        if (std::abs(offset.x) < size.x * kMiddleShare && std::abs(offset.y) < size.y * kMiddleShare) {
+        const platform::Vector3 screen = GameContext::MainCamera()->WorldToScreenPoint(world);
+        platform::Vector2 offset = platform::Vector2(screen.x, screen.y) - middle;
+        // A point behind the camera (the camera panned far off) projects mirrored through the middle: the
+        // drags go the other way, as far as they reach.
+        if (screen.z <= 0.0f) {
+            offset = offset * (-size.x / std::max(offset.Magnitude(), 1.0f));
+        } else if (std::abs(offset.x) < size.x * kMiddleShare && std::abs(offset.y) < size.y * kMiddleShare) {
             return;
         }
         // A finger starts on the screen, short of the horizon: a place farther off takes several drags.
         const float reach = std::min({1.0f, std::abs(size.x * kPanReach / std::max(std::abs(offset.x), 1.0f)),
                                       std::abs(size.y * kPanReach / std::max(std::abs(offset.y), 1.0f))});
-        PanCamera(scenario, middle + offset * reach, middle);
+        if (fromMiddle) {
+            PanCamera(scenario, middle, middle - offset * reach);
+        } else {
+            PanCamera(scenario, middle + offset * reach, middle);
+        }
         scenario.RunFrames(kSettleFrames);
     }
+}
+
+} // namespace
+
+void BringToMiddle(Scenario& scenario, platform::Vector3 world) {
+    DragTowardsMiddle(scenario, world, false);
+}
+
+void BringToMiddleFromMiddle(Scenario& scenario, platform::Vector3 world) {
+    DragTowardsMiddle(scenario, world, true);
 }
 
 namespace {

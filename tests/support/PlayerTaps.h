@@ -64,8 +64,13 @@ void StrokeTiles(Scenario& scenario, const std::vector<Vector2i>& tiles);
 // One finger dragged across open ground, moving the camera.
 void PanCamera(Scenario& scenario, platform::Vector2 from, platform::Vector2 to);
 
+// A short drag that stops the camera following a car or the saucer, if it follows one.
+void StopFollowing(Scenario& scenario);
 // A finger drag on the ground that brings the world point near the middle of the screen, unless it is.
 void BringToMiddle(Scenario& scenario, platform::Vector3 world);
+// The same with drags that start in the middle: for a point high over the ground (the saucer), which can
+// stand beyond the screen's edge, where a drag would start on the HUD.
+void BringToMiddleFromMiddle(Scenario& scenario, platform::Vector3 world);
 // The collect icon over a building (brought to the middle first), a queued car or a parked truck.
 bool TapBuildingBubble(Scenario& scenario, const Building& building);
 bool TapVehicleCollect(Scenario& scenario, const Vehicle& vehicle);
