@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 // The economy on the buildings benchmark city, through the scene's own economy and its map. Targets: the
-// frame step at most 20 us, a supply-and-demand update at most 200 us.
+// frame step at most 20 us, supplied or short, a supply-and-demand update at most 200 us.
 
 namespace {
 
@@ -37,5 +37,23 @@ void BM_FullCityFrameStep(benchmark::State& state) {
     city.ReportCounts(state);
 }
 BENCHMARK(BM_FullCityFrameStep)->Unit(benchmark::kMicrosecond);
+
+// Every stock sufficient: the frame that rebuilds the road demand list.
+void BM_FullCityFrameStepSupplied(benchmark::State& state) {
+    bench::BenchCity city(bench::CityKind::Buildings);
+    if (!city.Check(state)) {
+        return;
+    }
+    Resource* resource = Resource::Instance;
+    resource->InfinitePower = true;
+    resource->InfiniteFood = true;
+    resource->InfiniteRoads = true;
+    for (auto _ : state) {
+        FrameStepAccess::Step(*resource);
+    }
+    resource->ClearInfiniteSupplies();
+    city.ReportCounts(state);
+}
+BENCHMARK(BM_FullCityFrameStepSupplied)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -101,6 +101,8 @@ void Resource::Reset() {
     // What was in the air was saved with the city left behind.
     m_pending.fill(0);
     m_roadsRequringResource.clear();
+    m_listedRoads.clear();
+    m_roadListPending = false;
     m_buildingsProducingPower.clear();
     m_buildingsRequiringPower.clear();
     m_vehiclesRequiringFood.clear();

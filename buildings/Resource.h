@@ -123,8 +123,9 @@ public:
     void UpdateSupplyAndDemand(bool forced);
     int GetRoadRequirement(int currentRoadCount) const;
     float GetRoadConsumeRate(int currentRoadCount) const;
-    int GetTotalRoadRequirement() const;
-    float GetTotalRoadConsumeRate() const;
+    // Over the road demand list, which they build if it is pending.
+    int GetTotalRoadRequirement();
+    float GetTotalRoadConsumeRate();
     // Where supply and demand are read from and allocated to; null restores the scene's map.
     void SetCity(ResourceCity* city) { m_city = city; }
 
@@ -190,13 +191,15 @@ public:
     platform::SpritePtr GetIcon(ResourceType type) const;
     platform::Color GetColor(ResourceType type) const;
 
-    const std::vector<RoadSortItem>& RoadDemandList() const { return m_roadsRequringResource; }
+    // Builds the list if its last rebuild left it pending.
+    const std::vector<RoadSortItem>& RoadDemandList();
     const std::vector<BuildingSortItem>& PowerConsumers() const { return m_buildingsRequiringPower; }
     const std::vector<CitizenItem>& FoodCitizens() const { return m_vehiclesRequiringFood; }
     const std::vector<AlertType>& AlertQueue() const { return m_alertQueue; }
     float AlertTimer() const { return m_alertTimer; }
     AlertType AlertShowing() const { return m_alertShowing; }
     bool HaveRequired(ResourceType type) const;
+    // Reads the play-grid roads and draws their shuffle keys; the list itself is built when first read.
     void UpdateRoadDemandList();
     // Takes what the compressed time away consumed at the current rates, at most the content's share of
     // each stock.
@@ -260,6 +263,10 @@ private:
     size_t CountDownWarnedRoads(size_t i, const ShortRoadsPass& pass);
     float SafeRoadDamagePercent() const;
     void RefreshRoadDemandTable(size_t count);
+    bool RebuildSoundRoadDemandList();
+    size_t GatherRoadKeys(const std::vector<platform::Ref<Road>>& roads);
+    void DrawRoadKeys();
+    void BuildPendingRoadDemandList();
     void SortRoadsByKey();
     void FillRoadDemandList(const std::vector<platform::Ref<Road>>& roads, size_t boundary);
     float RoadCurveAt(int currentRoadCount) const;
@@ -284,6 +291,13 @@ private:
     std::vector<PowerSite> m_powerSites;
     std::vector<BuildingSortItem> m_sortedPowerConsumers;
     std::vector<RoadSortItem> m_roadsRequringResource;
+    // The play-grid roads as the last rebuild read them, which the demand list's entries are taken from. A
+    // frame of sufficient supplies rebuilds the list but reads only which roads it holds, so the order is
+    // built from the drawn keys only when something reads it.
+    std::vector<platform::Ref<Road>> m_listedRoads;
+    std::vector<uint32_t> m_roadKeyDraws;
+    size_t m_roadListBoundary = 0;
+    bool m_roadListPending = false;
     // A play-grid position, its shuffle key and what its road counts in the totals, sorted before the
     // handles are copied.
     struct RoadKey {
@@ -293,6 +307,7 @@ private:
         float ConsumeRate = 0.0f;
     };
     std::vector<RoadKey> m_roadKeys;
+    std::vector<RoadKey> m_soundRoadKeys;
     std::vector<RoadKey> m_roadKeysSorted;
     std::vector<RoadKey> m_warnedRoads;
     // The road demand list's totals as its last rebuild left them.

@@ -86,6 +86,10 @@ void Resource::AllocateResourcesToRoads() {
 }
 
 void Resource::AllocateRoadsSupplied() {
+    if (RebuildSoundRoadDemandList()) {
+        return;
+    }
+    BuildPendingRoadDemandList();
     for (size_t i = 0; i < m_roadsRequringResource.size(); ++i) {
         if (Road* road = m_roadsRequringResource[i].m_road.Get()) {
             road->ClearDamaged();
@@ -97,6 +101,7 @@ void Resource::AllocateRoadsSupplied() {
 }
 
 void Resource::AllocateRoadsShort() {
+    BuildPendingRoadDemandList();
     const size_t length = m_roadsRequringResource.size();
     const auto wanted =
         static_cast<double>(length) * static_cast<double>(std::max(m_maxRoadDamagePercent, 0.0f));

@@ -72,6 +72,7 @@ void Resource::UpdateSupplyAndDemand(bool forced) {
     SortPowerConsumers();
     GatherCitizens(rates[kFood], required[kFood]);
     UpdateRoadDemandList();
+    BuildPendingRoadDemandList();
     required[kRoads] = m_listedRoadTotals.Requirement;
     rates[kRoads] = m_listedRoadTotals.ConsumeRate;
     StoreSupplyAndDemand(storage, production, rates, required);
@@ -229,7 +230,8 @@ float Resource::GetRoadConsumeRate(int currentRoadCount) const {
     return RoadConsumeRateAt(RoadCurveAt(currentRoadCount));
 }
 
-int Resource::GetTotalRoadRequirement() const {
+int Resource::GetTotalRoadRequirement() {
+    BuildPendingRoadDemandList();
     int64_t total = 0;
     for (const RoadSortItem& item : m_roadsRequringResource) {
         if (const Road* road = item.m_road.Get()) {
@@ -239,7 +241,8 @@ int Resource::GetTotalRoadRequirement() const {
     return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
 }
 
-float Resource::GetTotalRoadConsumeRate() const {
+float Resource::GetTotalRoadConsumeRate() {
+    BuildPendingRoadDemandList();
     float total = 0.0f;
     for (const RoadSortItem& item : m_roadsRequringResource) {
         if (const Road* road = item.m_road.Get()) {
@@ -278,16 +281,59 @@ void Resource::RefreshRoadDemandTable(size_t count) {
 void Resource::UpdateRoadDemandList() {
     const std::vector<platform::Ref<Road>>& roads = City().PlayGridRoads();
     RefreshRoadDemandTable(roads.size());
+    m_roadListBoundary = GatherRoadKeys(roads);
+    DrawRoadKeys();
+    m_roadListPending = true;
+}
+
+// A supplied frame repairs every listed road, then rebuilds the list. While the play grid holds the very
+// roads of the last rebuild, all live and none warned or damaged, the repair has nothing to do and there is
+// no warned road to place, so this walk does the rebuild alone and the list is built from its keys when read.
+// Answers false as soon as one road breaks that, having changed nothing the full path would not set again.
+bool Resource::RebuildSoundRoadDemandList() {
+    const std::vector<platform::Ref<Road>>& roads = City().PlayGridRoads();
+    if (roads.size() != m_listedRoads.size()) {
+        return false;
+    }
+    RefreshRoadDemandTable(roads.size());
     const std::vector<int>& demand = m_roadDemandTable.Demand;
     const std::vector<float>& consumeRate = m_roadDemandTable.ConsumeRate;
-    platform::RandomSource& random = platform::Random::Source();
+    // The keys go to a second buffer: a pending list is still built from the last rebuild's.
+    m_soundRoadKeys.resize(roads.size());
+    for (size_t i = 0; i < roads.size(); ++i) {
+        Road* road = roads[i].Get();
+        if (road == nullptr || road != m_listedRoads[i].Get() || IsWarnedOrDamaged(*road)) {
+            return false;
+        }
+        if (!road->UnderConstruction()) {
+            road->m_demand = demand[i];
+            road->m_consumeRate = consumeRate[i];
+        }
+        m_soundRoadKeys[i] = {static_cast<uint32_t>(i), 0, road->m_demand, road->m_consumeRate};
+    }
+    m_roadKeys.swap(m_soundRoadKeys);
+    m_warnedRoads.clear();
+    // Where the warned roads would go: with none, it changes nothing.
+    m_roadListBoundary = 0;
+    DrawRoadKeys();
+    m_roadListPending = true;
+    return true;
+}
+
+// Sets each built road's demand and collects the keys to draw, the warned roads and the boundary where the
+// stock runs out. Keeps a copy of the road handles only when the play-grid list changed since the last one.
+size_t Resource::GatherRoadKeys(const std::vector<platform::Ref<Road>>& roads) {
+    const std::vector<int>& demand = m_roadDemandTable.Demand;
+    const std::vector<float>& consumeRate = m_roadDemandTable.ConsumeRate;
     const float divisor = SafeRoadDamagePercent();
     float balance = static_cast<float>(m_levelRoads);
     size_t boundary = 0;
+    bool sameRoads = m_listedRoads.size() == roads.size();
     m_roadKeys.clear();
     m_warnedRoads.clear();
     for (size_t i = 0; i < roads.size(); ++i) {
         Road* road = roads[i].Get();
+        sameRoads = sameRoads && m_listedRoads[i].Get() == road;
         if (road == nullptr) {
             continue;
         }
@@ -300,14 +346,39 @@ void Resource::UpdateRoadDemandList() {
             m_warnedRoads.push_back({static_cast<uint32_t>(i), 0, road->m_demand, road->m_consumeRate});
             continue;
         }
-        m_roadKeys.push_back({static_cast<uint32_t>(i), random.NextBelow(static_cast<uint32_t>(kRoadKeys)),
-                              road->m_demand, road->m_consumeRate});
+        m_roadKeys.push_back({static_cast<uint32_t>(i), 0, road->m_demand, road->m_consumeRate});
         if (balance < 0.0f && boundary == 0 && !road->UnderConstruction()) {
             boundary = i;
         }
     }
+    if (!sameRoads) {
+        m_listedRoads = roads;
+    }
+    return boundary;
+}
+
+// The keys in play-grid order, one draw each from the global generator, as the rebuild always drew them.
+// They reach the keys' records only when the list is built.
+void Resource::DrawRoadKeys() {
+    m_roadKeyDraws.resize(m_roadKeys.size());
+    platform::Random::Source().NextBelow(static_cast<uint32_t>(kRoadKeys), m_roadKeyDraws);
+}
+
+void Resource::BuildPendingRoadDemandList() {
+    if (!m_roadListPending) {
+        return;
+    }
+    m_roadListPending = false;
+    for (size_t i = 0; i < m_roadKeys.size(); ++i) {
+        m_roadKeys[i].Key = m_roadKeyDraws[i];
+    }
     SortRoadsByKey();
-    FillRoadDemandList(roads, boundary);
+    FillRoadDemandList(m_listedRoads, m_roadListBoundary);
+}
+
+const std::vector<Resource::RoadSortItem>& Resource::RoadDemandList() {
+    BuildPendingRoadDemandList();
+    return m_roadsRequringResource;
 }
 
 // A counting sort over the few keys, keeping play-grid order within a key: every frame of sufficient

@@ -85,6 +85,15 @@ uint32_t RandomSource::NextBelow(uint32_t bound) {
     return static_cast<uint32_t>(product >> 32);
 }
 
+void RandomSource::NextBelow(uint32_t bound, std::span<uint32_t> out) {
+    // A local copy keeps the state in registers across the loop.
+    RandomSource local = *this;
+    for (uint32_t& value : out) {
+        value = local.NextBelow(bound);
+    }
+    m_state = local.m_state;
+}
+
 int RandomSource::Range(int min, int max) {
     if (max <= min) {
         return min;

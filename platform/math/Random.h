@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 namespace platform {
@@ -32,6 +33,9 @@ public:
     uint32_t NextUInt();
     // Uniform in [0, bound); 0 when bound is 0.
     uint32_t NextBelow(uint32_t bound);
+    // One NextBelow(bound) per element, in order: the same values and final state as the single calls, for
+    // loops that draw thousands at a time.
+    void NextBelow(uint32_t bound, std::span<uint32_t> out);
 
     // Uniform in [min, max); min when max <= min.
     int Range(int min, int max);

@@ -6,6 +6,8 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <iterator>
 
 namespace platform::detail {
@@ -17,9 +19,55 @@ constexpr double kTimeTolerance = 1e-6;
 // Teardown passes before giving up on objects that keep creating objects from OnDestroy.
 constexpr int kTeardownPasses = 16;
 
-std::vector<Component*> SnapshotComponents(const GameObject& object) {
-    std::vector<Component*> result;
-    result.reserve(object.ComponentCount());
+// A list kept on the stack while it holds at most N entries: destroying a city walks tens of thousands of
+// small trees and component lists, and a heap list for each was most of the allocations of an unload.
+template <typename T, std::size_t N>
+class SmallList {
+public:
+    SmallList() = default;
+    SmallList(std::initializer_list<T> values) {
+        for (T value : values) {
+            push_back(value);
+        }
+    }
+
+    void push_back(T value) {
+        if (!m_spilled && m_size == N) {
+            m_heap.assign(m_inline.begin(), m_inline.end());
+            m_spilled = true;
+        }
+        if (m_spilled) {
+            m_heap.push_back(value);
+        } else {
+            m_inline[m_size] = value;
+        }
+        ++m_size;
+    }
+    void pop_back() {
+        --m_size;
+        if (m_spilled) {
+            m_heap.pop_back();
+        }
+    }
+    T& back() { return data()[m_size - 1]; }
+    bool empty() const { return m_size == 0; }
+    T* begin() { return data(); }
+    T* end() { return data() + m_size; }
+
+private:
+    T* data() { return m_spilled ? m_heap.data() : m_inline.data(); }
+
+    std::array<T, N> m_inline{};
+    std::vector<T> m_heap;
+    std::size_t m_size = 0;
+    bool m_spilled = false;
+};
+
+using NodeList = SmallList<GameObject*, 32>;
+
+// The components as they are now: the callbacks run over it may add or remove some.
+SmallList<Component*, 8> SnapshotComponents(const GameObject& object) {
+    SmallList<Component*, 8> result;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         result.push_back(object.GetComponentAt(i));
     }
@@ -344,7 +392,7 @@ void World::DestroyEverything() {
 }
 
 void World::MarkDestroying(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
+    NodeList stack{&root};
     while (!stack.empty()) {
         GameObject* node = stack.back();
         stack.pop_back();
@@ -388,8 +436,8 @@ void World::Kill(GameObject& root) {
     if (root.IsDead() || root.m_dying) {
         return;
     }
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
+    NodeList subtree;
+    NodeList stack{&root};
     while (!stack.empty()) {
         GameObject* node = stack.back();
         stack.pop_back();

@@ -1,4 +1,5 @@
 #include "ResourceFixture.h"
+#include "platform/math/Random.h"
 
 #include <algorithm>
 #include <functional>
@@ -272,6 +273,76 @@ TEST_F(ResourceRoadsTest, ShortageWarnsThenDamagesThenRepairsWhenCovered) {
     resource->DirectAdd(ResourceType::Roads, 100, true);
     engine.RunFrames(1);
     EXPECT_EQ(count(Damage::None), 4);
+}
+
+// The order a supplied frame leaves: the live roads by the keys it drew, one per road in play-grid order,
+// ties in play-grid order. Also checks that the frame drew exactly those keys.
+std::vector<Road*> OrderDrawnFrom(const platform::RandomState& before, const std::vector<Road*>& roads) {
+    platform::RandomSource replay;
+    replay.SetState(before);
+    std::vector<std::pair<uint32_t, Road*>> keyed;
+    for (Road* road : roads) {
+        keyed.emplace_back(replay.NextBelow(1000), road);
+    }
+    EXPECT_EQ(replay.NextUInt(), platform::Random::Source().NextUInt()) << "one draw per road, no more";
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Road*> order;
+    for (const auto& [key, road] : keyed) {
+        order.push_back(road);
+    }
+    return order;
+}
+
+// A supplied frame reshuffles the list from fresh draws even when nothing changed, and sees a road that
+// joins or leaves the play grid, or turns warned, at once.
+TEST_F(ResourceRoadsTest, SuppliedFramesShuffleFromTheirOwnDraws) {
+    std::vector<Road*> roads;
+    for (int i = 0; i < 40; ++i) {
+        roads.push_back(AddRoad(i % 9 == 0 ? Damage::Warning : Damage::None));
+    }
+    resource->Init(0, 0, 1000, 0, 0, 1000);
+    city.Buildings.front().StorageCapacity = 1000;
+    resource->UpdateSupplyAndDemand(true);
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [] {},
+        [&] { roads.push_back(AddRoad()); },
+        [] {},
+        [&] {
+            platform::DestroyImmediate(roads[7]->GetGameObject());
+            city.Roads.erase(city.Roads.begin() + 7);
+            roads.erase(roads.begin() + 7);
+        },
+        [&] { roads[3]->m_damage = Damage::Damaged; },
+        [] {},
+    };
+    for (size_t frame = 0; frame < changes.size(); ++frame) {
+        changes[frame]();
+        const platform::RandomState before = platform::Random::GetState();
+        engine.RunFrames(1);
+        EXPECT_EQ(ListOrder(), OrderDrawnFrom(before, roads)) << "frame " << frame;
+    }
+    EXPECT_EQ(resource->GetTotalRoadRequirement(), 400);
+}
+
+// The first short frame decays the front of the order the last supplied frame drew.
+TEST_F(ResourceRoadsTest, ShortageWarnsTheFrontOfTheLastSuppliedOrder) {
+    std::vector<Road*> roads;
+    for (int i = 0; i < 8; ++i) {
+        roads.push_back(AddRoad());
+    }
+    resource->Init(0, 0, 100, 0, 0, 100);
+    resource->UpdateSupplyAndDemand(true);
+    engine.RunFrames(3);
+    const platform::RandomState before = platform::Random::GetState();
+    engine.RunFrames(1);
+    const std::vector<Road*> order = OrderDrawnFrom(before, roads);
+    resource->DirectAdd(ResourceType::Roads, -100, true);
+    engine.RunFrames(1);
+    for (Road* road : roads) {
+        EXPECT_EQ(road->m_damage, road == order.front() ? Damage::Warning : Damage::None);
+    }
 }
 
 TEST_F(ResourceRoadsTest, DestroyedRoadIsLoggedAndSkipped) {

@@ -71,6 +71,23 @@ TEST(RandomTest, SameSeedSameSequence) {
     EXPECT_EQ(Random::Value(), next);
 }
 
+// The bulk form must stay interchangeable with single draws, rejections included: seeded callers rely on the
+// sequence.
+TEST(RandomTest, BulkDrawsMatchSingleDraws) {
+    for (uint32_t bound : {0u, 1u, 1000u, 0x80000001u}) {
+        RandomSource single(11);
+        RandomSource bulk(11);
+        std::vector<uint32_t> expected(3000);
+        for (uint32_t& value : expected) {
+            value = single.NextBelow(bound);
+        }
+        std::vector<uint32_t> drawn(expected.size());
+        bulk.NextBelow(bound, drawn);
+        EXPECT_EQ(drawn, expected) << bound;
+        EXPECT_EQ(bulk.NextUInt(), single.NextUInt()) << bound;
+    }
+}
+
 TEST(RandomTest, IntegerRangesExcludeTheMaximum) {
     EXPECT_EQ(SourceYielding(0xffffffffu).Range(0, 10), 9);
     EXPECT_EQ(SourceYielding(0u).Range(0, 10), 0);

@@ -220,6 +220,33 @@ const LifecycleCase kLifecycleCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scenes, LifecycleTest, testing::ValuesIn(kLifecycleCases),
                          [](const testing::TestParamInfo<LifecycleCase>& info) { return info.param.Name; });
 
+// More components on one object and more objects in one tree than a destroy keeps on its stack.
+TEST(DestroyOrderTest, AWideTreeDiesWholeInTreeOrder) {
+    Journal journal;
+    Engine engine;
+    GameObject* root = GameObject::Create("R");
+    std::vector<std::string> labels;
+    for (int i = 0; i < 12; ++i) {
+        labels.push_back("R" + std::to_string(i));
+        MakeProbe(journal, labels.back(), root);
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* child = GameObject::Create("C" + std::to_string(i));
+        child->GetTransform()->SetParent(root->GetTransform());
+        labels.push_back(child->GetName());
+        MakeProbe(journal, labels.back(), child);
+    }
+    journal.Clear();
+    DestroyImmediate(root);
+    std::vector<std::string> expected;
+    for (const char* callback : {".OnDisable", ".OnDestroy"}) {
+        for (const std::string& label : labels) {
+            expected.push_back(label + callback);
+        }
+    }
+    EXPECT_EQ(journal.Lines, expected);
+}
+
 TEST(FrameOrderTest, PhasesRunInFrameOrderAndTheCountAdvancesLast) {
     Journal journal;
     Engine engine;
