@@ -44,7 +44,9 @@ void MergeIn(std::vector<DrawItem>& list, std::vector<DrawItem>& added, Less les
     if (added.empty()) {
         return;
     }
-    std::sort(added.begin(), added.end(), less);
+    if (!std::is_sorted(added.begin(), added.end(), less)) {
+        std::sort(added.begin(), added.end(), less);
+    }
     std::size_t i = list.size();
     std::size_t j = added.size();
     list.resize(i + j);
@@ -59,6 +61,28 @@ void MergeIn(std::vector<DrawItem>& list, std::vector<DrawItem>& added, Less les
     added.clear();
 }
 
+// Sorts a list whose order was right for a nearby view: few items change places, so moving each back
+// into place is close to linear; a list that is far off is sorted outright.
+template <typename Less>
+void Resort(std::vector<DrawItem>& list, Less less) {
+    std::size_t budget = 4 * list.size() + 64;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (!less(list[i], list[i - 1])) {
+            continue;
+        }
+        const DrawItem item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, list[j - 1]) && budget > 0; --j, --budget) {
+            list[j] = list[j - 1];
+        }
+        list[j] = item;
+        if (budget == 0) {
+            std::sort(list.begin(), list.end(), less);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool CameraDrawCache::Matches(const CameraView& view) const {
@@ -67,8 +91,8 @@ bool CameraDrawCache::Matches(const CameraView& view) const {
 }
 
 bool CameraDrawCache::Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const {
-    return !items.empty() && LayerMask(m_cullingMask).Contains(items.front().Layer) &&
-           BoundsUtility::TestPlanesAabb(m_planes, bounds);
+    return !items.empty() && BoundsUtility::TestPlanesAabb(m_planes, bounds) &&
+           LayerMask(m_cullingMask).Contains(items.front().Layer);
 }
 
 float CameraDrawCache::Distance(const Bounds& bounds) const {
@@ -82,21 +106,75 @@ void CameraDrawCache::Add(const std::vector<DrawItem>& items, const Bounds& boun
             (draw_order::IsTransparent(item) ? m_addTransparent : m_addOpaque).emplace_back(item);
         added.SortDistance = distance;
     }
+    items.front().Source->m_listedCount += static_cast<int>(items.size());
 }
 
-void CameraDrawCache::Rebuild(const CameraView& view, std::span<Renderer* const> renderers) {
+void CameraDrawCache::Update(const CameraView& view, std::span<Renderer* const> renderers,
+                             std::span<const DrawListChange> changes, std::uint64_t stamp) {
+    if (!m_built) {
+        Follow(view, renderers, stamp);
+        return;
+    }
+    if (Matches(view)) {
+        Apply(changes);
+        return;
+    }
+    // What changed is culled again with everything else; only what is gone must leave first.
+    Apply(changes, ChangeUse::TakeOutOnly);
+    Follow(view, renderers, stamp);
+}
+
+void CameraDrawCache::SetView(const CameraView& view) {
     m_view = view.View;
     m_projection = view.Projection;
     m_position = view.Position;
     m_cullingMask = view.CullingMask;
     m_planes = BoundsUtility::PlanesFromMatrix(view.Projection * view.View);
     m_built = true;
+}
+
+void CameraDrawCache::Follow(const CameraView& view, std::span<Renderer* const> renderers,
+                             std::uint64_t stamp) {
+    SetView(view);
+    Recull(m_opaque, stamp);
+    Recull(m_transparent, stamp);
+    GatherEntering(renderers, stamp);
+    CommitEdits();
+}
+
+void CameraDrawCache::Recull(std::vector<DrawItem>& list, std::uint64_t stamp) {
+    // A renderer's items pass or fail together; the stamp also tells GatherEntering it was listed.
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < list.size(); ++read) {
+        const Renderer& renderer = *list[read].Source;
+        if (renderer.m_cullStamp != stamp) {
+            renderer.m_cullStamp = stamp;
+            renderer.m_cullPasses = Passes(renderer.m_listedItems, renderer.m_listedBounds);
+        }
+        if (!renderer.m_cullPasses) {
+            --renderer.m_listedCount;
+            continue;
+        }
+        if (write != read) {
+            list[write] = list[read];
+        }
+        list[write++].SortDistance = Distance(renderer.m_listedBounds);
+    }
+    list.resize(write);
+    if (&list == &m_opaque) {
+        Resort(list, draw_order::Opaque);
+    } else {
+        Resort(list, draw_order::Transparent);
+    }
+}
+
+void CameraDrawCache::GatherEntering(std::span<Renderer* const> renderers, std::uint64_t stamp) {
     // Sorting small keys and copying each item once is several times faster than sorting the items.
     m_opaqueKeys.clear();
     m_transparentKeys.clear();
     for (const Renderer* renderer : renderers) {
         const std::vector<DrawItem>& items = renderer->m_listedItems;
-        if (!Passes(items, renderer->m_listedBounds)) {
+        if (renderer->m_cullStamp == stamp || !Passes(items, renderer->m_listedBounds)) {
             continue;
         }
         const float distance = Distance(renderer->m_listedBounds);
@@ -106,9 +184,10 @@ void CameraDrawCache::Rebuild(const CameraView& view, std::span<Renderer* const>
             (transparent ? m_transparentKeys : m_opaqueKeys)
                 .push_back({item.Queue, transparent ? -distance : distance, item.Order, item.SubMesh, &item});
         }
+        renderer->m_listedCount += static_cast<int>(items.size());
     }
-    Gather(m_opaqueKeys, m_opaque, 1.0f);
-    Gather(m_transparentKeys, m_transparent, -1.0f);
+    Gather(m_opaqueKeys, m_addOpaque, 1.0f);
+    Gather(m_transparentKeys, m_addTransparent, -1.0f);
 }
 
 void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign) {
@@ -128,7 +207,7 @@ void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& 
     }
 }
 
-void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds) {
+void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds, bool gone) {
     const float distance = Distance(bounds);
     for (DrawItem key : items) {
         key.SortDistance = distance;
@@ -136,19 +215,23 @@ void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Boun
         const std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
         const auto it = transparent ? std::lower_bound(list.begin(), list.end(), key, draw_order::Transparent)
                                     : std::lower_bound(list.begin(), list.end(), key, draw_order::Opaque);
-        if (it != list.end() && SameDraw(*it, key)) {
-            (transparent ? m_removeTransparent : m_removeOpaque)
-                .push_back(static_cast<std::size_t>(it - list.begin()));
+        if (it == list.end() || !SameDraw(*it, key)) {
+            continue;
+        }
+        (transparent ? m_removeTransparent : m_removeOpaque)
+            .push_back(static_cast<std::size_t>(it - list.begin()));
+        if (!gone) {
+            --key.Source->m_listedCount;
         }
     }
 }
 
-void CameraDrawCache::Apply(std::span<const DrawListChange> changes) {
+void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse use) {
     if (changes.empty()) {
         return;
     }
     // A renderer changed several times counts once: what it had before the first change goes out, what
-    // it has after the last comes in.
+    // it has after the last comes in. Only its last change can say it is gone.
     m_groups.clear();
     for (std::size_t i = 0; i < changes.size(); ++i) {
         m_groups.emplace_back(changes[i].RendererId, i);
@@ -161,8 +244,8 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes) {
         }
         const DrawListChange& before = changes[m_groups[first].second];
         const DrawListChange& after = changes[m_groups[last].second];
-        MarkRemoved(before.Before, before.BeforeBounds);
-        if (Passes(after.After, after.AfterBounds)) {
+        MarkRemoved(before.Before, before.BeforeBounds, after.Gone);
+        if (use == ChangeUse::TakeOutAndPutIn && Passes(after.After, after.AfterBounds)) {
             Add(after.After, after.AfterBounds);
         }
         first = last + 1;
@@ -177,12 +260,15 @@ void CameraDrawCache::CommitEdits() {
     MergeIn(m_transparent, m_addTransparent, draw_order::Transparent);
 }
 
-bool CameraDrawCache::Contains(const Renderer& renderer) const {
-    const auto drawnBy = [&](const DrawItem& item) {
-        return item.Source == &renderer;
-    };
-    return std::any_of(m_opaque.begin(), m_opaque.end(), drawnBy) ||
-           std::any_of(m_transparent.begin(), m_transparent.end(), drawnBy);
+void CameraDrawCache::Release() {
+    for (const auto* list : {&m_opaque, &m_transparent}) {
+        for (const DrawItem& item : *list) {
+            --item.Source->m_listedCount;
+        }
+    }
+    m_opaque.clear();
+    m_transparent.clear();
+    m_built = false;
 }
 
 } // namespace platform
