@@ -10,6 +10,14 @@ namespace platform {
 
 namespace {
 
+// The draw orders as function objects, so that the sorts and searches inline them.
+constexpr auto kOpaque = [](const DrawItem& a, const DrawItem& b) {
+    return draw_order::Opaque(a, b);
+};
+constexpr auto kTransparent = [](const DrawItem& a, const DrawItem& b) {
+    return draw_order::Transparent(a, b);
+};
+
 bool SameExactly(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -61,6 +69,72 @@ void MergeIn(std::vector<DrawItem>& list, std::vector<DrawItem>& added, Less les
     added.clear();
 }
 
+// Where the list holds the item as it was listed (sort distance set), or the list's end.
+std::size_t FindListed(const std::vector<DrawItem>& list, const DrawItem& key, bool transparent) {
+    const auto it = transparent ? std::lower_bound(list.begin(), list.end(), key, kTransparent)
+                                : std::lower_bound(list.begin(), list.end(), key, kOpaque);
+    return it != list.end() && SameDraw(*it, key) ? static_cast<std::size_t>(it - list.begin()) : list.size();
+}
+
+// A listed renderer that only moved or changed looks (a driving car) keeps its places: its new items take
+// them over with the old sort keys, so the lists stay sorted for the old view until they are re-sorted for
+// the new one. False, touching nothing, when the items do not pair up with what is listed.
+bool ReplaceInPlace(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                    const std::vector<DrawItem>& before, float distance, const std::vector<DrawItem>& after) {
+    constexpr std::size_t kMostItems = 8;
+    if (before.empty() || before.size() != after.size() || before.size() > kMostItems) {
+        return false;
+    }
+    std::size_t places[kMostItems];
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        DrawItem key = before[i];
+        key.SortDistance = distance;
+        const bool inTransparent = draw_order::IsTransparent(key);
+        const DrawItem& next = after[i];
+        if (next.Queue != key.Queue || next.Order != key.Order || next.SubMesh != key.SubMesh ||
+            next.Origin != key.Origin) {
+            return false;
+        }
+        const std::vector<DrawItem>& list = inTransparent ? transparent : opaque;
+        places[i] = FindListed(list, key, inTransparent);
+        if (places[i] == list.size()) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        std::vector<DrawItem>& list = draw_order::IsTransparent(after[i]) ? transparent : opaque;
+        DrawItem& slot = list[places[i]];
+        const float kept = slot.SortDistance;
+        slot = after[i];
+        slot.SortDistance = kept;
+    }
+    return true;
+}
+
+// The box reaches the inner side of the plane (the test of BoundsUtility::TestPlanesAabb, plane by plane).
+bool Keeps(const Plane& plane, const Bounds& bounds) {
+    const Vector3& n = plane.normal;
+    const Vector3 corner{bounds.center.x + (n.x >= 0.0f ? bounds.extents.x : -bounds.extents.x),
+                         bounds.center.y + (n.y >= 0.0f ? bounds.extents.y : -bounds.extents.y),
+                         bounds.center.z + (n.z >= 0.0f ? bounds.extents.z : -bounds.extents.z)};
+    return !(plane.GetDistanceToPoint(corner) < 0.0f);
+}
+
+// Starts with the plane that cut the box off last time: what is out of view mostly stays behind the same
+// plane while the camera moves, so it costs one plane instead of several.
+bool InFrustum(const FrustumPlanes& planes, const Bounds& bounds, std::uint8_t& cutBy) {
+    if (!Keeps(planes[cutBy], bounds)) {
+        return false;
+    }
+    for (std::uint8_t i = 0; i < planes.size(); ++i) {
+        if (i != cutBy && !Keeps(planes[i], bounds)) {
+            cutBy = i;
+            return false;
+        }
+    }
+    return true;
+}
+
 // Sorts a list whose order was right for a nearby view: few items change places, so moving each back
 // into place is close to linear; a list that is far off is sorted outright.
 template <typename Less>
@@ -95,6 +169,12 @@ bool CameraDrawCache::Passes(const std::vector<DrawItem>& items, const Bounds& b
            LayerMask(m_cullingMask).Contains(items.front().Layer);
 }
 
+bool CameraDrawCache::Passes(const Renderer& renderer) const {
+    return !renderer.m_listedItems.empty() &&
+           InFrustum(m_planes, renderer.m_listedBounds, renderer.m_cutBy) &&
+           LayerMask(m_cullingMask).Contains(renderer.m_listedItems.front().Layer);
+}
+
 float CameraDrawCache::Distance(const Bounds& bounds) const {
     return (bounds.center - m_position).SqrMagnitude();
 }
@@ -119,8 +199,8 @@ void CameraDrawCache::Update(const CameraView& view, std::span<Renderer* const> 
         Apply(changes);
         return;
     }
-    // What changed is culled again with everything else; only what is gone must leave first.
-    Apply(changes, ChangeUse::TakeOutOnly);
+    // What is gone leaves first; what changed leaves or keeps its places, and is culled again with the rest.
+    Apply(changes, ChangeUse::BeforeRecull);
     Follow(view, renderers, stamp);
 }
 
@@ -149,7 +229,7 @@ void CameraDrawCache::Recull(std::vector<DrawItem>& list, std::uint64_t stamp) {
         const Renderer& renderer = *list[read].Source;
         if (renderer.m_cullStamp != stamp) {
             renderer.m_cullStamp = stamp;
-            renderer.m_cullPasses = Passes(renderer.m_listedItems, renderer.m_listedBounds);
+            renderer.m_cullPasses = Passes(renderer);
         }
         if (!renderer.m_cullPasses) {
             --renderer.m_listedCount;
@@ -162,9 +242,9 @@ void CameraDrawCache::Recull(std::vector<DrawItem>& list, std::uint64_t stamp) {
     }
     list.resize(write);
     if (&list == &m_opaque) {
-        Resort(list, draw_order::Opaque);
+        Resort(list, kOpaque);
     } else {
-        Resort(list, draw_order::Transparent);
+        Resort(list, kTransparent);
     }
 }
 
@@ -174,7 +254,7 @@ void CameraDrawCache::GatherEntering(std::span<Renderer* const> renderers, std::
     m_transparentKeys.clear();
     for (const Renderer* renderer : renderers) {
         const std::vector<DrawItem>& items = renderer->m_listedItems;
-        if (renderer->m_cullStamp == stamp || !Passes(items, renderer->m_listedBounds)) {
+        if (renderer->m_cullStamp == stamp || !Passes(*renderer)) {
             continue;
         }
         const float distance = Distance(renderer->m_listedBounds);
@@ -212,14 +292,11 @@ void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Boun
     for (DrawItem key : items) {
         key.SortDistance = distance;
         const bool transparent = draw_order::IsTransparent(key);
-        const std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
-        const auto it = transparent ? std::lower_bound(list.begin(), list.end(), key, draw_order::Transparent)
-                                    : std::lower_bound(list.begin(), list.end(), key, draw_order::Opaque);
-        if (it == list.end() || !SameDraw(*it, key)) {
+        const std::size_t place = FindListed(transparent ? m_transparent : m_opaque, key, transparent);
+        if (place == (transparent ? m_transparent : m_opaque).size()) {
             continue;
         }
-        (transparent ? m_removeTransparent : m_removeOpaque)
-            .push_back(static_cast<std::size_t>(it - list.begin()));
+        (transparent ? m_removeTransparent : m_removeOpaque).push_back(place);
         if (!gone) {
             --key.Source->m_listedCount;
         }
@@ -244,6 +321,12 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse u
         }
         const DrawListChange& before = changes[m_groups[first].second];
         const DrawListChange& after = changes[m_groups[last].second];
+        if (use == ChangeUse::BeforeRecull && !after.Gone &&
+            ReplaceInPlace(m_opaque, m_transparent, before.Before, Distance(before.BeforeBounds),
+                           after.After)) {
+            first = last + 1;
+            continue;
+        }
         MarkRemoved(before.Before, before.BeforeBounds, after.Gone);
         if (use == ChangeUse::TakeOutAndPutIn && Passes(after.After, after.AfterBounds)) {
             Add(after.After, after.AfterBounds);
@@ -256,8 +339,8 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse u
 void CameraDrawCache::CommitEdits() {
     TakeOut(m_opaque, m_removeOpaque);
     TakeOut(m_transparent, m_removeTransparent);
-    MergeIn(m_opaque, m_addOpaque, draw_order::Opaque);
-    MergeIn(m_transparent, m_addTransparent, draw_order::Transparent);
+    MergeIn(m_opaque, m_addOpaque, kOpaque);
+    MergeIn(m_transparent, m_addTransparent, kTransparent);
 }
 
 void CameraDrawCache::Release() {

@@ -36,9 +36,10 @@ public:
     // the view's culling mask and frustum, sorted. `stamp` is new for every call on any cache.
     void Update(const CameraView& view, std::span<Renderer* const> renderers,
                 std::span<const DrawListChange> changes, std::uint64_t stamp);
-    // Takes out what the changes say was listed; puts in what is listed now unless only removing (the
-    // view still matches).
-    enum class ChangeUse { TakeOutAndPutIn, TakeOutOnly };
+    // Takes out what the changes say was listed and puts in what is listed now (the view still matches).
+    // Before a re-cull (or a release) only what is gone or changed goes out, and a changed renderer whose
+    // items pair up with its listed ones keeps its places: new items on the old sort keys.
+    enum class ChangeUse { TakeOutAndPutIn, BeforeRecull };
     void Apply(std::span<const DrawListChange> changes, ChangeUse use = ChangeUse::TakeOutAndPutIn);
     // Drops the lists and their counts on the renderers; every change since the last update must have been
     // applied, so that no listed renderer is gone.
@@ -66,6 +67,7 @@ private:
     void Recull(std::vector<DrawItem>& list, std::uint64_t stamp);
     void GatherEntering(std::span<Renderer* const> renderers, std::uint64_t stamp);
     bool Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const;
+    bool Passes(const Renderer& renderer) const;
     float Distance(const Bounds& bounds) const;
     void Add(const std::vector<DrawItem>& items, const Bounds& bounds);
     void MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds, bool gone);

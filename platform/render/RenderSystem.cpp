@@ -272,7 +272,7 @@ void RenderSystem::Unregister(Camera* camera) {
 
 void RenderSystem::ReleaseCache(CameraDrawCache& cache) {
     // The changes it has not seen take out what is gone before the counts are dropped.
-    cache.Apply(std::span(m_changes).subspan(cache.AppliedChanges), CameraDrawCache::ChangeUse::TakeOutOnly);
+    cache.Apply(std::span(m_changes).subspan(cache.AppliedChanges), CameraDrawCache::ChangeUse::BeforeRecull);
     cache.Release();
 }
 

@@ -118,6 +118,8 @@ private:
     mutable int m_listedCount = 0;
     mutable std::uint64_t m_cullStamp = 0;
     mutable bool m_cullPasses = false;
+    // The frustum plane that last cut it off, tested first next time.
+    mutable std::uint8_t m_cutBy = 0;
     std::vector<std::shared_ptr<Material>> m_materials;
     MaterialPropertyBlock m_block;
     SharedPropertyBlock m_sharedBlock;
