@@ -194,7 +194,10 @@ void Road::ClearDamaged() {
 }
 
 void Road::Update() {
-    m_quakeTimer.Tick(platform::Time::DeltaTime());
+    // Nearly every road is at rest: a stopped timer keeps its output, so only a running one needs the time.
+    if (!m_quakeTimer.IsStopped()) {
+        m_quakeTimer.Tick(platform::Time::DeltaTime());
+    }
     m_model.QuakeHeight =
         m_quakeMagnitude * platform::Easing::Evaluate(MapServices::QuakeEasing(), m_quakeTimer.Output());
     m_model.SunEnabled = true;
@@ -203,6 +206,10 @@ void Road::Update() {
 }
 
 platform::Color Road::CurrentTint() const {
+    // A finished road that reaches the gate is untinted whatever the session: most roads, asked first.
+    if (!m_underConstruction && IsCityRoad) {
+        return GameMaterials::TintColorNoEffect;
+    }
     if (MapServices::IsTitleScreenOrIntro()) {
         return GameMaterials::TintColorNoEffect;
     }
