@@ -310,6 +310,27 @@ TEST_F(DrawListCacheTest, CameraBackAfterAFrameOffStartsOver) {
     ExpectFreshOrder(2);
 }
 
+// The side camera goes away right after a frame that destroyed boxes it listed: what only it drew stops
+// counting as visible, and the boxes gone are never read.
+TEST_F(DrawListCacheTest, ADestroyedCameraStopsCountingItsDraws) {
+    m_engine.RunFrame();
+    for (int i = 0; i < 60; ++i) {
+        Edit();
+    }
+    // The main camera looks away, so that most of what is drawn only the side camera draws.
+    m_cameras[0]->GetTransform()->SetRotation(platform::Quaternion::Euler({0, 180, 0}));
+    m_engine.RunFrame();
+    const auto onlySide = std::count_if(m_renderers.begin(), m_renderers.end(), [&](const auto& ref) {
+        return ref && rendertest::Backend().WasDrawn(ref.Get(), m_cameras[1]) &&
+               !rendertest::Backend().WasDrawn(ref.Get(), m_cameras[0]);
+    });
+    ASSERT_GT(onlySide, 10);
+    platform::DestroyImmediate(m_cameras[1]->GetGameObject());
+    m_cameras.pop_back();
+    m_engine.RunFrame();
+    ExpectFreshOrder(2);
+}
+
 TEST_F(DrawListCacheTest, VisibilityFollowsTheKeptLists) {
     m_engine.RunFrame();
     int visible = 0;
