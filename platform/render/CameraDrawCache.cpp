@@ -111,23 +111,30 @@ bool ReplaceInPlace(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transp
     return true;
 }
 
-// The box reaches the inner side of the plane (the test of BoundsUtility::TestPlanesAabb, plane by plane).
-bool Keeps(const Plane& plane, const Bounds& bounds) {
+// The corner of a box farthest along each plane's normal is its centre plus the extents signed like the
+// normal; the signs are worked out once per view, and a product with +-1 is exact, so the test gives what
+// BoundsUtility::TestPlanesAabb gives.
+Vector3 CornerSigns(const Plane& plane) {
     const Vector3& n = plane.normal;
-    const Vector3 corner{bounds.center.x + (n.x >= 0.0f ? bounds.extents.x : -bounds.extents.x),
-                         bounds.center.y + (n.y >= 0.0f ? bounds.extents.y : -bounds.extents.y),
-                         bounds.center.z + (n.z >= 0.0f ? bounds.extents.z : -bounds.extents.z)};
+    return {n.x >= 0.0f ? 1.0f : -1.0f, n.y >= 0.0f ? 1.0f : -1.0f, n.z >= 0.0f ? 1.0f : -1.0f};
+}
+
+bool Keeps(const Plane& plane, const Vector3& signs, const Bounds& bounds) {
+    const Vector3 corner{bounds.center.x + signs.x * bounds.extents.x,
+                         bounds.center.y + signs.y * bounds.extents.y,
+                         bounds.center.z + signs.z * bounds.extents.z};
     return !(plane.GetDistanceToPoint(corner) < 0.0f);
 }
 
 // Starts with the plane that cut the box off last time: what is out of view mostly stays behind the same
 // plane while the camera moves, so it costs one plane instead of several.
-bool InFrustum(const FrustumPlanes& planes, const Bounds& bounds, std::uint8_t& cutBy) {
-    if (!Keeps(planes[cutBy], bounds)) {
+bool InFrustum(const FrustumPlanes& planes, const std::array<Vector3, 6>& signs, const Bounds& bounds,
+               std::uint8_t& cutBy) {
+    if (!Keeps(planes[cutBy], signs[cutBy], bounds)) {
         return false;
     }
     for (std::uint8_t i = 0; i < planes.size(); ++i) {
-        if (i != cutBy && !Keeps(planes[i], bounds)) {
+        if (i != cutBy && !Keeps(planes[i], signs[i], bounds)) {
             cutBy = i;
             return false;
         }
@@ -171,7 +178,7 @@ bool CameraDrawCache::Passes(const std::vector<DrawItem>& items, const Bounds& b
 
 bool CameraDrawCache::Passes(const Renderer& renderer) const {
     return !renderer.m_listedItems.empty() &&
-           InFrustum(m_planes, renderer.m_listedBounds, renderer.m_cutBy) &&
+           InFrustum(m_planes, m_planeSigns, renderer.m_listedBounds, renderer.m_cutBy) &&
            LayerMask(m_cullingMask).Contains(renderer.m_listedItems.front().Layer);
 }
 
@@ -210,6 +217,9 @@ void CameraDrawCache::SetView(const CameraView& view) {
     m_position = view.Position;
     m_cullingMask = view.CullingMask;
     m_planes = BoundsUtility::PlanesFromMatrix(view.Projection * view.View);
+    for (std::size_t i = 0; i < m_planes.size(); ++i) {
+        m_planeSigns[i] = CornerSigns(m_planes[i]);
+    }
     m_built = true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/render/BoundsUtility.h"
 #include "platform/render/DrawItem.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -79,6 +80,7 @@ private:
     int m_cullingMask = 0;
     bool m_built = false;
     FrustumPlanes m_planes{};
+    std::array<Vector3, 6> m_planeSigns{};
 
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_transparent;
