@@ -1,10 +1,12 @@
 #include "bench/support/BenchCity.h"
+#include "render/CameraController.h"
 
 #include <benchmark/benchmark.h>
 
 // The whole headless frame step of the living full city (see bench/support/BenchCity.h): at least 350 card
 // buildings on 2,400 roads or more, every zone bought, a commuting citizen for each home, reward trucks in
-// every slot and the automatic trucks in their bays. No rendering. Target: at most 1 ms a frame on one core.
+// every slot and the automatic trucks in their bays. No rendering. Target: at most 1 ms a frame on one core,
+// steady or with the camera turning.
 
 namespace {
 
@@ -19,5 +21,26 @@ void BM_FullCityFrame(benchmark::State& state) {
     city.ReportCounts(state);
 }
 BENCHMARK(BM_FullCityFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame while the player turns the camera: every frame re-culls and re-sorts the city.
+void BM_FullCityFrameTurning(benchmark::State& state) {
+    bench::BenchCity city(bench::CityKind::Living);
+    if (!city.Check(state)) {
+        return;
+    }
+    CameraController* controller = CameraController::Instance;
+    if (controller == nullptr) {
+        state.SkipWithError("the city has no camera controller");
+        return;
+    }
+    const float start = controller->Yaw();
+    int frame = 0;
+    for (auto _ : state) {
+        controller->SetYaw(start + static_cast<float>(frame++ % 240) * 0.05f);
+        city.Engine().RunFrame();
+    }
+    city.ReportCounts(state);
+}
+BENCHMARK(BM_FullCityFrameTurning)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -164,9 +164,12 @@ void UIInGameManager3D::SortMarkers() {
     std::erase_if(m_inUseList, [](const UIElement& element) { return !element.transform; });
     const platform::Transform* eye = camera->GetTransform();
     FacingRotation facing(eye->Rotation());
+    // The depth along the view axis, as WorldToViewportPoint gives it, without the projection.
+    const platform::Vector3 eyePosition = eye->Position();
+    const platform::Vector3 forward = eye->Forward();
     for (UIElement& element : m_inUseList) {
         FaceCamera(*element.transform, facing);
-        element.depth = -camera->WorldToViewportPoint(element.transform->Position()).z;
+        element.depth = -platform::Vector3::Dot(element.transform->Position() - eyePosition, forward);
     }
     std::sort(m_inUseList.begin(), m_inUseList.end(),
               [](const UIElement& a, const UIElement& b) { return a.depth < b.depth; });

@@ -651,7 +651,7 @@ void Map::ApplyModels() {
     }
     for (const platform::Ref<Road>& road : m_allRoads) {
         if (Road* live = road.Get()) {
-            live->ApplyModelSettings();
+            live->ApplyChangedModelSettings();
         }
     }
 }

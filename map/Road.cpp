@@ -100,6 +100,7 @@ void Road::Init(EntityType entityType) {
     InitPiece(entityType);
     m_modelOnRefresh = false;
     m_model.Set(this);
+    m_modelMayDiffer = true;
 }
 
 void Road::InitPiece(EntityType entityType) {
@@ -119,6 +120,7 @@ void Road::Despawn() {
     m_map->DeregisterRoad(this);
     m_map->RequestRoadRefresh();
     m_model.Clear(RoadModel::Leaving::WithTheRoad);
+    m_modelMayDiffer = true;
     platform::Destroy(GetGameObject());
 }
 
@@ -182,6 +184,7 @@ void Road::SetDamaged(DamageType damageType) {
     }
     m_damage = damageType;
     m_model.Set(this);
+    m_modelMayDiffer = true;
 }
 
 void Road::ClearDamaged() {
@@ -190,19 +193,35 @@ void Road::ClearDamaged() {
     }
     m_damage = DamageType::None;
     m_model.Set(this);
+    m_modelMayDiffer = true;
     m_damageTimer = MapServices::RoadDamageTime();
 }
 
 void Road::Update() {
-    m_quakeTimer.Tick(platform::Time::DeltaTime());
-    m_model.QuakeHeight =
+    // Nearly every road is at rest: a stopped timer keeps its output, so only a running one needs the time.
+    if (!m_quakeTimer.IsStopped()) {
+        m_quakeTimer.Tick(platform::Time::DeltaTime());
+    }
+    const float quakeHeight =
         m_quakeMagnitude * platform::Easing::Evaluate(MapServices::QuakeEasing(), m_quakeTimer.Output());
+    const platform::Color tint = CurrentTint();
+    const platform::Color& was = m_model.TintColor;
+    // Compared exactly: the model's own comparison decides what it pushes.
+    if (quakeHeight != m_model.QuakeHeight || !m_model.SunEnabled || m_model.Faded || tint.r != was.r ||
+        tint.g != was.g || tint.b != was.b || tint.a != was.a) {
+        m_modelMayDiffer = true;
+    }
+    m_model.QuakeHeight = quakeHeight;
     m_model.SunEnabled = true;
     m_model.Faded = false;
-    m_model.TintColor = CurrentTint();
+    m_model.TintColor = tint;
 }
 
 platform::Color Road::CurrentTint() const {
+    // A finished road that reaches the gate is untinted whatever the session: most roads, asked first.
+    if (!m_underConstruction && IsCityRoad) {
+        return GameMaterials::TintColorNoEffect;
+    }
     if (MapServices::IsTitleScreenOrIntro()) {
         return GameMaterials::TintColorNoEffect;
     }

@@ -48,7 +48,16 @@ public:
     void RefreshRoad(const GateReach& reach);
     void RefreshPiece();
     Snapshot TakeSnapshot() const { return {m_spawnId, m_tilePos}; }
-    void ApplyModelSettings() { m_model.ApplySettings(); }
+    void ApplyModelSettings() {
+        m_model.ApplySettings();
+        m_modelMayDiffer = false;
+    }
+    // The same, skipped while nothing can have changed the model's settings since the last push.
+    void ApplyChangedModelSettings() {
+        if (m_modelMayDiffer) {
+            ApplyModelSettings();
+        }
+    }
 
     void SetUnderConstruction(platform::Color color, bool pulse);
     void ClearUnderConstruction();
@@ -61,7 +70,11 @@ public:
     bool UnderConstruction() const { return m_underConstruction; }
     bool IsDamaged() const { return m_damage == DamageType::Damaged; }
     bool IsDamageWarning() const { return m_damage == DamageType::Warning; }
-    RoadModel& Model() { return m_model; }
+    // Whoever edits the model may change its settings.
+    RoadModel& Model() {
+        m_modelMayDiffer = true;
+        return m_model;
+    }
     const RoadModel& Model() const { return m_model; }
     const PasrTimer& QuakeTimer() const { return m_quakeTimer; }
 
@@ -85,6 +98,8 @@ private:
     void InitPiece(EntityType entityType);
 
     RoadModel m_model;
+    // Set by every change of the model's settings (or of the model): most roads' settings stay as they are.
+    bool m_modelMayDiffer = true;
     Vector2i m_tilePos = Invalid::TilePos;
     bool m_modelOnRefresh = false;
     bool m_underConstruction = false;

@@ -10,6 +10,14 @@ namespace platform {
 
 namespace {
 
+// The draw orders as function objects, so that the sorts and searches inline them.
+constexpr auto kOpaque = [](const DrawItem& a, const DrawItem& b) {
+    return draw_order::Opaque(a, b);
+};
+constexpr auto kTransparent = [](const DrawItem& a, const DrawItem& b) {
+    return draw_order::Transparent(a, b);
+};
+
 bool SameExactly(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -44,7 +52,9 @@ void MergeIn(std::vector<DrawItem>& list, std::vector<DrawItem>& added, Less les
     if (added.empty()) {
         return;
     }
-    std::sort(added.begin(), added.end(), less);
+    if (!std::is_sorted(added.begin(), added.end(), less)) {
+        std::sort(added.begin(), added.end(), less);
+    }
     std::size_t i = list.size();
     std::size_t j = added.size();
     list.resize(i + j);
@@ -59,6 +69,101 @@ void MergeIn(std::vector<DrawItem>& list, std::vector<DrawItem>& added, Less les
     added.clear();
 }
 
+// Where the list holds the item as it was listed (sort distance set), or the list's end.
+std::size_t FindListed(const std::vector<DrawItem>& list, const DrawItem& key, bool transparent) {
+    const auto it = transparent ? std::lower_bound(list.begin(), list.end(), key, kTransparent)
+                                : std::lower_bound(list.begin(), list.end(), key, kOpaque);
+    return it != list.end() && SameDraw(*it, key) ? static_cast<std::size_t>(it - list.begin()) : list.size();
+}
+
+// A listed renderer that only moved or changed looks (a driving car) keeps its places: its new items take
+// them over with the old sort keys, so the lists stay sorted for the old view until they are re-sorted for
+// the new one. False, touching nothing, when the items do not pair up with what is listed.
+bool ReplaceInPlace(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                    const std::vector<DrawItem>& before, float distance, const std::vector<DrawItem>& after) {
+    constexpr std::size_t kMostItems = 8;
+    if (before.empty() || before.size() != after.size() || before.size() > kMostItems) {
+        return false;
+    }
+    std::size_t places[kMostItems];
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        DrawItem key = before[i];
+        key.SortDistance = distance;
+        const bool inTransparent = draw_order::IsTransparent(key);
+        const DrawItem& next = after[i];
+        if (next.Queue != key.Queue || next.Order != key.Order || next.SubMesh != key.SubMesh ||
+            next.Origin != key.Origin) {
+            return false;
+        }
+        const std::vector<DrawItem>& list = inTransparent ? transparent : opaque;
+        places[i] = FindListed(list, key, inTransparent);
+        if (places[i] == list.size()) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        std::vector<DrawItem>& list = draw_order::IsTransparent(after[i]) ? transparent : opaque;
+        DrawItem& slot = list[places[i]];
+        const float kept = slot.SortDistance;
+        slot = after[i];
+        slot.SortDistance = kept;
+    }
+    return true;
+}
+
+// The corner of a box farthest along each plane's normal is its centre plus the extents signed like the
+// normal; the signs are worked out once per view, and a product with +-1 is exact, so the test gives what
+// BoundsUtility::TestPlanesAabb gives.
+Vector3 CornerSigns(const Plane& plane) {
+    const Vector3& n = plane.normal;
+    return {n.x >= 0.0f ? 1.0f : -1.0f, n.y >= 0.0f ? 1.0f : -1.0f, n.z >= 0.0f ? 1.0f : -1.0f};
+}
+
+bool Keeps(const Plane& plane, const Vector3& signs, const Bounds& bounds) {
+    const Vector3 corner{bounds.center.x + signs.x * bounds.extents.x,
+                         bounds.center.y + signs.y * bounds.extents.y,
+                         bounds.center.z + signs.z * bounds.extents.z};
+    return !(plane.GetDistanceToPoint(corner) < 0.0f);
+}
+
+// Starts with the plane that cut the box off last time: what is out of view mostly stays behind the same
+// plane while the camera moves, so it costs one plane instead of several.
+bool InFrustum(const FrustumPlanes& planes, const std::array<Vector3, 6>& signs, const Bounds& bounds,
+               std::uint8_t& cutBy) {
+    if (!Keeps(planes[cutBy], signs[cutBy], bounds)) {
+        return false;
+    }
+    for (std::uint8_t i = 0; i < planes.size(); ++i) {
+        if (i != cutBy && !Keeps(planes[i], signs[i], bounds)) {
+            cutBy = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sorts a list whose order was right for a nearby view: few items change places, so moving each back
+// into place is close to linear; a list that is far off is sorted outright.
+template <typename Less>
+void Resort(std::vector<DrawItem>& list, Less less) {
+    std::size_t budget = 4 * list.size() + 64;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (!less(list[i], list[i - 1])) {
+            continue;
+        }
+        const DrawItem item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, list[j - 1]) && budget > 0; --j, --budget) {
+            list[j] = list[j - 1];
+        }
+        list[j] = item;
+        if (budget == 0) {
+            std::sort(list.begin(), list.end(), less);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool CameraDrawCache::Matches(const CameraView& view) const {
@@ -67,8 +172,14 @@ bool CameraDrawCache::Matches(const CameraView& view) const {
 }
 
 bool CameraDrawCache::Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const {
-    return !items.empty() && LayerMask(m_cullingMask).Contains(items.front().Layer) &&
-           BoundsUtility::TestPlanesAabb(m_planes, bounds);
+    return !items.empty() && BoundsUtility::TestPlanesAabb(m_planes, bounds) &&
+           LayerMask(m_cullingMask).Contains(items.front().Layer);
+}
+
+bool CameraDrawCache::Passes(const Renderer& renderer) const {
+    return !renderer.m_listedItems.empty() &&
+           InFrustum(m_planes, m_planeSigns, renderer.m_listedBounds, renderer.m_cutBy) &&
+           LayerMask(m_cullingMask).Contains(renderer.m_listedItems.front().Layer);
 }
 
 float CameraDrawCache::Distance(const Bounds& bounds) const {
@@ -82,21 +193,78 @@ void CameraDrawCache::Add(const std::vector<DrawItem>& items, const Bounds& boun
             (draw_order::IsTransparent(item) ? m_addTransparent : m_addOpaque).emplace_back(item);
         added.SortDistance = distance;
     }
+    items.front().Source->m_listedCount += static_cast<int>(items.size());
 }
 
-void CameraDrawCache::Rebuild(const CameraView& view, std::span<Renderer* const> renderers) {
+void CameraDrawCache::Update(const CameraView& view, std::span<Renderer* const> renderers,
+                             std::span<const DrawListChange> changes, std::uint64_t stamp) {
+    if (!m_built) {
+        Follow(view, renderers, stamp);
+        return;
+    }
+    if (Matches(view)) {
+        Apply(changes);
+        return;
+    }
+    // What is gone leaves first; what changed leaves or keeps its places, and is culled again with the rest.
+    Apply(changes, ChangeUse::BeforeRecull);
+    Follow(view, renderers, stamp);
+}
+
+void CameraDrawCache::SetView(const CameraView& view) {
     m_view = view.View;
     m_projection = view.Projection;
     m_position = view.Position;
     m_cullingMask = view.CullingMask;
     m_planes = BoundsUtility::PlanesFromMatrix(view.Projection * view.View);
+    for (std::size_t i = 0; i < m_planes.size(); ++i) {
+        m_planeSigns[i] = CornerSigns(m_planes[i]);
+    }
     m_built = true;
+}
+
+void CameraDrawCache::Follow(const CameraView& view, std::span<Renderer* const> renderers,
+                             std::uint64_t stamp) {
+    SetView(view);
+    Recull(m_opaque, stamp);
+    Recull(m_transparent, stamp);
+    GatherEntering(renderers, stamp);
+    CommitEdits();
+}
+
+void CameraDrawCache::Recull(std::vector<DrawItem>& list, std::uint64_t stamp) {
+    // A renderer's items pass or fail together; the stamp also tells GatherEntering it was listed.
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < list.size(); ++read) {
+        const Renderer& renderer = *list[read].Source;
+        if (renderer.m_cullStamp != stamp) {
+            renderer.m_cullStamp = stamp;
+            renderer.m_cullPasses = Passes(renderer);
+        }
+        if (!renderer.m_cullPasses) {
+            --renderer.m_listedCount;
+            continue;
+        }
+        if (write != read) {
+            list[write] = list[read];
+        }
+        list[write++].SortDistance = Distance(renderer.m_listedBounds);
+    }
+    list.resize(write);
+    if (&list == &m_opaque) {
+        Resort(list, kOpaque);
+    } else {
+        Resort(list, kTransparent);
+    }
+}
+
+void CameraDrawCache::GatherEntering(std::span<Renderer* const> renderers, std::uint64_t stamp) {
     // Sorting small keys and copying each item once is several times faster than sorting the items.
     m_opaqueKeys.clear();
     m_transparentKeys.clear();
     for (const Renderer* renderer : renderers) {
         const std::vector<DrawItem>& items = renderer->m_listedItems;
-        if (!Passes(items, renderer->m_listedBounds)) {
+        if (renderer->m_cullStamp == stamp || !Passes(*renderer)) {
             continue;
         }
         const float distance = Distance(renderer->m_listedBounds);
@@ -106,9 +274,10 @@ void CameraDrawCache::Rebuild(const CameraView& view, std::span<Renderer* const>
             (transparent ? m_transparentKeys : m_opaqueKeys)
                 .push_back({item.Queue, transparent ? -distance : distance, item.Order, item.SubMesh, &item});
         }
+        renderer->m_listedCount += static_cast<int>(items.size());
     }
-    Gather(m_opaqueKeys, m_opaque, 1.0f);
-    Gather(m_transparentKeys, m_transparent, -1.0f);
+    Gather(m_opaqueKeys, m_addOpaque, 1.0f);
+    Gather(m_transparentKeys, m_addTransparent, -1.0f);
 }
 
 void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign) {
@@ -128,27 +297,28 @@ void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& 
     }
 }
 
-void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds) {
+void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds, bool gone) {
     const float distance = Distance(bounds);
     for (DrawItem key : items) {
         key.SortDistance = distance;
         const bool transparent = draw_order::IsTransparent(key);
-        const std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
-        const auto it = transparent ? std::lower_bound(list.begin(), list.end(), key, draw_order::Transparent)
-                                    : std::lower_bound(list.begin(), list.end(), key, draw_order::Opaque);
-        if (it != list.end() && SameDraw(*it, key)) {
-            (transparent ? m_removeTransparent : m_removeOpaque)
-                .push_back(static_cast<std::size_t>(it - list.begin()));
+        const std::size_t place = FindListed(transparent ? m_transparent : m_opaque, key, transparent);
+        if (place == (transparent ? m_transparent : m_opaque).size()) {
+            continue;
+        }
+        (transparent ? m_removeTransparent : m_removeOpaque).push_back(place);
+        if (!gone) {
+            --key.Source->m_listedCount;
         }
     }
 }
 
-void CameraDrawCache::Apply(std::span<const DrawListChange> changes) {
+void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse use) {
     if (changes.empty()) {
         return;
     }
     // A renderer changed several times counts once: what it had before the first change goes out, what
-    // it has after the last comes in.
+    // it has after the last comes in. Only its last change can say it is gone.
     m_groups.clear();
     for (std::size_t i = 0; i < changes.size(); ++i) {
         m_groups.emplace_back(changes[i].RendererId, i);
@@ -161,8 +331,14 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes) {
         }
         const DrawListChange& before = changes[m_groups[first].second];
         const DrawListChange& after = changes[m_groups[last].second];
-        MarkRemoved(before.Before, before.BeforeBounds);
-        if (Passes(after.After, after.AfterBounds)) {
+        if (use == ChangeUse::BeforeRecull && !after.Gone &&
+            ReplaceInPlace(m_opaque, m_transparent, before.Before, Distance(before.BeforeBounds),
+                           after.After)) {
+            first = last + 1;
+            continue;
+        }
+        MarkRemoved(before.Before, before.BeforeBounds, after.Gone);
+        if (use == ChangeUse::TakeOutAndPutIn && Passes(after.After, after.AfterBounds)) {
             Add(after.After, after.AfterBounds);
         }
         first = last + 1;
@@ -173,16 +349,19 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes) {
 void CameraDrawCache::CommitEdits() {
     TakeOut(m_opaque, m_removeOpaque);
     TakeOut(m_transparent, m_removeTransparent);
-    MergeIn(m_opaque, m_addOpaque, draw_order::Opaque);
-    MergeIn(m_transparent, m_addTransparent, draw_order::Transparent);
+    MergeIn(m_opaque, m_addOpaque, kOpaque);
+    MergeIn(m_transparent, m_addTransparent, kTransparent);
 }
 
-bool CameraDrawCache::Contains(const Renderer& renderer) const {
-    const auto drawnBy = [&](const DrawItem& item) {
-        return item.Source == &renderer;
-    };
-    return std::any_of(m_opaque.begin(), m_opaque.end(), drawnBy) ||
-           std::any_of(m_transparent.begin(), m_transparent.end(), drawnBy);
+void CameraDrawCache::Release() {
+    for (const auto* list : {&m_opaque, &m_transparent}) {
+        for (const DrawItem& item : *list) {
+            --item.Source->m_listedCount;
+        }
+    }
+    m_opaque.clear();
+    m_transparent.clear();
+    m_built = false;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/render/BoundsUtility.h"
 #include "platform/render/DrawItem.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,23 +21,33 @@ struct DrawListChange {
     Bounds BeforeBounds;
     std::vector<DrawItem> After;
     Bounds AfterBounds;
+    // The renderer was destroyed: nothing may read it any more.
+    bool Gone = false;
 };
 
 // One camera's culled and sorted draws of the renderers whose items do not depend on the camera, kept
 // between frames: while the camera's view and culling mask stay the same, a frame costs only the changes
-// since the last one.
+// since the last one; when the camera moves, the lists are re-culled and re-sorted from the order they
+// were in, which a small move hardly changes. Each listed item counts on its renderer (IsListed).
 class CameraDrawCache {
 public:
     // Same matrices, position and culling mask as the view the lists were made for.
     bool Matches(const CameraView& view) const;
-    // Culls and sorts the listed items of these renderers from scratch.
-    void Rebuild(const CameraView& view, std::span<Renderer* const> renderers);
+    // Brings the lists up to date with the changes and the view: every renderer listed whose items pass
+    // the view's culling mask and frustum, sorted. `stamp` is new for every call on any cache.
+    void Update(const CameraView& view, std::span<Renderer* const> renderers,
+                std::span<const DrawListChange> changes, std::uint64_t stamp);
     // Takes out what the changes say was listed and puts in what is listed now (the view still matches).
-    void Apply(std::span<const DrawListChange> changes);
+    // Before a re-cull (or a release) only what is gone or changed goes out, and a changed renderer whose
+    // items pair up with its listed ones keeps its places: new items on the old sort keys.
+    enum class ChangeUse { TakeOutAndPutIn, BeforeRecull };
+    void Apply(std::span<const DrawListChange> changes, ChangeUse use = ChangeUse::TakeOutAndPutIn);
+    // Drops the lists and their counts on the renderers; every change since the last update must have been
+    // applied, so that no listed renderer is gone.
+    void Release();
 
     const std::vector<DrawItem>& Opaque() const { return m_opaque; }
     const std::vector<DrawItem>& Transparent() const { return m_transparent; }
-    bool Contains(const Renderer& renderer) const;
 
     // How many changes of the frontend's log are in the lists.
     std::size_t AppliedChanges = 0;
@@ -52,10 +63,15 @@ private:
     };
 
     static void Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign);
+    void SetView(const CameraView& view);
+    void Follow(const CameraView& view, std::span<Renderer* const> renderers, std::uint64_t stamp);
+    void Recull(std::vector<DrawItem>& list, std::uint64_t stamp);
+    void GatherEntering(std::span<Renderer* const> renderers, std::uint64_t stamp);
     bool Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const;
+    bool Passes(const Renderer& renderer) const;
     float Distance(const Bounds& bounds) const;
     void Add(const std::vector<DrawItem>& items, const Bounds& bounds);
-    void MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds);
+    void MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds, bool gone);
     void CommitEdits();
 
     Matrix4x4 m_view;
@@ -64,6 +80,7 @@ private:
     int m_cullingMask = 0;
     bool m_built = false;
     FrustumPlanes m_planes{};
+    std::array<Vector3, 6> m_planeSigns{};
 
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_transparent;

@@ -142,11 +142,7 @@ void RenderSystem::MarkChanged(Renderer* renderer) {
 }
 
 bool RenderSystem::IsListed(const Renderer& renderer) const {
-    if (renderer.m_listedItems.empty()) {
-        return false;
-    }
-    return std::any_of(m_caches.begin(), m_caches.end(),
-                       [&](const auto& entry) { return entry.second->Contains(renderer); });
+    return !renderer.m_listedItems.empty() && renderer.m_listedCount > 0;
 }
 
 void RenderSystem::AddDynamic(Renderer& renderer) {
@@ -244,11 +240,14 @@ void RenderSystem::Unregister(Renderer* renderer) {
         renderer->m_dirtySlot = Renderer::kNoSlot;
     }
     RemoveDynamic(*renderer);
-    if (!renderer->m_listedItems.empty()) {
+    // Also when a cache still lists what the renderer drew before its last change: the mark keeps the
+    // caches from counting on it.
+    if (!renderer->m_listedItems.empty() || renderer->m_listedCount > 0) {
         DrawListChange& change = m_changes.emplace_back();
         change.RendererId = renderer->Id();
         change.Before = std::move(renderer->m_listedItems);
         change.BeforeBounds = renderer->m_listedBounds;
+        change.Gone = true;
         renderer->m_listedItems.clear();
     }
     renderer->m_system = nullptr;
@@ -261,8 +260,20 @@ void RenderSystem::Register(Camera* camera) {
 
 void RenderSystem::Unregister(Camera* camera) {
     std::erase(m_cameras, camera);
-    std::erase_if(m_caches, [&](const auto& entry) { return entry.first == camera; });
+    std::erase_if(m_caches, [&](auto& entry) {
+        if (entry.first != camera) {
+            return false;
+        }
+        ReleaseCache(*entry.second);
+        return true;
+    });
     camera->m_system = nullptr;
+}
+
+void RenderSystem::ReleaseCache(CameraDrawCache& cache) {
+    // The changes it has not seen take out what is gone before the counts are dropped.
+    cache.Apply(std::span(m_changes).subspan(cache.AppliedChanges), CameraDrawCache::ChangeUse::BeforeRecull);
+    cache.Release();
 }
 
 void RenderSystem::Register(Light* light) {
@@ -448,11 +459,7 @@ CameraDrawCache& RenderSystem::CacheFor(const Camera& camera) {
 
 void RenderSystem::UpdateCache(const Camera& camera, const CameraView& view) {
     CameraDrawCache& cache = CacheFor(camera);
-    if (cache.Matches(view)) {
-        cache.Apply(std::span(m_changes).subspan(cache.AppliedChanges));
-    } else {
-        cache.Rebuild(view, m_renderers);
-    }
+    cache.Update(view, m_renderers, std::span(m_changes).subspan(cache.AppliedChanges), ++m_cullStamp);
     cache.AppliedChanges = m_changes.size();
     cache.LastFrame = m_frameIndex;
     SortAndSplit(cache);
@@ -657,7 +664,13 @@ void RenderSystem::ReleaseTemporaries() {
 
 void RenderSystem::RetireCaches() {
     // A camera that did not render this frame starts over when it renders again.
-    std::erase_if(m_caches, [&](const auto& entry) { return entry.second->LastFrame != m_frameIndex; });
+    std::erase_if(m_caches, [&](auto& entry) {
+        if (entry.second->LastFrame == m_frameIndex) {
+            return false;
+        }
+        ReleaseCache(*entry.second);
+        return true;
+    });
     std::size_t applied = m_changes.size();
     for (const auto& entry : m_caches) {
         applied = std::min(applied, entry.second->AppliedChanges);

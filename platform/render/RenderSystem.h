@@ -116,6 +116,7 @@ private:
     void AddDynamic(Renderer& renderer);
     void RemoveDynamic(Renderer& renderer);
     CameraDrawCache& CacheFor(const Camera& camera);
+    void ReleaseCache(CameraDrawCache& cache);
     void UpdateCache(const Camera& camera, const CameraView& view);
     void CullDynamic(Camera& camera, const FrustumPlanes& planes, const CameraView& view);
     void RetireCaches();
@@ -145,6 +146,8 @@ private:
     // What changed in the kept lists, until every camera's cache has taken it in.
     std::vector<DrawListChange> m_changes;
     std::vector<std::pair<const Camera*, std::unique_ptr<CameraDrawCache>>> m_caches;
+    // New for every cache update: marks the renderers a cache lists while it culls.
+    std::uint64_t m_cullStamp = 0;
     std::uint64_t m_seenMeshEdits = 0;
     std::uint64_t m_seenQueueEdits = 0;
     std::vector<Camera*> m_cameras;

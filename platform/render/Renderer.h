@@ -113,6 +113,13 @@ private:
     std::vector<DrawItem> m_listedItems;
     Bounds m_listedBounds;
     std::uint64_t m_listedGeometry = 0;
+    // How many of the cameras' kept list entries are this renderer's: IsVisible without a search. The
+    // stamp marks the renderer as listed in the cache culling now, and whether it still passes.
+    mutable int m_listedCount = 0;
+    mutable std::uint64_t m_cullStamp = 0;
+    mutable bool m_cullPasses = false;
+    // The frustum plane that last cut it off, tested first next time.
+    mutable std::uint8_t m_cutBy = 0;
     std::vector<std::shared_ptr<Material>> m_materials;
     MaterialPropertyBlock m_block;
     SharedPropertyBlock m_sharedBlock;

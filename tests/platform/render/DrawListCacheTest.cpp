@@ -177,8 +177,10 @@ protected:
             renderer->GetGameObject()->SetLayer(renderer->Layer() == 0 ? kMaskedLayer : 0);
             break;
         case 7:
-            renderer->GetComponent<platform::MeshFilter>()->SetSharedMesh(
-                m_meshes[static_cast<std::size_t>(Pick(3))]);
+            // No filter on a box destroyed earlier this frame.
+            if (auto* filter = renderer->GetComponent<platform::MeshFilter>()) {
+                filter->SetSharedMesh(m_meshes[static_cast<std::size_t>(Pick(3))]);
+            }
             break;
         case 8:
             platform::Destroy(renderer->GetGameObject());
@@ -223,6 +225,55 @@ protected:
             const std::vector<DrawKey> expected = FreshDraws(*camera, m_renderers);
             ASSERT_EQ(DrawnBy(*camera), expected) << camera->GetName() << " at frame " << frame;
         }
+        for (const auto& ref : m_renderers) {
+            if (const MeshRenderer* renderer = ref.Get()) {
+                ASSERT_EQ(renderer->IsVisible(), rendertest::Backend().WasDrawn(renderer))
+                    << renderer->GetName() << " at frame " << frame;
+            }
+        }
+    }
+
+    // The main camera pans now and then, glides and turns every frame, or jumps far at times (so that its
+    // lists are mostly re-sorted) while the scene is edited.
+    enum class CameraMotion { PanSometimes, GlideAndTurn, Jump };
+
+    void MoveCamera(CameraMotion motion, int frame) {
+        platform::Transform* transform = m_cameras[0]->GetTransform();
+        switch (motion) {
+        case CameraMotion::PanSometimes:
+            if (frame % 25 == 0) {
+                transform->Translate({Range(-2, 2), 0, Range(-2, 2)});
+            }
+            break;
+        case CameraMotion::GlideAndTurn:
+            transform->Translate({Range(-0.3f, 0.3f), 0, Range(-0.3f, 0.3f)});
+            transform->Rotate({0, Range(-1, 1), 0});
+            break;
+        case CameraMotion::Jump:
+            if (frame % 4 == 0) {
+                transform->SetPosition({Range(-20, 20), Range(2, 12), Range(-40, 0)});
+                transform->SetRotation(platform::Quaternion::Euler({Range(0, 30), Range(-60, 60), 0}));
+            }
+            if (frame % 9 == 0) {
+                m_cameras[0]->SetCullingMask(frame % 2 == 0 ? -1 : ~platform::LayerMask::Bit(0));
+            }
+            break;
+        }
+    }
+
+    void RunEditedFrames(CameraMotion motion) {
+        for (int frame = 0; frame < 300; ++frame) {
+            const int edits = frame % 10 == 0 ? 40 : Pick(6);
+            for (int i = 0; i < edits; ++i) {
+                Edit();
+            }
+            if (frame % 7 == 0) {
+                EditShared();
+            }
+            MoveCamera(motion, frame);
+            m_engine.RunFrame();
+            ExpectFreshOrder(frame);
+        }
     }
 
     platform::Engine m_engine;
@@ -235,20 +286,15 @@ protected:
 };
 
 TEST_F(DrawListCacheTest, EditedSceneDrawsAsAFreshCullAndSort) {
-    for (int frame = 0; frame < 300; ++frame) {
-        const int edits = frame % 10 == 0 ? 40 : Pick(6);
-        for (int i = 0; i < edits; ++i) {
-            Edit();
-        }
-        if (frame % 7 == 0) {
-            EditShared();
-        }
-        if (frame % 25 == 0) {
-            m_cameras[0]->GetTransform()->Translate({Range(-2, 2), 0, Range(-2, 2)});
-        }
-        m_engine.RunFrame();
-        ExpectFreshOrder(frame);
-    }
+    RunEditedFrames(CameraMotion::PanSometimes);
+}
+
+TEST_F(DrawListCacheTest, MovingCameraDrawsAsAFreshCullAndSort) {
+    RunEditedFrames(CameraMotion::GlideAndTurn);
+}
+
+TEST_F(DrawListCacheTest, JumpingCameraDrawsAsAFreshCullAndSort) {
+    RunEditedFrames(CameraMotion::Jump);
 }
 
 TEST_F(DrawListCacheTest, CameraBackAfterAFrameOffStartsOver) {
@@ -260,6 +306,27 @@ TEST_F(DrawListCacheTest, CameraBackAfterAFrameOffStartsOver) {
     m_engine.RunFrame();
     EXPECT_TRUE(DrawnBy(*m_cameras[1]).empty());
     m_cameras[1]->SetEnabled(true);
+    m_engine.RunFrame();
+    ExpectFreshOrder(2);
+}
+
+// The side camera goes away right after a frame that destroyed boxes it listed: what only it drew stops
+// counting as visible, and the boxes gone are never read.
+TEST_F(DrawListCacheTest, ADestroyedCameraStopsCountingItsDraws) {
+    m_engine.RunFrame();
+    for (int i = 0; i < 60; ++i) {
+        Edit();
+    }
+    // The main camera looks away, so that most of what is drawn only the side camera draws.
+    m_cameras[0]->GetTransform()->SetRotation(platform::Quaternion::Euler({0, 180, 0}));
+    m_engine.RunFrame();
+    const auto onlySide = std::count_if(m_renderers.begin(), m_renderers.end(), [&](const auto& ref) {
+        return ref && rendertest::Backend().WasDrawn(ref.Get(), m_cameras[1]) &&
+               !rendertest::Backend().WasDrawn(ref.Get(), m_cameras[0]);
+    });
+    ASSERT_GT(onlySide, 10);
+    platform::DestroyImmediate(m_cameras[1]->GetGameObject());
+    m_cameras.pop_back();
     m_engine.RunFrame();
     ExpectFreshOrder(2);
 }
