@@ -7,6 +7,9 @@
 // 40 ms, world-pass overdraw at most 2. Without a display each case is skipped with the reason:
 //
 //     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_gl_frame --benchmark_repetitions=3
+//
+// With GL_FRAME_SCREENSHOTS=DIR each case also writes the last frame of its warm-up to DIR/title.png,
+// new_city.png or full_city.png, to compare the pictures before and after a change of the renderer.
 #include "bench/SmallScene.h"
 #include "bench/support/BenchCity.h"
 #include "map/Map.h"
@@ -82,6 +85,7 @@ public:
     }
     const GlFrameTimings& Timings() const { return *m_window->Renderer()->Timings(); }
     int Pixels() const { return m_window->Renderer()->ScreenWidth() * m_window->Renderer()->ScreenHeight(); }
+    void SaveScreenshot(const std::string& path) const { m_window->Renderer()->SaveScreenshot(path); }
 
 private:
     std::unique_ptr<platform::sdl::DesktopBackend> m_window;
@@ -143,8 +147,12 @@ private:
     Sums m_before;
 };
 
-void MeasureFrames(benchmark::State& state, platform::Engine& engine, WindowIn& window) {
+void MeasureFrames(benchmark::State& state, platform::Engine& engine, WindowIn& window, const char* name) {
     engine.RunFrames(kWarmUpFrames);
+    // The warm-up's last frame: the scene steps a fixed time per frame, so it is the same picture every run.
+    if (const char* folder = std::getenv("GL_FRAME_SCREENSHOTS"); folder != nullptr) {
+        window.SaveScreenshot(std::string(folder) + "/" + name + ".png");
+    }
     const PassCounters counters(window.Timings());
     for (auto _ : state) {
         engine.RunFrame();
@@ -166,7 +174,7 @@ bool SmallSceneIsWhole(benchmark::State& state, bench::Scene scene) {
     return whole;
 }
 
-void RunSmallScene(benchmark::State& state, bench::Scene scene) {
+void RunSmallScene(benchmark::State& state, bench::Scene scene, const char* name) {
     bench::SmallScene game(scene);
     if (!game.Ready()) {
         state.SkipWithError("the scene did not come up");
@@ -177,17 +185,17 @@ void RunSmallScene(benchmark::State& state, bench::Scene scene) {
     }
     WindowIn window(game.Engine());
     if (window.Check(state)) {
-        MeasureFrames(state, game.Engine(), window);
+        MeasureFrames(state, game.Engine(), window, name);
     }
 }
 
 void BM_GlTitleFrame(benchmark::State& state) {
-    RunSmallScene(state, bench::Scene::Title);
+    RunSmallScene(state, bench::Scene::Title, "title");
 }
 BENCHMARK(BM_GlTitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
 void BM_GlNewCityFrame(benchmark::State& state) {
-    RunSmallScene(state, bench::Scene::NewCity);
+    RunSmallScene(state, bench::Scene::NewCity, "new_city");
 }
 BENCHMARK(BM_GlNewCityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
@@ -198,7 +206,7 @@ void BM_GlFullCityFrame(benchmark::State& state) {
     }
     WindowIn window(city.Engine());
     if (window.Check(state)) {
-        MeasureFrames(state, city.Engine(), window);
+        MeasureFrames(state, city.Engine(), window, "full_city");
     }
 }
 BENCHMARK(BM_GlFullCityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3.0);

@@ -1,5 +1,6 @@
 #include "map/RoadModel.h"
 
+#include "map/Map.h"
 #include "map/MapServices.h"
 #include "map/Road.h"
 #include "map/RoadData.h"
@@ -11,6 +12,8 @@
 #include "platform/scene/Transform.h"
 #include "render/GameMaterials.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace {
@@ -24,6 +27,19 @@ const std::string* TemplateFor(const Road& road) {
         return &data->m_prefabDamaged;
     }
     return road.IsDamageWarning() ? &data->m_prefabWarning : &data->m_prefabNormal;
+}
+
+constexpr std::array<Vector2i, 4> kNeighbourOffsets{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+
+std::shared_ptr<platform::Mesh> JoinedMeshFor(const Road& road) {
+    const RoadData* data = road.m_roadData;
+    if (data == nullptr) {
+        return nullptr;
+    }
+    const auto damage = static_cast<size_t>(road.IsDamaged()         ? Road::DamageType::Damaged
+                                            : road.IsDamageWarning() ? Road::DamageType::Warning
+                                                                     : Road::DamageType::None);
+    return data->m_joinedMeshes[damage];
 }
 
 } // namespace
@@ -42,6 +58,10 @@ void RoadModel::Set(Road* road) {
         m_meshFilter = root->GetComponent<platform::MeshFilter>();
         root->GetTransform()->SetLocalPosition(platform::Vector3::Zero());
     }
+    if (platform::MeshFilter* filter = m_meshFilter.Get()) {
+        m_wholeMesh = filter->SharedMesh();
+        m_joinedMesh = JoinedMeshFor(*road);
+    }
     if (platform::MeshRenderer* renderer = m_meshRenderer.Get()) {
         m_propertyBlock = GameMaterials::InitRendererMaterial(*renderer, ShaderType::Standard, true);
     }
@@ -55,6 +75,11 @@ void RoadModel::Set(Road* road) {
     m_sunEnabled = SunEnabled = true;
     m_tintColor = TintColor = GameMaterials::TintColorNoEffect;
     m_outlineIndex = OutlineIndex = OutlineIndexNone;
+    m_joinPending = true;
+    // A new road takes its tile after its first model: that one joins at the first apply.
+    if (Map::Instance != nullptr && Map::Instance->GetRoad(road->TilePos()) == road) {
+        ApplyJoin();
+    }
 }
 
 void RoadModel::Clear(Leaving leaving) {
@@ -76,11 +101,20 @@ void RoadModel::Clear(Leaving leaving) {
         }
         platform::Destroy(root);
     }
+    const Vector2i tilePos = m_road->TilePos();
     m_modelRoot = nullptr;
     m_meshRenderer = nullptr;
     m_meshFilter = nullptr;
     m_propertyBlock = nullptr;
+    m_wholeMesh = nullptr;
+    m_joinedMesh = nullptr;
+    m_joined = false;
+    m_joinPending = false;
     m_road = nullptr;
+    // A road that goes has left the map's tiles: its neighbours no longer meet anything there.
+    if (leaving == Leaving::WithTheRoad) {
+        UpdateNeighbourJoins(tilePos);
+    }
 }
 
 void RoadModel::ApplySettings() {
@@ -88,6 +122,7 @@ void RoadModel::ApplySettings() {
         return;
     }
     ApplyPosition();
+    ApplyJoin();
     ApplyOutline();
     ApplyFaded();
     ApplySunAndTint();
@@ -97,11 +132,75 @@ void RoadModel::ApplyPosition() {
     if (LocalPosition == m_localPosition && QuakeHeight == m_quakeHeight) {
         return;
     }
+    const bool wasAtRest = AtRest();
     m_localPosition = LocalPosition;
     m_quakeHeight = QuakeHeight;
     if (platform::GameObject* root = m_modelRoot.Get()) {
         root->GetTransform()->SetLocalPosition(m_localPosition +
                                                platform::Vector3(0.0f, m_quakeHeight, 0.0f));
+    }
+    if (AtRest() != wasAtRest) {
+        UpdateJoin();
+        UpdateNeighbourJoins(m_road->TilePos());
+    }
+}
+
+void RoadModel::ApplyJoin() {
+    if (!m_joinPending) {
+        return;
+    }
+    m_joinPending = false;
+    UpdateJoin();
+    UpdateNeighbourJoins(m_road->TilePos());
+}
+
+bool RoadModel::AtRest() const {
+    return m_localPosition == platform::Vector3::Zero() && m_quakeHeight == 0.0f;
+}
+
+bool RoadModel::JoinsNeighbours() const {
+    const Map* map = Map::Instance;
+    if (map == nullptr || m_road->m_roadData == nullptr) {
+        return false;
+    }
+    int neighbours = 0;
+    for (const Vector2i offset : kNeighbourOffsets) {
+        const Road* neighbour = map->GetRoad(m_road->TilePos() + offset);
+        if (neighbour == nullptr) {
+            continue;
+        }
+        if (!neighbour->Model().AtRest()) {
+            return false;
+        }
+        ++neighbours;
+    }
+    // The pieces open exactly toward their neighbours, but for a highway's end, which is open toward nothing.
+    return neighbours == m_road->m_roadData->m_openSideCount;
+}
+
+void RoadModel::UpdateJoin() {
+    platform::MeshFilter* filter = m_meshFilter.Get();
+    if (m_road == nullptr || filter == nullptr || m_joinedMesh == nullptr) {
+        return;
+    }
+    const bool joined = AtRest() && JoinsNeighbours();
+    if (joined == m_joined) {
+        return;
+    }
+    m_joined = joined;
+    filter->SetSharedMesh(joined ? m_joinedMesh : m_wholeMesh);
+}
+
+void RoadModel::UpdateNeighbourJoins(Vector2i tilePos) const {
+    const Map* map = Map::Instance;
+    // An unload takes every road: nothing is drawn before it ends.
+    if (map == nullptr || map->IsUnloading()) {
+        return;
+    }
+    for (const Vector2i offset : kNeighbourOffsets) {
+        if (Road* neighbour = map->GetRoad(tilePos + offset); neighbour != nullptr && neighbour != m_road) {
+            neighbour->Model().UpdateJoin();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vector2i.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/MaterialPropertyBlock.h"
@@ -8,10 +9,14 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+#include <memory>
+
 class Road;
 
 // The visible piece of one road: an instance of the template for the road's type and damage state. Game
-// code writes the desired look at any time; ApplySettings pushes only what changed, once per frame.
+// code writes the desired look at any time; ApplySettings pushes only what changed, once per frame. While
+// the piece and its neighbours are at rest and each open side meets one of them, it shows the piece's
+// joined mesh (RoadData), which leaves out the faces those neighbours hide.
 class RoadModel {
 public:
     static constexpr int OutlineIndexNone = -1;
@@ -38,6 +43,7 @@ public:
     platform::GameObject* RootObject() const { return m_modelRoot.Get(); }
     platform::MeshRenderer* Renderer() const { return m_meshRenderer.Get(); }
     platform::MeshFilter* MeshFilter() const { return m_meshFilter.Get(); }
+    bool ShowsJoinedMesh() const { return m_joined; }
 
     // Desired settings.
     platform::Vector3 LocalPosition;
@@ -53,6 +59,13 @@ private:
     void ApplyFaded();
     void ApplySunAndTint();
     void SetMeshLayer(int layer);
+    // Where the model stands as last applied: not lifted or shaken.
+    void ApplyJoin();
+    bool AtRest() const;
+    bool JoinsNeighbours() const;
+    void UpdateJoin();
+    // The neighbours of the road's tile, whose joins depend on this road.
+    void UpdateNeighbourJoins(Vector2i tilePos) const;
 
     Road* m_road = nullptr;
     platform::Ref<platform::GameObject> m_modelRoot;
@@ -67,4 +80,8 @@ private:
     float m_quakeHeight = 0.0f;
     int m_layerDefault = -1;
     int m_layerFaded = -1;
+    std::shared_ptr<platform::Mesh> m_wholeMesh;
+    std::shared_ptr<platform::Mesh> m_joinedMesh;
+    bool m_joined = false;
+    bool m_joinPending = false;
 };

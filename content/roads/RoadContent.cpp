@@ -15,6 +15,7 @@
 #include "platform/text/EnumNames.h"
 
 #include <array>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -88,6 +89,13 @@ RoadDatabase* RoadContent::Install(platform::Transform* parent) {
         data->m_prefabNormal = TemplateName(type, Road::DamageType::None);
         data->m_prefabWarning = TemplateName(type, Road::DamageType::Warning);
         data->m_prefabDamaged = TemplateName(type, Road::DamageType::Damaged);
+        data->m_openSideCount = std::popcount(static_cast<unsigned>(RoadMeshes::OpenSides(type)));
+        if (type != EntityType::RoadDemolished) {
+            for (Road::DamageType damage : kDamageStates) {
+                data->m_joinedMeshes[static_cast<size_t>(damage)] =
+                    RoadMeshes::Build(type, damage, RoadMeshes::Sides::Joined);
+            }
+        }
     }
     return root->AddComponent<RoadDatabase>();
 }

@@ -166,7 +166,8 @@ private:
     std::vector<int> m_triangles;
 };
 
-void AddKerbs(PieceBuilder& piece, int open, Color32 color) {
+// `joined`: every open side meets a neighbour's piece at the same height, which hides the faces there.
+void AddKerbs(PieceBuilder& piece, int open, Color32 color, bool joined) {
     const float w = RoadMeshes::kKerbWidth;
     const float top = kSurface + RoadMeshes::kKerbHeight;
     const std::array<Rect, 4> strips{{
@@ -183,7 +184,8 @@ void AddKerbs(PieceBuilder& piece, int open, Color32 color) {
             const bool alongZ = kSides[i] == RoadMeshes::kOpenWest || kSides[i] == RoadMeshes::kOpenEast;
             const int ends = alongZ ? RoadMeshes::kOpenSouth | RoadMeshes::kOpenNorth
                                     : RoadMeshes::kOpenWest | RoadMeshes::kOpenEast;
-            piece.AddBox(strips[i], kSurface, top, color, closed & ends);
+            // An end at an open side meets the neighbour's kerb.
+            piece.AddBox(strips[i], kSurface, top, color, joined ? ends : closed & ends);
         }
     }
     // Where two open sides meet, a kerb corner carries on the kerbs of both neighbours.
@@ -194,7 +196,7 @@ void AddKerbs(PieceBuilder& piece, int open, Color32 color) {
             }
             const float x = xSide == RoadMeshes::kOpenWest ? -kHalf : kHalf - w;
             const float z = zSide == RoadMeshes::kOpenSouth ? -kHalf : kHalf - w;
-            piece.AddBox({x, z, x + w, z + w}, kSurface, top, color);
+            piece.AddBox({x, z, x + w, z + w}, kSurface, top, color, joined ? xSide | zSide : 0);
         }
     }
 }
@@ -295,16 +297,18 @@ bool RoadMeshes::IsLeftSideJunction(EntityType pieceType) {
     return pieceType == EntityType::Road3WayLeft || pieceType == EntityType::Road4WayLeft;
 }
 
-std::shared_ptr<platform::Mesh> RoadMeshes::Build(EntityType pieceType, Road::DamageType damage) {
+std::shared_ptr<platform::Mesh> RoadMeshes::Build(EntityType pieceType, Road::DamageType damage,
+                                                  Sides sides) {
     const bool demolished = pieceType == EntityType::RoadDemolished;
     const Palette colors = PaletteFor(damage, demolished);
     const int open = OpenSides(pieceType);
+    const bool joined = sides == Sides::Joined && !demolished;
     PieceBuilder piece;
-    piece.AddBox({-kHalf, -kHalf, kHalf, kHalf}, 0.0f, kSurface, colors.Asphalt);
+    piece.AddBox({-kHalf, -kHalf, kHalf, kHalf}, 0.0f, kSurface, colors.Asphalt, joined ? open : 0);
     if (demolished) {
         AddRubble(piece, colors);
     } else {
-        AddKerbs(piece, open, colors.Kerb);
+        AddKerbs(piece, open, colors.Kerb, joined);
         AddWear(piece, damage, colors);
         AddMarkings(piece, pieceType, open, colors, damage == Road::DamageType::Damaged);
     }

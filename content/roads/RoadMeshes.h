@@ -25,5 +25,11 @@ struct RoadMeshes {
     static int OpenSides(EntityType pieceType);
     // Junction stop lines sit on the incoming half of each arm, which the driving side decides.
     static bool IsLeftSideJunction(EntityType pieceType);
-    static std::shared_ptr<platform::Mesh> Build(EntityType pieceType, Road::DamageType damage);
+    // Whole: every outer face, for a piece on its own or moving. Joined: the look of a piece at rest whose
+    // every open side meets a neighbour at rest, without the faces the neighbours hide there (the slab's and
+    // the kerbs' ends); the same picture for about a third fewer triangles. A demolished piece is always
+    // whole.
+    enum class Sides { Whole, Joined };
+    static std::shared_ptr<platform::Mesh> Build(EntityType pieceType, Road::DamageType damage,
+                                                 Sides sides = Sides::Whole);
 };

@@ -59,27 +59,6 @@ std::string GlImageEffects::CompositeDefines(int variant) {
     return defines;
 }
 
-void GlImageEffects::DrawViewportGrid() {
-    constexpr int kSide = kVignetteCells + 1;
-    for (int row = 0; row < kSide; ++row) {
-        for (int column = 0; column < kSide; ++column) {
-            const Vector2 uv(static_cast<float>(column) / kVignetteCells,
-                             static_cast<float>(row) / kVignetteCells);
-            m_batch.AddVertex({uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f, 0.0f}, uv, Color::White());
-        }
-    }
-    for (int row = 0; row < kVignetteCells; ++row) {
-        for (int column = 0; column < kVignetteCells; ++column) {
-            const auto corner = static_cast<std::uint32_t>(row * kSide + column);
-            const auto above = corner + static_cast<std::uint32_t>(kSide);
-            for (const std::uint32_t index : {corner, corner + 1, above + 1, above + 1, above, corner}) {
-                m_batch.AddIndex(index);
-            }
-        }
-    }
-    m_batch.Flush();
-}
-
 void GlImageEffects::DrawFullViewport() {
     const Vector3 corners[4] = {
         {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
@@ -249,11 +228,7 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
-    if (settings.VignetteEnabled) {
-        DrawViewportGrid();
-    } else {
-        DrawFullViewport();
-    }
+    DrawFullViewport();
 }
 
 } // namespace platform::sdl

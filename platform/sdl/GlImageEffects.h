@@ -81,14 +81,11 @@ private:
     static constexpr int kBloomLevels = 4;
     // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
     static constexpr int kDarkProbeInterval = 8;
-    // Cells per side of the grid the vignette is shaded on: its error stays under one colour step.
-    static constexpr int kVignetteCells = 48;
 
     GLuint Blur(const PictureSource& source);
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
-    void DrawViewportGrid();
 
     CompositePrograms m_composites;
     GlProgram& m_bright;

@@ -170,18 +170,14 @@ const char* const GlShaderSources::kCompositeVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 out vec2 vUv;
-out float vVignette;
 void main() {
     vUv = aUv;
-    float fromCentre = distance(aUv, vec2(0.5)) * 1.4142;
-    vVignette = 1.0 - 0.55 * smoothstep(0.45, 1.0, fromCentre);
     gl_Position = vec4(aPosition.xy, 0.0, 1.0);
 }
 )";
 
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
-in float vVignette;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform vec2 uSourceOrigin;
@@ -214,7 +210,8 @@ void main() {
     color += texture(uBloom, vUv).rgb * uBloomIntensity;
 #endif
 #ifdef VIGNETTE
-    color *= vVignette;
+    // Per pixel over one quad: a software rasteriser pays more for a grid of small triangles than for this.
+    color *= 1.0 - 0.55 * smoothstep(0.45, 1.0, distance(vUv, vec2(0.5)) * 1.4142);
 #endif
 #ifdef FRAME
     {

@@ -17,7 +17,7 @@ struct GlShaderSources {
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
     // The built-in image effects over a camera's picture: edge smoothing, then BLOOM, VIGNETTE and the
-    // white FRAME where defined. The vignette is smooth enough to shade per vertex of a fine grid.
+    // white FRAME where defined, over one quad.
     static const char* const kCompositeVertex;
     static const char* const kCompositeFragment;
     // The first, half-size step of the bloom's blur: only what is bright enough to glow.

@@ -2,8 +2,11 @@
 
 #include "RoadTestSupport.h"
 #include "buildings/FadedBuildingManager.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/LayerMask.h"
+#include "platform/scene/TemplateLibrary.h"
 #include "render/GameMaterials.h"
 #include "render/OutlineCamera.h"
 
@@ -141,6 +144,45 @@ TEST_F(RoadModelTest, ABounceInProgressMovesTheNewTemplateAtTheNextHeightChange)
     road->Model().QuakeHeight = 0.1f;
     road->ApplyModelSettings();
     EXPECT_FLOAT_EQ(road->Model().RootObject()->GetTransform()->LocalPosition().y, 0.1f);
+}
+
+// At rest, a piece whose every open side meets a neighbour at rest shows the joined mesh; a bounce shows the
+// whole piece, and its neighbours' too, until it settles.
+TEST_F(RoadModelTest, APieceJoinsItsNeighboursOnlyWhileTheyAllRest) {
+    const auto joined = [](Vector2i tile) {
+        return Map::Instance->GetRoad(tile)->Model().ShowsJoinedMesh();
+    };
+    const auto triangles = [](const Road& piece) {
+        return piece.Model().MeshFilter()->SharedMesh()->AllTriangles().size();
+    };
+    const Vector2i entrance{65, 83};
+    EXPECT_TRUE(joined(road->TilePos()));
+    EXPECT_TRUE(joined(entrance));
+    const auto whole = platform::Instantiate(road->Model().RootObject()->GetName());
+    EXPECT_LT(triangles(*road),
+              whole->GetComponent<platform::MeshFilter>()->SharedMesh()->AllTriangles().size());
+    platform::DestroyImmediate(whole);
+    // The highway's ends are open toward nothing.
+    EXPECT_FALSE(joined({30, 89}));
+    EXPECT_FALSE(joined({99, 89}));
+    EXPECT_TRUE(joined({31, 89}));
+
+    Map::Instance->GetRoad(entrance)->TriggerQuake(0.0f, 0.5f, 0.4f);
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.RunFrame();
+    }
+    ASSERT_GT(Map::Instance->GetRoad(entrance)->Model().RootObject()->GetTransform()->LocalPosition().y,
+              0.0f);
+    EXPECT_FALSE(joined(entrance));
+    EXPECT_FALSE(joined(road->TilePos()));
+    EXPECT_FALSE(joined({65, 84}));
+    EXPECT_TRUE(joined({65, 86}));
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.RunFrame();
+    }
+    EXPECT_TRUE(joined(entrance));
+    EXPECT_TRUE(joined(road->TilePos()));
+    EXPECT_TRUE(joined({65, 84}));
 }
 
 } // namespace

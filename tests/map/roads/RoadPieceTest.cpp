@@ -1,11 +1,15 @@
 #include "RoadTestSupport.h"
 #include "content/roads/RoadMeshes.h"
+#include "core/Entity.h"
 #include "map/RoadModel.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -243,6 +247,77 @@ TEST(RoadMeshesTest, EveryClosedSideShowsItsKerbOnceAlongItsWholeLength) {
                 // The kerb's inner side, facing the road.
                 EXPECT_EQ(Covering(*mesh, point - normal * RoadMeshes::kKerbWidth, -normal), 1)
                     << side << " at " << s;
+            }
+        }
+    }
+}
+
+// A quad by its corners and facing, whatever order and triangulation it was built in.
+using QuadKey = std::vector<int>;
+
+std::vector<QuadKey> Quads(const platform::Mesh& mesh) {
+    const auto rounded = [](float value) {
+        return static_cast<int>(std::lround(value * 1000.0f));
+    };
+    const std::vector<int> triangles = mesh.AllTriangles();
+    std::vector<QuadKey> quads;
+    for (size_t q = 0; q + 5 < triangles.size(); q += 6) {
+        std::vector<std::array<int, 3>> corners;
+        for (size_t i = q; i < q + 6; ++i) {
+            const Vector3& v = mesh.Vertices()[static_cast<size_t>(triangles[i])];
+            corners.push_back({rounded(v.x), rounded(v.y), rounded(v.z)});
+        }
+        std::sort(corners.begin(), corners.end());
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        const Vector3& normal = mesh.Normals()[static_cast<size_t>(triangles[q])];
+        QuadKey key{rounded(normal.x), rounded(normal.y), rounded(normal.z)};
+        for (const auto& corner : corners) {
+            key.insert(key.end(), corner.begin(), corner.end());
+        }
+        quads.push_back(std::move(key));
+    }
+    std::sort(quads.begin(), quads.end());
+    return quads;
+}
+
+// The joined look leaves out only faces that a neighbour's piece covers: upright faces in the plane of an
+// open side, facing out through it. Everything seen from above stays.
+TEST(RoadMeshesTest, TheJoinedLookDropsOnlyTheFacesOnOpenSides) {
+    for (EntityType type : Entity::RoadTypes) {
+        for (Road::DamageType damage :
+             {Road::DamageType::None, Road::DamageType::Warning, Road::DamageType::Damaged}) {
+            SCOPED_TRACE(platform::EnumToString(type) + " damage " +
+                         std::to_string(static_cast<int>(damage)));
+            const std::vector<QuadKey> whole = Quads(*RoadMeshes::Build(type, damage));
+            const std::vector<QuadKey> joined =
+                Quads(*RoadMeshes::Build(type, damage, RoadMeshes::Sides::Joined));
+            std::vector<QuadKey> dropped;
+            std::set_difference(whole.begin(), whole.end(), joined.begin(), joined.end(),
+                                std::back_inserter(dropped));
+            EXPECT_TRUE(std::includes(whole.begin(), whole.end(), joined.begin(), joined.end()));
+            if (type == EntityType::RoadDemolished) {
+                EXPECT_TRUE(dropped.empty()) << "rubble stands on its own";
+                continue;
+            }
+            EXPECT_FALSE(dropped.empty());
+            for (const QuadKey& quad : dropped) {
+                const Vector3 normal{quad[0] / 1000.0f, quad[1] / 1000.0f, quad[2] / 1000.0f};
+                EXPECT_EQ(quad[1], 0) << "upright";
+                int side = 0;
+                for (int bit : {RoadMeshes::kOpenWest, RoadMeshes::kOpenEast, RoadMeshes::kOpenSouth,
+                                RoadMeshes::kOpenNorth}) {
+                    const bool alongX = bit == RoadMeshes::kOpenWest || bit == RoadMeshes::kOpenEast;
+                    const float outward =
+                        bit == RoadMeshes::kOpenWest || bit == RoadMeshes::kOpenSouth ? -1.0f : 1.0f;
+                    if ((alongX ? normal.x : normal.z) == outward) {
+                        side = bit;
+                    }
+                }
+                EXPECT_NE(RoadMeshes::OpenSides(type) & side, 0) << "faces out through an open side";
+                const bool alongX = side == RoadMeshes::kOpenWest || side == RoadMeshes::kOpenEast;
+                for (size_t corner = 3; corner + 2 < quad.size(); corner += 3) {
+                    EXPECT_EQ(std::abs(quad[corner + (alongX ? 0 : 2)]), 500) << "in the tile's edge";
+                }
             }
         }
     }

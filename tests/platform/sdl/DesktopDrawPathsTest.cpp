@@ -24,6 +24,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -142,6 +144,33 @@ TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
         << "the particles' overlapping quads";
     EXPECT_GT(CountNear(png, ScreenOf(*camera, {0.0f, 0.5f, 1.0f}), 40, Color::Black(), 0.15f), 150)
         << "the 3D text's glyphs";
+}
+
+// The vignette darkens toward the corners along a smoothstep of the distance from the centre, and leaves the
+// middle of the picture as it is.
+TEST_F(DesktopDrawPathsTest, TheVignetteFallsOffSmoothlyTowardTheCornersOnly) {
+    Camera* camera = MakeCamera(kSky);
+    camera->GetGameObject()->AddComponent<ImageEffectSettings>()->VignetteEnabled = true;
+    const PngImage png = RenderAndCapture(2, "desktop_vignette.png");
+    ASSERT_FALSE(png.Empty());
+    const auto shaded = [](float fromCentre) {
+        const float t = std::clamp((fromCentre * 1.4142f - 0.45f) / 0.55f, 0.0f, 1.0f);
+        const float darkening = 0.55f * t * t * (3.0f - 2.0f * t);
+        return Color(kSky.r * (1.0f - darkening), kSky.g * (1.0f - darkening), kSky.b * (1.0f - darkening),
+                     1.0f);
+    };
+    struct Probe {
+        float U;
+        float V;
+    };
+    for (const Probe probe :
+         {Probe{0.5f, 0.5f}, Probe{0.25f, 0.5f}, Probe{0.1f, 0.1f}, Probe{0.9f, 0.3f}, Probe{0.02f, 0.97f}}) {
+        const int x = static_cast<int>(probe.U * kWidth);
+        const int y = static_cast<int>(probe.V * kHeight);
+        const float fromCentre = std::hypot((static_cast<float>(x) + 0.5f) / kWidth - 0.5f,
+                                            (static_cast<float>(y) + 0.5f) / kHeight - 0.5f);
+        EXPECT_TRUE(Near(png.At(x, y), shaded(fromCentre), 0.02f)) << probe.U << ", " << probe.V;
+    }
 }
 
 // A 2 x 2 quad facing the camera, in the material's colours.
