@@ -11,6 +11,7 @@
 #include "map/ExpansionZones.h"
 #include "map/Map.h"
 #include "map/RoadPlacement.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/MemoryPreferences.h"
@@ -50,6 +51,10 @@ constexpr int kRevealFrames = 4 * 60;
 // Coins and cards in flight land before the city is compared across a relaunch.
 constexpr int kSettleFrames = 5 * 60;
 constexpr int kIdleFrames = 4;
+// Pinches that take the camera out far enough to see the whole city.
+constexpr int kZoomOutPinches = 3;
+constexpr int kPinchFrames = 30;
+constexpr int kDialogsToClose = 4;
 // Nothing in the city may stand still for a simulated hour.
 constexpr double kStuckSeconds = 3600.0;
 constexpr double kDaySeconds = 24.0 * 3600.0;
@@ -180,6 +185,22 @@ public:
         const Shot shot = m_shots->Take(name, expect);
         ++m_shotCount;
         EXPECT_TRUE(LooksLikeTheGame(shot)) << name;
+    }
+
+    // The city the player built, pinched out to fit the screen around the play grid's middle.
+    void SnapWholeCity() {
+        const platform::Vector2 middle(static_cast<float>(platform::Screen::Width()) * 0.5f,
+                                       static_cast<float>(platform::Screen::Height()) * 0.5f);
+        // A dialog over the city (a welcome back) would take the pinches.
+        for (int i = 0; i < kDialogsToClose && TopDialogName() != "none"; ++i) {
+            BackOutOf(*m_scenario, TopDialogName());
+        }
+        BringToMiddle(*m_scenario, Map::Instance->GameGridCentrePos());
+        for (int pinch = 0; pinch < kZoomOutPinches; ++pinch) {
+            m_scenario->Script().Pinch(middle, middle.y, middle.y * 0.25f, kPinchFrames);
+            m_scenario->RunFrames(kPinchFrames + kSettleFrames);
+        }
+        Snap("the-city", Expect::City);
     }
 
     // The program closed (its quit path saves the city) and started again `awaySeconds` later, back into
@@ -314,7 +335,9 @@ TEST(PlaythroughTest, ANewCityIsPlayedByTapsFromTheTitleScreenToTheGamesEnd) {
     if (CityPlayer::GameFinished()) {
         play.Game().RunFrames(kIntroFrames);
         play.Snap("the-end", Expect::City);
+        BackOutOf(play.Game(), "DialogGameFinished");
     }
+    play.SnapWholeCity();
     EXPECT_TRUE(wentAway || TargetLevel() <= kTimeAwayLevel);
 }
 
