@@ -1,5 +1,4 @@
 #include "bench/support/BenchCity.h"
-#include "render/CameraController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +23,10 @@ void BM_CityFrame(benchmark::State& state) {
 // The same frame while the camera turns: every frame culls and sorts the city from scratch.
 void BM_CityFrameTurning(benchmark::State& state) {
     bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
-    CameraController* controller = CameraController::Instance;
     if (!city.Check(state)) {
         return;
     }
-    if (controller == nullptr) {
-        state.SkipWithError("the city has no camera controller");
-        return;
-    }
-    const float start = controller->Yaw();
-    int frame = 0;
-    for (auto _ : state) {
-        controller->SetYaw(start + static_cast<float>(frame++ % 240) * 0.05f);
-        city.Engine().RunFrame();
-    }
-    city.ReportCounts(state);
+    city.RunTurningFrames(state);
 }
 
 void Cities(benchmark::internal::Benchmark* b) {

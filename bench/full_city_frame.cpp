@@ -1,5 +1,4 @@
 #include "bench/support/BenchCity.h"
-#include "render/CameraController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,18 +27,7 @@ void BM_FullCityFrameTurning(benchmark::State& state) {
     if (!city.Check(state)) {
         return;
     }
-    CameraController* controller = CameraController::Instance;
-    if (controller == nullptr) {
-        state.SkipWithError("the city has no camera controller");
-        return;
-    }
-    const float start = controller->Yaw();
-    int frame = 0;
-    for (auto _ : state) {
-        controller->SetYaw(start + static_cast<float>(frame++ % 240) * 0.05f);
-        city.Engine().RunFrame();
-    }
-    city.ReportCounts(state);
+    city.RunTurningFrames(state);
 }
 BENCHMARK(BM_FullCityFrameTurning)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "platform/text/EnumNames.h"
 #include "progression/GoalAdvisorPort.h"
 #include "progression/GoalManager.h"
+#include "render/CameraController.h"
 #include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
@@ -32,6 +33,10 @@
 
 namespace bench {
 namespace {
+
+// A turn of the camera: a step of yaw a frame, starting over after a while.
+constexpr int kTurnFrames = 240;
+constexpr float kTurnStep = 0.05f;
 
 constexpr int kBuildingTarget = 360;
 constexpr int kBuildingsCityRoads = 2500;
@@ -140,6 +145,21 @@ CityCounts BenchCity::Count() {
         counts.Draws = backend->DrawCount();
     }
     return counts;
+}
+
+void BenchCity::RunTurningFrames(benchmark::State& state) {
+    CameraController* controller = CameraController::Instance;
+    if (controller == nullptr) {
+        state.SkipWithError("the city has no camera controller");
+        return;
+    }
+    const float start = controller->Yaw();
+    int frame = 0;
+    for (auto _ : state) {
+        controller->SetYaw(start + static_cast<float>(frame++ % kTurnFrames) * kTurnStep);
+        Engine().RunFrame();
+    }
+    ReportCounts(state);
 }
 
 bool BenchCity::ReportCounts(benchmark::State& state) {

@@ -62,6 +62,8 @@ public:
     // benchmark, when any falls below the city's floor.
     bool ReportCounts(benchmark::State& state);
     static CityCounts Count();
+    // The benchmark's frames while the player turns the camera a little each frame, then the counts.
+    void RunTurningFrames(benchmark::State& state);
 
     // As the session switch does, timed by the caller: the first unload pass, the last save and the second
     // pass, with the loading flag up; then a frame frees the old world.
