@@ -1,4 +1,5 @@
 #include "DesktopWindowFixture.h"
+#include "ScreenNodes.h"
 #include "platform/math/Quaternion.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
@@ -36,6 +37,8 @@ namespace {
 
 using platform::testing::Near;
 using platform::testing::PngImage;
+using platform::testing::ScreenImage;
+using platform::testing::ScreenNode;
 
 constexpr Color kSky{0.45f, 0.65f, 0.9f, 1.0f};
 constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
@@ -76,22 +79,6 @@ int CountNear(const PngImage& png, Vector2 centre, int halfSize, Color color, fl
         }
     }
     return count;
-}
-
-// A screen-space node with its lower-left corner at `position` (scale factor 1, so canvas units are pixels).
-RectTransform* ScreenNode(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect->SetPivot({0.0f, 0.0f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-Image* ScreenImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color) {
-    auto* image = ScreenNode(name, parent, position, size)->GetGameObject()->AddComponent<Image>();
-    image->SetColor(color);
-    return image;
 }
 
 class DesktopDrawPathsTest : public platform::testing::DesktopWindowFixture {};

@@ -1,4 +1,5 @@
 #include "DesktopWindowFixture.h"
+#include "ScreenNodes.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/GlFrameTimings.h"
@@ -16,6 +17,8 @@ namespace platform::sdl {
 namespace {
 
 using platform::testing::Near;
+using platform::testing::ScreenImage;
+using platform::testing::ScreenNode;
 
 constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
 
@@ -39,20 +42,8 @@ protected:
         m_root = GameObject::Create("Canvas")->AddComponent<Canvas>()->GetTransform();
     }
 
-    RectTransform* Node(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-        auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
-        rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-        rect->SetPivot({0.0f, 0.0f});
-        rect->SetSizeDelta(size);
-        rect->SetAnchoredPosition(position);
-        return rect;
-    }
     Image* AddImage(const std::string& name, Vector2 position, Color color, Transform* parent = nullptr) {
-        auto* image = Node(name, parent != nullptr ? parent : m_root, position, {100.0f, 100.0f})
-                          ->GetGameObject()
-                          ->AddComponent<Image>();
-        image->SetColor(color);
-        return image;
+        return ScreenImage(name, parent != nullptr ? parent : m_root, position, {100.0f, 100.0f}, color);
     }
     double UiDraws() const { return m_desktop->Renderer()->Timings()->PassDraws(GlPass::Ui); }
 
@@ -69,7 +60,7 @@ TEST_F(GlUiRendererTest, ItemsSharingATextureAndClipDrawAsOneCallAndStillBlendIn
     AddImage("Second", {70.0f, 20.0f}, kBlue);
     AddImage("Third", {120.0f, 20.0f}, kRed);
     auto* label =
-        Node("Label", m_root, {20.0f, 300.0f}, {300.0f, 60.0f})->GetGameObject()->AddComponent<Text>();
+        ScreenNode("Label", m_root, {20.0f, 300.0f}, {300.0f, 60.0f})->GetGameObject()->AddComponent<Text>();
     label->SetText("Batched");
     label->SetFontSize(40);
     AddImage("Fourth", {400.0f, 20.0f}, Color::Green());
