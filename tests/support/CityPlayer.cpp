@@ -99,44 +99,45 @@ bool Serves(const BuildingData& data, WRPType role, ResourceType resource) {
     return resource != ResourceType::None ? data.m_resourceType == resource : data.m_WRPType == role;
 }
 
-// A supply runs short when its works make too little for what the city uses, or cannot hold its requirement
-// with a reserve: the figures the resource bars show.
-bool IsShort(ResourceType type) {
-    const Resource* resource = Resource::Instance;
-    if (resource == nullptr) {
-        return false;
+// The figures the resource bars show for one supply.
+struct Supply {
+    int level = 0;
+    int required = 0;
+    int storage = 0;
+    float made = 0.0f;
+    float used = 0.0f;
+};
+
+std::optional<Supply> SupplyOf(ResourceType type) {
+    const Resource* r = Resource::Instance;
+    if (r == nullptr || type == ResourceType::None) {
+        return std::nullopt;
     }
-    const bool power = type == ResourceType::Power;
-    const bool food = type == ResourceType::Food;
-    const int required = power  ? resource->RequiredPower()
-                         : food ? resource->RequiredFood()
-                                : resource->RequiredRoads();
-    const int storage = power  ? resource->StoragePower()
-                        : food ? resource->StorageFood()
-                               : resource->StorageRoads();
-    const float made = power  ? resource->MaxProductionRatePower()
-                       : food ? resource->MaxProductionRateFood()
-                              : resource->MaxProductionRateRoads();
-    const float used = power  ? resource->ConsumptionRatePower()
-                       : food ? resource->ConsumptionRateFood()
-                              : resource->ConsumptionRateRoads();
-    return made < used * kProductionMargin || storage < required * kStorageMargin + kSupplyReserve;
+    switch (type) {
+    case ResourceType::Power:
+        return Supply{r->LevelPower(), r->RequiredPower(), r->StoragePower(), r->MaxProductionRatePower(),
+                      r->ConsumptionRatePower()};
+    case ResourceType::Food:
+        return Supply{r->LevelFood(), r->RequiredFood(), r->StorageFood(), r->MaxProductionRateFood(),
+                      r->ConsumptionRateFood()};
+    default:
+        return Supply{r->LevelRoads(), r->RequiredRoads(), r->StorageRoads(), r->MaxProductionRateRoads(),
+                      r->ConsumptionRateRoads()};
+    }
+}
+
+// A supply runs short when its works make too little for what the city uses, or cannot hold its requirement
+// with a reserve.
+bool IsShort(ResourceType type) {
+    const std::optional<Supply> supply = SupplyOf(type);
+    return supply && (supply->made < supply->used * kProductionMargin ||
+                      supply->storage < supply->required * kStorageMargin + kSupplyReserve);
 }
 
 // A stock under twice what the city requires: the next drain or dip leaves buildings dark.
 bool IsLow(ResourceType type) {
-    const Resource* resource = Resource::Instance;
-    if (resource == nullptr || type == ResourceType::None) {
-        return false;
-    }
-    switch (type) {
-    case ResourceType::Power:
-        return resource->LevelPower() < resource->RequiredPower() * kStorageMargin;
-    case ResourceType::Food:
-        return resource->LevelFood() < resource->RequiredFood() * kStorageMargin;
-    default:
-        return resource->LevelRoads() < resource->RequiredRoads() * kStorageMargin;
-    }
+    const std::optional<Supply> supply = SupplyOf(type);
+    return supply && supply->level < supply->required * kStorageMargin;
 }
 
 const char* NameOf(WRPType role) {
