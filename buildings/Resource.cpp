@@ -102,6 +102,7 @@ void Resource::Reset() {
     m_pending.fill(0);
     m_roadsRequringResource.clear();
     m_listedRoads.clear();
+    m_soundWalkStamp.reset();
     m_roadListPending = false;
     m_buildingsProducingPower.clear();
     m_buildingsRequiringPower.clear();

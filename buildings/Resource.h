@@ -127,7 +127,10 @@ public:
     int GetTotalRoadRequirement();
     float GetTotalRoadConsumeRate();
     // Where supply and demand are read from and allocated to; null restores the scene's map.
-    void SetCity(ResourceCity* city) { m_city = city; }
+    void SetCity(ResourceCity* city) {
+        m_city = city;
+        m_soundWalkStamp.reset();
+    }
 
     void UpdateUsageStatus(float oldPower, float newPower, float oldFood, float newFood, float oldRoads,
                            float newRoads);
@@ -262,8 +265,11 @@ private:
     void StepShortRoad(size_t i, ShortRoadsPass& pass);
     size_t CountDownWarnedRoads(size_t i, const ShortRoadsPass& pass);
     float SafeRoadDamagePercent() const;
-    void RefreshRoadDemandTable(size_t count);
+    // Whether the parameters changed, which the table was rebuilt for.
+    bool RefreshRoadDemandTable(size_t count);
     bool RebuildSoundRoadDemandList();
+    bool WalkSoundRoads(const std::vector<platform::Ref<Road>>& roads);
+    void FinishSoundRebuild();
     size_t GatherRoadKeys(const std::vector<platform::Ref<Road>>& roads);
     void DrawRoadKeys();
     void BuildPendingRoadDemandList();
@@ -308,6 +314,10 @@ private:
     };
     std::vector<RoadKey> m_roadKeys;
     std::vector<RoadKey> m_soundRoadKeys;
+    // The city's road stamp and list when a sound walk last filled m_roadKeys: while both stay, another walk
+    // would read the same roads in the same state and gather the same keys.
+    std::optional<uint64_t> m_soundWalkStamp;
+    const std::vector<platform::Ref<Road>>* m_soundWalkRoads = nullptr;
     std::vector<RoadKey> m_roadKeysSorted;
     std::vector<RoadKey> m_warnedRoads;
     // The road demand list's totals as its last rebuild left them.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Road;
@@ -47,6 +48,9 @@ public:
     virtual void GatherCitizens(std::vector<CitizenEntry>& out) = 0;
     virtual void SetFoodLevel(size_t citizen, float level) = 0;
     virtual const std::vector<platform::Ref<Road>>& PlayGridRoads() const = 0;
+    // A number that stays the same only while the play-grid list and each listed road's damage, construction
+    // and life do; none when the city does not track its roads, which the economy then reads every frame.
+    virtual std::optional<uint64_t> RoadStateStamp() const { return std::nullopt; }
 
 protected:
     ~ResourceCity() = default;

@@ -113,3 +113,10 @@ void ResourceMapCity::SetFoodLevel(size_t citizen, float level) {
 const std::vector<platform::Ref<Road>>& ResourceMapCity::PlayGridRoads() const {
     return Map::Instance != nullptr ? Map::Instance->RoadsInPlayGrid() : kNoRoads;
 }
+
+std::optional<uint64_t> ResourceMapCity::RoadStateStamp() const {
+    if (Map::Instance == nullptr) {
+        return std::nullopt;
+    }
+    return Map::Instance->RoadStateStamp();
+}

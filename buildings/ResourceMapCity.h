@@ -15,6 +15,7 @@ public:
     void GatherCitizens(std::vector<CitizenEntry>& out) override;
     void SetFoodLevel(size_t citizen, float level) override;
     const std::vector<platform::Ref<Road>>& PlayGridRoads() const override;
+    std::optional<uint64_t> RoadStateStamp() const override;
 
     static bool IsConnectedToPower(const Building& building);
 

@@ -253,7 +253,7 @@ float Resource::GetTotalRoadConsumeRate() {
 }
 
 // The curve is read per play-grid position; the table holds its figures until a parameter changes.
-void Resource::RefreshRoadDemandTable(size_t count) {
+bool Resource::RefreshRoadDemandTable(size_t count) {
     RoadDemandTable& table = m_roadDemandTable;
     const bool same = table.CurveKeys.size() == m_roadRequirementCurve.Keys().size() &&
                       std::equal(table.CurveKeys.begin(), table.CurveKeys.end(),
@@ -276,6 +276,7 @@ void Resource::RefreshRoadDemandTable(size_t count) {
         table.Demand.push_back(RoadRequirementAt(c));
         table.ConsumeRate.push_back(RoadConsumeRateAt(c));
     }
+    return !same;
 }
 
 void Resource::UpdateRoadDemandList() {
@@ -290,12 +291,26 @@ void Resource::UpdateRoadDemandList() {
 // roads of the last rebuild, all live and none warned or damaged, the repair has nothing to do and there is
 // no warned road to place, so this walk does the rebuild alone and the list is built from its keys when read.
 // Answers false as soon as one road breaks that, having changed nothing the full path would not set again.
+// While the city reports no road change since the last such walk, its keys stand and no road is read.
 bool Resource::RebuildSoundRoadDemandList() {
     const std::vector<platform::Ref<Road>>& roads = City().PlayGridRoads();
     if (roads.size() != m_listedRoads.size()) {
         return false;
     }
-    RefreshRoadDemandTable(roads.size());
+    const bool tableChanged = RefreshRoadDemandTable(roads.size());
+    const std::optional<uint64_t> stamp = City().RoadStateStamp();
+    const bool unchanged =
+        !tableChanged && stamp.has_value() && m_soundWalkStamp == stamp && m_soundWalkRoads == &roads;
+    if (!unchanged && !WalkSoundRoads(roads)) {
+        return false;
+    }
+    m_soundWalkStamp = stamp;
+    m_soundWalkRoads = &roads;
+    FinishSoundRebuild();
+    return true;
+}
+
+bool Resource::WalkSoundRoads(const std::vector<platform::Ref<Road>>& roads) {
     const std::vector<int>& demand = m_roadDemandTable.Demand;
     const std::vector<float>& consumeRate = m_roadDemandTable.ConsumeRate;
     // The keys go to a second buffer: a pending list is still built from the last rebuild's.
@@ -312,12 +327,15 @@ bool Resource::RebuildSoundRoadDemandList() {
         m_soundRoadKeys[i] = {static_cast<uint32_t>(i), 0, road->m_demand, road->m_consumeRate};
     }
     m_roadKeys.swap(m_soundRoadKeys);
+    return true;
+}
+
+void Resource::FinishSoundRebuild() {
     m_warnedRoads.clear();
     // Where the warned roads would go: with none, it changes nothing.
     m_roadListBoundary = 0;
     DrawRoadKeys();
     m_roadListPending = true;
-    return true;
 }
 
 // Sets each built road's demand and collects the keys to draw, the warned roads and the boundary where the
@@ -329,6 +347,7 @@ size_t Resource::GatherRoadKeys(const std::vector<platform::Ref<Road>>& roads) {
     float balance = static_cast<float>(m_levelRoads);
     size_t boundary = 0;
     bool sameRoads = m_listedRoads.size() == roads.size();
+    m_soundWalkStamp.reset();
     m_roadKeys.clear();
     m_warnedRoads.clear();
     for (size_t i = 0; i < roads.size(); ++i) {

@@ -180,6 +180,7 @@ void Map::InitCollections() {
     m_roadsInPlayGrid.clear();
     m_roadsByTile.assign(tileCount, nullptr);
     ++m_roadTilesVersion;
+    NoteRoadStateChanged();
 
     m_allVehicles.clear();
     m_vehiclesByTile.assign(tileCount, {});
@@ -405,6 +406,7 @@ void Map::DeregisterBuilding(Building* building) {
 }
 
 void Map::RegisterRoad(Road* road) {
+    NoteRoadStateChanged();
     m_allRoads.emplace_back(road);
     if (IsInPlayGrid(road->TilePos())) {
         m_roadsInPlayGrid.emplace_back(road);
@@ -412,6 +414,7 @@ void Map::RegisterRoad(Road* road) {
 }
 
 void Map::DeregisterRoad(Road* road) {
+    NoteRoadStateChanged();
     // An unload drops the lists whole once every road is gone; erasing one by one would be quadratic.
     if (m_unloading) {
         return;
@@ -468,6 +471,7 @@ void Map::RemoveDeferredRoads() {
     eraseGone(m_allRoads, m_deferredRoadRemovals.size(), "road not in AllRoads list");
     eraseGone(m_roadsInPlayGrid, inPlayGrid, "road not in RoadsInPlayGrid list");
     m_deferredRoadRemovals.clear();
+    NoteRoadStateChanged();
 }
 
 void Map::RegisterVehicle(Vehicle* vehicle) {

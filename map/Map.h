@@ -228,6 +228,10 @@ public:
     // Increases whenever a tile gains or loses its road.
     std::uint64_t RoadTilesVersion() const { return m_roadTilesVersion; }
     const RoadList& RoadsInPlayGrid() const { return m_roadsInPlayGrid; }
+    // Increases whenever what the economy reads of the play-grid roads may have changed: a road joins or
+    // leaves the list, is destroyed, or changes its damage or construction. Roads report their own changes.
+    std::uint64_t RoadStateStamp() const { return m_roadStateStamp; }
+    void NoteRoadStateChanged() { ++m_roadStateStamp; }
     Road* GetRoad(Vector2i tilePos) const;
     Road* GetRoad(platform::Vector3 worldPos) const { return GetRoad(WorldPosToTilePosUnclamped(worldPos)); }
 
@@ -365,6 +369,7 @@ private:
     RoadList m_allRoads;
     RoadList m_roadsInPlayGrid;
     std::uint64_t m_roadTilesVersion = 1;
+    std::uint64_t m_roadStateStamp = 1;
     bool m_unloading = false;
     // While DespawnRoads runs: the roads it despawned, each with whether it stood in the play grid.
     bool m_deferRoadRemovals = false;

@@ -162,12 +162,14 @@ void Road::RefreshPiece() {
 }
 
 void Road::SetUnderConstruction(platform::Color color, bool pulse) {
+    ReportEconomyChange();
     m_underConstruction = true;
     m_constructionColor = color;
     m_underConstructionPulse = pulse;
 }
 
 void Road::ClearUnderConstruction() {
+    ReportEconomyChange();
     m_underConstruction = false;
     m_underConstructionPulse = false;
 }
@@ -183,6 +185,7 @@ void Road::SetDamaged(DamageType damageType) {
         return;
     }
     m_damage = damageType;
+    ReportEconomyChange();
     m_model.Set(this);
     m_modelMayDiffer = true;
 }
@@ -192,9 +195,21 @@ void Road::ClearDamaged() {
         return;
     }
     m_damage = DamageType::None;
+    ReportEconomyChange();
     m_model.Set(this);
     m_modelMayDiffer = true;
     m_damageTimer = MapServices::RoadDamageTime();
+}
+
+// A road destroyed without its despawn still leaves the economy's list a null entry.
+void Road::OnDestroy() {
+    ReportEconomyChange();
+}
+
+void Road::ReportEconomyChange() {
+    if (Map::Instance != nullptr) {
+        Map::Instance->NoteRoadStateChanged();
+    }
 }
 
 void Road::Update() {

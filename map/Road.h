@@ -81,6 +81,7 @@ public:
     int64_t m_spawnId = 0;
     EntityType m_entityType = EntityType::None;
     RoadData* m_roadData = nullptr;
+    // Changed through SetDamaged and ClearDamaged, which report it to the economy.
     DamageType m_damage = DamageType::None;
     bool IsCityRoad = false;
     bool TempWorkData = false;
@@ -91,8 +92,11 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    // The economy skips the roads while the map's stamp stays: every change it reads goes through here.
+    static void ReportEconomyChange();
     platform::Color CurrentTint() const;
     // The piece's type, data and name, without the model.
     void InitPiece(EntityType entityType);
