@@ -380,6 +380,11 @@ void Map::RegisterBuilding(Building* building) {
 }
 
 void Map::DeregisterBuilding(Building* building) {
+    // An unload drops the lists whole once every building is gone; it despawns them first to last, and
+    // each erase would search its lists from the back.
+    if (m_unloading) {
+        return;
+    }
     const std::string& name = building->GetName();
     if (!EraseRef(m_allBuildings, building)) {
         platform::Log::Error("building not in AllBuildings list");
