@@ -8,6 +8,7 @@
 #include "platform/scene/Log.h"
 
 #include <memory>
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,11 @@ public:
     void GatherCitizens(std::vector<CitizenEntry>& out) override { out = Citizens; }
     void SetFoodLevel(size_t, float level) override { Sink += level; }
     const std::vector<platform::Ref<Road>>& PlayGridRoads() const override { return Roads; }
+    // The roads never change here: as the game's map, the city says so unless told to leave it untold.
+    std::optional<uint64_t> RoadStateStamp() const override {
+        return TracksRoads ? std::optional<uint64_t>(1) : std::nullopt;
+    }
+    bool TracksRoads = true;
 };
 
 // Update is the engine's to call; the benchmark calls it directly.
@@ -126,7 +132,8 @@ void BM_FrameStepShortOfRoads(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStepShortOfRoads)->Unit(benchmark::kMicrosecond);
 
-// Every stock sufficient: the road demand list is rebuilt every frame.
+// Every stock sufficient: the road demand list is rebuilt every frame, from the keys of the last walk over
+// the roads while the city reports none of them changed.
 void BM_FrameStepSupplied(benchmark::State& state) {
     EconomyCity& c = City();
     c.resource->InfinitePower = true;
@@ -140,5 +147,22 @@ void BM_FrameStepSupplied(benchmark::State& state) {
     ReportCounts(state, c);
 }
 BENCHMARK(BM_FrameStepSupplied)->Unit(benchmark::kMicrosecond);
+
+// The same on a city that does not report its road changes: every frame reads every road.
+void BM_FrameStepSuppliedUntrackedRoads(benchmark::State& state) {
+    EconomyCity& c = City();
+    c.city.TracksRoads = false;
+    c.resource->InfinitePower = true;
+    c.resource->InfiniteFood = true;
+    c.resource->InfiniteRoads = true;
+    for (auto _ : state) {
+        c.resource->Step();
+    }
+    c.resource->ClearInfiniteSupplies();
+    c.city.TracksRoads = true;
+    benchmark::DoNotOptimize(c.city.Sink);
+    ReportCounts(state, c);
+}
+BENCHMARK(BM_FrameStepSuppliedUntrackedRoads)->Unit(benchmark::kMicrosecond);
 
 } // namespace
