@@ -249,6 +249,13 @@ TEST_F(MapSnapshotTest, ResetEmptiesEverythingAndStartsTheCounterAgain) {
                   map->m_gizmosRoot->ChildCount(),
               0u);
     EXPECT_FALSE(map->IsRoadRefreshRequested());
+    // The unload's skipped erases end with it: a building despawned after leaves every list at once.
+    Building* next = Place(EntityType::House1, {40, 50});
+    ASSERT_NE(next, nullptr);
+    next->Despawn();
+    EXPECT_TRUE(map->AllBuildings().empty());
+    EXPECT_TRUE(map->CommuteBuildings().empty());
+    EXPECT_EQ(map->GetBuilding(next->m_spawnId), nullptr);
 }
 
 TEST_F(MapSnapshotTest, RoadRequestsOfAFrameCostOneRefreshInItsLateStep) {
