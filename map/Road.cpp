@@ -124,6 +124,17 @@ void Road::Despawn() {
     platform::Destroy(GetGameObject());
 }
 
+// A road destroyed without its despawn still leaves the economy's list a null entry.
+void Road::OnDestroy() {
+    ReportEconomyChange();
+}
+
+void Road::ReportEconomyChange() {
+    if (Map::Instance != nullptr) {
+        Map::Instance->NoteRoadStateChanged();
+    }
+}
+
 platform::Vector3 Road::WorldPos() const {
     return GetTransform()->Position();
 }
@@ -199,17 +210,6 @@ void Road::ClearDamaged() {
     m_model.Set(this);
     m_modelMayDiffer = true;
     m_damageTimer = MapServices::RoadDamageTime();
-}
-
-// A road destroyed without its despawn still leaves the economy's list a null entry.
-void Road::OnDestroy() {
-    ReportEconomyChange();
-}
-
-void Road::ReportEconomyChange() {
-    if (Map::Instance != nullptr) {
-        Map::Instance->NoteRoadStateChanged();
-    }
 }
 
 void Road::Update() {
