@@ -48,8 +48,8 @@ GlImageEffects::~GlImageEffects() {
 
 std::string GlImageEffects::CompositeDefines(int variant) {
     std::string defines;
-    if ((variant & kCompositeBloom) != 0) {
-        defines += "#define BLOOM\n";
+    if ((variant & kCompositeGlow) != 0) {
+        defines += "#define GLOW\n";
     }
     if ((variant & kCompositeVignette) != 0) {
         defines += "#define VIGNETTE\n";
@@ -236,10 +236,40 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
-    const int variant = (glow != 0 ? kCompositeBloom : 0) |
-                        (settings.VignetteEnabled ? kCompositeVignette : 0) |
-                        (settings.FrameEnabled ? kCompositeFrame : 0);
+    const int variant =
+        (settings.VignetteEnabled ? kCompositeVignette : 0) | (settings.FrameEnabled ? kCompositeFrame : 0);
     DrawComposite(variant, settings, source, box);
+    if (glow != 0) {
+        AddGlow(variant | kCompositeGlow, settings, source, box, m_bloom.back());
+    }
+}
+
+void GlImageEffects::AddGlow(int variant, const ImageEffectSettings& settings, const PictureSource& source,
+                             PixelBox box, const GlRenderTarget& glow) {
+    // Most of a picture does not glow: a filtered read of the small picture for every pixel would cost a
+    // software rasteriser about a sixth of the composite, so the quads over black texels are dropped.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    UseComposite(variant, settings, source, box);
+    // Texel centres in the viewport's coordinates; the outer quads reach the edges, where the reads clamp.
+    const auto centre = [](int index, int count) {
+        return index < 0        ? 0.0f
+               : index >= count ? 1.0f
+                                : (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
+    };
+    for (int row = -1; row < glow.Height; ++row) {
+        const float y0 = centre(row, glow.Height);
+        const float y1 = centre(row + 1, glow.Height);
+        for (int column = -1; column < glow.Width; ++column) {
+            const float x0 = centre(column, glow.Width);
+            const float x1 = centre(column + 1, glow.Width);
+            const Vector3 corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x1, y1, 0.0f}, {x0, y1, 0.0f}};
+            const Vector2 texel(static_cast<float>(column), static_cast<float>(row));
+            m_batch.AddQuad(corners, texel, texel, Color::White());
+        }
+    }
+    m_batch.Flush();
+    glDisable(GL_BLEND);
 }
 
 void GlImageEffects::DrawComposite(int variant, const ImageEffectSettings& settings,

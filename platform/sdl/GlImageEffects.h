@@ -47,12 +47,14 @@ struct OutlineValues {
 };
 
 // Full-screen passes: plain and tinted copies, and the camera's built-in effects (bloom from a blurred
-// downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass.
+// downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass, the bloom
+// added after it only where something glows.
 class GlImageEffects {
 public:
     // The composite program is built once per mix of effects (bits of these), so that a pixel pays only
     // for the effects that are on.
-    static constexpr int kCompositeBloom = 1;
+    // Only the bloom's share, over the glowing part of the picture (built with kGlowVertex).
+    static constexpr int kCompositeGlow = 1;
     static constexpr int kCompositeVignette = 2;
     static constexpr int kCompositeFrame = 4;
     // Clamps the neighbours' reads to the source: for the pixels at the picture's edges.
@@ -94,6 +96,9 @@ private:
                        PixelBox box);
     void UseComposite(int variant, const ImageEffectSettings& settings, const PictureSource& source,
                       PixelBox box);
+    // Adds the glow where it is not black.
+    void AddGlow(int variant, const ImageEffectSettings& settings, const PictureSource& source, PixelBox box,
+                 const GlRenderTarget& glow);
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();

@@ -138,7 +138,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     for (int variant = 0; variant < GlImageEffects::kCompositeVariants; ++variant) {
         const std::string defines = GlImageEffects::CompositeDefines(variant);
         auto& program = programs->Composite[static_cast<size_t>(variant)];
-        program = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
+        const bool glow = (variant & GlImageEffects::kCompositeGlow) != 0;
+        program = GlProgram::Build("composite",
+                                   glow ? GlShaderSources::kGlowVertex : GlShaderSources::kCompositeVertex,
                                    defines + GlShaderSources::kCompositeFragment, gles);
         built = built && program != nullptr;
     }

@@ -176,6 +176,28 @@ void main() {
 }
 )";
 
+const char* const GlShaderSources::kGlowVertex = R"(
+in vec3 aPosition;
+in vec2 aUv;
+uniform sampler2D uBloom;
+out vec2 vUv;
+bool Lit(ivec2 texel, ivec2 last) {
+    vec3 glow = texelFetch(uBloom, clamp(texel, ivec2(0), last), 0).rgb;
+    return glow.r + glow.g + glow.b > 0.0;
+}
+void main() {
+    // aUv is the quad's lower-left glow texel: its filtered reads see only that texel and the three
+    // above and to the right of it.
+    ivec2 texel = ivec2(floor(aUv + 0.5));
+    ivec2 last = textureSize(uBloom, 0) - 1;
+    bool lit = Lit(texel, last) || Lit(texel + ivec2(1, 0), last) || Lit(texel + ivec2(0, 1), last) ||
+               Lit(texel + ivec2(1, 1), last);
+    vUv = aPosition.xy;
+    // A quad over black texels would add nothing: outside the clip volume, it is dropped unshaded.
+    gl_Position = lit ? vec4(aPosition.xy * 2.0 - 1.0, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -216,9 +238,11 @@ vec3 Smoothed() {
     return mix(centre, 0.25 * (above + below) + 0.5 * centre, edge);
 }
 void main() {
+#ifdef GLOW
+    // Only the glow, added onto the composite without it, and shaded as the composite shades it.
+    vec3 color = texture(uBloom, vUv).rgb * uBloomIntensity;
+#else
     vec3 color = Smoothed();
-#ifdef BLOOM
-    color += texture(uBloom, vUv).rgb * uBloomIntensity;
 #endif
 #ifdef VIGNETTE
     // Per pixel over one quad: a software rasteriser pays more for a grid of small triangles than for this.
@@ -233,7 +257,11 @@ void main() {
         float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
         float paper = clamp(d + 0.5, 0.0, 1.0);
         color *= 1.0 - 0.22 * (1.0 - smoothstep(0.0, 7.0, -d)) * (1.0 - paper);
+#ifdef GLOW
+        color *= 1.0 - paper;
+#else
         color = mix(color, vec3(0.96, 0.95, 0.92), paper);
+#endif
     }
 #endif
     fragColor = vec4(color, 1.0);
