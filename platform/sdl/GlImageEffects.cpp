@@ -5,6 +5,7 @@
 #include "platform/sdl/GlSpriteBatch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 namespace platform::sdl {
@@ -47,14 +48,17 @@ GlImageEffects::~GlImageEffects() {
 
 std::string GlImageEffects::CompositeDefines(int variant) {
     std::string defines;
-    if ((variant & kCompositeBloom) != 0) {
-        defines += "#define BLOOM\n";
+    if ((variant & kCompositeGlow) != 0) {
+        defines += "#define GLOW\n";
     }
     if ((variant & kCompositeVignette) != 0) {
         defines += "#define VIGNETTE\n";
     }
     if ((variant & kCompositeFrame) != 0) {
         defines += "#define FRAME\n";
+    }
+    if ((variant & kCompositeClamped) != 0) {
+        defines += "#define CLAMPED\n";
     }
     return defines;
 }
@@ -111,8 +115,14 @@ void GlImageEffects::Outline(GLuint texture, GLuint mask, const OutlineValues& v
 
 // The sixteenth-size picture; 0 when a level cannot be allocated.
 GLuint GlImageEffects::Blur(const PictureSource& source) {
-    GlRenderTarget& bright = m_bloom.front();
-    if (!bright.Ensure(std::max(source.Box.Width / 2, 1), std::max(source.Box.Height / 2, 1), false)) {
+    // When the picture quarters evenly, the bright pass writes the quarter level itself, sparing the
+    // half-size picture and its blit.
+    const bool quarter = source.Box.Width % 4 == 0 && source.Box.Height % 4 == 0;
+    const size_t first = quarter ? 1 : 0;
+    const int divisor = quarter ? 4 : 2;
+    GlRenderTarget& bright = m_bloom[first];
+    if (!bright.Ensure(std::max(source.Box.Width / divisor, 1), std::max(source.Box.Height / divisor, 1),
+                       false)) {
         return 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, bright.Framebuffer);
@@ -120,13 +130,18 @@ GLuint GlImageEffects::Blur(const PictureSource& source) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    m_bright.Use();
-    m_bright.Set("uSource", 0);
-    SetSourceBox(m_bright, source);
+    GlProgram& program = quarter ? m_brightQuarter : m_bright;
+    program.Use();
+    program.Set("uSource", 0);
+    SetSourceBox(program, source);
+    if (quarter) {
+        program.Set("uTap", Vector2(1.0f / static_cast<float>(source.Box.Width),
+                                    1.0f / static_cast<float>(source.Box.Height)));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
-    for (size_t i = 1; i < m_bloom.size(); ++i) {
+    for (size_t i = first + 1; i < m_bloom.size(); ++i) {
         const GlRenderTarget& from = m_bloom[i - 1];
         GlRenderTarget& level = m_bloom[i];
         if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
@@ -185,50 +200,114 @@ void GlImageEffects::ApplyInPlace(const ImageEffectSettings& settings, GLuint fr
         framebuffer, box);
 }
 
+GLuint GlImageEffects::Glow(const ImageEffectSettings& settings, const PictureSource& source) {
+    if (!settings.BloomEnabled || settings.BloomIntensity <= 0.0f) {
+        m_probePending = false;
+        m_anythingGlows = true;
+        return 0;
+    }
+    // Last frame's probe: a light switched on shows its glow a few frames late at most.
+    ReadProbe();
+    if (!m_anythingGlows && ++m_darkFrames < kDarkProbeInterval) {
+        return 0;
+    }
+    m_darkFrames = 0;
+    const GLuint glow = Blur(source);
+    if (glow != 0) {
+        StartProbe();
+    }
+    return glow;
+}
+
 void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSource& source,
                            GLuint framebuffer, PixelBox box) {
     if (box.Width <= 0 || box.Height <= 0 || source.TextureWidth <= 0 || source.TextureHeight <= 0) {
         return;
     }
-    const bool bloom = settings.BloomEnabled && settings.BloomIntensity > 0.0f;
-    GLuint glow = 0;
-    if (bloom) {
-        // Last frame's probe: a light switched on shows its glow a few frames late at most.
-        ReadProbe();
-        if (m_anythingGlows || ++m_darkFrames >= kDarkProbeInterval) {
-            m_darkFrames = 0;
-            glow = Blur(source);
-            if (glow != 0) {
-                StartProbe();
-            }
-        }
-    } else {
-        m_probePending = false;
-        m_anythingGlows = true;
-    }
+    assert(source.Box.Width == box.Width && source.Box.Height == box.Height &&
+           "the composite reads each pixel's own texel: the picture must have the target's size");
+    const GLuint glow = Glow(settings, source);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(box.X, box.Y, box.Width, box.Height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const int variant = (glow != 0 ? kCompositeBloom : 0) |
-                        (settings.VignetteEnabled ? kCompositeVignette : 0) |
-                        (settings.FrameEnabled ? kCompositeFrame : 0);
-    GlProgram& composite = *m_composites[static_cast<size_t>(variant)];
-    composite.Use();
-    composite.Set("uSource", 0);
-    composite.Set("uBloom", 1);
-    SetSourceBox(composite, source);
-    composite.Set("uTexel", Vector2(1.0f / static_cast<float>(source.TextureWidth),
-                                    1.0f / static_cast<float>(source.TextureHeight)));
-    composite.Set("uBloomIntensity", settings.BloomIntensity);
-    composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
-    composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glow != 0 ? glow : source.Texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
+    const int variant =
+        (settings.VignetteEnabled ? kCompositeVignette : 0) | (settings.FrameEnabled ? kCompositeFrame : 0);
+    DrawComposite(variant, settings, source, box);
+    if (glow != 0) {
+        AddGlow(variant | kCompositeGlow, settings, source, box, m_bloom.back());
+    }
+}
+
+void GlImageEffects::AddGlow(int variant, const ImageEffectSettings& settings, const PictureSource& source,
+                             PixelBox box, const GlRenderTarget& glow) {
+    // Most of a picture does not glow: a filtered read of the small picture for every pixel would cost a
+    // software rasteriser about a sixth of the composite, so the quads over black texels are dropped.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    UseComposite(variant, settings, source, box);
+    // Texel centres in the viewport's coordinates; the outer quads reach the edges, where the reads clamp.
+    const auto centre = [](int index, int count) {
+        return index < 0        ? 0.0f
+               : index >= count ? 1.0f
+                                : (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
+    };
+    for (int row = -1; row < glow.Height; ++row) {
+        const float y0 = centre(row, glow.Height);
+        const float y1 = centre(row + 1, glow.Height);
+        for (int column = -1; column < glow.Width; ++column) {
+            const float x0 = centre(column, glow.Width);
+            const float x1 = centre(column + 1, glow.Width);
+            const Vector3 corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x1, y1, 0.0f}, {x0, y1, 0.0f}};
+            const Vector2 texel(static_cast<float>(column), static_cast<float>(row));
+            m_batch.AddQuad(corners, texel, texel, Color::White());
+        }
+    }
+    m_batch.Flush();
+    glDisable(GL_BLEND);
+}
+
+void GlImageEffects::DrawComposite(int variant, const ImageEffectSettings& settings,
+                                   const PictureSource& source, PixelBox box) {
+    if (box.Width <= 2 || box.Height <= 2) {
+        UseComposite(variant | kCompositeClamped, settings, source, box);
+        DrawFullViewport();
+        return;
+    }
+    // Only the outermost pixels have neighbours that may lie past the source's edges: the inside skips the
+    // clamping, which costs a software rasteriser about a tenth of the pass.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.X + 1, box.Y + 1, box.Width - 2, box.Height - 2);
+    UseComposite(variant, settings, source, box);
     DrawFullViewport();
+    UseComposite(variant | kCompositeClamped, settings, source, box);
+    const PixelBox rim[4] = {{box.X, box.Y, box.Width, 1},
+                             {box.X, box.Y + box.Height - 1, box.Width, 1},
+                             {box.X, box.Y + 1, 1, box.Height - 2},
+                             {box.X + box.Width - 1, box.Y + 1, 1, box.Height - 2}};
+    for (const PixelBox& strip : rim) {
+        glScissor(strip.X, strip.Y, strip.Width, strip.Height);
+        DrawFullViewport();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlImageEffects::UseComposite(int variant, const ImageEffectSettings& settings,
+                                  const PictureSource& source, PixelBox box) {
+    GlProgram& composite = *m_composites[static_cast<size_t>(variant)];
+    composite.Use();
+    composite.Set("uSource", 0);
+    composite.Set("uBloom", 1);
+    composite.Set("uSourceOffset", source.Box.X - box.X, source.Box.Y - box.Y);
+    composite.Set("uSourceLast", source.TextureWidth - 1, source.TextureHeight - 1);
+    composite.Set("uBloomIntensity", settings.BloomIntensity);
+    composite.Set("uBoxSize", Vector2(static_cast<float>(box.Width), static_cast<float>(box.Height)));
+    composite.Set("uFrameWidth", kFrameShare * static_cast<float>(std::min(box.Width, box.Height)));
 }
 
 } // namespace platform::sdl

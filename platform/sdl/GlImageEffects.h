@@ -47,27 +47,33 @@ struct OutlineValues {
 };
 
 // Full-screen passes: plain and tinted copies, and the camera's built-in effects (bloom from a blurred
-// downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass.
+// downsample, vignette, white frame, and edge smoothing) composited from its picture in one pass, the bloom
+// added after it only where something glows.
 class GlImageEffects {
 public:
     // The composite program is built once per mix of effects (bits of these), so that a pixel pays only
     // for the effects that are on.
-    static constexpr int kCompositeBloom = 1;
+    // Only the bloom's share, over the glowing part of the picture (built with kGlowVertex).
+    static constexpr int kCompositeGlow = 1;
     static constexpr int kCompositeVignette = 2;
     static constexpr int kCompositeFrame = 4;
-    static constexpr int kCompositeVariants = 8;
+    // Clamps the neighbours' reads to the source: for the pixels at the picture's edges.
+    static constexpr int kCompositeClamped = 8;
+    static constexpr int kCompositeVariants = 16;
     using CompositePrograms = std::array<GlProgram*, kCompositeVariants>;
     static std::string CompositeDefines(int variant);
 
-    GlImageEffects(const CompositePrograms& composites, GlProgram& bright, GlProgram& sprite,
-                   GlProgram& outline, GlSpriteBatch& batch)
-        : m_composites(composites), m_bright(bright), m_sprite(sprite), m_outline(outline), m_batch(batch) {}
+    // `bright` keeps what glows at half size, `brightQuarter` (built with QUARTER) at quarter size.
+    GlImageEffects(const CompositePrograms& composites, GlProgram& bright, GlProgram& brightQuarter,
+                   GlProgram& sprite, GlProgram& outline, GlSpriteBatch& batch)
+        : m_composites(composites), m_bright(bright), m_brightQuarter(brightQuarter), m_sprite(sprite),
+          m_outline(outline), m_batch(batch) {}
     ~GlImageEffects();
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
 
     // Composites `source` with the effects into `box` of `framebuffer`, which must be another framebuffer
-    // than the source's. Leaves that framebuffer bound.
+    // than the source's; the source's box has the size of `box`. Leaves that framebuffer bound.
     void Apply(const ImageEffectSettings& settings, const PictureSource& source, GLuint framebuffer,
                PixelBox box);
     // The same in place: `box` of `framebuffer` is copied aside first.
@@ -82,19 +88,31 @@ private:
     // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
     static constexpr int kDarkProbeInterval = 8;
 
+    // The blurred glow to add, 0 for none.
+    GLuint Glow(const ImageEffectSettings& settings, const PictureSource& source);
     GLuint Blur(const PictureSource& source);
+    // Draws the composite over the viewport `box`, clamping the reads only on its outermost pixels.
+    void DrawComposite(int variant, const ImageEffectSettings& settings, const PictureSource& source,
+                       PixelBox box);
+    void UseComposite(int variant, const ImageEffectSettings& settings, const PictureSource& source,
+                      PixelBox box);
+    // Adds the glow where it is not black.
+    void AddGlow(int variant, const ImageEffectSettings& settings, const PictureSource& source, PixelBox box,
+                 const GlRenderTarget& glow);
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
 
     CompositePrograms m_composites;
     GlProgram& m_bright;
+    GlProgram& m_brightQuarter;
     GlProgram& m_sprite;
     GlProgram& m_outline;
     GlSpriteBatch& m_batch;
     GlRenderTarget m_picture;
     // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
     // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.
+    // A picture that quarters evenly skips the first level: its bright pass averages four taps itself.
     std::array<GlRenderTarget, kBloomLevels> m_bloom;
     // The smallest level read back without waiting (a pixel buffer), checked a frame later: when it is black,
     // nothing glows and the bloom would add nothing anywhere, so it is left out.

@@ -110,6 +110,7 @@ struct GlRenderBackend::Programs {
     std::unique_ptr<GlProgram> Sprite;
     std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
+    std::unique_ptr<GlProgram> BrightQuarter;
     std::unique_ptr<GlProgram> Outline;
 };
 
@@ -137,15 +138,20 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     for (int variant = 0; variant < GlImageEffects::kCompositeVariants; ++variant) {
         const std::string defines = GlImageEffects::CompositeDefines(variant);
         auto& program = programs->Composite[static_cast<size_t>(variant)];
-        program = GlProgram::Build("composite", GlShaderSources::kCompositeVertex,
+        const bool glow = (variant & GlImageEffects::kCompositeGlow) != 0;
+        program = GlProgram::Build("composite",
+                                   glow ? GlShaderSources::kGlowVertex : GlShaderSources::kCompositeVertex,
                                    defines + GlShaderSources::kCompositeFragment, gles);
         built = built && program != nullptr;
     }
     programs->Bright =
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex, GlShaderSources::kBrightFragment, gles);
+    programs->BrightQuarter =
+        GlProgram::Build("bright", GlShaderSources::kCompositeVertex,
+                         std::string("#define QUARTER\n") + GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
-    if (!built || !programs->Sprite || !programs->Bright || !programs->Outline) {
+    if (!built || !programs->Sprite || !programs->Bright || !programs->BrightQuarter || !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -170,7 +176,8 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
       m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
-                                                 *m_programs->Sprite, *m_programs->Outline, *m_batch)),
+                                                 *m_programs->BrightQuarter, *m_programs->Sprite,
+                                                 *m_programs->Outline, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
 GlRenderBackend::~GlRenderBackend() {

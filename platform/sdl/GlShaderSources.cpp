@@ -176,13 +176,35 @@ void main() {
 }
 )";
 
+const char* const GlShaderSources::kGlowVertex = R"(
+in vec3 aPosition;
+in vec2 aUv;
+uniform sampler2D uBloom;
+out vec2 vUv;
+bool Lit(ivec2 texel, ivec2 last) {
+    vec3 glow = texelFetch(uBloom, clamp(texel, ivec2(0), last), 0).rgb;
+    return glow.r + glow.g + glow.b > 0.0;
+}
+void main() {
+    // aUv is the quad's lower-left glow texel: its filtered reads see only that texel and the three
+    // above and to the right of it.
+    ivec2 texel = ivec2(floor(aUv + 0.5));
+    ivec2 last = textureSize(uBloom, 0) - 1;
+    bool lit = Lit(texel, last) || Lit(texel + ivec2(1, 0), last) || Lit(texel + ivec2(0, 1), last) ||
+               Lit(texel + ivec2(1, 1), last);
+    vUv = aPosition.xy;
+    // A quad over black texels would add nothing: outside the clip volume, it is dropped unshaded.
+    gl_Position = lit ? vec4(aPosition.xy * 2.0 - 1.0, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
 const char* const GlShaderSources::kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
-uniform vec2 uSourceOrigin;
-uniform vec2 uSourceSize;
-uniform vec2 uTexel;
+// From a target pixel to its texel in the source, and the source's last texel.
+uniform ivec2 uSourceOffset;
+uniform ivec2 uSourceLast;
 uniform float uBloomIntensity;
 uniform vec2 uBoxSize;
 uniform float uFrameWidth;
@@ -190,24 +212,37 @@ out vec4 fragColor;
 float Luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
-vec3 Fetch(vec2 uv) {
-    return texture(uSource, uv).rgb;
+vec3 Texel(int x, int y) {
+    return texelFetch(uSource, ivec2(x, y), 0).rgb;
 }
-// Softens stair-stepped edges for three fetches: two bilinear taps half a pixel off each side average the
-// 2 x 2 blocks around the pixel; where they differ in brightness (an edge runs through), the pixel takes
-// their mean, in proportion to the step. Flat areas and gentle gradients keep the pixel as it is.
-vec3 Smoothed(vec2 uv) {
-    vec3 centre = Fetch(uv);
-    vec3 above = Fetch(uv + 0.5 * uTexel);
-    vec3 below = Fetch(uv - 0.5 * uTexel);
-    float step = abs(Luma(above) - Luma(below)) + abs(Luma(above) + Luma(below) - 2.0 * Luma(centre));
+// Softens stair-stepped edges: the means of the 2 x 2 blocks above-right and below-left of the pixel; where
+// they differ in brightness (an edge runs through), the pixel takes their mean, in proportion to the step.
+// Flat areas and gentle gradients keep the pixel as it is. Unfiltered reads cost a software rasteriser less
+// than filtered ones. With CLAMPED, neighbours past the source's edges repeat its edge, as a clamped texture
+// does; without, every neighbour must lie inside the source.
+vec3 Smoothed() {
+    ivec2 at = ivec2(gl_FragCoord.xy) + uSourceOffset;
+#ifdef CLAMPED
+    ivec2 lo = max(at - 1, ivec2(0));
+    ivec2 hi = min(at + 1, uSourceLast);
+#else
+    ivec2 lo = at - 1;
+    ivec2 hi = at + 1;
+#endif
+    vec3 centre = Texel(at.x, at.y);
+    vec3 above = 0.25 * (centre + Texel(hi.x, at.y) + Texel(at.x, hi.y) + Texel(hi.x, hi.y));
+    vec3 below = 0.25 * (centre + Texel(lo.x, at.y) + Texel(at.x, lo.y) + Texel(lo.x, lo.y));
+    // Luma is linear: two dot products stand for the four of the blocks' and the centre's.
+    float step = abs(Luma(above - below)) + abs(Luma(above + below - 2.0 * centre));
     float edge = smoothstep(0.04, 0.2, step);
     return mix(centre, 0.25 * (above + below) + 0.5 * centre, edge);
 }
 void main() {
-    vec3 color = Smoothed(uSourceOrigin + vUv * uSourceSize);
-#ifdef BLOOM
-    color += texture(uBloom, vUv).rgb * uBloomIntensity;
+#ifdef GLOW
+    // Only the glow, added onto the composite without it, and shaded as the composite shades it.
+    vec3 color = texture(uBloom, vUv).rgb * uBloomIntensity;
+#else
+    vec3 color = Smoothed();
 #endif
 #ifdef VIGNETTE
     // Per pixel over one quad: a software rasteriser pays more for a grid of small triangles than for this.
@@ -222,7 +257,11 @@ void main() {
         float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
         float paper = clamp(d + 0.5, 0.0, 1.0);
         color *= 1.0 - 0.22 * (1.0 - smoothstep(0.0, 7.0, -d)) * (1.0 - paper);
+#ifdef GLOW
+        color *= 1.0 - paper;
+#else
         color = mix(color, vec3(0.96, 0.95, 0.92), paper);
+#endif
     }
 #endif
     fragColor = vec4(color, 1.0);
@@ -234,13 +273,26 @@ in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uSourceOrigin;
 uniform vec2 uSourceSize;
+// With QUARTER: one source pixel in vUv units, the offset from a quarter-size pixel centre to the centres
+// of the four half-size pixels it stands for.
+uniform vec2 uTap;
 out vec4 fragColor;
-void main() {
+vec3 Bright(vec2 uv) {
     // At half size each pixel centre lies between four source pixels: the linear tap is their mean.
-    vec3 color = texture(uSource, uSourceOrigin + vUv * uSourceSize).rgb;
+    vec3 color = texture(uSource, uSourceOrigin + uv * uSourceSize).rgb;
     // Only what is bright overall glows (lit windows, lamps), not a saturated green or blue surface.
     float luma = dot(color, vec3(0.299, 0.587, 0.114));
-    fragColor = vec4(color * smoothstep(0.6, 0.95, luma), 1.0);
+    return color * smoothstep(0.6, 0.95, luma);
+}
+void main() {
+#ifdef QUARTER
+    // The half-size pass and its 2:1 average in one: the mean of four half-size pixels.
+    vec3 sum = Bright(vUv - uTap) + Bright(vUv + uTap) + Bright(vUv + vec2(uTap.x, -uTap.y)) +
+               Bright(vUv + vec2(-uTap.x, uTap.y));
+    fragColor = vec4(sum * 0.25, 1.0);
+#else
+    fragColor = vec4(Bright(vUv), 1.0);
+#endif
 }
 )";
 

@@ -16,11 +16,16 @@ struct GlShaderSources {
     // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
-    // The built-in image effects over a camera's picture: edge smoothing, then BLOOM, VIGNETTE and the
-    // white FRAME where defined, over one quad.
+    // The built-in image effects over a camera's picture: edge smoothing, then VIGNETTE and the white FRAME
+    // where defined, over one quad whose pixels match the source's texels one to one; CLAMPED for pixels
+    // whose neighbours may lie past the source's edges. With GLOW (and kGlowVertex), only the bloom's share
+    // of the same picture, to add onto it.
     static const char* const kCompositeVertex;
     static const char* const kCompositeFragment;
-    // The first, half-size step of the bloom's blur: only what is bright enough to glow.
+    // A grid of quads between the glow texels' centres, each dropped where its four texels are black.
+    static const char* const kGlowVertex;
+    // The first step of the bloom's blur: only what is bright enough to glow, at half size, or with QUARTER
+    // defined at quarter size.
     static const char* const kBrightFragment;
     // Coloured lines around the regions of a four-channel mask, dimming the picture outside them.
     static const char* const kOutlineFragment;

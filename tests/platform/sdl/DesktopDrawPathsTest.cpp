@@ -134,7 +134,8 @@ TEST_F(DesktopDrawPathsTest, LinesTextParticlesAndImageEffects) {
 }
 
 // The vignette darkens toward the corners along a smoothstep of the distance from the centre, and leaves the
-// middle of the picture as it is.
+// middle of the picture as it is. The outermost pixels keep the plain picture's colour too: the edge
+// smoothing reads no neighbour from past the picture's edges.
 TEST_F(DesktopDrawPathsTest, TheVignetteFallsOffSmoothlyTowardTheCornersOnly) {
     Camera* camera = MakeCamera(kSky);
     camera->GetGameObject()->AddComponent<ImageEffectSettings>()->VignetteEnabled = true;
@@ -150,10 +151,11 @@ TEST_F(DesktopDrawPathsTest, TheVignetteFallsOffSmoothlyTowardTheCornersOnly) {
         float U;
         float V;
     };
-    for (const Probe probe :
-         {Probe{0.5f, 0.5f}, Probe{0.25f, 0.5f}, Probe{0.1f, 0.1f}, Probe{0.9f, 0.3f}, Probe{0.02f, 0.97f}}) {
-        const int x = static_cast<int>(probe.U * kWidth);
-        const int y = static_cast<int>(probe.V * kHeight);
+    for (const Probe probe : {Probe{0.5f, 0.5f}, Probe{0.25f, 0.5f}, Probe{0.1f, 0.1f}, Probe{0.9f, 0.3f},
+                              Probe{0.02f, 0.97f}, Probe{0.0f, 0.5f}, Probe{1.0f, 0.5f}, Probe{0.5f, 0.0f},
+                              Probe{0.5f, 1.0f}, Probe{0.0f, 0.0f}, Probe{1.0f, 1.0f}}) {
+        const int x = std::min(static_cast<int>(probe.U * kWidth), kWidth - 1);
+        const int y = std::min(static_cast<int>(probe.V * kHeight), kHeight - 1);
         const float fromCentre = std::hypot((static_cast<float>(x) + 0.5f) / kWidth - 0.5f,
                                             (static_cast<float>(y) + 0.5f) / kHeight - 0.5f);
         EXPECT_TRUE(Near(png.At(x, y), shaded(fromCentre), 0.02f)) << probe.U << ", " << probe.V;
