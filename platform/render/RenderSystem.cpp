@@ -72,6 +72,7 @@ RenderSystem::~RenderSystem() {
         renderer->m_dynamicSlot = Renderer::kNoSlot;
         renderer->m_listedItems.clear();
     }
+    m_grid.Clear();
     for (Camera* camera : m_cameras) {
         camera->m_system = nullptr;
     }
@@ -220,6 +221,11 @@ void RenderSystem::Refresh(Renderer& renderer) {
             renderer.m_listedBounds = bounds;
         }
     }
+    if (renderer.m_listedItems.empty()) {
+        m_grid.Remove(renderer);
+    } else {
+        m_grid.Place(renderer, renderer.m_listedBounds);
+    }
     if (change.Before.empty() && renderer.m_listedItems.empty()) {
         return;
     }
@@ -240,6 +246,7 @@ void RenderSystem::Unregister(Renderer* renderer) {
         renderer->m_dirtySlot = Renderer::kNoSlot;
     }
     RemoveDynamic(*renderer);
+    m_grid.Remove(*renderer);
     // Also when a cache still lists what the renderer drew before its last change: the mark keeps the
     // caches from counting on it.
     if (!renderer->m_listedItems.empty() || renderer->m_listedCount > 0) {
@@ -459,7 +466,7 @@ CameraDrawCache& RenderSystem::CacheFor(const Camera& camera) {
 
 void RenderSystem::UpdateCache(const Camera& camera, const CameraView& view) {
     CameraDrawCache& cache = CacheFor(camera);
-    cache.Update(view, m_renderers, std::span(m_changes).subspan(cache.AppliedChanges), ++m_cullStamp);
+    cache.Update(view, m_grid, std::span(m_changes).subspan(cache.AppliedChanges), ++m_cullStamp);
     cache.AppliedChanges = m_changes.size();
     cache.LastFrame = m_frameIndex;
     SortAndSplit(cache);

@@ -7,6 +7,7 @@
 #include "platform/render/DrawItem.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RendererGrid.h"
 #include "platform/scene/Event.h"
 
 #include <cstdint>
@@ -143,6 +144,8 @@ private:
     // Renderers to look at again (null where one went away), and those culled every frame.
     std::vector<Renderer*> m_dirty;
     std::vector<Renderer*> m_dynamic;
+    // The renderers with listed items, by where they stand.
+    RendererGrid m_grid;
     // What changed in the kept lists, until every camera's cache has taken it in.
     std::vector<DrawListChange> m_changes;
     std::vector<std::pair<const Camera*, std::unique_ptr<CameraDrawCache>>> m_caches;

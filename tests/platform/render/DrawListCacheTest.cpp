@@ -123,7 +123,7 @@ protected:
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
     float Range(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
-    Vector3 RandomPoint() { return {Range(-25, 25), Range(-5, 5), Range(-20, 40)}; }
+    Vector3 RandomPoint() { return {Range(-25, 25) * m_spread, Range(-5, 5), Range(-20, 40) * m_spread}; }
     std::shared_ptr<Material> AnyMaterial() { return m_materials[static_cast<std::size_t>(Pick(4))]; }
 
     MeshRenderer* AnyRenderer() {
@@ -143,7 +143,7 @@ protected:
         object->GetTransform()->SetLocalPosition(RandomPoint());
         object->SetLayer(Pick(4) == 0 ? kMaskedLayer : 0);
         object->AddComponent<platform::MeshFilter>()->SetSharedMesh(
-            m_meshes[static_cast<std::size_t>(Pick(3))]);
+            m_meshes[static_cast<std::size_t>(Pick(static_cast<int>(m_meshes.size())))]);
         auto* renderer = object->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterials({AnyMaterial(), AnyMaterial()});
         m_renderers.emplace_back(renderer);
@@ -278,6 +278,8 @@ protected:
 
     platform::Engine m_engine;
     std::mt19937 m_random{20240601u};
+    // How far apart the boxes stand, as a multiple of the first scene's size.
+    float m_spread = 1.0f;
     std::vector<Camera*> m_cameras;
     std::vector<std::shared_ptr<Material>> m_materials;
     std::vector<std::shared_ptr<Mesh>> m_meshes;
@@ -294,6 +296,19 @@ TEST_F(DrawListCacheTest, MovingCameraDrawsAsAFreshCullAndSort) {
 }
 
 TEST_F(DrawListCacheTest, JumpingCameraDrawsAsAFreshCullAndSort) {
+    RunEditedFrames(CameraMotion::Jump);
+}
+
+// The same over a city-sized scene: most of the ground lies wholly in or out of view, some boxes are
+// wider than the frontend's culling cells, and moves cross cell borders.
+TEST_F(DrawListCacheTest, WideSceneDrawsAsAFreshCullAndSort) {
+    m_spread = 8.0f;
+    m_cameras[0]->SetFarClipPlane(250.0f);
+    m_meshes.push_back(platform::MeshBuilder::Box({40, 0.2f, 3}));
+    for (int i = 0; i < 400; ++i) {
+        AddBox();
+    }
+    RunEditedFrames(CameraMotion::GlideAndTurn);
     RunEditedFrames(CameraMotion::Jump);
 }
 
