@@ -18,7 +18,7 @@ std::uint64_t Key(std::int32_t x, std::int32_t z) {
 }
 
 bool FitsACell(const Bounds& bounds) {
-    constexpr float kMostExtent = 0.5f * RendererGrid::kCellSize;
+    constexpr float kMostExtent = RendererGrid::kCellSize;
     return bounds.extents.x <= kMostExtent && bounds.extents.z <= kMostExtent &&
            std::isfinite(bounds.center.x) && std::isfinite(bounds.center.z) &&
            std::abs(bounds.center.x) < 1e6f && std::abs(bounds.center.z) < 1e6f;

@@ -13,11 +13,12 @@ class Renderer;
 
 // The renderers of the kept draw lists by where they stand: square cells of the ground plane, each with a
 // box around everything it holds, so that a camera can drop or take a whole cell with one frustum test
-// and test renderer by renderer only in the cells its frustum cuts. A renderer too wide for a cell sits
-// in the loose cell, which has no box and is always tested renderer by renderer.
+// and test renderer by renderer only in the cells its frustum cuts. Cells are a few tiles wide, so that
+// most of a close view's cells lie wholly inside it. A renderer wider than two cells sits in the loose
+// cell, which has no box and is always tested renderer by renderer.
 class RendererGrid {
 public:
-    static constexpr float kCellSize = 16.0f;
+    static constexpr float kCellSize = 4.0f;
     static constexpr std::int32_t kLooseCell = 0;
     static constexpr std::int32_t kNoCell = -1;
 
