@@ -39,14 +39,6 @@ bool IsKept(const Renderer& renderer) {
     return renderer.Kind() == RendererKind::Mesh && renderer.GetLodGroup() == nullptr;
 }
 
-// Merges a kept sorted list with this frame's sorted other draws.
-void MergeSorted(const std::vector<DrawItem>& kept, const std::vector<DrawItem>& others,
-                 std::vector<DrawItem>& out, bool (*less)(const DrawItem&, const DrawItem&)) {
-    out.clear();
-    out.reserve(kept.size() + others.size());
-    std::merge(kept.begin(), kept.end(), others.begin(), others.end(), std::back_inserter(out), less);
-}
-
 } // namespace
 
 RenderSystem::RenderSystem(Engine& engine)
@@ -421,10 +413,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
     m_backend->BeginCamera(view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardOpaque), view);
-    m_backend->Draw(view, m_drawOpaque);
+    m_backend->DrawMerged(view, m_keptOpaque, m_opaque, draw_order::Opaque);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::AfterForwardOpaque), view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardAlpha), view);
-    m_backend->Draw(view, m_drawTransparent);
+    m_backend->DrawMerged(view, m_keptTransparent, m_transparent, draw_order::Transparent);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::AfterForwardAlpha), view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeImageEffects), view);
     if (!m_effects.empty()) {
@@ -541,23 +533,15 @@ void RenderSystem::CullImmediate(const CameraView& view, const FrustumPlanes& pl
 }
 
 void RenderSystem::SortAndSplit(const CameraDrawCache& cache) {
-    if (m_items.empty()) {
-        m_drawOpaque = cache.Opaque();
-        m_drawTransparent = cache.Transparent();
-        return;
-    }
-    m_scratch.clear();
+    m_keptOpaque = cache.Opaque();
+    m_keptTransparent = cache.Transparent();
+    m_opaque.clear();
     m_transparent.clear();
     for (const DrawItem& item : m_items) {
-        (draw_order::IsTransparent(item) ? m_transparent : m_scratch).push_back(item);
+        (draw_order::IsTransparent(item) ? m_transparent : m_opaque).push_back(item);
     }
-    std::sort(m_scratch.begin(), m_scratch.end(), draw_order::Opaque);
+    std::sort(m_opaque.begin(), m_opaque.end(), draw_order::Opaque);
     std::sort(m_transparent.begin(), m_transparent.end(), draw_order::Transparent);
-    MergeSorted(cache.Opaque(), m_scratch, m_opaque, draw_order::Opaque);
-    m_scratch.swap(m_transparent);
-    MergeSorted(cache.Transparent(), m_scratch, m_transparent, draw_order::Transparent);
-    m_drawOpaque = m_opaque;
-    m_drawTransparent = m_transparent;
 }
 
 void RenderSystem::RunCommandBuffers(const Camera& camera, int when, const CameraView& view) {

@@ -168,9 +168,10 @@ private:
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_transparent;
     std::vector<DrawItem> m_scratch;
-    // What the current camera draws: the kept lists, or those merged with this frame's other draws.
-    std::span<const DrawItem> m_drawOpaque;
-    std::span<const DrawItem> m_drawTransparent;
+    // What the current camera draws: its kept lists merged with this frame's other draws (m_opaque and
+    // m_transparent, sorted).
+    std::span<const DrawItem> m_keptOpaque;
+    std::span<const DrawItem> m_keptTransparent;
     std::unordered_map<const LodGroup*, int> m_lodChoice;
     std::vector<PostEffect*> m_effects;
     std::vector<TemporaryTexture> m_temporaries;
