@@ -191,9 +191,12 @@ void RenderSystem::ProcessChanges() {
 }
 
 void RenderSystem::Refresh(Renderer& renderer) {
+    // Every list is copied into a spare one rather than moved out: a car re-listed every frame then keeps
+    // reusing the same few buffers instead of allocating its lists anew.
     DrawListChange change;
     change.RendererId = renderer.Id();
-    change.Before = std::move(renderer.m_listedItems);
+    change.Before = TakeSpareList();
+    change.Before.assign(renderer.m_listedItems.begin(), renderer.m_listedItems.end());
     change.BeforeBounds = renderer.m_listedBounds;
     renderer.m_listedItems.clear();
     if (!renderer.IsAlive() || renderer.GetGameObject() == nullptr) {
@@ -219,11 +222,32 @@ void RenderSystem::Refresh(Renderer& renderer) {
         m_grid.Place(renderer, renderer.m_listedBounds);
     }
     if (change.Before.empty() && renderer.m_listedItems.empty()) {
+        KeepSpareList(std::move(change.Before));
         return;
     }
-    change.After = renderer.m_listedItems;
+    change.After = TakeSpareList();
+    change.After.assign(renderer.m_listedItems.begin(), renderer.m_listedItems.end());
     change.AfterBounds = renderer.m_listedBounds;
     m_changes.push_back(std::move(change));
+}
+
+std::vector<DrawItem> RenderSystem::TakeSpareList() {
+    if (m_spareLists.empty()) {
+        return {};
+    }
+    std::vector<DrawItem> list = std::move(m_spareLists.back());
+    m_spareLists.pop_back();
+    return list;
+}
+
+void RenderSystem::KeepSpareList(std::vector<DrawItem>&& list) {
+    // Enough for every car of a busy city; what a mass removal frees goes.
+    constexpr std::size_t kMostSpareLists = 4096;
+    if (list.capacity() == 0 || m_spareLists.size() >= kMostSpareLists) {
+        return;
+    }
+    list.clear();
+    m_spareLists.push_back(std::move(list));
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
@@ -665,6 +689,11 @@ void RenderSystem::RetireCaches() {
     std::size_t applied = m_changes.size();
     for (const auto& entry : m_caches) {
         applied = std::min(applied, entry.second->AppliedChanges);
+    }
+    for (std::size_t i = 0; i < applied; ++i) {
+        for (std::vector<DrawItem>* list : {&m_changes[i].Before, &m_changes[i].After}) {
+            KeepSpareList(std::move(*list));
+        }
     }
     m_changes.erase(m_changes.begin(), m_changes.begin() + static_cast<std::ptrdiff_t>(applied));
     for (auto& entry : m_caches) {

@@ -114,6 +114,8 @@ private:
     void NoticeSharedEdits();
     void ProcessChanges();
     void Refresh(Renderer& renderer);
+    std::vector<DrawItem> TakeSpareList();
+    void KeepSpareList(std::vector<DrawItem>&& list);
     void AddDynamic(Renderer& renderer);
     void RemoveDynamic(Renderer& renderer);
     CameraDrawCache& CacheFor(const Camera& camera);
@@ -148,6 +150,8 @@ private:
     RendererGrid m_grid;
     // What changed in the kept lists, until every camera's cache has taken it in.
     std::vector<DrawListChange> m_changes;
+    // Emptied lists of applied changes, kept for their buffers.
+    std::vector<std::vector<DrawItem>> m_spareLists;
     std::vector<std::pair<const Camera*, std::unique_ptr<CameraDrawCache>>> m_caches;
     // New for every cache update: marks the renderers a cache lists while it culls.
     std::uint64_t m_cullStamp = 0;
