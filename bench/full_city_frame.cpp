@@ -9,14 +9,19 @@
 
 namespace {
 
+// Out of line so that a profiler can collect the timed frames alone, without the city's set-up.
+[[gnu::noinline]] void RunSteadyFrames(benchmark::State& state, platform::Engine& engine) {
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+}
+
 void BM_FullCityFrame(benchmark::State& state) {
     bench::BenchCity city(bench::CityKind::Living);
     if (!city.Check(state)) {
         return;
     }
-    for (auto _ : state) {
-        city.Engine().RunFrame();
-    }
+    RunSteadyFrames(state, city.Engine());
     city.ReportCounts(state);
 }
 BENCHMARK(BM_FullCityFrame)->Unit(benchmark::kMillisecond);

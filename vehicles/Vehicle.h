@@ -292,7 +292,7 @@ private:
     void UpdateSpeed(float deltaTime);
     void AdvanceAlongRoute(float deltaTime);
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
-    bool WithinReach(const Vehicle& other, platform::Vector2 start) const;
+    bool WithinReach(const Vehicle& other, platform::Vector2 start, platform::Vector2 end) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
     // SetTransform in two halves: the segment at the distance (with its side effects) and the look-ahead
     // points, then the car's transform, box and widget; a placement left pending is made first when the

@@ -347,7 +347,8 @@ float Vehicle::CollisionSpeedScale() {
         for (int x = tile.x - 2; x <= tile.x + 2; ++x) {
             for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(Vector2i{x, y})) {
                 const Vehicle* other = ref.Get();
-                if (other != nullptr && other != this && other->IsDriving && WithinReach(*other, start)) {
+                if (other != nullptr && other != this && other->IsDriving &&
+                    WithinReach(*other, start, end)) {
                     nearby.push_back(other);
                 }
             }
@@ -370,13 +371,23 @@ void Vehicle::FinishPushBack() {
     }
 }
 
-// Whether the ray from `start` can reach the other vehicle's box or start inside it: its centre within the
-// ray's length plus the box's half diagonal. Most cars in range are farther, and skip the edge tests.
-bool Vehicle::WithinReach(const Vehicle& other, platform::Vector2 start) const {
+// Whether the ray from `start` to `end` can reach the other vehicle's box or start inside it: its centre
+// within the ray's length plus the box's half diagonal, and the box not wholly behind the ray's start (the
+// car queued behind). Most cars in range fail one of the two, and skip the edge tests.
+bool Vehicle::WithinReach(const Vehicle& other, platform::Vector2 start, platform::Vector2 end) const {
     const platform::Vector2 centre = (other.m_boxPoints2D[0] + other.m_boxPoints2D[2]) * 0.5f;
     const float halfDiagonal = (other.m_boxPoints2D[0] - other.m_boxPoints2D[2]).Magnitude() * 0.5f;
     const float reach = m_collisionRayLength + halfDiagonal;
-    return (centre - start).SqrMagnitude() <= reach * reach;
+    const platform::Vector2 offset = centre - start;
+    if (offset.SqrMagnitude() > reach * reach) {
+        return false;
+    }
+    // A margin well clear of rounding: a box behind by less is tested edge by edge as before.
+    constexpr float kMargin = 0.05f;
+    const platform::Vector2 ray = end - start;
+    const float along = platform::Vector2::Dot(offset, ray);
+    const float behind = halfDiagonal + kMargin;
+    return along >= 0.0f || along * along <= behind * behind * ray.SqrMagnitude();
 }
 
 // The hit test against one other vehicle's box; on a hit gives the factor and backs off when too close.

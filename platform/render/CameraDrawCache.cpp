@@ -182,6 +182,48 @@ bool CameraDrawCache::Passes(const Renderer& renderer) const {
            LayerMask(m_cullingMask).Contains(renderer.m_listedItems.front().Layer);
 }
 
+bool CameraDrawCache::PassesInLayer(const Renderer& renderer) const {
+    return !renderer.m_listedItems.empty() &&
+           LayerMask(m_cullingMask).Contains(renderer.m_listedItems.front().Layer);
+}
+
+bool CameraDrawCache::PassesInCell(const Renderer& renderer) const {
+    const auto cell = static_cast<std::size_t>(renderer.m_gridCell);
+    const CellView seen =
+        renderer.m_gridCell >= 0 && cell < m_cellViews.size() ? m_cellViews[cell] : CellView::Cut;
+    switch (seen) {
+    case CellView::Outside:
+        return false;
+    case CellView::Inside:
+        return PassesInLayer(renderer);
+    case CellView::Cut:
+        break;
+    }
+    return Passes(renderer);
+}
+
+CameraDrawCache::CellView CameraDrawCache::SeeCell(const RendererGrid::Cell& cell) const {
+    if (!cell.HasBox) {
+        return CellView::Cut;
+    }
+    // A margin well above the rounding of a box's corners keeps the answer the one each box would get.
+    constexpr float kMargin = 0.01f;
+    const Vector3 center = (cell.Min + cell.Max) * 0.5f;
+    const Vector3 extents = (cell.Max - cell.Min) * 0.5f;
+    bool inside = true;
+    for (std::size_t i = 0; i < m_planes.size(); ++i) {
+        const Vector3& s = m_planeSigns[i];
+        const Vector3 far{center.x + s.x * extents.x, center.y + s.y * extents.y, center.z + s.z * extents.z};
+        if (m_planes[i].GetDistanceToPoint(far) < -kMargin) {
+            return CellView::Outside;
+        }
+        const Vector3 near{center.x - s.x * extents.x, center.y - s.y * extents.y,
+                           center.z - s.z * extents.z};
+        inside = inside && m_planes[i].GetDistanceToPoint(near) > kMargin;
+    }
+    return inside ? CellView::Inside : CellView::Cut;
+}
+
 float CameraDrawCache::Distance(const Bounds& bounds) const {
     return (bounds.center - m_position).SqrMagnitude();
 }
@@ -196,10 +238,10 @@ void CameraDrawCache::Add(const std::vector<DrawItem>& items, const Bounds& boun
     items.front().Source->m_listedCount += static_cast<int>(items.size());
 }
 
-void CameraDrawCache::Update(const CameraView& view, std::span<Renderer* const> renderers,
+void CameraDrawCache::Update(const CameraView& view, const RendererGrid& grid,
                              std::span<const DrawListChange> changes, std::uint64_t stamp) {
     if (!m_built) {
-        Follow(view, renderers, stamp);
+        Follow(view, grid, stamp);
         return;
     }
     if (Matches(view)) {
@@ -208,10 +250,10 @@ void CameraDrawCache::Update(const CameraView& view, std::span<Renderer* const> 
     }
     // What is gone leaves first; what changed leaves or keeps its places, and is culled again with the rest.
     Apply(changes, ChangeUse::BeforeRecull);
-    Follow(view, renderers, stamp);
+    Follow(view, grid, stamp);
 }
 
-void CameraDrawCache::SetView(const CameraView& view) {
+void CameraDrawCache::SetView(const CameraView& view, const RendererGrid& grid) {
     m_view = view.View;
     m_projection = view.Projection;
     m_position = view.Position;
@@ -220,15 +262,20 @@ void CameraDrawCache::SetView(const CameraView& view) {
     for (std::size_t i = 0; i < m_planes.size(); ++i) {
         m_planeSigns[i] = CornerSigns(m_planes[i]);
     }
+    const std::vector<RendererGrid::Cell>& cells = grid.Cells();
+    m_cellViews.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        m_cellViews[i] =
+            i == static_cast<std::size_t>(RendererGrid::kLooseCell) ? CellView::Cut : SeeCell(cells[i]);
+    }
     m_built = true;
 }
 
-void CameraDrawCache::Follow(const CameraView& view, std::span<Renderer* const> renderers,
-                             std::uint64_t stamp) {
-    SetView(view);
+void CameraDrawCache::Follow(const CameraView& view, const RendererGrid& grid, std::uint64_t stamp) {
+    SetView(view, grid);
     Recull(m_opaque, stamp);
     Recull(m_transparent, stamp);
-    GatherEntering(renderers, stamp);
+    GatherEntering(grid, stamp);
     CommitEdits();
 }
 
@@ -239,7 +286,7 @@ void CameraDrawCache::Recull(std::vector<DrawItem>& list, std::uint64_t stamp) {
         const Renderer& renderer = *list[read].Source;
         if (renderer.m_cullStamp != stamp) {
             renderer.m_cullStamp = stamp;
-            renderer.m_cullPasses = Passes(renderer);
+            renderer.m_cullPasses = PassesInCell(renderer);
         }
         if (!renderer.m_cullPasses) {
             --renderer.m_listedCount;
@@ -258,26 +305,37 @@ void CameraDrawCache::Recull(std::vector<DrawItem>& list, std::uint64_t stamp) {
     }
 }
 
-void CameraDrawCache::GatherEntering(std::span<Renderer* const> renderers, std::uint64_t stamp) {
+void CameraDrawCache::GatherEntering(const RendererGrid& grid, std::uint64_t stamp) {
     // Sorting small keys and copying each item once is several times faster than sorting the items.
     m_opaqueKeys.clear();
     m_transparentKeys.clear();
-    for (const Renderer* renderer : renderers) {
-        const std::vector<DrawItem>& items = renderer->m_listedItems;
-        if (renderer->m_cullStamp == stamp || !Passes(*renderer)) {
+    const std::vector<RendererGrid::Cell>& cells = grid.Cells();
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        const CellView seen = m_cellViews[cell];
+        if (seen == CellView::Outside) {
             continue;
         }
-        const float distance = Distance(renderer->m_listedBounds);
-        for (const DrawItem& item : items) {
-            const bool transparent = draw_order::IsTransparent(item);
-            // Transparent items sort far to near: the negated distance keeps one comparison for both.
-            (transparent ? m_transparentKeys : m_opaqueKeys)
-                .push_back({item.Queue, transparent ? -distance : distance, item.Order, item.SubMesh, &item});
+        for (const Renderer* renderer : cells[cell].Members) {
+            if (renderer->m_cullStamp == stamp ||
+                !(seen == CellView::Inside ? PassesInLayer(*renderer) : Passes(*renderer))) {
+                continue;
+            }
+            AddEntering(*renderer);
         }
-        renderer->m_listedCount += static_cast<int>(items.size());
     }
     Gather(m_opaqueKeys, m_addOpaque, 1.0f);
     Gather(m_transparentKeys, m_addTransparent, -1.0f);
+}
+
+void CameraDrawCache::AddEntering(const Renderer& renderer) {
+    const float distance = Distance(renderer.m_listedBounds);
+    for (const DrawItem& item : renderer.m_listedItems) {
+        const bool transparent = draw_order::IsTransparent(item);
+        // Transparent items sort far to near: the negated distance keeps one comparison for both.
+        (transparent ? m_transparentKeys : m_opaqueKeys)
+            .push_back({item.Queue, transparent ? -distance : distance, item.Order, item.SubMesh, &item});
+    }
+    renderer.m_listedCount += static_cast<int>(renderer.m_listedItems.size());
 }
 
 void CameraDrawCache::Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign) {

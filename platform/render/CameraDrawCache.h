@@ -4,6 +4,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/BoundsUtility.h"
 #include "platform/render/DrawItem.h"
+#include "platform/render/RendererGrid.h"
 
 #include <array>
 #include <cstdint>
@@ -34,9 +35,10 @@ public:
     // Same matrices, position and culling mask as the view the lists were made for.
     bool Matches(const CameraView& view) const;
     // Brings the lists up to date with the changes and the view: every renderer listed whose items pass
-    // the view's culling mask and frustum, sorted. `stamp` is new for every call on any cache.
-    void Update(const CameraView& view, std::span<Renderer* const> renderers,
-                std::span<const DrawListChange> changes, std::uint64_t stamp);
+    // the view's culling mask and frustum, sorted; `grid` holds every renderer with listed items. `stamp` is
+    // new for every call on any cache.
+    void Update(const CameraView& view, const RendererGrid& grid, std::span<const DrawListChange> changes,
+                std::uint64_t stamp);
     // Takes out what the changes say was listed and puts in what is listed now (the view still matches).
     // Before a re-cull (or a release) only what is gone or changed goes out, and a changed renderer whose
     // items pair up with its listed ones keeps its places: new items on the old sort keys.
@@ -62,13 +64,21 @@ private:
         const DrawItem* Item;
     };
 
+    // Where a grid cell stands to the view: every box in it out, every box in, or to be tested one by one.
+    enum class CellView : std::uint8_t { Outside, Inside, Cut };
+
     static void Gather(std::vector<SortKey>& keys, std::vector<DrawItem>& out, float sign);
-    void SetView(const CameraView& view);
-    void Follow(const CameraView& view, std::span<Renderer* const> renderers, std::uint64_t stamp);
+    void SetView(const CameraView& view, const RendererGrid& grid);
+    CellView SeeCell(const RendererGrid::Cell& cell) const;
+    void Follow(const CameraView& view, const RendererGrid& grid, std::uint64_t stamp);
     void Recull(std::vector<DrawItem>& list, std::uint64_t stamp);
-    void GatherEntering(std::span<Renderer* const> renderers, std::uint64_t stamp);
+    void GatherEntering(const RendererGrid& grid, std::uint64_t stamp);
+    void AddEntering(const Renderer& renderer);
     bool Passes(const std::vector<DrawItem>& items, const Bounds& bounds) const;
     bool Passes(const Renderer& renderer) const;
+    bool PassesInLayer(const Renderer& renderer) const;
+    // Passes, answered for the renderer's whole cell where the cell lies wholly in or out of view.
+    bool PassesInCell(const Renderer& renderer) const;
     float Distance(const Bounds& bounds) const;
     void Add(const std::vector<DrawItem>& items, const Bounds& bounds);
     void MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds, bool gone);
@@ -81,6 +91,7 @@ private:
     bool m_built = false;
     FrustumPlanes m_planes{};
     std::array<Vector3, 6> m_planeSigns{};
+    std::vector<CellView> m_cellViews;
 
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_transparent;

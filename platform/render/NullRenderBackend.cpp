@@ -52,17 +52,42 @@ void NullRenderBackend::Draw(const CameraView& view, std::span<const DrawItem> i
         return;
     }
     for (const DrawItem& item : items) {
-        DrawRecord& draw = record->Draws.emplace_back();
-        draw.Source = item.Source;
-        draw.MaterialUsed = item.MaterialUsed;
-        draw.Origin = item.Origin;
-        draw.MeshId = item.Geometry != nullptr ? item.Geometry->Id() : 0;
-        draw.VertexCount = item.Geometry != nullptr ? item.Geometry->VertexCount() : 0;
-        draw.SubMesh = item.SubMesh;
-        draw.Layer = item.Layer;
-        draw.Queue = item.Queue;
-        draw.LocalToWorld = item.LocalToWorld;
+        Record(*record, item);
     }
+}
+
+void NullRenderBackend::DrawMerged(const CameraView& view, std::span<const DrawItem> first,
+                                   std::span<const DrawItem> second, DrawLess less) {
+    CameraRecord* record = Current(view);
+    if (record == nullptr) {
+        return;
+    }
+    const std::size_t count = first.size() + second.size();
+    m_totalDraws += count;
+    record->DrawTotal += static_cast<int>(count);
+    if (!m_recordDraws) {
+        return;
+    }
+    // Ties go to the first list, as std::merge takes them.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < first.size() || j < second.size()) {
+        const bool fromSecond = i == first.size() || (j < second.size() && less(second[j], first[i]));
+        Record(*record, fromSecond ? second[j++] : first[i++]);
+    }
+}
+
+void NullRenderBackend::Record(CameraRecord& record, const DrawItem& item) {
+    DrawRecord& draw = record.Draws.emplace_back();
+    draw.Source = item.Source;
+    draw.MaterialUsed = item.MaterialUsed;
+    draw.Origin = item.Origin;
+    draw.MeshId = item.Geometry != nullptr ? item.Geometry->Id() : 0;
+    draw.VertexCount = item.Geometry != nullptr ? item.Geometry->VertexCount() : 0;
+    draw.SubMesh = item.SubMesh;
+    draw.Layer = item.Layer;
+    draw.Queue = item.Queue;
+    draw.LocalToWorld = item.LocalToWorld;
 }
 
 void NullRenderBackend::ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) {

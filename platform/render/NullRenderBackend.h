@@ -63,6 +63,8 @@ public:
     void BeginFrame(const FrameInfo& frame) override;
     void BeginCamera(const CameraView& view) override;
     void Draw(const CameraView& view, std::span<const DrawItem> items) override;
+    void DrawMerged(const CameraView& view, std::span<const DrawItem> first, std::span<const DrawItem> second,
+                    DrawLess less) override;
     void ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) override;
     void Blit(const BlitRequest& request) override;
     void EndCamera(const CameraView& view) override;
@@ -91,6 +93,7 @@ public:
 
 private:
     CameraRecord* Current(const CameraView& view);
+    static void Record(CameraRecord& record, const DrawItem& item);
 
     FrameRecord m_frame;
     FrameRecord m_last;

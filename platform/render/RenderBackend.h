@@ -4,7 +4,9 @@
 #include "platform/render/DrawItem.h"
 #include "platform/render/RenderResources.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,10 +38,13 @@ struct BlitRequest {
     const Material* MaterialUsed = nullptr;
 };
 
+// The order of a sorted draw list: true when the first item draws before the second.
+using DrawLess = bool (*)(const DrawItem&, const DrawItem&);
+
 // What the frontend asks of a graphics backend, in this order each frame: BeginFrame, then per camera
-// BeginCamera, any number of Draw/ClearTarget/Blit calls, EndCamera; then Present. Draw lists arrive
-// culled and sorted (opaque front to back, then transparent back to front). Every pointer handed over is
-// valid during the call only: a backend that keeps data copies it. Meshes and textures are identified by
+// BeginCamera, any number of Draw/DrawMerged/ClearTarget/Blit calls, EndCamera; then Present. Draw lists
+// arrive culled and sorted (opaque front to back, then transparent back to front). Every pointer handed over
+// is valid during the call only: a backend that keeps data copies it. Meshes and textures are identified by
 // id and re-uploaded when their version changes; ResourceDestroyed says when to free them.
 class RenderBackend {
 public:
@@ -48,6 +53,20 @@ public:
     virtual void BeginFrame(const FrameInfo& frame) = 0;
     virtual void BeginCamera(const CameraView& view) = 0;
     virtual void Draw(const CameraView& view, std::span<const DrawItem> items) = 0;
+    // Two sorted lists drawn as the one list their merge by `less` gives (a camera's kept draws and the
+    // frame's others), so that a backend walking both needs no merged copy. This one merges and draws.
+    virtual void DrawMerged(const CameraView& view, std::span<const DrawItem> first,
+                            std::span<const DrawItem> second, DrawLess less) {
+        if (second.empty() || first.empty()) {
+            Draw(view, first.empty() ? second : first);
+            return;
+        }
+        m_merged.clear();
+        m_merged.reserve(first.size() + second.size());
+        std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(m_merged),
+                   less);
+        Draw(view, m_merged);
+    }
     virtual void ClearTarget(const CameraView& view, bool clearDepth, bool clearColor, Color color) = 0;
     virtual void Blit(const BlitRequest& request) = 0;
     virtual void EndCamera(const CameraView& view) = 0;
@@ -64,6 +83,9 @@ public:
         (void)kind;
         (void)id;
     }
+
+private:
+    std::vector<DrawItem> m_merged;
 };
 
 } // namespace platform

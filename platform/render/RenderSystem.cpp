@@ -39,14 +39,6 @@ bool IsKept(const Renderer& renderer) {
     return renderer.Kind() == RendererKind::Mesh && renderer.GetLodGroup() == nullptr;
 }
 
-// Merges a kept sorted list with this frame's sorted other draws.
-void MergeSorted(const std::vector<DrawItem>& kept, const std::vector<DrawItem>& others,
-                 std::vector<DrawItem>& out, bool (*less)(const DrawItem&, const DrawItem&)) {
-    out.clear();
-    out.reserve(kept.size() + others.size());
-    std::merge(kept.begin(), kept.end(), others.begin(), others.end(), std::back_inserter(out), less);
-}
-
 } // namespace
 
 RenderSystem::RenderSystem(Engine& engine)
@@ -72,6 +64,7 @@ RenderSystem::~RenderSystem() {
         renderer->m_dynamicSlot = Renderer::kNoSlot;
         renderer->m_listedItems.clear();
     }
+    m_grid.Clear();
     for (Camera* camera : m_cameras) {
         camera->m_system = nullptr;
     }
@@ -198,9 +191,12 @@ void RenderSystem::ProcessChanges() {
 }
 
 void RenderSystem::Refresh(Renderer& renderer) {
+    // Every list is copied into a spare one rather than moved out: a car re-listed every frame then keeps
+    // reusing the same few buffers instead of allocating its lists anew.
     DrawListChange change;
     change.RendererId = renderer.Id();
-    change.Before = std::move(renderer.m_listedItems);
+    change.Before = TakeSpareList();
+    change.Before.assign(renderer.m_listedItems.begin(), renderer.m_listedItems.end());
     change.BeforeBounds = renderer.m_listedBounds;
     renderer.m_listedItems.clear();
     if (!renderer.IsAlive() || renderer.GetGameObject() == nullptr) {
@@ -220,12 +216,38 @@ void RenderSystem::Refresh(Renderer& renderer) {
             renderer.m_listedBounds = bounds;
         }
     }
+    if (renderer.m_listedItems.empty()) {
+        m_grid.Remove(renderer);
+    } else {
+        m_grid.Place(renderer, renderer.m_listedBounds);
+    }
     if (change.Before.empty() && renderer.m_listedItems.empty()) {
+        KeepSpareList(std::move(change.Before));
         return;
     }
-    change.After = renderer.m_listedItems;
+    change.After = TakeSpareList();
+    change.After.assign(renderer.m_listedItems.begin(), renderer.m_listedItems.end());
     change.AfterBounds = renderer.m_listedBounds;
     m_changes.push_back(std::move(change));
+}
+
+std::vector<DrawItem> RenderSystem::TakeSpareList() {
+    if (m_spareLists.empty()) {
+        return {};
+    }
+    std::vector<DrawItem> list = std::move(m_spareLists.back());
+    m_spareLists.pop_back();
+    return list;
+}
+
+void RenderSystem::KeepSpareList(std::vector<DrawItem>&& list) {
+    // Enough for every car of a busy city; what a mass removal frees goes.
+    constexpr std::size_t kMostSpareLists = 4096;
+    if (list.capacity() == 0 || m_spareLists.size() >= kMostSpareLists) {
+        return;
+    }
+    list.clear();
+    m_spareLists.push_back(std::move(list));
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
@@ -240,6 +262,7 @@ void RenderSystem::Unregister(Renderer* renderer) {
         renderer->m_dirtySlot = Renderer::kNoSlot;
     }
     RemoveDynamic(*renderer);
+    m_grid.Remove(*renderer);
     // Also when a cache still lists what the renderer drew before its last change: the mark keeps the
     // caches from counting on it.
     if (!renderer->m_listedItems.empty() || renderer->m_listedCount > 0) {
@@ -414,10 +437,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
     m_backend->BeginCamera(view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardOpaque), view);
-    m_backend->Draw(view, m_drawOpaque);
+    m_backend->DrawMerged(view, m_keptOpaque, m_opaque, draw_order::Opaque);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::AfterForwardOpaque), view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeForwardAlpha), view);
-    m_backend->Draw(view, m_drawTransparent);
+    m_backend->DrawMerged(view, m_keptTransparent, m_transparent, draw_order::Transparent);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::AfterForwardAlpha), view);
     RunCommandBuffers(camera, static_cast<int>(CameraEvent::BeforeImageEffects), view);
     if (!m_effects.empty()) {
@@ -459,7 +482,7 @@ CameraDrawCache& RenderSystem::CacheFor(const Camera& camera) {
 
 void RenderSystem::UpdateCache(const Camera& camera, const CameraView& view) {
     CameraDrawCache& cache = CacheFor(camera);
-    cache.Update(view, m_renderers, std::span(m_changes).subspan(cache.AppliedChanges), ++m_cullStamp);
+    cache.Update(view, m_grid, std::span(m_changes).subspan(cache.AppliedChanges), ++m_cullStamp);
     cache.AppliedChanges = m_changes.size();
     cache.LastFrame = m_frameIndex;
     SortAndSplit(cache);
@@ -534,23 +557,15 @@ void RenderSystem::CullImmediate(const CameraView& view, const FrustumPlanes& pl
 }
 
 void RenderSystem::SortAndSplit(const CameraDrawCache& cache) {
-    if (m_items.empty()) {
-        m_drawOpaque = cache.Opaque();
-        m_drawTransparent = cache.Transparent();
-        return;
-    }
-    m_scratch.clear();
+    m_keptOpaque = cache.Opaque();
+    m_keptTransparent = cache.Transparent();
+    m_opaque.clear();
     m_transparent.clear();
     for (const DrawItem& item : m_items) {
-        (draw_order::IsTransparent(item) ? m_transparent : m_scratch).push_back(item);
+        (draw_order::IsTransparent(item) ? m_transparent : m_opaque).push_back(item);
     }
-    std::sort(m_scratch.begin(), m_scratch.end(), draw_order::Opaque);
+    std::sort(m_opaque.begin(), m_opaque.end(), draw_order::Opaque);
     std::sort(m_transparent.begin(), m_transparent.end(), draw_order::Transparent);
-    MergeSorted(cache.Opaque(), m_scratch, m_opaque, draw_order::Opaque);
-    m_scratch.swap(m_transparent);
-    MergeSorted(cache.Transparent(), m_scratch, m_transparent, draw_order::Transparent);
-    m_drawOpaque = m_opaque;
-    m_drawTransparent = m_transparent;
 }
 
 void RenderSystem::RunCommandBuffers(const Camera& camera, int when, const CameraView& view) {
@@ -674,6 +689,11 @@ void RenderSystem::RetireCaches() {
     std::size_t applied = m_changes.size();
     for (const auto& entry : m_caches) {
         applied = std::min(applied, entry.second->AppliedChanges);
+    }
+    for (std::size_t i = 0; i < applied; ++i) {
+        for (std::vector<DrawItem>* list : {&m_changes[i].Before, &m_changes[i].After}) {
+            KeepSpareList(std::move(*list));
+        }
     }
     m_changes.erase(m_changes.begin(), m_changes.begin() + static_cast<std::ptrdiff_t>(applied));
     for (auto& entry : m_caches) {

@@ -7,6 +7,7 @@
 #include "platform/render/DrawItem.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RendererGrid.h"
 #include "platform/scene/Event.h"
 
 #include <cstdint>
@@ -113,6 +114,8 @@ private:
     void NoticeSharedEdits();
     void ProcessChanges();
     void Refresh(Renderer& renderer);
+    std::vector<DrawItem> TakeSpareList();
+    void KeepSpareList(std::vector<DrawItem>&& list);
     void AddDynamic(Renderer& renderer);
     void RemoveDynamic(Renderer& renderer);
     CameraDrawCache& CacheFor(const Camera& camera);
@@ -143,8 +146,12 @@ private:
     // Renderers to look at again (null where one went away), and those culled every frame.
     std::vector<Renderer*> m_dirty;
     std::vector<Renderer*> m_dynamic;
+    // The renderers with listed items, by where they stand.
+    RendererGrid m_grid;
     // What changed in the kept lists, until every camera's cache has taken it in.
     std::vector<DrawListChange> m_changes;
+    // Emptied lists of applied changes, kept for their buffers.
+    std::vector<std::vector<DrawItem>> m_spareLists;
     std::vector<std::pair<const Camera*, std::unique_ptr<CameraDrawCache>>> m_caches;
     // New for every cache update: marks the renderers a cache lists while it culls.
     std::uint64_t m_cullStamp = 0;
@@ -165,9 +172,10 @@ private:
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_transparent;
     std::vector<DrawItem> m_scratch;
-    // What the current camera draws: the kept lists, or those merged with this frame's other draws.
-    std::span<const DrawItem> m_drawOpaque;
-    std::span<const DrawItem> m_drawTransparent;
+    // What the current camera draws: its kept lists merged with this frame's other draws (m_opaque and
+    // m_transparent, sorted).
+    std::span<const DrawItem> m_keptOpaque;
+    std::span<const DrawItem> m_keptTransparent;
     std::unordered_map<const LodGroup*, int> m_lodChoice;
     std::vector<PostEffect*> m_effects;
     std::vector<TemporaryTexture> m_temporaries;

@@ -100,6 +100,7 @@ private:
     friend class CameraDrawCache;
     friend class LodGroup;
     friend class RenderSystem;
+    friend class RendererGrid;
 
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
@@ -120,6 +121,9 @@ private:
     mutable bool m_cullPasses = false;
     // The frustum plane that last cut it off, tested first next time.
     mutable std::uint8_t m_cutBy = 0;
+    // Its place in the frontend's grid of listed renderers (a cell, -1 for none, and a slot in it).
+    std::int32_t m_gridCell = -1;
+    std::size_t m_gridSlot = 0;
     std::vector<std::shared_ptr<Material>> m_materials;
     MaterialPropertyBlock m_block;
     SharedPropertyBlock m_sharedBlock;

@@ -1,6 +1,7 @@
 #include "RenderTestScene.h"
 #include "platform/render/BoundsUtility.h"
 #include "platform/render/DrawOrder.h"
+#include "platform/render/Graphics.h"
 #include "platform/scene/LayerMask.h"
 
 #include <algorithm>
@@ -46,9 +47,18 @@ struct DrawKey {
     }
 };
 
-// What a camera draws, culled and sorted from scratch over every mesh renderer of the scene.
+// A draw queued for one frame only, as debug lines are.
+struct QueuedDraw {
+    std::shared_ptr<Mesh> MeshToDraw;
+    platform::Matrix4x4 Matrix;
+    std::shared_ptr<Material> MaterialUsed;
+};
+
+// What a camera draws, culled and sorted from scratch over every mesh renderer of the scene and the
+// frame's queued draws.
 std::vector<DrawKey> FreshDraws(const Camera& camera,
-                                const std::vector<platform::Ref<MeshRenderer>>& renderers) {
+                                const std::vector<platform::Ref<MeshRenderer>>& renderers,
+                                const std::vector<QueuedDraw>& queued) {
     const Vector3 eye = camera.GetTransform()->Position();
     const platform::FrustumPlanes planes =
         platform::BoundsUtility::PlanesFromMatrix(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
@@ -67,6 +77,20 @@ std::vector<DrawKey> FreshDraws(const Camera& camera,
         for (std::size_t i = first; i < items.size(); ++i) {
             items[i].SortDistance = (bounds.center - eye).SqrMagnitude();
         }
+    }
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        const platform::Bounds bounds =
+            platform::BoundsUtility::Transform(queued[i].MeshToDraw->GetBounds(), queued[i].Matrix);
+        if (!mask.Contains(0) || !platform::BoundsUtility::TestPlanesAabb(planes, bounds)) {
+            continue;
+        }
+        DrawItem& item = items.emplace_back();
+        item.Origin = platform::DrawSource::Immediate;
+        item.MaterialUsed = queued[i].MaterialUsed.get();
+        item.LocalToWorld = queued[i].Matrix;
+        item.Queue = queued[i].MaterialUsed->RenderQueue();
+        item.SortDistance = (bounds.center - eye).SqrMagnitude();
+        item.Order = i + 1;
     }
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
@@ -123,7 +147,7 @@ protected:
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
     float Range(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
-    Vector3 RandomPoint() { return {Range(-25, 25), Range(-5, 5), Range(-20, 40)}; }
+    Vector3 RandomPoint() { return {Range(-25, 25) * m_spread, Range(-5, 5), Range(-20, 40) * m_spread}; }
     std::shared_ptr<Material> AnyMaterial() { return m_materials[static_cast<std::size_t>(Pick(4))]; }
 
     MeshRenderer* AnyRenderer() {
@@ -143,7 +167,7 @@ protected:
         object->GetTransform()->SetLocalPosition(RandomPoint());
         object->SetLayer(Pick(4) == 0 ? kMaskedLayer : 0);
         object->AddComponent<platform::MeshFilter>()->SetSharedMesh(
-            m_meshes[static_cast<std::size_t>(Pick(3))]);
+            m_meshes[static_cast<std::size_t>(Pick(static_cast<int>(m_meshes.size())))]);
         auto* renderer = object->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterials({AnyMaterial(), AnyMaterial()});
         m_renderers.emplace_back(renderer);
@@ -222,7 +246,7 @@ protected:
 
     void ExpectFreshOrder(int frame) {
         for (const Camera* camera : m_cameras) {
-            const std::vector<DrawKey> expected = FreshDraws(*camera, m_renderers);
+            const std::vector<DrawKey> expected = FreshDraws(*camera, m_renderers, m_queued);
             ASSERT_EQ(DrawnBy(*camera), expected) << camera->GetName() << " at frame " << frame;
         }
         for (const auto& ref : m_renderers) {
@@ -261,6 +285,20 @@ protected:
         }
     }
 
+    // A few draws of this frame only, among the boxes, from a generator of their own so that the scene's
+    // edits stay the same.
+    void QueueDraws() {
+        m_queued.clear();
+        std::uniform_real_distribution<float> along(-25.0f * m_spread, 25.0f * m_spread);
+        for (int i = 0; i < 6; ++i) {
+            const platform::Matrix4x4 matrix =
+                platform::Matrix4x4::Translate({along(m_queueRandom), 0.0f, along(m_queueRandom) + 10.0f});
+            const auto& material = m_materials[static_cast<std::size_t>(i % 4)];
+            m_queued.push_back({m_meshes[0], matrix, material});
+            platform::Graphics::DrawMesh(m_meshes[0], matrix, material, 0);
+        }
+    }
+
     void RunEditedFrames(CameraMotion motion) {
         for (int frame = 0; frame < 300; ++frame) {
             const int edits = frame % 10 == 0 ? 40 : Pick(6);
@@ -271,6 +309,7 @@ protected:
                 EditShared();
             }
             MoveCamera(motion, frame);
+            QueueDraws();
             m_engine.RunFrame();
             ExpectFreshOrder(frame);
         }
@@ -278,6 +317,10 @@ protected:
 
     platform::Engine m_engine;
     std::mt19937 m_random{20240601u};
+    // How far apart the boxes stand, as a multiple of the first scene's size.
+    float m_spread = 1.0f;
+    std::mt19937 m_queueRandom{7u};
+    std::vector<QueuedDraw> m_queued;
     std::vector<Camera*> m_cameras;
     std::vector<std::shared_ptr<Material>> m_materials;
     std::vector<std::shared_ptr<Mesh>> m_meshes;
@@ -294,6 +337,19 @@ TEST_F(DrawListCacheTest, MovingCameraDrawsAsAFreshCullAndSort) {
 }
 
 TEST_F(DrawListCacheTest, JumpingCameraDrawsAsAFreshCullAndSort) {
+    RunEditedFrames(CameraMotion::Jump);
+}
+
+// The same over a city-sized scene: most of the ground lies wholly in or out of view, some boxes are
+// wider than the frontend's culling cells, and moves cross cell borders.
+TEST_F(DrawListCacheTest, WideSceneDrawsAsAFreshCullAndSort) {
+    m_spread = 8.0f;
+    m_cameras[0]->SetFarClipPlane(250.0f);
+    m_meshes.push_back(platform::MeshBuilder::Box({40, 0.2f, 3}));
+    for (int i = 0; i < 400; ++i) {
+        AddBox();
+    }
+    RunEditedFrames(CameraMotion::GlideAndTurn);
     RunEditedFrames(CameraMotion::Jump);
 }
 
