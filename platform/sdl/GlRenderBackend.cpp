@@ -368,12 +368,12 @@ void GlRenderBackend::GroupMesh(const DrawItem& item) {
 }
 
 void GlRenderBackend::DrawGroups() {
-    for (const GlDrawGroups::Group& group : m_groups->Groups()) {
-        if (group.Placements.size() == 1) {
-            DrawMeshWith(*group.Geometry, group.SubMesh, group.Placements.front(), group.Values, false,
-                         group.CullBackFaces);
+    for (const GlDrawGroups::Group* group : m_groups->InDrawOrder()) {
+        if (group->Placements.size() == 1) {
+            DrawMeshWith(*group->Geometry, group->SubMesh, group->Placements.front(), group->Values, false,
+                         group->CullBackFaces);
         } else {
-            DrawInstanced(group);
+            DrawInstanced(*group);
         }
     }
     m_groups->Clear();
