@@ -238,7 +238,7 @@ std::optional<Color32> GlUiRenderer::FlatColor(const UiDrawItem& item,
                                                bool screenSpace) {
     const Texture* texture = item.MainTexture.get();
     if (texture == nullptr) {
-        // Drawn with a white texel, and on its own draw anyway.
+        // Drawn with a white texel.
         return Color32(255, 255, 255, 255);
     }
     if (texture->Kind() != TextureKind::Texture2D || !screenSpace) {
