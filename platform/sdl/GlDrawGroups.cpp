@@ -1,5 +1,7 @@
 #include "platform/sdl/GlDrawGroups.h"
 
+#include "platform/render/Mesh.h"
+
 #include <functional>
 
 namespace platform::sdl {
@@ -33,6 +35,32 @@ void GlDrawGroups::Add(const Mesh& mesh, int subMesh, int queue, bool cullBackFa
     group.Placements.push_back(localToWorld);
     candidates.push_back(m_used);
     ++m_used;
+}
+
+bool GlDrawGroups::IsBackdrop(const Group& group) {
+    if (group.Placements.size() != 1) {
+        return false;
+    }
+    const Vector3 size = group.Geometry->GetBounds().extents * 2.0f;
+    const Matrix4x4& placement = group.Placements.front();
+    const Vector3 across = placement.MultiplyVector({size.x, 0.0f, 0.0f});
+    const Vector3 deep = placement.MultiplyVector({0.0f, 0.0f, size.z});
+    return across.Magnitude() > kBackdropSpan || deep.Magnitude() > kBackdropSpan;
+}
+
+std::span<const GlDrawGroups::Group* const> GlDrawGroups::InDrawOrder() {
+    m_order.clear();
+    for (const Group& group : Groups()) {
+        if (!IsBackdrop(group)) {
+            m_order.push_back(&group);
+        }
+    }
+    for (const Group& group : Groups()) {
+        if (IsBackdrop(group)) {
+            m_order.push_back(&group);
+        }
+    }
+    return m_order;
 }
 
 void GlDrawGroups::Clear() {

@@ -18,7 +18,9 @@ namespace platform::sdl {
 // A camera's opaque mesh draws gathered by what they draw (mesh, sub-mesh, queue, culling and values), so
 // that the many copies of one model (road pieces, trees, houses) go to the GPU as one instanced call each.
 // Groups keep the order of their first draw: the list stays roughly front to back, and within one object
-// its sub-meshes keep their order.
+// its sub-meshes keep their order. A backdrop (one placement spanning more than kBackdropSpan, the ground)
+// draws after the rest, though its centre may sort it early: the depth the rest leaves then hides most of
+// its pixels before they are shaded.
 class GlDrawGroups {
 public:
     struct Group {
@@ -33,7 +35,11 @@ public:
     void Add(const Mesh& mesh, int subMesh, int queue, bool cullBackFaces, const SurfaceValues& values,
              const Matrix4x4& localToWorld);
     bool Empty() const { return m_used == 0; }
+    static constexpr float kBackdropSpan = 30.0f;
+
     std::span<const Group> Groups() const { return {m_groups.data(), m_used}; }
+    // The groups in the order to draw them: backdrops last, each part in the order of its first draw.
+    std::span<const Group* const> InDrawOrder();
     // Forgets the draws, keeping the storage for the next camera.
     void Clear();
 
@@ -49,8 +55,11 @@ private:
         std::size_t operator()(const Key& key) const;
     };
 
+    static bool IsBackdrop(const Group& group);
+
     std::vector<Group> m_groups;
     std::size_t m_used = 0;
+    std::vector<const Group*> m_order;
     // Groups by key; values differ between groups of one key (a tinted copy of a model).
     std::unordered_map<Key, std::vector<std::size_t>, KeyHash> m_byKey;
 };

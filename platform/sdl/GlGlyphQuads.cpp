@@ -5,7 +5,7 @@
 
 namespace platform::sdl {
 
-void AddGlyphQuad(GlSpriteBatch& batch, const AtlasGlyph& glyph, const Rect& box,
+void AddGlyphQuad(SpriteGeometry& batch, const AtlasGlyph& glyph, const Rect& box,
                   const Matrix4x4& localToWorld, Color color) {
     const Vector3 corners[4] = {
         localToWorld.MultiplyPoint3x4({box.XMin(), box.YMin(), 0.0f}),

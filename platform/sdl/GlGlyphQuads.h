@@ -7,12 +7,12 @@
 namespace platform::sdl {
 
 class GlGlyphAtlas;
-class GlSpriteBatch;
+class SpriteGeometry;
 struct AtlasGlyph;
 
 // Adds one glyph quad: `box` is the glyph's metric box in local space (x right, y up), carried to the
 // batch's space by `localToWorld`.
-void AddGlyphQuad(GlSpriteBatch& batch, const AtlasGlyph& glyph, const Rect& box,
+void AddGlyphQuad(SpriteGeometry& batch, const AtlasGlyph& glyph, const Rect& box,
                   const Matrix4x4& localToWorld, Color color);
 
 } // namespace platform::sdl

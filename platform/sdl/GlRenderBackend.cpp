@@ -108,6 +108,8 @@ std::string SurfaceDefines(int variant) {
 struct GlRenderBackend::Programs {
     std::array<std::unique_ptr<GlProgram>, kSurfaceVariants> Surface;
     std::unique_ptr<GlProgram> Sprite;
+    std::unique_ptr<GlProgram> SpriteFlat;
+    std::unique_ptr<GlProgram> SpriteImage;
     std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
     std::unique_ptr<GlProgram> BrightQuarter;
@@ -135,6 +137,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     }
     programs->Sprite =
         GlProgram::Build("sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment, gles);
+    programs->SpriteFlat = GlProgram::Build("sprite flat", GlShaderSources::kSpriteVertex,
+                                            GlShaderSources::kSpriteFlatFragment, gles);
+    programs->SpriteImage = GlProgram::Build("sprite image", GlShaderSources::kSpriteVertex,
+                                             GlShaderSources::kSpriteImageFragment, gles);
     for (int variant = 0; variant < GlImageEffects::kCompositeVariants; ++variant) {
         const std::string defines = GlImageEffects::CompositeDefines(variant);
         auto& program = programs->Composite[static_cast<size_t>(variant)];
@@ -151,7 +157,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
                          std::string("#define QUARTER\n") + GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
-    if (!built || !programs->Sprite || !programs->Bright || !programs->BrightQuarter || !programs->Outline) {
+    if (!built || !programs->Sprite || !programs->SpriteFlat || !programs->SpriteImage || !programs->Bright ||
+        !programs->BrightQuarter || !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -174,7 +181,9 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_groups(std::make_unique<GlDrawGroups>()),
       m_atlas(std::make_unique<GlGlyphAtlas>()),
-      m_ui(std::make_unique<GlUiRenderer>(*m_programs->Sprite, *m_batch, m_textures, *m_atlas)),
+      m_ui(std::make_unique<GlUiRenderer>(
+          GlUiRenderer::Programs{*m_programs->Sprite, *m_programs->SpriteImage, *m_programs->SpriteFlat},
+          *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
                                                  *m_programs->BrightQuarter, *m_programs->Sprite,
                                                  *m_programs->Outline, *m_batch)),
@@ -366,12 +375,12 @@ void GlRenderBackend::GroupMesh(const DrawItem& item) {
 }
 
 void GlRenderBackend::DrawGroups() {
-    for (const GlDrawGroups::Group& group : m_groups->Groups()) {
-        if (group.Placements.size() == 1) {
-            DrawMeshWith(*group.Geometry, group.SubMesh, group.Placements.front(), group.Values, false,
-                         group.CullBackFaces);
+    for (const GlDrawGroups::Group* group : m_groups->InDrawOrder()) {
+        if (group->Placements.size() == 1) {
+            DrawMeshWith(*group->Geometry, group->SubMesh, group->Placements.front(), group->Values, false,
+                         group->CullBackFaces);
         } else {
-            DrawInstanced(group);
+            DrawInstanced(*group);
         }
     }
     m_groups->Clear();

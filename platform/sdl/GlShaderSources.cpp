@@ -166,6 +166,24 @@ void main() {
 }
 )";
 
+const char* const GlShaderSources::kSpriteImageFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const GlShaderSources::kSpriteFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 const char* const GlShaderSources::kCompositeVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;

@@ -16,6 +16,10 @@ struct GlShaderSources {
     // Screen and world quads: UI, glyphs (coverage in the red channel), particles and blits.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
+    // The sprite program for colour images alone, without the glyphs' choice of channel.
+    static const char* const kSpriteImageFragment;
+    // The sprite program's colour alone, for UI parts whose texture would sample to one colour all over.
+    static const char* const kSpriteFlatFragment;
     // The built-in image effects over a camera's picture: edge smoothing, then VIGNETTE and the white FRAME
     // where defined, over one quad whose pixels match the source's texels one to one; CLAMPED for pixels
     // whose neighbours may lie past the source's edges. With GLOW (and kGlowVertex), only the bloom's share

@@ -32,12 +32,12 @@ GlSpriteBatch::~GlSpriteBatch() {
     glDeleteBuffers(1, &m_indexBuffer);
 }
 
-void GlSpriteBatch::AddVertex(Vector3 position, Vector2 uv, Color color) {
+void SpriteGeometry::AddVertex(Vector3 position, Vector2 uv, Color color) {
     m_vertices.push_back(
         {{position.x, position.y, position.z}, {uv.x, uv.y}, {color.r, color.g, color.b, color.a}});
 }
 
-void GlSpriteBatch::AddQuad(const Vector3 (&corners)[4], Vector2 uvMin, Vector2 uvMax, Color color) {
+void SpriteGeometry::AddQuad(const Vector3 (&corners)[4], Vector2 uvMin, Vector2 uvMax, Color color) {
     const std::uint32_t first = VertexCount();
     AddVertex(corners[0], uvMin, color);
     AddVertex(corners[1], {uvMax.x, uvMin.y}, color);
@@ -48,23 +48,36 @@ void GlSpriteBatch::AddQuad(const Vector3 (&corners)[4], Vector2 uvMin, Vector2 
     }
 }
 
+void SpriteGeometry::Append(const SpriteGeometry& other) {
+    const std::uint32_t first = VertexCount();
+    m_vertices.insert(m_vertices.end(), other.m_vertices.begin(), other.m_vertices.end());
+    for (const std::uint32_t index : other.m_indices) {
+        m_indices.push_back(first + index);
+    }
+}
+
 void GlSpriteBatch::Flush() {
-    if (m_indices.empty()) {
-        Clear();
+    Draw(*this);
+    Clear();
+}
+
+void GlSpriteBatch::Draw(const SpriteGeometry& geometry) {
+    const std::vector<SpriteVertex>& vertices = geometry.Vertices();
+    const std::vector<std::uint32_t>& indices = geometry.Indices();
+    if (indices.empty()) {
         return;
     }
     glBindVertexArray(m_vertexArray);
     // Re-specifying the whole store each time lets the driver hand out fresh memory instead of stalling.
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(SpriteVertex)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(std::uint32_t)),
-                 m_indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++m_drawCalls;
-    m_triangles += m_indices.size() / 3;
+    m_triangles += indices.size() / 3;
     glBindVertexArray(0);
-    Clear();
 }
 
 } // namespace platform::sdl

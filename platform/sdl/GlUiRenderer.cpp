@@ -2,6 +2,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Font.h"
+#include "platform/render/Texture2D.h"
 #include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlGlyphQuads.h"
 #include "platform/sdl/GlProgram.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform::sdl {
@@ -33,6 +35,15 @@ bool Invisible(const UiDrawItem& item) {
                        [](const UiVertex& vertex) { return vertex.Tint.a <= 0.0f; });
 }
 
+UiArea Extended(const UiArea& area, Vector3 point) {
+    return {std::min(area.X0, point.x), std::min(area.Y0, point.y), std::max(area.X1, point.x),
+            std::max(area.Y1, point.y)};
+}
+
+UiArea Extended(const UiArea& area, const float (&point)[3]) {
+    return Extended(area, Vector3(point[0], point[1], point[2]));
+}
+
 float HorizontalScale(const Matrix4x4& matrix) {
     return std::sqrt(matrix.m[0] * matrix.m[0] + matrix.m[1] * matrix.m[1] + matrix.m[2] * matrix.m[2]);
 }
@@ -43,21 +54,27 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     if (list.Canvases.empty()) {
         return;
     }
-    m_program.Use();
-    m_program.Set("uTexture", 0);
+    for (GlProgram* program : {&m_programs.Images, &m_programs.Glyphs}) {
+        program->Use();
+        program->Set("uTexture", 0);
+    }
+    // The glyph program is the sprite program that others share: it reads coverage from red for the UI.
+    m_programs.Glyphs.Set("uAlphaFromRed", 1.0f);
+    m_current = &m_programs.Glyphs;
+    m_matrixSet = {};
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    m_clipSet = false;
-    m_batch.Clear();
+    m_scissorSet = false;
+    m_queue.Clear();
     const UiCanvasDraw* view = nullptr;
     for (const UiCanvasDraw& canvas : list.Canvases) {
         if (!Drawable(canvas)) {
             continue;
         }
-        // Canvases seen the same way (the screen's, or one camera's) go on in the same batch.
+        // Canvases seen the same way (the screen's, or one camera's) go on in the same batches.
         const bool sameView =
             view != nullptr && canvas.Mode == view->Mode &&
             (canvas.Mode == CanvasRenderMode::ScreenSpace || canvas.ViewCamera == view->ViewCamera);
@@ -77,45 +94,61 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
 }
 
-void GlUiRenderer::UseTexture(GLuint texture, bool alphaFromRed) {
-    if (!m_batch.Empty() && (texture != m_texture || alphaFromRed != m_alphaFromRed)) {
-        FlushQueued();
+void GlUiRenderer::UseProgram(UiShading shading) {
+    GlProgram& program = shading == UiShading::Flat     ? m_programs.Flat
+                         : shading == UiShading::Glyphs ? m_programs.Glyphs
+                                                        : m_programs.Images;
+    if (m_current != &program) {
+        program.Use();
+        m_current = &program;
     }
-    m_texture = texture;
-    m_alphaFromRed = alphaFromRed;
+    bool& matrixSet = m_matrixSet[static_cast<std::size_t>(shading)];
+    if (!matrixSet) {
+        program.Set("uMatrix", m_matrix);
+        matrixSet = true;
+    }
 }
 
 void GlUiRenderer::FlushQueued() {
-    if (m_batch.Empty()) {
-        return;
+    for (const GlUiBatches::Batch& batch : m_queue.Batches()) {
+        UseProgram(batch.Key.Shading);
+        if (batch.Key.Shading != UiShading::Flat) {
+            glBindTexture(GL_TEXTURE_2D, batch.Key.Texture);
+        }
+        ApplyScissor(batch.Key);
+        m_batch.Draw(batch.Geometry);
     }
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    m_program.Set("uAlphaFromRed", m_alphaFromRed ? 1.0f : 0.0f);
-    m_batch.Flush();
+    m_queue.Clear();
 }
 
-void GlUiRenderer::SetClip(const UiDrawItem& item) {
-    Clip clip;
-    if (item.Clip) {
-        const Rect& rect = *item.Clip;
-        clip.Enabled = true;
-        clip.X = Mathf::FloorToInt(rect.XMin());
-        clip.Y = Mathf::FloorToInt(rect.YMin());
-        clip.Width = Mathf::CeilToInt(rect.XMax()) - clip.X;
-        clip.Height = Mathf::CeilToInt(rect.YMax()) - clip.Y;
-    }
-    if (m_clipSet && clip == m_clip) {
+void GlUiRenderer::ApplyScissor(const UiBatchKey& key) {
+    const Scissor scissor{key.Clipped, key.ClipX, key.ClipY, key.ClipWidth, key.ClipHeight};
+    if (m_scissorSet && scissor == m_scissor) {
         return;
     }
-    FlushQueued();
-    m_clip = clip;
-    m_clipSet = true;
-    if (clip.Enabled) {
+    m_scissor = scissor;
+    m_scissorSet = true;
+    if (scissor.Enabled) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.X, clip.Y, clip.Width, clip.Height);
+        glScissor(scissor.X, scissor.Y, scissor.Width, scissor.Height);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+}
+
+UiBatchKey GlUiRenderer::KeyFor(const UiDrawItem& item, UiShading shading, GLuint texture) {
+    UiBatchKey key;
+    key.Shading = shading;
+    key.Texture = shading == UiShading::Flat ? 0u : texture;
+    if (item.Clip) {
+        const Rect& rect = *item.Clip;
+        key.Clipped = true;
+        key.ClipX = Mathf::FloorToInt(rect.XMin());
+        key.ClipY = Mathf::FloorToInt(rect.YMin());
+        key.ClipWidth = Mathf::CeilToInt(rect.XMax()) - key.ClipX;
+        key.ClipHeight = Mathf::CeilToInt(rect.YMax()) - key.ClipY;
+    }
+    return key;
 }
 
 bool GlUiRenderer::Drawable(const UiCanvasDraw& canvas) {
@@ -129,8 +162,8 @@ void GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height
     if (canvas.Mode == CanvasRenderMode::ScreenSpace) {
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
-        m_program.Set("uMatrix", Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f,
-                                                  static_cast<float>(height), -100000.0f, 100000.0f));
+        SetMatrix(Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                   -100000.0f, 100000.0f));
         return;
     }
     const Camera* camera = canvas.ViewCamera;
@@ -139,7 +172,7 @@ void GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height
                Mathf::RoundToInt(pixels.height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    m_program.Set("uMatrix", camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+    SetMatrix(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
 }
 
 void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
@@ -151,24 +184,73 @@ void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
     if (!drawsMesh && !drawsText) {
         return;
     }
-    SetClip(item);
     if (drawsMesh) {
-        DrawMesh(item);
+        DrawMesh(item, screenSpace);
     }
     if (drawsText) {
         DrawText(item, screenSpace);
     }
 }
 
-void GlUiRenderer::DrawMesh(const UiDrawItem& item) {
-    UseTexture(m_textures.Sample(item.MainTexture.get()), false);
-    const std::uint32_t first = m_batch.VertexCount();
-    for (const UiVertex& vertex : item.Mesh.Vertices) {
-        m_batch.AddVertex(vertex.Position, vertex.Uv, vertex.Tint);
+void GlUiRenderer::DrawMesh(const UiDrawItem& item, bool screenSpace) {
+    const GLuint texture = m_textures.Sample(item.MainTexture.get());
+    const std::vector<std::uint32_t>& indices = item.Mesh.Indices;
+    const auto vertexCount = static_cast<std::uint32_t>(item.Mesh.Vertices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount) {
+            const std::array<const UiVertex*, 3> corners{&item.Mesh.Vertices[indices[i]],
+                                                         &item.Mesh.Vertices[indices[i + 1]],
+                                                         &item.Mesh.Vertices[indices[i + 2]]};
+            AddTriangle(item, corners, texture, screenSpace);
+        }
     }
-    for (std::uint32_t index : item.Mesh.Indices) {
-        m_batch.AddIndex(first + index);
+}
+
+void GlUiRenderer::AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,
+                               GLuint texture, bool screenSpace) {
+    const std::optional<Color32> texel = FlatColor(item, corners, screenSpace);
+    std::optional<UiArea> area;
+    if (screenSpace) {
+        area = UiArea{corners[0]->Position.x, corners[0]->Position.y, corners[0]->Position.x,
+                      corners[0]->Position.y};
+        for (const UiVertex* corner : corners) {
+            area = Extended(*area, corner->Position);
+        }
     }
+    SpriteGeometry& geometry =
+        m_queue.Place(KeyFor(item, texel ? UiShading::Flat : UiShading::Image, texture), area);
+    const Color sampled = texel ? Color(*texel) : Color::White();
+    const std::uint32_t first = geometry.VertexCount();
+    for (const UiVertex* corner : corners) {
+        const Color tint = corner->Tint;
+        geometry.AddVertex(
+            corner->Position, corner->Uv,
+            texel ? Color(tint.r * sampled.r, tint.g * sampled.g, tint.b * sampled.b, tint.a * sampled.a)
+                  : tint);
+    }
+    for (std::uint32_t offset = 0; offset < 3; ++offset) {
+        geometry.AddIndex(first + offset);
+    }
+}
+
+std::optional<Color32> GlUiRenderer::FlatColor(const UiDrawItem& item,
+                                               const std::array<const UiVertex*, 3>& corners,
+                                               bool screenSpace) {
+    const Texture* texture = item.MainTexture.get();
+    if (texture == nullptr) {
+        // Drawn with a white texel.
+        return Color32(255, 255, 255, 255);
+    }
+    if (texture->Kind() != TextureKind::Texture2D || !screenSpace) {
+        return std::nullopt;
+    }
+    Vector2 uvMin = corners[0]->Uv;
+    Vector2 uvMax = corners[0]->Uv;
+    for (const UiVertex* corner : corners) {
+        uvMin = Vector2::Min(uvMin, corner->Uv);
+        uvMax = Vector2::Max(uvMax, corner->Uv);
+    }
+    return m_uniformTexels.Find(static_cast<const Texture2D&>(*texture), uvMin, uvMax);
 }
 
 void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
@@ -176,7 +258,7 @@ void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
     const auto* text = ComponentCast<const Text>(item.Source);
     const float rasterScale = screenSpace ? HorizontalScale(item.LocalToWorld) : kWorldRasterScale;
     const int rasterSize = Mathf::RoundToInt(layout.PixelSize * rasterScale);
-    UseTexture(m_atlas.Texture(), true);
+    m_glyphs.Clear();
     for (const TextLayoutLine& line : layout.Lines) {
         for (const TextLayoutRun& run : line.Runs) {
             const Font& font = FontForRun(text, run.Style);
@@ -194,12 +276,24 @@ void GlUiRenderer::DrawText(const UiDrawItem& item, bool screenSpace) {
                                                       line.Origin.y - static_cast<float>(glyph.Y1) * unit,
                                                       pen + static_cast<float>(glyph.X1) * unit,
                                                       line.Origin.y - static_cast<float>(glyph.Y0) * unit);
-                    AddGlyphQuad(m_batch, glyph, box, item.LocalToWorld, color);
+                    AddGlyphQuad(m_glyphs, glyph, box, item.LocalToWorld, color);
                 }
                 pen += font.GlyphAdvance(codepoint, layout.PixelSize);
             }
         }
     }
+    if (m_glyphs.Empty()) {
+        return;
+    }
+    std::optional<UiArea> area;
+    if (screenSpace) {
+        const float(&start)[3] = m_glyphs.Vertices().front().Position;
+        area = UiArea{start[0], start[1], start[0], start[1]};
+        for (const SpriteVertex& vertex : m_glyphs.Vertices()) {
+            area = Extended(*area, vertex.Position);
+        }
+    }
+    m_queue.Place(KeyFor(item, UiShading::Glyphs, m_atlas.Texture()), area).Append(m_glyphs);
 }
 
 } // namespace platform::sdl

@@ -1,8 +1,19 @@
 #pragma once
 
+#include "platform/math/Color32.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector2.h"
+#include "platform/sdl/GlUiBatches.h"
+#include "platform/sdl/GlUniformTexels.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include <epoxy/gl.h>
 
 namespace platform {
+struct UiVertex;
 struct UiCanvasDraw;
 struct UiDrawItem;
 struct UiDrawList;
@@ -17,12 +28,22 @@ class GlTextureCache;
 
 // Draws the UI's draw list over the cameras' picture: screen-space canvases in screen pixels, world-space
 // canvases through their camera against the depth the world left. Masks clip with the scissor rectangle.
-// Consecutive items that sample the same texture the same way under the same clip, in canvases seen the same
-// way, go to the GPU as one draw: triangles of one draw blend in their order, so the picture is the same.
+// Items that sample the same texture the same way under the same clip, in canvases seen the same way, go to
+// the GPU as one draw as long as nothing drawn in between overlaps them (GlUiBatches): what overlaps blends
+// in its order, so the picture is the same. Untextured triangles, and large ones over a part of their texture
+// that samples to one colour (the middle of a sliced panel), draw in their vertex colours: the same pixels
+// without the filtering, which is most of what a software rasteriser spends on a textured pixel.
 class GlUiRenderer {
 public:
-    GlUiRenderer(GlProgram& program, GlSpriteBatch& batch, GlTextureCache& textures, GlGlyphAtlas& atlas)
-        : m_program(program), m_batch(batch), m_textures(textures), m_atlas(atlas) {}
+    // The sprite programs for each way of shading (UiShading).
+    struct Programs {
+        GlProgram& Glyphs;
+        GlProgram& Images;
+        GlProgram& Flat;
+    };
+    GlUiRenderer(const Programs& programs, GlSpriteBatch& batch, GlTextureCache& textures,
+                 GlGlyphAtlas& atlas)
+        : m_programs(programs), m_batch(batch), m_textures(textures), m_atlas(atlas) {}
 
     // Into the bound framebuffer of the given size.
     void Draw(const UiDrawList& list, int width, int height);
@@ -32,32 +53,48 @@ private:
     static bool Drawable(const UiCanvasDraw& canvas);
     void BeginCanvas(const UiCanvasDraw& canvas, int width, int height);
     void DrawItem(const UiDrawItem& item, bool screenSpace);
-    void DrawMesh(const UiDrawItem& item);
+    void DrawMesh(const UiDrawItem& item, bool screenSpace);
     void DrawText(const UiDrawItem& item, bool screenSpace);
-    // Draws what is queued when the next geometry needs another texture or way of sampling it.
-    void UseTexture(GLuint texture, bool alphaFromRed);
-    void SetClip(const UiDrawItem& item);
+    void AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners, GLuint texture,
+                     bool screenSpace);
+    // The one colour the item's texture samples to all over the triangle, if it does.
+    std::optional<Color32> FlatColor(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,
+                                     bool screenSpace);
+    static UiBatchKey KeyFor(const UiDrawItem& item, UiShading shading, GLuint texture);
+    void UseProgram(UiShading shading);
+    // The canvas's matrix, given to each program as it is next used.
+    void SetMatrix(const Matrix4x4& matrix) {
+        m_matrix = matrix;
+        m_matrixSet = {};
+    }
+    void ApplyScissor(const UiBatchKey& key);
+    // Draws the queued batches in their order.
     void FlushQueued();
 
-    struct Clip {
+    struct Scissor {
         bool Enabled = false;
         int X = 0;
         int Y = 0;
         int Width = 0;
         int Height = 0;
-        bool operator==(const Clip&) const = default;
+        bool operator==(const Scissor&) const = default;
     };
 
-    GlProgram& m_program;
+    Programs m_programs;
     GlSpriteBatch& m_batch;
     GlTextureCache& m_textures;
     GlGlyphAtlas& m_atlas;
-    // How the queued geometry is drawn.
-    GLuint m_texture = 0;
-    bool m_alphaFromRed = false;
-    // The scissor state set in GL; unknown until the first item of a draw list sets it.
-    Clip m_clip;
-    bool m_clipSet = false;
+    GlUniformTexels m_uniformTexels;
+    GlUiBatches m_queue;
+    // One text's glyphs, before they join a batch.
+    SpriteGeometry m_glyphs;
+    // The program in use, and the canvas matrix each program was last given.
+    GlProgram* m_current = nullptr;
+    Matrix4x4 m_matrix;
+    std::array<bool, 3> m_matrixSet{};
+    // The scissor state set in GL; unknown until the first batch of a draw list sets it.
+    Scissor m_scissor;
+    bool m_scissorSet = false;
 };
 
 } // namespace platform::sdl

@@ -1,6 +1,10 @@
 #include "platform/sdl/GlDrawGroups.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,35 @@ TEST(GlDrawGroupsTest, GathersDrawsOfOneKindInTheOrderOfTheirFirstDraw) {
     ASSERT_EQ(groups.Groups().size(), 1u);
     EXPECT_EQ(groups.Groups()[0].Geometry, house.get());
     EXPECT_EQ(xs(groups.Groups()[0]), (std::vector<float>{9})) << "nothing left from before the clear";
+}
+
+TEST(GlDrawGroupsTest, AWideSinglePlacementDrawsAfterTheRestWhateverItsPlaceInTheList) {
+    // A unit plane: wide only as placed.
+    const auto plane = MeshBuilder::PlaneGrid({1.0f, 1.0f}, 1, 1, Color32(255, 255, 255, 255), "Ground");
+    const auto house = MeshBuilder::PlaneGrid({1.0f, 1.0f}, 1, 1, Color32(255, 255, 255, 255), "House");
+    const auto spread = [](float across, float deep) {
+        return Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(0.0f, 90.0f, 0.0f), {across, 1.0f, deep});
+    };
+    const float wide = GlDrawGroups::kBackdropSpan * 1.5f;
+    const float narrow = GlDrawGroups::kBackdropSpan * 0.5f;
+    GlDrawGroups groups;
+    groups.Add(*plane, 0, 2000, true, Tinted(0.0f), spread(wide, 1.0f));
+    groups.Add(*house, 0, 2000, true, Tinted(0.0f), spread(1.0f, 1.0f));
+    groups.Add(*plane, 0, 2000, true, Tinted(0.5f), spread(narrow, narrow));
+    groups.Add(*plane, 0, 2000, true, Tinted(0.2f), spread(1.0f, wide));
+    // Copies of one model stay where they are, however wide.
+    groups.Add(*house, 0, 2000, true, Tinted(0.3f), spread(wide, 1.0f));
+    groups.Add(*house, 0, 2000, true, Tinted(0.3f), spread(wide, 1.0f));
+
+    std::vector<std::pair<const Mesh*, float>> order;
+    for (const GlDrawGroups::Group* group : groups.InDrawOrder()) {
+        order.emplace_back(group->Geometry, group->Values.Tint.a);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<const Mesh*, float>>{{house.get(), 0.0f},
+                                                                 {plane.get(), 0.5f},
+                                                                 {house.get(), 0.3f},
+                                                                 {plane.get(), 0.0f},
+                                                                 {plane.get(), 0.2f}}));
 }
 
 } // namespace

@@ -53,7 +53,8 @@ protected:
 
 TEST_F(GlUiRendererTest, ItemsSharingATextureAndClipDrawAsOneCallAndStillBlendInTheirOrder) {
     // Three half-transparent images of one (white) texture overlapping in a row, a text, two more images
-    // and a mask's own image, then an image clipped by the mask: the text and the clip each need a draw.
+    // and a mask's own image, then an image clipped by the mask: the images after the text overlap none of
+    // it, so they join the first ones' draw; the text and the clip each need one.
     constexpr Color kRed{1.0f, 0.0f, 0.0f, 0.5f};
     constexpr Color kBlue{0.0f, 0.0f, 1.0f, 0.5f};
     AddImage("First", {20.0f, 20.0f}, kRed);
@@ -72,7 +73,7 @@ TEST_F(GlUiRendererTest, ItemsSharingATextureAndClipDrawAsOneCallAndStillBlendIn
 
     const platform::testing::PngImage png = RenderAndCapture(3, "ui_batches.png");
     ASSERT_FALSE(png.Empty());
-    EXPECT_DOUBLE_EQ(UiDraws(), 4.0) << "images, text, images with the mask's own, its clipped child";
+    EXPECT_DOUBLE_EQ(UiDraws(), 3.0) << "every image with the mask's own, the text, the mask's clipped child";
 
     const auto over = [](Color top, Color under) {
         return Color(top.r * top.a + under.r * (1.0f - top.a), top.g * top.a + under.g * (1.0f - top.a),
@@ -98,6 +99,30 @@ TEST_F(GlUiRendererTest, ItemsSharingATextureAndClipDrawAsOneCallAndStillBlendIn
         EXPECT_TRUE(Near(actual, check.Expected, kTolerance))
             << check.What << ": " << actual.r << " " << actual.g << " " << actual.b;
     }
+}
+
+TEST_F(GlUiRendererTest, AnImageOverATextDrawsAfterItAndOneBesideItJoinsTheImagesBefore) {
+    AddImage("Before", {20.0f, 20.0f}, Color::Green());
+    auto* label =
+        ScreenNode("Label", m_root, {200.0f, 200.0f}, {200.0f, 60.0f})->GetGameObject()->AddComponent<Text>();
+    label->SetText("Hidden");
+    label->SetFontSize(40);
+    label->SetColor(Color::White());
+    ScreenImage("Cover", m_root, {190.0f, 190.0f}, {220.0f, 80.0f}, Color::Blue());
+    AddImage("Beside", {600.0f, 20.0f}, Color::Green());
+
+    const platform::testing::PngImage png = RenderAndCapture(2, "ui_cover.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_DOUBLE_EQ(UiDraws(), 3.0) << "both green images, the text, the cover";
+    // Not one glyph pixel shows through the cover.
+    for (float x = 195.0f; x < 405.0f; x += 3.0f) {
+        for (float y = 195.0f; y < 265.0f; y += 3.0f) {
+            const Color actual = png.At(Vector2{x, y});
+            ASSERT_TRUE(Near(actual, Color::Blue(), kTolerance))
+                << "at " << x << ", " << y << ": " << actual.r << " " << actual.g << " " << actual.b;
+        }
+    }
+    EXPECT_TRUE(Near(png.At(Vector2{650.0f, 70.0f}), Color::Green(), kTolerance));
 }
 
 TEST_F(GlUiRendererTest, ScreenCanvasesInARowGoOnInOneDrawAndAWorldCanvasBetweenThemStartsAnother) {
