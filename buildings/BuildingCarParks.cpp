@@ -470,8 +470,8 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
                 }
             }
         }
-        for (const auto& [start, end] : marks.Lines) {
-            DebugGraphics::DrawLine(start, end, platform::Color::Red(), 0.1f);
+        for (const DebugGraphics::PlacedLine& line : marks.Lines) {
+            DebugGraphics::DrawPlaced(line);
         }
     }
     if (state.ShowParkingBays) {
@@ -514,7 +514,10 @@ void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& mod
     const platform::Vector3 out = building->TransformDirection(side.Out) * unit;
     for (int i = 0; i < side.Tiles; ++i) {
         if (map->GetRoad(point + (step + out) * 0.5f) == nullptr) {
-            m_missingRoadMarks.Lines.emplace_back(point, point + step);
+            DebugGraphics::PlacedLine line;
+            if (DebugGraphics::Place(point, point + step, platform::Color::Red(), 0.1f, line)) {
+                m_missingRoadMarks.Lines.push_back(line);
+            }
         }
         point += step;
     }

@@ -8,6 +8,7 @@
 #include "core/Vector2i.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/scene/Ref.h"
+#include "render/DebugGraphics.h"
 #include "vehicles/Vehicle.h"
 
 #include <array>
@@ -135,7 +136,7 @@ private:
         std::uint64_t RoadTiles = 0;
         platform::Matrix4x4 BuildingMatrix = platform::Matrix4x4::Identity();
         platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
-        std::vector<std::pair<platform::Vector3, platform::Vector3>> Lines;
+        std::vector<DebugGraphics::PlacedLine> Lines;
     };
 
     CarParkSite m_site;

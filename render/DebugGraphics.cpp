@@ -1,6 +1,5 @@
 #include "render/DebugGraphics.h"
 
-#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -43,22 +42,33 @@ const std::vector<DebugGraphics::Line>& DebugGraphics::Lines() {
 }
 
 void DebugGraphics::DrawLine(Vector3 start, Vector3 end, platform::Color col, float width) {
+    PlacedLine placed;
+    if (Place(start, end, col, width, placed)) {
+        DrawPlaced(placed);
+    }
+}
+
+bool DebugGraphics::Place(Vector3 start, Vector3 end, platform::Color col, float width, PlacedLine& placed) {
     const Vector3 d = end - start;
     const float length = d.Magnitude();
     if (length < kMinLineLength) {
-        return;
-    }
-    // Lines of an earlier frame are dropped first.
-    Lines();
-    s_lines.push_back({start, end, col, width});
-    if (Instance == nullptr) {
-        return;
+        return false;
     }
     const Vector3 u = d / length;
     const Vector3 up = std::abs(u.y) < 0.7f ? Vector3::Up() : Vector3::Forward();
-    const platform::Matrix4x4 matrix = platform::Matrix4x4::TRS(
+    placed.Source = {start, end, col, width};
+    placed.Cylinder = platform::Matrix4x4::TRS(
         (start + end) * 0.5f, platform::Quaternion::LookRotation(u, up), Vector3(width, width, length));
-    Instance->Submit(Instance->m_CylinderMesh, matrix, col);
+    return true;
+}
+
+void DebugGraphics::DrawPlaced(const PlacedLine& placed) {
+    // Lines of an earlier frame are dropped first.
+    Lines();
+    s_lines.push_back(placed.Source);
+    if (Instance != nullptr) {
+        Instance->Submit(Instance->m_CylinderMesh, placed.Cylinder, placed.Source.Col);
+    }
 }
 
 void DebugGraphics::DrawSphere(Vector3 position, float radius, platform::Color col, int detailLevel) {

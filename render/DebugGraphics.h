@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/PropertyId.h"
@@ -28,6 +29,12 @@ public:
         float Width = 0.0f;
     };
 
+    // A line with its cylinder's placement worked out, for marks redrawn unchanged frame after frame.
+    struct PlacedLine {
+        Line Source;
+        platform::Matrix4x4 Cylinder;
+    };
+
     static constexpr int kNumSphereLODs = 4;
     static constexpr int kDefaultSphereLOD = 2;
     static constexpr float kDefaultLineWidth = 0.01f;
@@ -42,6 +49,10 @@ public:
     // A line shorter than 0.0001 draws nothing.
     static void DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color col,
                          float width = kDefaultLineWidth);
+    // False for a line too short to draw.
+    static bool Place(platform::Vector3 start, platform::Vector3 end, platform::Color col, float width,
+                      PlacedLine& placed);
+    static void DrawPlaced(const PlacedLine& placed);
     static void DrawSphere(platform::Vector3 position, float radius, platform::Color col,
                            int detailLevel = kDefaultSphereLOD);
     // The outline of a level rectangle at the height of `low`, between its corners `low` and `high` (x, z).
