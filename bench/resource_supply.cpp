@@ -132,26 +132,11 @@ void BM_FrameStepShortOfRoads(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStepShortOfRoads)->Unit(benchmark::kMicrosecond);
 
-// Every stock sufficient: the road demand list is rebuilt every frame, from the keys of the last walk over
-// the roads while the city reports none of them changed.
-void BM_FrameStepSupplied(benchmark::State& state) {
+// Every stock sufficient, stepped frame after frame; `tracksRoads` says whether the city reports its road
+// changes.
+void RunSupplied(benchmark::State& state, bool tracksRoads) {
     EconomyCity& c = City();
-    c.resource->InfinitePower = true;
-    c.resource->InfiniteFood = true;
-    c.resource->InfiniteRoads = true;
-    for (auto _ : state) {
-        c.resource->Step();
-    }
-    c.resource->ClearInfiniteSupplies();
-    benchmark::DoNotOptimize(c.city.Sink);
-    ReportCounts(state, c);
-}
-BENCHMARK(BM_FrameStepSupplied)->Unit(benchmark::kMicrosecond);
-
-// The same on a city that does not report its road changes: every frame reads every road.
-void BM_FrameStepSuppliedUntrackedRoads(benchmark::State& state) {
-    EconomyCity& c = City();
-    c.city.TracksRoads = false;
+    c.city.TracksRoads = tracksRoads;
     c.resource->InfinitePower = true;
     c.resource->InfiniteFood = true;
     c.resource->InfiniteRoads = true;
@@ -162,6 +147,18 @@ void BM_FrameStepSuppliedUntrackedRoads(benchmark::State& state) {
     c.city.TracksRoads = true;
     benchmark::DoNotOptimize(c.city.Sink);
     ReportCounts(state, c);
+}
+
+// The road demand list is rebuilt every frame, from the keys of the last walk over the roads while the city
+// reports none of them changed.
+void BM_FrameStepSupplied(benchmark::State& state) {
+    RunSupplied(state, true);
+}
+BENCHMARK(BM_FrameStepSupplied)->Unit(benchmark::kMicrosecond);
+
+// The same on a city that does not report its road changes: every frame reads every road.
+void BM_FrameStepSuppliedUntrackedRoads(benchmark::State& state) {
+    RunSupplied(state, false);
 }
 BENCHMARK(BM_FrameStepSuppliedUntrackedRoads)->Unit(benchmark::kMicrosecond);
 
