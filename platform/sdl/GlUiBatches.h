@@ -13,15 +13,21 @@ namespace platform::sdl {
 // How UI triangles shade: a colour image, glyph coverage in a texture's red channel, or vertex colours alone.
 enum class UiShading { Image, Glyphs, Flat };
 
+// A scissor rectangle in pixels, or none.
+struct UiScissor {
+    bool Enabled = false;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const UiScissor&) const = default;
+};
+
 // How a UI batch draws: its shading and texture under one scissor rectangle.
 struct UiBatchKey {
     UiShading Shading = UiShading::Image;
     std::uint32_t Texture = 0;
-    bool Clipped = false;
-    int ClipX = 0;
-    int ClipY = 0;
-    int ClipWidth = 0;
-    int ClipHeight = 0;
+    UiScissor Clip;
     bool operator==(const UiBatchKey&) const = default;
 };
 

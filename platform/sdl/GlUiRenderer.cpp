@@ -122,7 +122,7 @@ void GlUiRenderer::FlushQueued() {
 }
 
 void GlUiRenderer::ApplyScissor(const UiBatchKey& key) {
-    const Scissor scissor{key.Clipped, key.ClipX, key.ClipY, key.ClipWidth, key.ClipHeight};
+    const UiScissor& scissor = key.Clip;
     if (m_scissorSet && scissor == m_scissor) {
         return;
     }
@@ -142,11 +142,12 @@ UiBatchKey GlUiRenderer::KeyFor(const UiDrawItem& item, UiShading shading, GLuin
     key.Texture = shading == UiShading::Flat ? 0u : texture;
     if (item.Clip) {
         const Rect& rect = *item.Clip;
-        key.Clipped = true;
-        key.ClipX = Mathf::FloorToInt(rect.XMin());
-        key.ClipY = Mathf::FloorToInt(rect.YMin());
-        key.ClipWidth = Mathf::CeilToInt(rect.XMax()) - key.ClipX;
-        key.ClipHeight = Mathf::CeilToInt(rect.YMax()) - key.ClipY;
+        UiScissor& clip = key.Clip;
+        clip.Enabled = true;
+        clip.X = Mathf::FloorToInt(rect.XMin());
+        clip.Y = Mathf::FloorToInt(rect.YMin());
+        clip.Width = Mathf::CeilToInt(rect.XMax()) - clip.X;
+        clip.Height = Mathf::CeilToInt(rect.YMax()) - clip.Y;
     }
     return key;
 }

@@ -71,15 +71,6 @@ private:
     // Draws the queued batches in their order.
     void FlushQueued();
 
-    struct Scissor {
-        bool Enabled = false;
-        int X = 0;
-        int Y = 0;
-        int Width = 0;
-        int Height = 0;
-        bool operator==(const Scissor&) const = default;
-    };
-
     Programs m_programs;
     GlSpriteBatch& m_batch;
     GlTextureCache& m_textures;
@@ -93,7 +84,7 @@ private:
     Matrix4x4 m_matrix;
     std::array<bool, 3> m_matrixSet{};
     // The scissor state set in GL; unknown until the first batch of a draw list sets it.
-    Scissor m_scissor;
+    UiScissor m_scissor;
     bool m_scissorSet = false;
 };
 
