@@ -6,8 +6,6 @@
 #include "buildings/Building.h"
 #include "buildings/Resource.h"
 #include "core/Entity.h"
-#include "core/GameContext.h"
-#include "game/Game.h"
 #include "map/Map.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Time.h"
@@ -78,9 +76,6 @@ void RunCommuteBenchmark(benchmark::State& state, Step step) {
     bench::BenchCity city(bench::CityKind::Buildings);
     if (!city.Check(state)) {
         return;
-    }
-    if (auto* game = dynamic_cast<Game*>(GameContext::Instance)) {
-        game->m_inactiveExitTime = 1.0e9f;
     }
     Resource::Instance->InfiniteFood = true;
     Resource::Instance->InfinitePower = true;

@@ -96,6 +96,9 @@ BenchCity::BenchCity(CityKind kind)
     if (!m_ready) {
         return;
     }
+    // Nobody touches the screen in a benchmark: without this the inactivity countdown would take a long
+    // run back to the title city after a minute of game time.
+    Game::Instance->m_inactiveExitTime = 1.0e9f;
     BuyEveryZone();
     if (kind != CityKind::RoadsAndProps) {
         FillWithBuildings();
