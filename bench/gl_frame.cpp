@@ -1,5 +1,5 @@
 // The window's GL frame at 1280 x 720 in the three scenes a player sees most: the title city, a new city and
-// the full city of buildings (bench/support/BenchCity.h). Under Xvfb the processor draws it (llvmpipe), on
+// the living full city (bench/support/BenchCity.h). Under Xvfb the processor draws it (llvmpipe), on
 // one thread unless LP_NUM_THREADS says otherwise; the figure is the whole process's processor time per
 // frame, the game's step included. The counters split the render into its passes (processor milliseconds
 // each, from the renderer's frame timings) and give the world pass's draws, triangles and overdraw
@@ -200,7 +200,7 @@ void BM_GlNewCityFrame(benchmark::State& state) {
 BENCHMARK(BM_GlNewCityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
 void BM_GlFullCityFrame(benchmark::State& state) {
-    bench::BenchCity city(bench::CityKind::Buildings);
+    bench::BenchCity city(bench::CityKind::Living);
     if (!city.Check(state) || !city.ReportCounts(state)) {
         return;
     }

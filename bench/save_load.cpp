@@ -125,13 +125,14 @@ void BM_SaveLoadOverRawJson(benchmark::State& state) {
 BENCHMARK(BM_SaveLoadOverRawJson)->Unit(benchmark::kMicrosecond);
 
 // The main thread's part of a save, loading and leaving the benchmark cities (see bench/support/BenchCity.h).
-// Targets on the buildings city: load at most 50 ms, the main thread's part of a save at most 3 ms, leaving
-// the city at most 50 ms.
+// Targets on the full city, with or without its citizens and trucks: load at most 50 ms, the main thread's
+// part of a save at most 3 ms, leaving the city at most 50 ms.
 
 void Cities(benchmark::internal::Benchmark* b) {
     b->ArgName("city")
         ->Arg(static_cast<int>(bench::CityKind::Buildings))
         ->Arg(static_cast<int>(bench::CityKind::RoadsAndProps))
+        ->Arg(static_cast<int>(bench::CityKind::Living))
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -152,11 +153,6 @@ void BM_LoadCitySlot(benchmark::State& state) {
     city.ReportCounts(state);
 }
 BENCHMARK(BM_LoadCitySlot)->Apply(Cities);
-// The living full city (citizens and trucks included). Target: at most 50 ms, as for the others.
-BENCHMARK(BM_LoadCitySlot)
-    ->ArgName("city")
-    ->Arg(static_cast<int>(bench::CityKind::Living))
-    ->Unit(benchmark::kMillisecond);
 
 // Leaving the city through the game's own session switch until the title screen is up (both unload passes,
 // the last save between them, the frames of the switch and the title's load); entering again is not counted.
