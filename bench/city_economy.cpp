@@ -3,17 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
-// The economy on the buildings benchmark city, through the scene's own economy and its map. Targets: the
-// frame step at most 20 us, supplied or short, a supply-and-demand update at most 200 us.
+// The economy on the living full city (citizens and trucks included), through the scene's own economy and its
+// map. Targets: the frame step at most 20 us, supplied or short, a supply-and-demand update at most 200 us.
 
 namespace {
+
+constexpr bench::CityKind kCity = bench::CityKind::Living;
 
 struct FrameStepAccess : Resource {
     static void Step(Resource& resource) { (resource.*(&FrameStepAccess::Update))(); }
 };
 
 void BM_FullCityUpdateSupplyAndDemand(benchmark::State& state) {
-    bench::BenchCity city(bench::CityKind::Buildings);
+    bench::BenchCity city(kCity);
     if (!city.Check(state)) {
         return;
     }
@@ -26,7 +28,7 @@ void BM_FullCityUpdateSupplyAndDemand(benchmark::State& state) {
 BENCHMARK(BM_FullCityUpdateSupplyAndDemand)->Unit(benchmark::kMicrosecond);
 
 void BM_FullCityFrameStep(benchmark::State& state) {
-    bench::BenchCity city(bench::CityKind::Buildings);
+    bench::BenchCity city(kCity);
     if (!city.Check(state)) {
         return;
     }
@@ -40,7 +42,7 @@ BENCHMARK(BM_FullCityFrameStep)->Unit(benchmark::kMicrosecond);
 
 // Every stock sufficient: the frame that rebuilds the road demand list.
 void BM_FullCityFrameStepSupplied(benchmark::State& state) {
-    bench::BenchCity city(bench::CityKind::Buildings);
+    bench::BenchCity city(kCity);
     if (!city.Check(state)) {
         return;
     }
