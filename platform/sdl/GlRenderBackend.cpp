@@ -750,6 +750,7 @@ void GlRenderBackend::ResourceDestroyed(RenderResourceKind kind, std::uint64_t i
         m_meshes.Forget(id);
     } else {
         m_textures.Forget(id);
+        m_ui->TextureDestroyed(id);
     }
 }
 

@@ -54,6 +54,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     if (list.Canvases.empty()) {
         return;
     }
+    m_uiAtlas.BeginFrame();
     for (GlProgram* program : {&m_programs.Images, &m_programs.Glyphs}) {
         program->Use();
         program->Set("uTexture", 0);
@@ -194,7 +195,7 @@ void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
 }
 
 void GlUiRenderer::DrawMesh(const UiDrawItem& item, bool screenSpace) {
-    const GLuint texture = m_textures.Sample(item.MainTexture.get());
+    const std::optional<UiAtlasRegion> region = m_uiAtlas.Find(item.MainTexture.get());
     const std::vector<std::uint32_t>& indices = item.Mesh.Indices;
     const auto vertexCount = static_cast<std::uint32_t>(item.Mesh.Vertices.size());
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -202,14 +203,27 @@ void GlUiRenderer::DrawMesh(const UiDrawItem& item, bool screenSpace) {
             const std::array<const UiVertex*, 3> corners{&item.Mesh.Vertices[indices[i]],
                                                          &item.Mesh.Vertices[indices[i + 1]],
                                                          &item.Mesh.Vertices[indices[i + 2]]};
-            AddTriangle(item, corners, texture, screenSpace);
+            AddTriangle(item, corners, region, screenSpace);
         }
     }
 }
 
 void GlUiRenderer::AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,
-                               GLuint texture, bool screenSpace) {
-    const std::optional<Color32> texel = FlatColor(item, corners, screenSpace);
+                               const std::optional<UiAtlasRegion>& region, bool screenSpace) {
+    Vector2 uvMin = corners[0]->Uv;
+    Vector2 uvMax = corners[0]->Uv;
+    for (const UiVertex* corner : corners) {
+        uvMin = Vector2::Min(uvMin, corner->Uv);
+        uvMax = Vector2::Max(uvMax, corner->Uv);
+    }
+    const std::optional<Color32> texel = FlatColor(item, uvMin, uvMax, screenSpace);
+    const bool onPage = !texel && region && region->Covers(uvMin, uvMax);
+    GLuint texture = 0;
+    if (onPage) {
+        texture = m_uiAtlas.PageTexture(region->Page);
+    } else if (!texel) {
+        texture = m_textures.Sample(item.MainTexture.get());
+    }
     std::optional<UiArea> area;
     if (screenSpace) {
         area = UiArea{corners[0]->Position.x, corners[0]->Position.y, corners[0]->Position.x,
@@ -225,7 +239,7 @@ void GlUiRenderer::AddTriangle(const UiDrawItem& item, const std::array<const Ui
     for (const UiVertex* corner : corners) {
         const Color tint = corner->Tint;
         geometry.AddVertex(
-            corner->Position, corner->Uv,
+            corner->Position, onPage ? region->Remap(corner->Uv) : corner->Uv,
             texel ? Color(tint.r * sampled.r, tint.g * sampled.g, tint.b * sampled.b, tint.a * sampled.a)
                   : tint);
     }
@@ -234,8 +248,7 @@ void GlUiRenderer::AddTriangle(const UiDrawItem& item, const std::array<const Ui
     }
 }
 
-std::optional<Color32> GlUiRenderer::FlatColor(const UiDrawItem& item,
-                                               const std::array<const UiVertex*, 3>& corners,
+std::optional<Color32> GlUiRenderer::FlatColor(const UiDrawItem& item, Vector2 uvMin, Vector2 uvMax,
                                                bool screenSpace) {
     const Texture* texture = item.MainTexture.get();
     if (texture == nullptr) {
@@ -244,12 +257,6 @@ std::optional<Color32> GlUiRenderer::FlatColor(const UiDrawItem& item,
     }
     if (texture->Kind() != TextureKind::Texture2D || !screenSpace) {
         return std::nullopt;
-    }
-    Vector2 uvMin = corners[0]->Uv;
-    Vector2 uvMax = corners[0]->Uv;
-    for (const UiVertex* corner : corners) {
-        uvMin = Vector2::Min(uvMin, corner->Uv);
-        uvMax = Vector2::Max(uvMax, corner->Uv);
     }
     return m_uniformTexels.Find(static_cast<const Texture2D&>(*texture), uvMin, uvMax);
 }

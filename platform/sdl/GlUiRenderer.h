@@ -3,6 +3,7 @@
 #include "platform/math/Color32.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
+#include "platform/sdl/GlUiAtlas.h"
 #include "platform/sdl/GlUiBatches.h"
 #include "platform/sdl/GlUniformTexels.h"
 
@@ -30,9 +31,10 @@ class GlTextureCache;
 // canvases through their camera against the depth the world left. Masks clip with the scissor rectangle.
 // Items that sample the same texture the same way under the same clip, in canvases seen the same way, go to
 // the GPU as one draw as long as nothing drawn in between overlaps them (GlUiBatches): what overlaps blends
-// in its order, so the picture is the same. Untextured triangles, and large ones over a part of their texture
-// that samples to one colour (the middle of a sliced panel), draw in their vertex colours: the same pixels
-// without the filtering, which is most of what a software rasteriser spends on a textured pixel.
+// in its order, so the picture is the same. Small images share atlas pages (GlUiAtlas), so overlapping
+// markers of different images still share a draw. Untextured triangles, and large ones over a part of their
+// texture that samples to one colour (the middle of a sliced panel), draw in their vertex colours: the same
+// pixels without the filtering, which is most of what a software rasteriser spends on a textured pixel.
 class GlUiRenderer {
 public:
     // The sprite programs for each way of shading (UiShading).
@@ -47,6 +49,7 @@ public:
 
     // Into the bound framebuffer of the given size.
     void Draw(const UiDrawList& list, int width, int height);
+    void TextureDestroyed(std::uint64_t id) { m_uiAtlas.Forget(id); }
 
 private:
     // Screen-space canvases, and world-space ones whose camera draws on the screen.
@@ -55,11 +58,11 @@ private:
     void DrawItem(const UiDrawItem& item, bool screenSpace);
     void DrawMesh(const UiDrawItem& item, bool screenSpace);
     void DrawText(const UiDrawItem& item, bool screenSpace);
-    void AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners, GLuint texture,
-                     bool screenSpace);
-    // The one colour the item's texture samples to all over the triangle, if it does.
-    std::optional<Color32> FlatColor(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,
-                                     bool screenSpace);
+    // Onto the item's place on an atlas page where its texture has one and the triangle's taps stay on it.
+    void AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,
+                     const std::optional<UiAtlasRegion>& region, bool screenSpace);
+    // The one colour the item's texture samples to all over the texture coordinates, if it does.
+    std::optional<Color32> FlatColor(const UiDrawItem& item, Vector2 uvMin, Vector2 uvMax, bool screenSpace);
     static UiBatchKey KeyFor(const UiDrawItem& item, UiShading shading, GLuint texture);
     void UseProgram(UiShading shading);
     // The canvas's matrix, given to each program as it is next used.
@@ -76,6 +79,7 @@ private:
     GlTextureCache& m_textures;
     GlGlyphAtlas& m_atlas;
     GlUniformTexels m_uniformTexels;
+    GlUiAtlas m_uiAtlas;
     GlUiBatches m_queue;
     // One text's glyphs, before they join a batch.
     SpriteGeometry m_glyphs;

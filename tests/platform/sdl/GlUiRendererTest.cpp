@@ -7,9 +7,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,22 @@ using platform::testing::ScreenImage;
 using platform::testing::ScreenNode;
 
 constexpr Color kBackdrop{0.2f, 0.2f, 0.2f, 1.0f};
+
+// A texture of `width` x 1 texels: the left half one colour, the right half another.
+std::shared_ptr<Texture2D> Halves(int width, Color left, Color right, WrapMode wrap = WrapMode::Clamp) {
+    auto texture = Texture2D::Create(width, 1);
+    texture->SetWrap(wrap);
+    std::vector<Color32> pixels(static_cast<std::size_t>(width), Color32(right));
+    std::fill(pixels.begin(), pixels.begin() + width / 2, Color32(left));
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    return texture;
+}
+
+Color Over(Color top, Color under) {
+    return {top.r * top.a + under.r * (1.0f - top.a), top.g * top.a + under.g * (1.0f - top.a),
+            top.b * top.a + under.b * (1.0f - top.a), 1.0f};
+}
 
 // The window with frame timings, which count the UI pass's draw calls.
 class GlUiRendererTest : public platform::testing::DesktopWindowFixture {
@@ -46,6 +65,15 @@ protected:
         return ScreenImage(name, parent != nullptr ? parent : m_root, position, {100.0f, 100.0f}, color);
     }
     double UiDraws() const { return m_desktop->Renderer()->Timings()->PassDraws(GlPass::Ui); }
+    // An image of the whole texture, white-tinted with the given alpha.
+    Image* AddTextured(const std::string& name, Vector2 position, Vector2 size,
+                       const std::shared_ptr<Texture2D>& texture, float alpha = 1.0f) {
+        Image* image = ScreenImage(name, m_root, position, size, Color(1.0f, 1.0f, 1.0f, alpha));
+        const Rect whole(0.0f, 0.0f, static_cast<float>(texture->Width()),
+                         static_cast<float>(texture->Height()));
+        image->SetSprite(std::make_shared<const Sprite>(name, texture, whole));
+        return image;
+    }
 
     Camera* m_camera = nullptr;
     Transform* m_root = nullptr;
@@ -148,6 +176,81 @@ TEST_F(GlUiRendererTest, ScreenCanvasesInARowGoOnInOneDrawAndAWorldCanvasBetween
     m_engine.RunFrames(2);
     const double after = UiDraws() * m_desktop->Renderer()->Timings()->Frames();
     EXPECT_DOUBLE_EQ((after - before) / 2.0, 3.0) << "screen, world, screen";
+}
+
+TEST_F(GlUiRendererTest, OverlappingImagesOfDifferentSmallTexturesShareADrawAndStillBlendInTheirOrder) {
+    // Markers of two images overlapping in turn, as over a crowd of cars: their textures share an atlas
+    // page, so they draw as one. A repeating texture keeps its own, so the image over it needs another.
+    const auto first = Halves(8, Color::Red(), Color::Green());
+    const auto second = Halves(8, Color::Blue(), Color::Yellow());
+    AddTextured("First", {20.0f, 20.0f}, {100.0f, 100.0f}, first);
+    AddTextured("Second", {70.0f, 20.0f}, {100.0f, 100.0f}, second, 0.5f);
+    AddTextured("Third", {120.0f, 20.0f}, {100.0f, 100.0f}, first, 0.5f);
+    AddTextured("Repeating", {400.0f, 20.0f}, {100.0f, 100.0f},
+                Halves(8, Color::Cyan(), Color::Magenta(), WrapMode::Repeat));
+    AddTextured("Over the repeating one", {450.0f, 20.0f}, {100.0f, 100.0f}, second);
+
+    const platform::testing::PngImage png = RenderAndCapture(2, "ui_atlas_batches.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_DOUBLE_EQ(UiDraws(), 3.0) << "the three markers, the repeating image, the image over it";
+    const Color half{1.0f, 1.0f, 1.0f, 0.5f};
+    const auto tinted = [&](Color color) {
+        return Color(color.r, color.g, color.b, half.a);
+    };
+    const struct {
+        const char* What;
+        Vector2 Point;
+        Color Expected;
+    } checks[] = {
+        {"the first's left half", {45.0f, 70.0f}, Color::Red()},
+        {"the second's left over the first's right",
+         {95.0f, 70.0f},
+         Over(tinted(Color::Blue()), Color::Green())},
+        {"the third's left over the second's right",
+         {145.0f, 70.0f},
+         Over(tinted(Color::Red()), Over(tinted(Color::Yellow()), kBackdrop))},
+        {"the third's right alone", {195.0f, 70.0f}, Over(tinted(Color::Green()), kBackdrop)},
+        {"the repeating image", {425.0f, 70.0f}, Color::Cyan()},
+        {"the image over it", {475.0f, 70.0f}, Color::Blue()},
+    };
+    for (const auto& check : checks) {
+        const Color actual = png.At(check.Point);
+        EXPECT_TRUE(Near(actual, check.Expected, kTolerance))
+            << check.What << ": " << actual.r << " " << actual.g << " " << actual.b;
+    }
+}
+
+TEST_F(GlUiRendererTest, AnImageOnTheAtlasSamplesItsEdgesClampedAndShowsItsTexturesNewPixels) {
+    // The neighbour goes onto the page first, just left of the image's texture: without the gutter the
+    // image's left edge would filter half of its green in.
+    AddTextured("Neighbour", {20.0f, 300.0f}, {100.0f, 100.0f}, Halves(4, Color::Green(), Color::Green()));
+    const auto texture = Halves(2, Color::Red(), Color::Blue());
+    AddTextured("Edges", {200.0f, 300.0f}, {200.0f, 100.0f}, texture);
+
+    platform::testing::PngImage png = RenderAndCapture(2, "ui_atlas_edges.png");
+    ASSERT_FALSE(png.Empty());
+    const struct {
+        const char* What;
+        Vector2 Point;
+        Color Expected;
+    } edges[] = {
+        {"the left edge, clamped", {200.5f, 350.0f}, Color::Red()},
+        {"the middle, filtered", {300.0f, 350.0f}, Color(0.5f, 0.0f, 0.5f, 1.0f)},
+        {"the right edge, clamped", {399.5f, 350.0f}, Color::Blue()},
+        {"the bottom row", {275.0f, 300.5f}, Color(0.75f, 0.0f, 0.25f, 1.0f)},
+    };
+    for (const auto& check : edges) {
+        const Color actual = png.At(check.Point);
+        EXPECT_TRUE(Near(actual, check.Expected, kTolerance))
+            << check.What << ": " << actual.r << " " << actual.g << " " << actual.b;
+    }
+
+    texture->SetPixels32(std::vector<Color32>{Color32(Color::Yellow()), Color32(Color::Blue())});
+    texture->Apply();
+    png = RenderAndCapture(2, "ui_atlas_refresh.png");
+    ASSERT_FALSE(png.Empty());
+    EXPECT_TRUE(Near(png.At({200.5f, 350.0f}), Color::Yellow(), kTolerance)) << "the new left texel";
+    EXPECT_TRUE(Near(png.At({70.0f, 350.0f}), Color::Green(), kTolerance)) << "the neighbour unchanged";
 }
 
 } // namespace
