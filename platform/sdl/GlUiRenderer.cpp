@@ -44,6 +44,11 @@ UiArea Extended(const UiArea& area, const float (&point)[3]) {
     return Extended(area, Vector3(point[0], point[1], point[2]));
 }
 
+// Exactly: a trimmed quad gives all its corners the first one's tint.
+bool SameTint(const UiVertex& a, const UiVertex& b) {
+    return a.Tint.r == b.Tint.r && a.Tint.g == b.Tint.g && a.Tint.b == b.Tint.b && a.Tint.a == b.Tint.a;
+}
+
 float HorizontalScale(const Matrix4x4& matrix) {
     return std::sqrt(matrix.m[0] * matrix.m[0] + matrix.m[1] * matrix.m[1] + matrix.m[2] * matrix.m[2]);
 }
@@ -196,16 +201,72 @@ void GlUiRenderer::DrawItem(const UiDrawItem& item, bool screenSpace) {
 
 void GlUiRenderer::DrawMesh(const UiDrawItem& item, bool screenSpace) {
     const std::optional<UiAtlasRegion> region = m_uiAtlas.Find(item.MainTexture.get());
-    const std::vector<std::uint32_t>& indices = item.Mesh.Indices;
-    const auto vertexCount = static_cast<std::uint32_t>(item.Mesh.Vertices.size());
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount) {
-            const std::array<const UiVertex*, 3> corners{&item.Mesh.Vertices[indices[i]],
-                                                         &item.Mesh.Vertices[indices[i + 1]],
-                                                         &item.Mesh.Vertices[indices[i + 2]]};
-            AddTriangle(item, corners, region, screenSpace);
+    const UiMesh& mesh = item.Mesh;
+    const auto vertexCount = static_cast<std::uint32_t>(mesh.Vertices.size());
+    const bool trims = item.MainTexture != nullptr && item.MainTexture->Kind() == TextureKind::Texture2D;
+    std::size_t i = 0;
+    while (i + 2 < mesh.Indices.size()) {
+        if (const std::optional<std::uint32_t> base = trims ? QuadAt(mesh, i) : std::nullopt) {
+            DrawQuad(item, *base, region, screenSpace);
+            i += 6;
+            continue;
         }
+        const std::uint32_t* corner = &mesh.Indices[i];
+        if (corner[0] < vertexCount && corner[1] < vertexCount && corner[2] < vertexCount) {
+            AddTriangle(item,
+                        {&mesh.Vertices[corner[0]], &mesh.Vertices[corner[1]], &mesh.Vertices[corner[2]]},
+                        region, screenSpace);
+        }
+        i += 3;
     }
+}
+
+void GlUiRenderer::DrawQuad(const UiDrawItem& item, std::uint32_t base,
+                            const std::optional<UiAtlasRegion>& region, bool screenSpace) {
+    const UiVertex* corners = &item.Mesh.Vertices[base];
+    const UvBox box{corners[0].Uv, corners[2].Uv};
+    const std::optional<UvBox> kept =
+        m_opaqueArea.Find(static_cast<const Texture2D&>(*item.MainTexture), box);
+    if (!kept || *kept == box) {
+        AddTriangle(item, {&corners[0], &corners[1], &corners[2]}, region, screenSpace);
+        AddTriangle(item, {&corners[0], &corners[2], &corners[3]}, region, screenSpace);
+        return;
+    }
+    if (kept->Empty()) {
+        return;
+    }
+    // Texture coordinates run along the quad's sides, so each point of the kept part has its place.
+    const Vector3 origin = corners[0].Position;
+    const Vector3 alongU = corners[1].Position - origin;
+    const Vector3 alongV = corners[3].Position - origin;
+    const Vector2 size = box.Max - box.Min;
+    const auto at = [&](Vector2 uv) {
+        const Vector2 t((uv.x - box.Min.x) / size.x, (uv.y - box.Min.y) / size.y);
+        return UiVertex{origin + alongU * t.x + alongV * t.y, uv, corners[0].Tint};
+    };
+    const std::array<UiVertex, 4> trimmed{at(kept->Min), at({kept->Max.x, kept->Min.y}), at(kept->Max),
+                                          at({kept->Min.x, kept->Max.y})};
+    AddTriangle(item, {&trimmed[0], &trimmed[1], &trimmed[2]}, region, screenSpace);
+    AddTriangle(item, {&trimmed[0], &trimmed[2], &trimmed[3]}, region, screenSpace);
+}
+
+std::optional<std::uint32_t> GlUiRenderer::QuadAt(const UiMesh& mesh, std::size_t index) {
+    if (index + 6 > mesh.Indices.size()) {
+        return std::nullopt;
+    }
+    const std::uint32_t* at = &mesh.Indices[index];
+    const std::uint32_t base = at[0];
+    if (base + 3 >= mesh.Vertices.size() || at[1] != base + 1 || at[2] != base + 2 || at[3] != base ||
+        at[4] != base + 2 || at[5] != base + 3) {
+        return std::nullopt;
+    }
+    const UiVertex* v = &mesh.Vertices[base];
+    const Vector2 min = v[0].Uv;
+    const Vector2 max = v[2].Uv;
+    const bool alongSides = min.x < max.x && min.y < max.y && v[1].Uv.x == max.x && v[1].Uv.y == min.y &&
+                            v[3].Uv.x == min.x && v[3].Uv.y == max.y;
+    const bool oneTint = SameTint(v[1], v[0]) && SameTint(v[2], v[0]) && SameTint(v[3], v[0]);
+    return alongSides && oneTint ? std::optional<std::uint32_t>(base) : std::nullopt;
 }
 
 void GlUiRenderer::AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,

@@ -3,6 +3,7 @@
 #include "platform/math/Color32.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
+#include "platform/sdl/GlOpaqueArea.h"
 #include "platform/sdl/GlUiAtlas.h"
 #include "platform/sdl/GlUiBatches.h"
 #include "platform/sdl/GlUniformTexels.h"
@@ -18,6 +19,7 @@ struct UiVertex;
 struct UiCanvasDraw;
 struct UiDrawItem;
 struct UiDrawList;
+struct UiMesh;
 } // namespace platform
 
 namespace platform::sdl {
@@ -57,6 +59,12 @@ private:
     void BeginCanvas(const UiCanvasDraw& canvas, int width, int height);
     void DrawItem(const UiDrawItem& item, bool screenSpace);
     void DrawMesh(const UiDrawItem& item, bool screenSpace);
+    // A quad of a texture as UiMesh::AddQuad makes it, trimmed to where its texture is not transparent.
+    void DrawQuad(const UiDrawItem& item, std::uint32_t base, const std::optional<UiAtlasRegion>& region,
+                  bool screenSpace);
+    // The first vertex of the quad whose triangles start at `index`, if they make one: corners in order,
+    // texture coordinates along its sides, one tint.
+    static std::optional<std::uint32_t> QuadAt(const UiMesh& mesh, std::size_t index);
     void DrawText(const UiDrawItem& item, bool screenSpace);
     // Onto the item's place on an atlas page where its texture has one and the triangle's taps stay on it.
     void AddTriangle(const UiDrawItem& item, const std::array<const UiVertex*, 3>& corners,
@@ -80,6 +88,7 @@ private:
     GlGlyphAtlas& m_atlas;
     GlUniformTexels m_uniformTexels;
     GlUiAtlas m_uiAtlas;
+    GlOpaqueArea m_opaqueArea;
     GlUiBatches m_queue;
     // One text's glyphs, before they join a batch.
     SpriteGeometry m_glyphs;

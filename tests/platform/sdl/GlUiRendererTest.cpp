@@ -253,5 +253,44 @@ TEST_F(GlUiRendererTest, AnImageOnTheAtlasSamplesItsEdgesClampedAndShowsItsTextu
     EXPECT_TRUE(Near(png.At({70.0f, 350.0f}), Color::Green(), kTolerance)) << "the neighbour unchanged";
 }
 
+TEST_F(GlUiRendererTest, AnImageWithTransparentMarginsShadesOnlyItsVisiblePartAndLooksTheSame) {
+    // A 16 x 16 badge, opaque over texels 5 to 10 with a gradient, transparent black around: drawn
+    // clamped (trimmed, on the atlas) and repeating (as it is), the two look the same texel for texel,
+    // while the trimmed one shades about a sixth of its square.
+    const auto badge = [](WrapMode wrap) {
+        auto texture = Texture2D::Create(16, 16);
+        texture->SetWrap(wrap);
+        std::vector<Color32> pixels(256, Color32(0, 0, 0, 0));
+        for (int y = 5; y < 11; ++y) {
+            for (int x = 5; x < 11; ++x) {
+                pixels[static_cast<size_t>(y * 16 + x)] =
+                    Color32(static_cast<std::uint8_t>(40 * (x - 4)), 90,
+                            static_cast<std::uint8_t>(40 * (y - 4)), 255);
+            }
+        }
+        texture->SetPixels32(pixels);
+        texture->Apply();
+        return texture;
+    };
+    constexpr float kSide = 256.0f;
+    AddTextured("Trimmed", {40.0f, 40.0f}, {kSide, kSide}, badge(WrapMode::Clamp));
+    AddTextured("Whole", {400.0f, 40.0f}, {kSide, kSide}, badge(WrapMode::Repeat));
+
+    const platform::testing::PngImage png = RenderAndCapture(2, "ui_trimmed.png");
+    ASSERT_FALSE(png.Empty());
+    for (int y = 40; y < 40 + static_cast<int>(kSide); ++y) {
+        for (int x = 40; x < 40 + static_cast<int>(kSide); ++x) {
+            const Color trimmed = png.At(x, y);
+            const Color whole = png.At(x + 360, y);
+            ASSERT_TRUE(Near(trimmed, whole, 2.0f / 255.0f))
+                << "at " << x << ", " << y << ": " << trimmed.r << " " << trimmed.g << " " << trimmed.b
+                << " against " << whole.r << " " << whole.g << " " << whole.b;
+        }
+    }
+    const double fragments = m_desktop->Renderer()->Timings()->PassOverdraw(GlPass::Ui, 1);
+    EXPECT_LT(fragments, kSide * kSide * 1.3)
+        << "the whole square of one, a little over a third of the other's side";
+}
+
 } // namespace
 } // namespace platform::sdl
