@@ -2,6 +2,8 @@
 
 #include "platform/render/Texture2D.h"
 
+#include <algorithm>
+
 namespace platform::sdl {
 
 GlUiAtlas::~GlUiAtlas() {
@@ -22,7 +24,9 @@ bool GlUiAtlas::Suits(const Texture& texture) {
 }
 
 std::optional<UiAtlasRegion> GlUiAtlas::Find(const Texture* texture) {
-    if (texture == nullptr || !Suits(*texture)) {
+    constexpr int g = UiAtlasShelves::kGutter;
+    if (texture == nullptr || !Suits(*texture) || texture->Width() + 2 * g > m_pageSize ||
+        texture->Height() + 2 * g > m_pageSize) {
         return std::nullopt;
     }
     auto found = m_entries.find(texture->Id());
@@ -39,12 +43,13 @@ std::optional<UiAtlasRegion> GlUiAtlas::Find(const Texture* texture) {
         found = m_entries.emplace(texture->Id(), *entry).first;
     }
     Entry& entry = found->second;
+    entry.LastFrame = m_frame;
     if (!entry.Uploaded || entry.Version != texture->Version()) {
         entry.Uploaded = true;
         entry.Version = texture->Version();
         Upload(entry, static_cast<const Texture2D&>(*texture));
     }
-    return UiAtlasRegion(entry.Page, entry.Slot, kPageSize, kPageSize);
+    return UiAtlasRegion(entry.Page, entry.Slot, m_pageSize, m_pageSize);
 }
 
 std::optional<GlUiAtlas::Entry> GlUiAtlas::Allocate(int width, int height) {
@@ -53,7 +58,7 @@ std::optional<GlUiAtlas::Entry> GlUiAtlas::Allocate(int width, int height) {
             return Entry{i, *slot};
         }
     }
-    if (m_pages.size() == kMaxPages) {
+    if (m_pages.size() >= m_maxPages) {
         m_full = true;
         return std::nullopt;
     }
@@ -65,11 +70,20 @@ std::optional<GlUiAtlas::Entry> GlUiAtlas::Allocate(int width, int height) {
 }
 
 void GlUiAtlas::BeginFrame() {
+    ++m_frame;
     if (!m_full) {
         return;
     }
-    // Textures still in use find a place again when next drawn.
+    // Room is only won back from textures gone or left undrawn by the last frame; when it drew them all,
+    // the ones that did not fit keep drawing on their own rather than the pages being copied every frame.
     m_full = false;
+    const bool stale = std::any_of(m_entries.begin(), m_entries.end(),
+                                   [&](const auto& entry) { return entry.second.LastFrame + 1 < m_frame; });
+    if (!stale && !m_forgotten) {
+        return;
+    }
+    // Textures still in use find a place again when next drawn.
+    m_forgotten = false;
     for (Page& page : m_pages) {
         page.Shelves.Clear();
     }
@@ -77,10 +91,10 @@ void GlUiAtlas::BeginFrame() {
 }
 
 void GlUiAtlas::NewPage() {
-    Page& page = m_pages.emplace_back();
+    Page& page = m_pages.emplace_back(Page{0, UiAtlasShelves(m_pageSize, m_pageSize)});
     glGenTextures(1, &page.Name);
     glBindTexture(GL_TEXTURE_2D, page.Name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_pageSize, m_pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -97,7 +111,7 @@ void GlUiAtlas::Upload(const Entry& entry, const Texture2D& texture) {
 }
 
 void GlUiAtlas::Forget(std::uint64_t textureId) {
-    m_entries.erase(textureId);
+    m_forgotten = m_entries.erase(textureId) > 0 || m_forgotten;
 }
 
 } // namespace platform::sdl
