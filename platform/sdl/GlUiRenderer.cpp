@@ -225,8 +225,15 @@ void GlUiRenderer::DrawQuad(const UiDrawItem& item, std::uint32_t base,
                             const std::optional<UiAtlasRegion>& region, bool screenSpace) {
     const UiVertex* corners = &item.Mesh.Vertices[base];
     const UvBox box{corners[0].Uv, corners[2].Uv};
+    const Vector3 origin = corners[0].Position;
+    const Vector3 alongU = corners[1].Position - origin;
+    const Vector3 alongV = corners[3].Position - origin;
+    // Only on a parallelogram are the texture coordinates one affine map of the position over both triangles.
+    const float skew = (corners[2].Position - origin - alongU - alongV).Magnitude();
+    const bool parallelogram = skew <= 1e-4f * (alongU.Magnitude() + alongV.Magnitude());
     const std::optional<UvBox> kept =
-        m_opaqueArea.Find(static_cast<const Texture2D&>(*item.MainTexture), box);
+        parallelogram ? m_opaqueArea.Find(static_cast<const Texture2D&>(*item.MainTexture), box)
+                      : std::nullopt;
     if (!kept || *kept == box) {
         AddTriangle(item, {&corners[0], &corners[1], &corners[2]}, region, screenSpace);
         AddTriangle(item, {&corners[0], &corners[2], &corners[3]}, region, screenSpace);
@@ -236,9 +243,6 @@ void GlUiRenderer::DrawQuad(const UiDrawItem& item, std::uint32_t base,
         return;
     }
     // Texture coordinates run along the quad's sides, so each point of the kept part has its place.
-    const Vector3 origin = corners[0].Position;
-    const Vector3 alongU = corners[1].Position - origin;
-    const Vector3 alongV = corners[3].Position - origin;
     const Vector2 size = box.Max - box.Min;
     const auto at = [&](Vector2 uv) {
         const Vector2 t((uv.x - box.Min.x) / size.x, (uv.y - box.Min.y) / size.y);
