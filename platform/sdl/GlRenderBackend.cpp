@@ -61,13 +61,15 @@ bool IsOutlineComposite(const Material* material) {
            material->GetShader()->Name() == "Effects/OutlineComposite";
 }
 
-// The surface program's variants: any mix of the three options, and the flat one; each again instanced.
+// The surface program's variants: any mix of the three options, the flat one, and the plain one for meshes
+// of one colour per face; each again instanced.
 constexpr int kSurfaceTextured = 1;
 constexpr int kSurfacePointLights = 2;
 constexpr int kSurfaceTwoSided = 4;
 constexpr int kSurfaceFlat = 8;
-constexpr int kSurfaceInstanced = 9;
-constexpr int kSurfaceVariants = 18;
+constexpr int kSurfaceUniformFaces = 9;
+constexpr int kSurfaceInstanced = 10;
+constexpr int kSurfaceVariants = 20;
 
 std::string SurfaceDefines(int variant) {
     std::string defines;
@@ -77,6 +79,9 @@ std::string SurfaceDefines(int variant) {
     }
     if (variant == kSurfaceFlat) {
         return defines + "#define FLAT\n";
+    }
+    if (variant == kSurfaceUniformFaces) {
+        return defines + "#define UNIFORM_FACES\n";
     }
     if ((variant & kSurfaceTextured) != 0) {
         defines += "#define TEXTURED\n";
@@ -387,7 +392,7 @@ void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group, size_t ind
     }
     ApplyMeshState(false, group.CullBackFaces);
     GlProgram& program =
-        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces) + kSurfaceInstanced);
+        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces, *uploaded) + kSurfaceInstanced);
     if (!m_meshState.ValuesValid || !(m_meshState.Values == group.Values)) {
         SetSurfaceValues(program, group.Values);
     }
@@ -403,7 +408,8 @@ void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group, size_t ind
     glBindVertexArray(0);
 }
 
-int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const {
+int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces,
+                                    const GlMesh& mesh) const {
     if (values.Family == ShaderFamily::Flat) {
         return kSurfaceFlat;
     }
@@ -417,6 +423,10 @@ int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFa
     }
     if (!cullBackFaces) {
         variant |= kSurfaceTwoSided;
+    }
+    // Lit per vertex, such a face has one colour: no need to interpolate it over the pixels.
+    if (variant == 0 && mesh.UniformFaces) {
+        return kSurfaceUniformFaces;
     }
     return variant;
 }
@@ -476,7 +486,7 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
         return;
     }
     ApplyMeshState(transparent, cullBackFaces);
-    const int variant = SurfaceVariant(values, cullBackFaces);
+    const int variant = SurfaceVariant(values, cullBackFaces, *uploaded);
     GlProgram& program = UseSurfaceProgram(variant);
     program.Set("uModel", localToWorld);
     if (variant != kSurfaceFlat) {

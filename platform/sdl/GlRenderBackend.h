@@ -80,7 +80,7 @@ private:
     void BindTarget(RenderTexture* target);
     void FlushScreenClear();
     bool EnsureScene();
-    int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const;
+    int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces, const GlMesh& mesh) const;
     GlProgram& UseSurfaceProgram(int variant);
     void DrawMesh(const DrawItem& item);
     void GroupMesh(const DrawItem& item);

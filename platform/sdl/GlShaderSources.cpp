@@ -39,7 +39,11 @@ uniform float uEnableSun;
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef UNIFORM_FACES
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 out vec2 vUv;
 out vec3 vLightFront;
 out vec3 vLightBack;
@@ -81,7 +85,11 @@ const char* const GlShaderSources::kSurfaceFragment = R"(
 #endif
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef UNIFORM_FACES
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 in vec2 vUv;
 in vec3 vLightFront;
 in vec3 vLightBack;
