@@ -34,13 +34,11 @@ public:
     // Points the bound vertex array's instance attributes at the placements of `groups[index]` given to
     // the last Upload.
     void Bind(std::size_t index) const;
-    // The first packed instance of each group given to the last Upload (groups drawn singly take none).
-    std::span<const std::size_t> Firsts() const { return m_firsts; }
-    std::span<const float> Packed() const { return m_packed; }
 
 private:
     GLuint m_buffer = 0;
     std::vector<float> m_packed;
+    // The first packed instance of each group given to the last Upload (groups drawn singly take none).
     std::vector<std::size_t> m_firsts;
 };
 
