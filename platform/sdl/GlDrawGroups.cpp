@@ -37,6 +37,11 @@ void GlDrawGroups::Add(const Mesh& mesh, int subMesh, int queue, bool cullBackFa
     ++m_used;
 }
 
+bool GlDrawGroups::IsFlat(const Group& group) {
+    const float height = group.Geometry->GetBounds().extents.y * 2.0f;
+    return group.Placements.front().MultiplyVector({0.0f, height, 0.0f}).Magnitude() < kFlatHeight;
+}
+
 bool GlDrawGroups::IsBackdrop(const Group& group) {
     if (group.Placements.size() != 1) {
         return false;
@@ -48,16 +53,24 @@ bool GlDrawGroups::IsBackdrop(const Group& group) {
     return across.Magnitude() > kBackdropSpan || deep.Magnitude() > kBackdropSpan;
 }
 
+GlDrawGroups::Layer GlDrawGroups::LayerOf(const Group& group) {
+    if (IsBackdrop(group)) {
+        return Layer::Backdrop;
+    }
+    return IsFlat(group) ? Layer::Flat : Layer::Solid;
+}
+
 std::span<const GlDrawGroups::Group* const> GlDrawGroups::InDrawOrder() {
     m_order.clear();
+    m_layers.clear();
     for (const Group& group : Groups()) {
-        if (!IsBackdrop(group)) {
-            m_order.push_back(&group);
-        }
+        m_layers.push_back(LayerOf(group));
     }
-    for (const Group& group : Groups()) {
-        if (IsBackdrop(group)) {
-            m_order.push_back(&group);
+    for (const Layer layer : {Layer::Solid, Layer::Flat, Layer::Backdrop}) {
+        for (std::size_t i = 0; i < m_used; ++i) {
+            if (m_layers[i] == layer) {
+                m_order.push_back(&m_groups[i]);
+            }
         }
     }
     return m_order;

@@ -61,6 +61,8 @@ std::unique_ptr<GlProgram> GlProgram::Build(std::string name, std::string_view v
     glBindAttribLocation(program, kAttributeNormal, "aNormal");
     glBindAttribLocation(program, kAttributeColor, "aColor");
     glBindAttribLocation(program, kAttributeUv, "aUv");
+    glBindAttribLocation(program, kAttributeModel, "aModel");
+    glBindAttribLocation(program, kAttributeNormalMatrix, "aNormalMatrix");
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

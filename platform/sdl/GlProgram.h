@@ -21,6 +21,9 @@ enum GlAttribute : GLuint {
     kAttributeNormal = 1,
     kAttributeColor = 2,
     kAttributeUv = 3,
+    // Per-instance placements: a mat4 over four slots, then a mat3 over three.
+    kAttributeModel = 4,
+    kAttributeNormalMatrix = 8,
 };
 
 // A linked GLSL program with its uniform locations looked up once. The sources are bodies without a

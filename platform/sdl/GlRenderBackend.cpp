@@ -19,6 +19,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlGlyphAtlas.h"
+#include "platform/sdl/GlInstanceBuffer.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlShaderSources.h"
 #include "platform/sdl/GlSpriteBatch.h"
@@ -49,18 +50,6 @@ PixelBox ToBox(const Rect& rect, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The upper 3 x 3 of the inverse transpose, column-major: carries normals under non-uniform scale.
-std::array<float, 9> NormalMatrix(const Matrix4x4& localToWorld) {
-    const Matrix4x4 inverse = localToWorld.Inverse();
-    std::array<float, 9> out{};
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 3; ++row) {
-            out[static_cast<size_t>(column * 3 + row)] = inverse.At(column, row);
-        }
-    }
-    return out;
-}
-
 bool IsRibbon(const Renderer* renderer) {
     return renderer != nullptr &&
            (renderer->Kind() == RendererKind::Line || renderer->Kind() == RendererKind::Trail);
@@ -72,24 +61,27 @@ bool IsOutlineComposite(const Material* material) {
            material->GetShader()->Name() == "Effects/OutlineComposite";
 }
 
-// The surface program's variants: any mix of the three options, and the flat one; each again instanced.
+// The surface program's variants: any mix of the three options, the flat one, and the plain one for meshes
+// of one colour per face; each again instanced.
 constexpr int kSurfaceTextured = 1;
 constexpr int kSurfacePointLights = 2;
 constexpr int kSurfaceTwoSided = 4;
 constexpr int kSurfaceFlat = 8;
-constexpr int kSurfaceInstanced = 9;
-constexpr int kSurfaceVariants = 18;
-// Placements per instanced call: their matrices fit the uniforms GL ES 3.0 guarantees a vertex shader.
-constexpr int kMaxInstances = 32;
+constexpr int kSurfaceUniformFaces = 9;
+constexpr int kSurfaceInstanced = 10;
+constexpr int kSurfaceVariants = 20;
 
 std::string SurfaceDefines(int variant) {
     std::string defines;
     if (variant >= kSurfaceInstanced) {
-        defines += "#define INSTANCES " + std::to_string(kMaxInstances) + "\n";
+        defines += "#define INSTANCED\n";
         variant -= kSurfaceInstanced;
     }
     if (variant == kSurfaceFlat) {
         return defines + "#define FLAT\n";
+    }
+    if (variant == kSurfaceUniformFaces) {
+        return defines + "#define UNIFORM_FACES\n";
     }
     if ((variant & kSurfaceTextured) != 0) {
         defines += "#define TEXTURED\n";
@@ -180,7 +172,7 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
                                  std::unique_ptr<Programs> programs)
     : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_groups(std::make_unique<GlDrawGroups>()),
-      m_atlas(std::make_unique<GlGlyphAtlas>()),
+      m_instances(std::make_unique<GlInstanceBuffer>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(
           GlUiRenderer::Programs{*m_programs->Sprite, *m_programs->SpriteImage, *m_programs->SpriteFlat},
           *m_batch, m_textures, *m_atlas)),
@@ -375,18 +367,21 @@ void GlRenderBackend::GroupMesh(const DrawItem& item) {
 }
 
 void GlRenderBackend::DrawGroups() {
-    for (const GlDrawGroups::Group* group : m_groups->InDrawOrder()) {
-        if (group->Placements.size() == 1) {
-            DrawMeshWith(*group->Geometry, group->SubMesh, group->Placements.front(), group->Values, false,
-                         group->CullBackFaces);
+    const std::span<const GlDrawGroups::Group* const> order = m_groups->InDrawOrder();
+    m_instances->Upload(order);
+    for (size_t index = 0; index < order.size(); ++index) {
+        const GlDrawGroups::Group& group = *order[index];
+        if (group.Placements.size() == 1) {
+            DrawMeshWith(*group.Geometry, group.SubMesh, group.Placements.front(), group.Values, false,
+                         group.CullBackFaces);
         } else {
-            DrawInstanced(*group);
+            DrawInstanced(group, index);
         }
     }
     m_groups->Clear();
 }
 
-void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group) {
+void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group, size_t index) {
     const GlMesh* uploaded = m_meshes.Get(*group.Geometry);
     if (group.SubMesh < 0 || group.SubMesh >= static_cast<int>(uploaded->SubMeshes.size())) {
         return;
@@ -397,34 +392,24 @@ void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group) {
     }
     ApplyMeshState(false, group.CullBackFaces);
     GlProgram& program =
-        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces) + kSurfaceInstanced);
+        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces, *uploaded) + kSurfaceInstanced);
     if (!m_meshState.ValuesValid || !(m_meshState.Values == group.Values)) {
         SetSurfaceValues(program, group.Values);
     }
     glBindVertexArray(uploaded->VertexArray);
-    std::array<float, kMaxInstances * 16> models{};
-    std::array<float, kMaxInstances * 9> normals{};
-    for (size_t first = 0; first < group.Placements.size(); first += kMaxInstances) {
-        const size_t count = std::min(group.Placements.size() - first, static_cast<size_t>(kMaxInstances));
-        for (size_t i = 0; i < count; ++i) {
-            const Matrix4x4& placement = group.Placements[first + i];
-            std::copy(std::begin(placement.m), std::end(placement.m), models.begin() + i * 16);
-            const std::array<float, 9> normal = NormalMatrix(placement);
-            std::copy(normal.begin(), normal.end(), normals.begin() + i * 9);
-        }
-        program.SetMatrices("uModels", models.data(), static_cast<int>(count));
-        program.SetMatrix3("uNormalMatrices", normals.data(), static_cast<int>(count));
-        glDrawElementsInstanced(
-            GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(count));
-        ++m_meshDraws;
-        m_meshTriangles += static_cast<std::uint64_t>(range.Count / 3) * count;
-    }
+    m_instances->Bind(index);
+    const auto count = static_cast<GLsizei>(group.Placements.size());
+    glDrawElementsInstanced(
+        GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)),
+        count);
+    ++m_meshDraws;
+    m_meshTriangles += static_cast<std::uint64_t>(range.Count / 3) * static_cast<std::uint64_t>(count);
     glBindVertexArray(0);
 }
 
-int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const {
+int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFaces,
+                                    const GlMesh& mesh) const {
     if (values.Family == ShaderFamily::Flat) {
         return kSurfaceFlat;
     }
@@ -438,6 +423,10 @@ int GlRenderBackend::SurfaceVariant(const SurfaceValues& values, bool cullBackFa
     }
     if (!cullBackFaces) {
         variant |= kSurfaceTwoSided;
+    }
+    // Lit per vertex, such a face has one colour: no need to interpolate it over the pixels.
+    if (variant == 0 && mesh.UniformFaces) {
+        return kSurfaceUniformFaces;
     }
     return variant;
 }
@@ -497,11 +486,11 @@ void GlRenderBackend::DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x
         return;
     }
     ApplyMeshState(transparent, cullBackFaces);
-    const int variant = SurfaceVariant(values, cullBackFaces);
+    const int variant = SurfaceVariant(values, cullBackFaces, *uploaded);
     GlProgram& program = UseSurfaceProgram(variant);
     program.Set("uModel", localToWorld);
     if (variant != kSurfaceFlat) {
-        program.SetMatrix3("uNormalMatrix", NormalMatrix(localToWorld).data());
+        program.SetMatrix3("uNormalMatrix", GlInstanceBuffer::NormalMatrix(localToWorld).data());
     }
     if (!m_meshState.ValuesValid || !(m_meshState.Values == values)) {
         SetSurfaceValues(program, values);

@@ -27,6 +27,7 @@ struct UiDrawList;
 namespace platform::sdl {
 
 class GlGlyphAtlas;
+class GlInstanceBuffer;
 class GlProgram;
 class GlSpriteBatch;
 class GlUiRenderer;
@@ -79,12 +80,13 @@ private:
     void BindTarget(RenderTexture* target);
     void FlushScreenClear();
     bool EnsureScene();
-    int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces) const;
+    int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces, const GlMesh& mesh) const;
     GlProgram& UseSurfaceProgram(int variant);
     void DrawMesh(const DrawItem& item);
     void GroupMesh(const DrawItem& item);
     void DrawGroups();
-    void DrawInstanced(const GlDrawGroups::Group& group);
+    // `index`: the group's place in the list the instance buffer was given.
+    void DrawInstanced(const GlDrawGroups::Group& group, size_t index);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
     void ApplyMeshState(bool transparent, bool cullBackFaces);
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<GlSpriteBatch> m_batch;
     // The opaque mesh draws of the list being drawn, until something else must be drawn after them.
     std::unique_ptr<GlDrawGroups> m_groups;
+    std::unique_ptr<GlInstanceBuffer> m_instances;
     std::unique_ptr<GlGlyphAtlas> m_atlas;
     std::unique_ptr<GlUiRenderer> m_ui;
     std::unique_ptr<GlImageEffects> m_effects;

@@ -1,5 +1,7 @@
 #include "platform/sdl/GlResources.h"
 
+#include "platform/math/Color32.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -45,6 +47,10 @@ std::vector<MeshVertex> Interleave(const Mesh& mesh) {
         }
     }
     return vertices;
+}
+
+bool SameNormal(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 void DescribeMeshVertex() {
@@ -122,6 +128,27 @@ void GlRenderTarget::Release() {
     Width = Height = 0;
 }
 
+bool HasUniformFaces(const Mesh& mesh) {
+    const auto& normals = mesh.Normals();
+    const auto& colors = mesh.Colors32();
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        const std::vector<int>& triangles = mesh.Triangles(subMesh);
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const auto a = static_cast<size_t>(triangles[i]);
+            for (const auto corner :
+                 {static_cast<size_t>(triangles[i + 1]), static_cast<size_t>(triangles[i + 2])}) {
+                if (!normals.empty() && !SameNormal(normals[a], normals[corner])) {
+                    return false;
+                }
+                if (!colors.empty() && !(colors[a] == colors[corner])) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 const GlMesh* GlMeshCache::Get(const Mesh& mesh) {
     GlMesh& entry = m_meshes[mesh.Id()];
     if (entry.VertexArray != 0 && entry.Version == mesh.Version()) {
@@ -133,6 +160,7 @@ const GlMesh* GlMeshCache::Get(const Mesh& mesh) {
         glGenBuffers(1, &entry.Indices);
     }
     entry.Version = mesh.Version();
+    entry.UniformFaces = HasUniformFaces(mesh);
     const std::vector<MeshVertex> vertices = Interleave(mesh);
     std::vector<std::uint32_t> indices;
     entry.SubMeshes.clear();

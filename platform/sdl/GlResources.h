@@ -24,7 +24,11 @@ struct GlMesh {
     GLuint Indices = 0;
     std::uint64_t Version = 0;
     std::vector<Range> SubMeshes;
+    // Every triangle's corners share one colour and one normal (flat-shaded faces in vertex colours).
+    bool UniformFaces = false;
 };
+
+bool HasUniformFaces(const Mesh& mesh);
 
 // A colour texture with an optional depth-stencil buffer behind one framebuffer.
 struct GlRenderTarget {

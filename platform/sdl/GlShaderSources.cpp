@@ -10,11 +10,11 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
-#ifdef INSTANCES
-uniform mat4 uModels[INSTANCES];
-uniform mat3 uNormalMatrices[INSTANCES];
-#define MODEL uModels[gl_InstanceID]
-#define NORMAL_MATRIX uNormalMatrices[gl_InstanceID]
+#ifdef INSTANCED
+in mat4 aModel;
+in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
 #else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -39,7 +39,11 @@ uniform float uEnableSun;
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef UNIFORM_FACES
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 out vec2 vUv;
 out vec3 vLightFront;
 out vec3 vLightBack;
@@ -58,14 +62,11 @@ void main() {
     float facing = dot(n, -uSunDirection);
     vLightFront = uAmbient + uSunColor * max(facing, 0.0);
     vLightBack = uAmbient + uSunColor * max(-facing, 0.0);
-    vIllum = vec4(0.0);
-    if (uUseKeys > 0.5) {
-        if (distance(aColor.rgb, uKey1) < 0.02) {
-            vIllum = vec4(uIllum1, 1.0);
-        } else if (distance(aColor.rgb, uKey2) < 0.02) {
-            vIllum = vec4(uIllum2, 1.0);
-        }
-    }
+    // Selects, not branches: a software renderer runs both sides of a branch under masks, dearly.
+    bool keys = uUseKeys > 0.5;
+    bool key1 = keys && distance(aColor.rgb, uKey1) < 0.02;
+    bool key2 = keys && distance(aColor.rgb, uKey2) < 0.02;
+    vIllum = key1 ? vec4(uIllum1, 1.0) : (key2 ? vec4(uIllum2, 1.0) : vec4(0.0));
 #endif
 #ifdef SHADE_VERTICES
     vec4 base = aColor * uMainColor;
@@ -84,7 +85,11 @@ const char* const GlShaderSources::kSurfaceFragment = R"(
 #endif
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef UNIFORM_FACES
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 in vec2 vUv;
 in vec3 vLightFront;
 in vec3 vLightBack;

@@ -230,8 +230,8 @@ TEST_F(DesktopDrawPathsTest, EverySurfaceVariantLightsAndTintsTheSameWay) {
         << "lit by the lamp";
 }
 
-// Copies of one model go to the GPU together, a limited number per call: every copy must land in its own
-// place, in its own tint, past the first call too.
+// Copies of one model go to the GPU together, their placements side by side in one buffer for every group:
+// every copy must land in its own place, in its own group's tint.
 TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
     Camera* camera = MakeCamera(kBackdrop);
     camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},

@@ -92,5 +92,31 @@ TEST(GlDrawGroupsTest, AWideSinglePlacementDrawsAfterTheRestWhateverItsPlaceInTh
                                                                  {plane.get(), 0.2f}}));
 }
 
+TEST(GlDrawGroupsTest, SolidModelsDrawBeforeTheFlatOnesTheyStandOnAndTheGroundLast) {
+    const auto ground = MeshBuilder::PlaneGrid({1.0f, 1.0f}, 1, 1, Color32(255, 255, 255, 255), "Ground");
+    const auto road = MeshBuilder::PlaneGrid({1.0f, 1.0f}, 1, 1, Color32(255, 255, 255, 255), "Road");
+    const auto cube = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+    const auto slab = MeshBuilder::Box({1.0f, 0.05f, 1.0f});
+    const auto placed = [](float x, Vector3 scale) {
+        return Matrix4x4::TRS({x, 0.0f, 0.0f}, Quaternion::Identity(), scale);
+    };
+    const float wide = GlDrawGroups::kBackdropSpan * 1.5f;
+    GlDrawGroups groups;
+    // In the order a camera lists them, nearest first; the tints tell them apart.
+    groups.Add(*ground, 0, 2000, true, Tinted(0.1f), placed(0, {wide, 1.0f, wide}));
+    groups.Add(*road, 0, 2000, true, Tinted(0.2f), placed(1, Vector3::One()));
+    groups.Add(*cube, 0, 2000, true, Tinted(0.3f), placed(2, Vector3::One()));
+    // Flat or solid as placed: a cube squashed to a plate, a slab stretched to a wall.
+    groups.Add(*cube, 0, 2000, true, Tinted(0.4f), placed(3, {1.0f, 0.05f, 1.0f}));
+    groups.Add(*slab, 0, 2000, true, Tinted(0.5f), placed(4, {1.0f, 10.0f, 1.0f}));
+    groups.Add(*road, 0, 2000, true, Tinted(0.2f), placed(5, Vector3::One()));
+
+    std::vector<float> order;
+    for (const GlDrawGroups::Group* group : groups.InDrawOrder()) {
+        order.push_back(group->Values.Tint.a);
+    }
+    EXPECT_EQ(order, (std::vector<float>{0.3f, 0.5f, 0.2f, 0.4f, 0.1f}));
+}
+
 } // namespace
 } // namespace platform::sdl
