@@ -33,6 +33,7 @@ public:
                  platform::Color32 color);
 
     bool Empty() const { return m_vertices.empty(); }
+    bool operator==(const LowPolyMesh& other) const = default;
     std::shared_ptr<platform::Mesh> Build(std::string name) const;
 
 private:
