@@ -19,9 +19,10 @@ struct BuildingShapes {
         bool Illuminated = false;
     };
 
+    // The main model and the ground stand still on the ground; extras turn and keep every face.
     struct Parts {
-        LowPolyMesh Main;
-        LowPolyMesh Ground;
+        LowPolyMesh Main{LowPolyMesh::Undersides::LeftOut};
+        LowPolyMesh Ground{LowPolyMesh::Undersides::LeftOut};
         std::vector<Extra> Extras;
         float Height = 0.0f;
         std::vector<platform::Vector3> Points;

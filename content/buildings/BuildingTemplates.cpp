@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using platform::GameObject;
 using platform::Vector3;
@@ -47,12 +49,30 @@ struct BuiltLook {
     std::vector<Vector3> Points;
 };
 
-BuiltLook BuildLook(const Look& look, const std::string& name) {
+// Ground plates repeat from look to look (one per footprint and colour): the looks share one mesh for each,
+// so that the renderer draws all copies of a plate together.
+class GroundMeshes {
+public:
+    std::shared_ptr<platform::Mesh> Get(const LowPolyMesh& ground, const std::string& name) {
+        for (const auto& [shape, mesh] : m_meshes) {
+            if (shape == ground) {
+                return mesh;
+            }
+        }
+        m_meshes.emplace_back(ground, ground.Build(name));
+        return m_meshes.back().second;
+    }
+
+private:
+    std::vector<std::pair<LowPolyMesh, std::shared_ptr<platform::Mesh>>> m_meshes;
+};
+
+BuiltLook BuildLook(const Look& look, const std::string& name, GroundMeshes& grounds) {
     BuildingShapes::Parts parts =
         BuildingShapes::Build(look.Type, look.Level, look.Variant, look.SizeX, look.SizeY);
     BuiltLook built;
     built.Main = parts.Main.Build(name);
-    built.Ground = parts.Ground.Build(name + "Ground");
+    built.Ground = grounds.Get(parts.Ground, name + "Ground");
     for (BuildingShapes::Extra& extra : parts.Extras) {
         std::shared_ptr<platform::Mesh> mesh = extra.Mesh.Build(name + extra.Name);
         built.Extras.emplace_back(std::move(extra), std::move(mesh));
@@ -120,11 +140,11 @@ GameObject* Instantiate(const std::string& name, const Look& look, const BuiltLo
     return root;
 }
 
-void RegisterLook(const std::string& name, const Look& look) {
+void RegisterLook(const std::string& name, const Look& look, const std::shared_ptr<GroundMeshes>& grounds) {
     auto cache = std::make_shared<std::optional<BuiltLook>>();
-    platform::TemplateLibrary::Register(name, [name, look, cache]() {
+    platform::TemplateLibrary::Register(name, [name, look, cache, grounds]() {
         if (!cache->has_value()) {
-            *cache = BuildLook(look, name);
+            *cache = BuildLook(look, name, *grounds);
         }
         return Instantiate(name, look, **cache);
     });
@@ -160,6 +180,7 @@ void BuildingTemplates::Register(const std::vector<BuildingTable::TypeRow>& rows
     EnsureLayer();
     RegisterGreybox();
     BuildingFunctionsContent::RegisterTemplates();
+    const auto grounds = std::make_shared<GroundMeshes>();
     for (const BuildingTable::TypeRow& row : rows) {
         for (size_t level = 0; level < row.Levels.size(); ++level) {
             const BuildingTable::LevelRow& levelRow = row.Levels[level];
@@ -168,8 +189,10 @@ void BuildingTemplates::Register(const std::vector<BuildingTable::TypeRow>& rows
                 if (name.empty()) {
                     continue;
                 }
-                RegisterLook(name, {row.EntityType, BuildingData::ParseLevelNumber(levelRow.Name),
-                                    static_cast<int>(variant), row.TileSizeX, row.TileSizeY});
+                RegisterLook(name,
+                             {row.EntityType, BuildingData::ParseLevelNumber(levelRow.Name),
+                              static_cast<int>(variant), row.TileSizeX, row.TileSizeY},
+                             grounds);
             }
         }
     }

@@ -23,6 +23,9 @@ void LowPolyMesh::Face(std::vector<Vector3> corners, Vector3 inside, platform::C
         return;
     }
     normal = normal.Normalized();
+    if (IsHiddenUnderside(corners, normal)) {
+        return;
+    }
     const int first = static_cast<int>(m_vertices.size());
     for (const Vector3& corner : corners) {
         m_vertices.push_back(corner);
@@ -32,6 +35,14 @@ void LowPolyMesh::Face(std::vector<Vector3> corners, Vector3 inside, platform::C
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
         m_triangles.insert(m_triangles.end(), {first, first + i, first + i + 1});
     }
+}
+
+bool LowPolyMesh::IsHiddenUnderside(const std::vector<Vector3>& corners, Vector3 normal) const {
+    if (m_undersides == Undersides::Kept || normal.y > -0.999f) {
+        return false;
+    }
+    return std::all_of(corners.begin(), corners.end(),
+                       [](const Vector3& corner) { return corner.y < kLowestEye; });
 }
 
 void LowPolyMesh::Box(Vector3 base, Vector3 size, platform::Color32 color) {

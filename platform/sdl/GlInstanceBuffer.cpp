@@ -38,9 +38,6 @@ void GlInstanceBuffer::Upload(std::span<const GlDrawGroups::Group* const> groups
     std::size_t instances = 0;
     for (const GlDrawGroups::Group* group : groups) {
         m_firsts.push_back(instances);
-        if (group->Placements.size() < 2) {
-            continue;
-        }
         for (const Matrix4x4& placement : group->Placements) {
             const Instance packed = Pack(placement);
             m_packed.insert(m_packed.end(), packed.begin(), packed.end());

@@ -29,7 +29,7 @@ public:
     static Instance Pack(const Matrix4x4& localToWorld);
     // The upper 3 x 3 of the inverse transpose, column-major: carries normals under non-uniform scale.
     static std::array<float, 9> NormalMatrix(const Matrix4x4& localToWorld);
-    // Packs the placements of every group with more than one, in order, and uploads them.
+    // Packs the placements of every group, in order, and uploads them.
     void Upload(std::span<const GlDrawGroups::Group* const> groups);
     // Points the bound vertex array's instance attributes at the placements of `groups[index]` given to
     // the last Upload.
@@ -38,7 +38,7 @@ public:
 private:
     GLuint m_buffer = 0;
     std::vector<float> m_packed;
-    // The first packed instance of each group given to the last Upload (groups drawn singly take none).
+    // The first packed instance of each group given to the last Upload.
     std::vector<std::size_t> m_firsts;
 };
 

@@ -369,14 +369,9 @@ void GlRenderBackend::GroupMesh(const DrawItem& item) {
 void GlRenderBackend::DrawGroups() {
     const std::span<const GlDrawGroups::Group* const> order = m_groups->InDrawOrder();
     m_instances->Upload(order);
+    // A lone placement draws instanced too: one program for every opaque draw, and no model matrix to upload.
     for (size_t index = 0; index < order.size(); ++index) {
-        const GlDrawGroups::Group& group = *order[index];
-        if (group.Placements.size() == 1) {
-            DrawMeshWith(*group.Geometry, group.SubMesh, group.Placements.front(), group.Values, false,
-                         group.CullBackFaces);
-        } else {
-            DrawInstanced(group, index);
-        }
+        DrawInstanced(*order[index], index);
     }
     m_groups->Clear();
 }

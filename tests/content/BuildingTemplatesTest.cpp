@@ -20,6 +20,8 @@
 #include "platform/text/EnumNames.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,32 @@ TEST_F(BuildingTemplatesTest, EachLevelOfAFamilyAddsToTheModel) {
             previousRichness = richness;
         }
     }
+}
+
+// Looks whose ground plates are alike share one plate mesh, so the renderer draws those plates together;
+// looks with a plate of another size or colour keep their own.
+TEST_F(BuildingTemplatesTest, LooksShareTheGroundPlatesTheyHaveAlike) {
+    const auto groundOf = [](const std::string& name) {
+        platform::GameObject* model = platform::Instantiate(name, nullptr);
+        EXPECT_NE(model, nullptr) << name;
+        if (model == nullptr) {
+            return std::shared_ptr<platform::Mesh>();
+        }
+        std::shared_ptr<platform::Mesh> mesh = model->GetComponent<BuildingSourceModel>()
+                                                   ->ground->GetComponent<platform::MeshFilter>()
+                                                   ->SharedMesh();
+        platform::DestroyImmediate(model);
+        return mesh;
+    };
+    const auto first = groundOf("House1_L1_V0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(groundOf("House1_L3_V0"), first) << "another level";
+    EXPECT_EQ(groundOf("House2_L1_V0"), first) << "another house";
+    EXPECT_EQ(groundOf("Decoration1_L1_V0"), first) << "a grass plate of the same size";
+    const auto concrete = groundOf("WorkplacePower1_L1_V0");
+    ASSERT_NE(concrete, nullptr);
+    EXPECT_NE(concrete, first) << "a plate of another colour or size";
+    EXPECT_NE(concrete->Colors32(), first->Colors32());
 }
 
 TEST_F(BuildingTemplatesTest, AModelOfTheShippedTableUsesItsOwnTemplate) {

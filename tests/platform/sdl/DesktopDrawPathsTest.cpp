@@ -230,8 +230,8 @@ TEST_F(DesktopDrawPathsTest, EverySurfaceVariantLightsAndTintsTheSameWay) {
         << "lit by the lamp";
 }
 
-// Copies of one model go to the GPU together, their placements side by side in one buffer for every group:
-// every copy must land in its own place, in its own group's tint.
+// Copies of one model go to the GPU together, their placements side by side in one buffer for every group,
+// lone ones among them: every copy must land in its own place, in its own group's tint.
 TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
     Camera* camera = MakeCamera(kBackdrop);
     camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
@@ -246,17 +246,39 @@ TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
     const auto place = [](int column, int row) {
         return Vector3(-4.5f + static_cast<float>(column), -3.5f + static_cast<float>(row), 0.0f);
     };
+    const auto addTile = [&mesh](Vector3 position, const std::shared_ptr<Material>& material) {
+        GameObject* tile = GameObject::Create("Tile");
+        tile->GetTransform()->SetPosition(position);
+        tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        tile->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    // Lone tiles in tints of their own, one drawn before the copies and one between them.
+    struct Lone {
+        Vector3 Position;
+        std::shared_ptr<Material> Tint;
+    };
+    std::vector<Lone> lone;
+    for (const Color color : {Color::Green(), Color::Yellow()}) {
+        auto material = Material::Create(Shader::Find("Unlit/VertexColor"), "Lone");
+        material->SetMainColor(color);
+        lone.push_back({Vector3(lone.empty() ? -2.0f : 2.0f, -4.5f, 0.0f), std::move(material)});
+    }
+    addTile(lone[0].Position, lone[0].Tint);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            GameObject* tile = GameObject::Create("Tile");
-            tile->GetTransform()->SetPosition(place(column, row));
-            tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
-            tile->AddComponent<MeshRenderer>()->SetSharedMaterial((row + column) % 2 == 0 ? red : blue);
+            addTile(place(column, row), (row + column) % 2 == 0 ? red : blue);
+        }
+        if (row == kRows / 2) {
+            addTile(lone[1].Position, lone[1].Tint);
         }
     }
 
     const PngImage png = RenderAndCapture(2, "desktop_many_copies.png");
     ASSERT_FALSE(png.Empty());
+    for (const Lone& tile : lone) {
+        EXPECT_TRUE(Near(png.At(ScreenOf(*camera, tile.Position)), tile.Tint->MainColor(), kTolerance))
+            << "lone tile at " << tile.Position.x;
+    }
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const Color expected = (row + column) % 2 == 0 ? Color::Red() : Color::Blue();
