@@ -126,6 +126,10 @@ public:
     // Top and the four sides but those in `skipped` (side bits); the bottom is never seen.
     void AddBox(const Rect& r, float y0, float y1, Color32 color, int skipped = 0) {
         AddTop(r, y1, color);
+        AddSides(r, y0, y1, color, skipped);
+    }
+
+    void AddSides(const Rect& r, float y0, float y1, Color32 color, int skipped = 0) {
         const Color32 side = Shade(color);
         if ((skipped & RoadMeshes::kOpenWest) == 0) {
             AddQuad({r.X0, y0, r.Z0}, {r.X0, y1, r.Z0}, {r.X0, y1, r.Z1}, {r.X0, y0, r.Z1}, Vector3::Left(),
@@ -166,8 +170,17 @@ private:
     std::vector<int> m_triangles;
 };
 
+enum class KerbFaces { Tops, Sides };
+
 // `joined`: every open side meets a neighbour's piece at the same height, which hides the faces there.
-void AddKerbs(PieceBuilder& piece, int open, Color32 color, bool joined) {
+void AddKerbs(PieceBuilder& piece, int open, Color32 color, bool joined, KerbFaces faces) {
+    const auto addBox = [&](const Rect& r, float y0, float y1, int skipped) {
+        if (faces == KerbFaces::Tops) {
+            piece.AddTop(r, y1, color);
+        } else {
+            piece.AddSides(r, y0, y1, color, skipped);
+        }
+    };
     const float w = RoadMeshes::kKerbWidth;
     const float top = kSurface + RoadMeshes::kKerbHeight;
     const std::array<Rect, 4> strips{{
@@ -185,7 +198,7 @@ void AddKerbs(PieceBuilder& piece, int open, Color32 color, bool joined) {
             const int ends = alongZ ? RoadMeshes::kOpenSouth | RoadMeshes::kOpenNorth
                                     : RoadMeshes::kOpenWest | RoadMeshes::kOpenEast;
             // An end at an open side meets the neighbour's kerb.
-            piece.AddBox(strips[i], kSurface, top, color, joined ? ends : closed & ends);
+            addBox(strips[i], kSurface, top, joined ? ends : closed & ends);
         }
     }
     // Where two open sides meet, a kerb corner carries on the kerbs of both neighbours.
@@ -196,7 +209,7 @@ void AddKerbs(PieceBuilder& piece, int open, Color32 color, bool joined) {
             }
             const float x = xSide == RoadMeshes::kOpenWest ? -kHalf : kHalf - w;
             const float z = zSide == RoadMeshes::kOpenSouth ? -kHalf : kHalf - w;
-            piece.AddBox({x, z, x + w, z + w}, kSurface, top, color, joined ? xSide | zSide : 0);
+            addBox({x, z, x + w, z + w}, kSurface, top, joined ? xSide | zSide : 0);
         }
     }
 }
@@ -304,11 +317,17 @@ std::shared_ptr<platform::Mesh> RoadMeshes::Build(EntityType pieceType, Road::Da
     const int open = OpenSides(pieceType);
     const bool joined = sides == Sides::Joined && !demolished;
     PieceBuilder piece;
+    // Kerb tops come before the asphalt: the depth they leave rejects the asphalt's fragments under them
+    // before they are shaded. They stand well clear of it, so no pixel's winner changes; the faces that
+    // meet the asphalt keep their order after it.
+    if (!demolished) {
+        AddKerbs(piece, open, colors.Kerb, joined, KerbFaces::Tops);
+    }
     piece.AddBox({-kHalf, -kHalf, kHalf, kHalf}, 0.0f, kSurface, colors.Asphalt, joined ? open : 0);
     if (demolished) {
         AddRubble(piece, colors);
     } else {
-        AddKerbs(piece, open, colors.Kerb, joined);
+        AddKerbs(piece, open, colors.Kerb, joined, KerbFaces::Sides);
         AddWear(piece, damage, colors);
         AddMarkings(piece, pieceType, open, colors, damage == Road::DamageType::Damaged);
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -225,6 +226,19 @@ int Covering(const platform::Mesh& mesh, Vector3 point, Vector3 normal) {
     return count;
 }
 
+constexpr std::array<std::pair<EntityType, RoadMeshes::Sides>, 10> kPieceLooks{{
+    {EntityType::RoadStraight, RoadMeshes::Sides::Whole},
+    {EntityType::RoadStraight, RoadMeshes::Sides::Joined},
+    {EntityType::RoadCorner, RoadMeshes::Sides::Whole},
+    {EntityType::RoadCorner, RoadMeshes::Sides::Joined},
+    {EntityType::RoadEnd, RoadMeshes::Sides::Whole},
+    {EntityType::RoadEnd, RoadMeshes::Sides::Joined},
+    {EntityType::Road3WayRight, RoadMeshes::Sides::Whole},
+    {EntityType::Road3WayRight, RoadMeshes::Sides::Joined},
+    {EntityType::Road4WayLeft, RoadMeshes::Sides::Whole},
+    {EntityType::Road4WayLeft, RoadMeshes::Sides::Joined},
+}};
+
 // Each side of a closed kerb, corners included, is drawn once: no hole, and no second face in its plane.
 TEST(RoadMeshesTest, EveryClosedSideShowsItsKerbOnceAlongItsWholeLength) {
     const float y = RoadModel::Height + 0.5f * RoadMeshes::kKerbHeight;
@@ -232,10 +246,10 @@ TEST(RoadMeshesTest, EveryClosedSideShowsItsKerbOnceAlongItsWholeLength) {
                                                         {RoadMeshes::kOpenEast, Vector3::Right()},
                                                         {RoadMeshes::kOpenSouth, Vector3::Back()},
                                                         {RoadMeshes::kOpenNorth, Vector3::Forward()}}};
-    for (EntityType type : {EntityType::RoadStraight, EntityType::RoadCorner, EntityType::RoadEnd,
-                            EntityType::Road3WayRight, EntityType::Road4WayLeft}) {
-        SCOPED_TRACE(platform::EnumToString(type));
-        const auto mesh = RoadMeshes::Build(type, Road::DamageType::None);
+    for (const auto& [type, look] : kPieceLooks) {
+        SCOPED_TRACE(platform::EnumToString(type) +
+                     (look == RoadMeshes::Sides::Joined ? " joined" : " whole"));
+        const auto mesh = RoadMeshes::Build(type, Road::DamageType::None, look);
         for (const auto& [side, normal] : sides) {
             if ((RoadMeshes::OpenSides(type) & side) != 0) {
                 continue;
@@ -247,6 +261,103 @@ TEST(RoadMeshesTest, EveryClosedSideShowsItsKerbOnceAlongItsWholeLength) {
                 // The kerb's inner side, facing the road.
                 EXPECT_EQ(Covering(*mesh, point - normal * RoadMeshes::kKerbWidth, -normal), 1)
                     << side << " at " << s;
+            }
+        }
+    }
+}
+
+// Seen from above, the asphalt covers the whole tile once, a kerb top covers every point of a closed side's
+// strip and of a corner post, and nothing else stands that high.
+TEST(RoadMeshesTest, FromAboveTheAsphaltAndTheKerbTopsCoverTheirWholeArea) {
+    const float asphalt = RoadModel::Height;
+    const float kerb = RoadModel::Height + RoadMeshes::kKerbHeight;
+    const float inner = 0.5f - RoadMeshes::kKerbWidth;
+    for (const auto& [type, look] : kPieceLooks) {
+        for (Road::DamageType damage :
+             {Road::DamageType::None, Road::DamageType::Warning, Road::DamageType::Damaged}) {
+            SCOPED_TRACE(platform::EnumToString(type) + " damage " +
+                         std::to_string(static_cast<int>(damage)) +
+                         (look == RoadMeshes::Sides::Joined ? " joined" : " whole"));
+            const auto mesh = RoadMeshes::Build(type, damage, look);
+            const int open = RoadMeshes::OpenSides(type);
+            for (float x = -0.49f; x < 0.5f; x += 0.07f) {
+                for (float z = -0.49f; z < 0.5f; z += 0.07f) {
+                    const int sides =
+                        (x < -inner ? RoadMeshes::kOpenWest : 0) | (x > inner ? RoadMeshes::kOpenEast : 0) |
+                        (z < -inner ? RoadMeshes::kOpenSouth : 0) | (z > inner ? RoadMeshes::kOpenNorth : 0);
+                    const bool onStrip = (sides & ~open) != 0;
+                    const bool onPost =
+                        std::popcount(static_cast<unsigned>(sides)) == 2 && (sides & ~open) == 0;
+                    EXPECT_EQ(Covering(*mesh, {x, asphalt, z}, Vector3::Up()), 1) << x << ", " << z;
+                    // Two closed sides' strips overlap in their corner.
+                    const int kerbTops = Covering(*mesh, {x, kerb, z}, Vector3::Up());
+                    if (onStrip || onPost) {
+                        EXPECT_GE(kerbTops, 1) << x << ", " << z;
+                    } else {
+                        EXPECT_EQ(kerbTops, 0) << x << ", " << z;
+                    }
+                }
+            }
+        }
+    }
+}
+
+struct QuadPlace {
+    Vector3 Normal;
+    float Bottom = 0.0f;
+    float Top = 0.0f;
+};
+
+std::vector<QuadPlace> QuadsInDrawOrder(const platform::Mesh& mesh) {
+    const std::vector<int> triangles = mesh.AllTriangles();
+    std::vector<QuadPlace> quads;
+    for (size_t q = 0; q + 5 < triangles.size(); q += 6) {
+        QuadPlace place{mesh.Normals()[static_cast<size_t>(triangles[q])], 1e9f, -1e9f};
+        for (size_t i = q; i < q + 6; ++i) {
+            const float y = mesh.Vertices()[static_cast<size_t>(triangles[i])].y;
+            place.Bottom = std::min(place.Bottom, y);
+            place.Top = std::max(place.Top, y);
+        }
+        quads.push_back(place);
+    }
+    return quads;
+}
+
+// The kerb tops draw before the asphalt, so that its fragments under them fail the depth test unshaded;
+// what touches the asphalt (kerb sides, markings, wear) draws after it, as before, so that where depths
+// tie the same face wins.
+TEST(RoadMeshesTest, KerbTopsDrawBeforeTheAsphaltAndWhatTouchesItAfter) {
+    const float asphalt = RoadModel::Height;
+    for (EntityType type : Entity::RoadTypes) {
+        if (type == EntityType::RoadDemolished) {
+            continue;
+        }
+        for (Road::DamageType damage :
+             {Road::DamageType::None, Road::DamageType::Warning, Road::DamageType::Damaged}) {
+            for (RoadMeshes::Sides look : {RoadMeshes::Sides::Whole, RoadMeshes::Sides::Joined}) {
+                SCOPED_TRACE(platform::EnumToString(type) + " damage " +
+                             std::to_string(static_cast<int>(damage)) +
+                             (look == RoadMeshes::Sides::Joined ? " joined" : " whole"));
+                const std::vector<QuadPlace> quads = QuadsInDrawOrder(*RoadMeshes::Build(type, damage, look));
+                const auto isUp = [](const QuadPlace& q) {
+                    return q.Normal.y > 0.999f;
+                };
+                const auto top = std::find_if(quads.begin(), quads.end(), [&](const QuadPlace& q) {
+                    return isUp(q) && std::fabs(q.Top - asphalt) < 1e-6f;
+                });
+                ASSERT_NE(top, quads.end());
+                int kerbTops = 0;
+                for (auto q = quads.begin(); q != quads.end(); ++q) {
+                    if (isUp(*q) && q->Top >= asphalt + RoadMeshes::kKerbHeight - 1e-6f) {
+                        ++kerbTops;
+                        EXPECT_LT(q, top) << "kerb top " << (q - quads.begin());
+                    } else if (isUp(*q) && q->Top > asphalt) {
+                        EXPECT_GT(q, top) << "marking " << (q - quads.begin());
+                    } else if (!isUp(*q) && std::fabs(q->Bottom - asphalt) < 1e-6f) {
+                        EXPECT_GT(q, top) << "kerb side " << (q - quads.begin());
+                    }
+                }
+                EXPECT_GT(kerbTops, 0);
             }
         }
     }
