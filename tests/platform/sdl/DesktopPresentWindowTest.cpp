@@ -2,12 +2,15 @@
 #include "ScreenNodes.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/ImageEffectSettings.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PostEffect.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/GameObject.h"
@@ -35,13 +38,24 @@ constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr Color kPanel{0.0f, 0.8f, 0.8f, 1.0f};
 constexpr int kFrames = 3;
 
+// Copies the camera's picture onto the screen unchanged, so that its built-in effects run on the screen.
+class PlainCopy : public Copyable<PlainCopy, PostEffect> {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture* destination) override {
+        Graphics::Blit(source, destination, nullptr);
+    }
+};
+
+// How the camera's picture reaches the screen before its built-in effects composite it.
+enum class Effects { Composited, AfterAPostEffect };
+
 // A frame whose last passes can go into the window: a full-screen camera with image effects, a screen-space
 // panel, and a world-space board half hidden behind a red quad in front of it, so that the board's depth
 // test decides what shows.
 struct PresentScene {
     Camera* Main = nullptr;
 
-    static PresentScene Build() {
+    static PresentScene Build(Effects effects = Effects::Composited) {
         PresentScene scene;
         GameObject* eye = GameObject::Create("Main");
         eye->SetTag(Camera::kMainCameraTag);
@@ -50,6 +64,9 @@ struct PresentScene {
         scene.Main->SetClearFlags(CameraClearFlags::SolidColor);
         scene.Main->SetBackgroundColor(kBackdrop);
         eye->AddComponent<ImageEffectSettings>()->VignetteEnabled = true;
+        if (effects == Effects::AfterAPostEffect) {
+            eye->AddComponent<PlainCopy>();
+        }
 
         GameObject* occluder = GameObject::Create("Occluder");
         occluder->GetTransform()->SetPosition({1.0f, 0.0f, 0.0f});
@@ -114,24 +131,30 @@ protected:
     bool WindowKeepsBackBuffer() { return m_desktop->Window().SwapKeepsBackBuffer(); }
     int CopiedFrames() const { return m_desktop->Renderer()->CopiedFrames(); }
 
-    // The board's visible half, its hidden half, the panel.
-    void ExpectTheScene(const PngImage& png, const PresentScene& scene, const std::string& what) {
+    // The board's visible half, its hidden half, the panel. After a post effect the world's depth stays with
+    // the camera's temporary picture, and the board shows over the quad as well.
+    void ExpectTheScene(const PngImage& png, const PresentScene& scene, const std::string& what,
+                        Effects effects = Effects::Composited) {
         ASSERT_FALSE(png.Empty()) << what;
         EXPECT_EQ(png.Width, Screen::Width()) << what;
         EXPECT_EQ(png.Height, Screen::Height()) << what;
         EXPECT_TRUE(Near(png.At(scene.ScreenOf({-0.5f, 0.0f, 1.0f})), Color::Yellow(), kTolerance))
             << what << ": the world-space board in front of the backdrop";
-        EXPECT_TRUE(Near(png.At(scene.ScreenOf({0.5f, 0.0f, 0.0f})), Color::Red(), kTolerance))
-            << what << ": the board's half behind the red quad stays hidden";
+        const Color behind = effects == Effects::Composited ? Color::Red() : Color::Yellow();
+        EXPECT_TRUE(Near(png.At(scene.ScreenOf({0.5f, 0.0f, 0.0f})), behind, kTolerance))
+            << what << ": the board's half behind the red quad";
         EXPECT_TRUE(Near(png.At(70.0f, 70.0f), kPanel, kTolerance)) << what << ": the screen-space panel";
     }
 };
 
-TEST_F(DesktopPresentWindowTest, TheEffectsAndTheUiGoStraightIntoTheWindowAndReadBackAsTheCopyWould) {
-    const PresentScene scene = PresentScene::Build();
+class DesktopPresentDirectWindowTest : public DesktopPresentWindowTest,
+                                       public ::testing::WithParamInterface<Effects> {};
+
+TEST_P(DesktopPresentDirectWindowTest, TheEffectsAndTheUiGoStraightIntoTheWindowAndReadBackAsTheCopyWould) {
+    const PresentScene scene = PresentScene::Build(GetParam());
     LogCapture log;
     const PngImage direct = RenderAndCapture(kFrames, "present_direct.png");
-    ExpectTheScene(direct, scene, "straight into the window");
+    ExpectTheScene(direct, scene, "straight into the window", GetParam());
     if (WindowKeepsBackBuffer()) {
         EXPECT_EQ(CopiedFrames(), 0) << "no frame copied into the window";
     } else {
@@ -143,11 +166,17 @@ TEST_F(DesktopPresentWindowTest, TheEffectsAndTheUiGoStraightIntoTheWindowAndRea
     const int copiedBefore = CopiedFrames();
     const PngImage copied = RenderAndCapture(kFrames, "present_copied.png");
     EXPECT_EQ(CopiedFrames(), copiedBefore + kFrames);
-    ExpectTheScene(copied, scene, "copied into the window");
+    ExpectTheScene(copied, scene, "copied into the window", GetParam());
     ASSERT_EQ(copied.Rgba.size(), direct.Rgba.size());
     EXPECT_EQ(PixelsApart(direct, copied), 0) << "the same picture either way";
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "no OpenGL errors";
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, DesktopPresentDirectWindowTest,
+                         ::testing::Values(Effects::Composited, Effects::AfterAPostEffect),
+                         [](const ::testing::TestParamInfo<Effects>& info) {
+                             return info.param == Effects::Composited ? "Composited" : "AfterAPostEffect";
+                         });
 
 struct CopiedCase {
     const char* Name;
