@@ -82,8 +82,12 @@ bool DesktopBackend::Install(Engine& engine) {
     Uninstall();
     RenderSystem* existing = engine.Services().Get<RenderSystem>();
     RenderSystem& render = existing != nullptr ? *existing : engine.Services().Emplace<RenderSystem>(engine);
-    std::unique_ptr<GlRenderBackend> renderer = GlRenderBackend::Create(
-        engine, m_window->IsGles(), [window = m_window.get()] { window->Swap(); }, m_options.FrameTimings);
+    SdlWindow* window = m_window.get();
+    GlWindowOutput output{[window] { window->Swap(); },
+                          [window](int& width, int& height) { window->DrawableSize(width, height); },
+                          window->SwapKeepsBackBuffer()};
+    std::unique_ptr<GlRenderBackend> renderer =
+        GlRenderBackend::Create(engine, m_window->IsGles(), std::move(output), m_options.FrameTimings);
     if (renderer == nullptr) {
         Log::Error("cannot start the OpenGL renderer");
         return false;

@@ -102,6 +102,9 @@ struct GlRenderBackend::Programs {
     std::unique_ptr<GlProgram> Sprite;
     std::unique_ptr<GlProgram> SpriteFlat;
     std::unique_ptr<GlProgram> SpriteImage;
+    std::unique_ptr<GlProgram> SpriteDepthTested;
+    std::unique_ptr<GlProgram> SpriteFlatDepthTested;
+    std::unique_ptr<GlProgram> SpriteImageDepthTested;
     std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
     std::unique_ptr<GlProgram> BrightQuarter;
@@ -116,8 +119,8 @@ GlImageEffects::CompositePrograms GlRenderBackend::CompositesOf(const Programs& 
     return out;
 }
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles,
-                                                         std::function<void()> present, bool frameTimings) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gles, GlWindowOutput window,
+                                                         bool frameTimings) {
     auto programs = std::make_unique<Programs>();
     bool built = true;
     for (int variant = 0; variant < kSurfaceVariants; ++variant) {
@@ -133,6 +136,15 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
                                             GlShaderSources::kSpriteFlatFragment, gles);
     programs->SpriteImage = GlProgram::Build("sprite image", GlShaderSources::kSpriteVertex,
                                              GlShaderSources::kSpriteImageFragment, gles);
+    const std::string depthTested = std::string("#define SCENE_DEPTH\n") + GlShaderSources::kSceneDepthTest;
+    programs->SpriteDepthTested = GlProgram::Build("sprite depth-tested", GlShaderSources::kSpriteVertex,
+                                                   depthTested + GlShaderSources::kSpriteFragment, gles);
+    programs->SpriteFlatDepthTested =
+        GlProgram::Build("sprite flat depth-tested", GlShaderSources::kSpriteVertex,
+                         depthTested + GlShaderSources::kSpriteFlatFragment, gles);
+    programs->SpriteImageDepthTested =
+        GlProgram::Build("sprite image depth-tested", GlShaderSources::kSpriteVertex,
+                         depthTested + GlShaderSources::kSpriteImageFragment, gles);
     for (int variant = 0; variant < GlImageEffects::kCompositeVariants; ++variant) {
         const std::string defines = GlImageEffects::CompositeDefines(variant);
         auto& program = programs->Composite[static_cast<size_t>(variant)];
@@ -149,12 +161,14 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
                          std::string("#define QUARTER\n") + GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
-    if (!built || !programs->Sprite || !programs->SpriteFlat || !programs->SpriteImage || !programs->Bright ||
-        !programs->BrightQuarter || !programs->Outline) {
+    if (!built || !programs->Sprite || !programs->SpriteFlat || !programs->SpriteImage ||
+        !programs->SpriteDepthTested || !programs->SpriteFlatDepthTested ||
+        !programs->SpriteImageDepthTested || !programs->Bright || !programs->BrightQuarter ||
+        !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
-        new GlRenderBackend(engine, std::move(present), std::move(programs)));
+        new GlRenderBackend(engine, std::move(window), std::move(programs)));
     if (frameTimings) {
         GlRenderBackend* counted = backend.get();
         // GLES has no sample counts, only "any sample passed".
@@ -168,13 +182,14 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     return backend;
 }
 
-GlRenderBackend::GlRenderBackend(Engine& engine, std::function<void()> present,
-                                 std::unique_ptr<Programs> programs)
-    : m_engine(engine), m_present(std::move(present)), m_programs(std::move(programs)),
+GlRenderBackend::GlRenderBackend(Engine& engine, GlWindowOutput window, std::unique_ptr<Programs> programs)
+    : m_engine(engine), m_window(std::move(window)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_groups(std::make_unique<GlDrawGroups>()),
       m_instances(std::make_unique<GlInstanceBuffer>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(
-          GlUiRenderer::Programs{*m_programs->Sprite, *m_programs->SpriteImage, *m_programs->SpriteFlat},
+          GlUiRenderer::Programs{*m_programs->Sprite, *m_programs->SpriteImage, *m_programs->SpriteFlat,
+                                 *m_programs->SpriteDepthTested, *m_programs->SpriteImageDepthTested,
+                                 *m_programs->SpriteFlatDepthTested},
           *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
                                                  *m_programs->BrightQuarter, *m_programs->Sprite,
@@ -219,6 +234,13 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
     const int height = std::max(frame.ScreenHeight, 1);
     m_screen.Ensure(width, height, true);
     m_screenClearPending = true;
+    m_inWindow = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    if (m_window.DrawableSize) {
+        m_window.DrawableSize(windowWidth, windowHeight);
+    }
+    m_windowFitsScreen = windowWidth == m_screen.Width && windowHeight == m_screen.Height;
     m_meshState = {};
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
     glViewport(0, 0, width, height);
@@ -248,8 +270,8 @@ bool GlRenderBackend::EnsureScene() {
     }
     if (m_sceneDepthFramebuffer != m_scene.Framebuffer || m_sceneDepth != m_screen.DepthStencil) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_scene.Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  m_screen.DepthStencil);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                               m_screen.DepthStencil, 0);
         m_sceneDepthFramebuffer = m_scene.Framebuffer;
         m_sceneDepth = m_screen.DepthStencil;
     }
@@ -289,6 +311,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
     m_toScene = view.Target == nullptr && ownTarget == nullptr && clearsColor && view.Effects != nullptr &&
                 view.Effects->AnyActive() && EnsureScene();
     if (view.Target == nullptr) {
+        LeaveWindow();
         const PixelBox box = ToBox(view.PixelRect, m_screen.Width, m_screen.Height);
         const bool coversScreen =
             box.X == 0 && box.Y == 0 && box.Width == m_screen.Width && box.Height == m_screen.Height;
@@ -589,16 +612,47 @@ void GlRenderBackend::EndCamera(const CameraView& view) {
         m_toScene = false;
         const ImageEffectSettings inactive;
         const ImageEffectSettings& settings = view.Effects != nullptr ? *view.Effects : inactive;
+        m_inWindow = CompositesToWindow(m_box);
         m_effects->Apply(settings,
                          {m_scene.Framebuffer, m_scene.ColorTexture, m_scene.Width, m_scene.Height, m_box},
-                         m_screen.Framebuffer, m_box);
-        m_framebuffer = m_screen.Framebuffer;
+                         ScreenFramebuffer(), m_box);
+        m_framebuffer = ScreenFramebuffer();
         return;
     }
     const RenderTexture* ownTarget = view.Source != nullptr ? view.Source->TargetTexture().get() : nullptr;
-    if (view.Effects != nullptr && view.Effects->AnyActive() && view.Target == ownTarget) {
-        SwitchPass(GlPass::Effects);
-        m_effects->ApplyInPlace(*view.Effects, m_framebuffer, m_box);
+    if (view.Effects == nullptr || !view.Effects->AnyActive() || view.Target != ownTarget) {
+        return;
+    }
+    SwitchPass(GlPass::Effects);
+    if (view.Target == nullptr && CompositesToWindow(m_box)) {
+        // The screen picture is the composite's source as it stands: no copy of it aside.
+        m_effects->Apply(
+            *view.Effects,
+            {m_screen.Framebuffer, m_screen.ColorTexture, m_screen.Width, m_screen.Height, m_box}, 0, m_box);
+        m_inWindow = true;
+        m_framebuffer = ScreenFramebuffer();
+        return;
+    }
+    m_effects->ApplyInPlace(*view.Effects, m_framebuffer, m_box);
+}
+
+bool GlRenderBackend::CompositesToWindow(const PixelBox& box) const {
+    return m_window.SwapKeepsBackBuffer && m_windowFitsScreen && !m_inWindow && box.X == 0 && box.Y == 0 &&
+           box.Width == m_screen.Width && box.Height == m_screen.Height;
+}
+
+void GlRenderBackend::LeaveWindow() {
+    if (!m_inWindow) {
+        return;
+    }
+    m_inWindow = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screen.Framebuffer);
+    glBlitFramebuffer(0, 0, m_screen.Width, m_screen.Height, 0, 0, m_screen.Width, m_screen.Height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
+    if (m_framebuffer == 0) {
+        m_framebuffer = m_screen.Framebuffer;
     }
 }
 
@@ -621,6 +675,7 @@ void GlRenderBackend::Blit(const BlitRequest& request) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer);
         glViewport(0, 0, target->Width, target->Height);
     } else {
+        LeaveWindow();
         FlushScreenClear();
         // While a camera draws into its effects picture, "the screen" is that picture.
         glBindFramebuffer(GL_FRAMEBUFFER, m_toScene ? m_scene.Framebuffer : m_screen.Framebuffer);
@@ -659,20 +714,25 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
     SwitchPass(GlPass::Ui);
     FlushScreenClear();
     m_meshState.Valid = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.Framebuffer);
-    m_ui->Draw(list, m_screen.Width, m_screen.Height);
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+    // In the window the world's depth is not attached: world-space canvases test against its texture.
+    m_ui->Draw(list, m_screen.Width, m_screen.Height, m_inWindow ? m_screen.DepthStencil : 0);
 }
 
 void GlRenderBackend::Present() {
     SwitchPass(GlPass::Present);
-    FlushScreenClear();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_screen.Width, m_screen.Height, 0, 0, m_screen.Width, m_screen.Height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!m_inWindow) {
+        FlushScreenClear();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, m_screen.Width, m_screen.Height, 0, 0, m_screen.Width, m_screen.Height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ++m_copiedFrames;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (m_present) {
-        m_present();
+    m_presentedInWindow = m_inWindow;
+    if (m_window.Swap) {
+        m_window.Swap();
     }
     if (m_timings) {
         m_timings->EndFrame();
@@ -707,7 +767,11 @@ std::vector<std::uint8_t> GlRenderBackend::ReadScreen(int& width, int& height) {
     width = m_screen.Width;
     height = m_screen.Height;
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.Framebuffer);
+    // A frame shown without a copy is still in the back buffer: the swap kept it, and nothing drew since.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_presentedInWindow ? 0 : m_screen.Framebuffer);
+    if (m_presentedInWindow) {
+        glReadBuffer(GL_BACK);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

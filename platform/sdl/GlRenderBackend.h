@@ -32,17 +32,30 @@ class GlProgram;
 class GlSpriteBatch;
 class GlUiRenderer;
 
+// The window that the frames are shown in.
+struct GlWindowOutput {
+    // Shows the window's back buffer.
+    std::function<void()> Swap;
+    // The window's drawable size in pixels.
+    std::function<void(int& width, int& height)> DrawableSize;
+    // A swap leaves the frame it showed in the back buffer (SdlWindow::SwapKeepsBackBuffer).
+    bool SwapKeepsBackBuffer = false;
+};
+
 // The OpenGL renderer of the desktop backend. Every frame draws into an off-screen picture of the screen's
-// size, which Present copies to the window; screenshots read that picture, so they work after the last frame
-// too. A screen camera with image effects draws into a second picture that shares the first one's depth, and
-// its effects composite that straight onto the screen picture: no copy of the frame. GPU objects belong to
-// this object: destroy it while its GL context is still current.
+// size. A screen camera with image effects draws into a second picture that shares the first one's depth, and
+// its effects composite that onto the screen picture. Where the window has the screen's size and keeps its
+// back buffer through a swap, an effects composite that covers the whole screen goes into the window's back
+// buffer instead, and so does the UI after it (testing world-space canvases against the off-screen depth):
+// the swap shows the frame without a copy, and screenshots read the back buffer until the next frame. In any
+// other frame, or once something else draws on the screen after that composite, Present copies the off-screen
+// picture into the window and screenshots read that picture. GPU objects belong to this object: destroy it
+// while its GL context is still current.
 class GlRenderBackend final : public RenderBackend {
 public:
-    // Needs a current GL 3.3 core (or ES 3.0) context. `present` shows the window's back buffer. With
-    // `frameTimings` every frame measures its passes (and waits for the GPU between them). Null (logged) when
-    // the programs cannot be built.
-    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, std::function<void()> present,
+    // Needs a current GL 3.3 core (or ES 3.0) context. With `frameTimings` every frame measures its passes
+    // (and waits for the GPU between them). Null (logged) when the programs cannot be built.
+    static std::unique_ptr<GlRenderBackend> Create(Engine& engine, bool gles, GlWindowOutput window,
                                                    bool frameTimings = false);
     ~GlRenderBackend() override;
 
@@ -61,6 +74,8 @@ public:
     // The screen picture as RGBA rows from bottom to top; empty before the first frame.
     std::vector<std::uint8_t> ReadScreen(int& width, int& height);
     int PresentedFrames() const { return m_presentedFrames; }
+    // The presented frames that were copied from the off-screen picture into the window.
+    int CopiedFrames() const { return m_copiedFrames; }
     // Null unless created with frame timings.
     const GlFrameTimings* Timings() const { return m_timings.get(); }
     int ScreenWidth() const { return m_screen.Width; }
@@ -74,10 +89,15 @@ private:
     };
     struct Programs;
 
-    GlRenderBackend(Engine& engine, std::function<void()> present, std::unique_ptr<Programs> programs);
+    GlRenderBackend(Engine& engine, GlWindowOutput window, std::unique_ptr<Programs> programs);
     static GlImageEffects::CompositePrograms CompositesOf(const Programs& programs);
 
     void BindTarget(RenderTexture* target);
+    // Whether the composite into `box` of the screen can go to the window instead.
+    bool CompositesToWindow(const PixelBox& box) const;
+    // The screen picture leaves the window for the off-screen one, for what draws on it next.
+    void LeaveWindow();
+    GLuint ScreenFramebuffer() const { return m_inWindow ? 0 : m_screen.Framebuffer; }
     void FlushScreenClear();
     bool EnsureScene();
     int SurfaceVariant(const SurfaceValues& values, bool cullBackFaces, const GlMesh& mesh) const;
@@ -102,7 +122,7 @@ private:
     void SwitchPass(GlPass pass);
 
     Engine& m_engine;
-    std::function<void()> m_present;
+    GlWindowOutput m_window;
     std::unique_ptr<Programs> m_programs;
     std::unique_ptr<GlSpriteBatch> m_batch;
     // The opaque mesh draws of the list being drawn, until something else must be drawn after them.
@@ -125,6 +145,12 @@ private:
     bool m_screenClearPending = false;
     // The camera being drawn renders into m_scene.
     bool m_toScene = false;
+    // This frame, the window's drawable has the screen's size.
+    bool m_windowFitsScreen = false;
+    // The screen picture is in the window's back buffer (from an effects composite on), not in m_screen.
+    bool m_inWindow = false;
+    // The last presented frame is still in the window's back buffer.
+    bool m_presentedInWindow = false;
     // The mesh state and values of the last mesh draw, so runs of similar draws set only what changes.
     struct MeshState {
         bool Valid = false;
@@ -160,6 +186,7 @@ private:
     unsigned m_surfaceCameraSet = 0;
 
     int m_presentedFrames = 0;
+    int m_copiedFrames = 0;
     bool m_reportedGlError = false;
 };
 

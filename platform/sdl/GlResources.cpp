@@ -99,11 +99,17 @@ bool GlRenderTarget::Ensure(int width, int height, bool depth, GLenum filter) {
     glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColorTexture, 0);
     if (depth) {
-        // Depth and stencil together: the stencil holds UI masks, and ES 3.0 guarantees this format.
-        glGenRenderbuffers(1, &DepthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, DepthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthStencil);
+        // Depth and stencil together, which ES 3.0 guarantees; a texture, so that a pass drawing elsewhere
+        // can still test against this depth.
+        glGenTextures(1, &DepthStencil);
+        glBindTexture(GL_TEXTURE_2D, DepthStencil);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, DepthStencil, 0);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("render target of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -122,7 +128,7 @@ void GlRenderTarget::Release() {
         glDeleteTextures(1, &ColorTexture);
     }
     if (DepthStencil != 0) {
-        glDeleteRenderbuffers(1, &DepthStencil);
+        glDeleteTextures(1, &DepthStencil);
     }
     Framebuffer = ColorTexture = DepthStencil = 0;
     Width = Height = 0;

@@ -30,7 +30,7 @@ struct GlMesh {
 
 bool HasUniformFaces(const Mesh& mesh);
 
-// A colour texture with an optional depth-stencil buffer behind one framebuffer.
+// A colour texture with an optional depth-stencil texture behind one framebuffer.
 struct GlRenderTarget {
     GLuint Framebuffer = 0;
     GLuint ColorTexture = 0;

@@ -165,6 +165,9 @@ uniform sampler2D uTexture;
 uniform float uAlphaFromRed;
 out vec4 fragColor;
 void main() {
+#ifdef SCENE_DEPTH
+    SceneDepthTest();
+#endif
     vec4 texel = texture(uTexture, vUv);
     vec4 sampled = uAlphaFromRed > 0.5 ? vec4(1.0, 1.0, 1.0, texel.r) : texel;
     fragColor = vColor * sampled;
@@ -177,6 +180,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef SCENE_DEPTH
+    SceneDepthTest();
+#endif
     fragColor = vColor * texture(uTexture, vUv);
 }
 )";
@@ -185,7 +191,22 @@ const char* const GlShaderSources::kSpriteFlatFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
+#ifdef SCENE_DEPTH
+    SceneDepthTest();
+#endif
     fragColor = vColor;
+}
+)";
+
+const char* const GlShaderSources::kSceneDepthTest = R"(
+uniform highp sampler2D uSceneDepth;
+// The fixed-function LEQUAL test against a 24-bit depth buffer: the fragment's depth rounded to the
+// buffer's steps, then scaled back as the buffer's value reads, so that ties pass as they would there.
+void SceneDepthTest() {
+    float stored = texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r;
+    if (roundEven(gl_FragCoord.z * 16777215.0) * (1.0 / 16777215.0) > stored) {
+        discard;
+    }
 }
 )";
 

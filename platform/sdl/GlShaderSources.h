@@ -20,6 +20,9 @@ struct GlShaderSources {
     static const char* const kSpriteImageFragment;
     // The sprite program's colour alone, for UI parts whose texture would sample to one colour all over.
     static const char* const kSpriteFlatFragment;
+    // Put before a sprite fragment body with SCENE_DEPTH defined: the depth test against the depth texture
+    // uSceneDepth of the framebuffer's size, for drawing over a picture whose depth is not attached.
+    static const char* const kSceneDepthTest;
     // The built-in image effects over a camera's picture: edge smoothing, then VIGNETTE and the white FRAME
     // where defined, over one quad whose pixels match the source's texels one to one; CLAMPED for pixels
     // whose neighbours may lie past the source's edges. With GLOW (and kGlowVertex), only the bloom's share

@@ -55,11 +55,12 @@ float HorizontalScale(const Matrix4x4& matrix) {
 
 } // namespace
 
-void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
+void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GLuint sceneDepth) {
     if (list.Canvases.empty()) {
         return;
     }
     m_uiAtlas.BeginFrame();
+    PrepareDepthTested(sceneDepth);
     for (GlProgram* program : {&m_programs.Images, &m_programs.Glyphs}) {
         program->Use();
         program->Set("uTexture", 0);
@@ -67,6 +68,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     // The glyph program is the sprite program that others share: it reads coverage from red for the UI.
     m_programs.Glyphs.Set("uAlphaFromRed", 1.0f);
     m_current = &m_programs.Glyphs;
+    m_depthTested = false;
     m_matrixSet = {};
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
@@ -98,17 +100,53 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
+    if (m_sceneDepth != 0) {
+        // The texture is attached to a framebuffer that the next frame draws into.
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void GlUiRenderer::PrepareDepthTested(GLuint sceneDepth) {
+    m_sceneDepth = sceneDepth;
+    if (sceneDepth == 0) {
+        return;
+    }
+    for (GlProgram* program :
+         {&m_programs.ImagesDepthTested, &m_programs.GlyphsDepthTested, &m_programs.FlatDepthTested}) {
+        program->Use();
+        program->Set("uSceneDepth", 1);
+        if (program != &m_programs.FlatDepthTested) {
+            program->Set("uTexture", 0);
+        }
+        if (program == &m_programs.GlyphsDepthTested) {
+            program->Set("uAlphaFromRed", 1.0f);
+        }
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sceneDepth);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+GlProgram& GlUiRenderer::ProgramFor(UiShading shading) const {
+    if (m_depthTested) {
+        return shading == UiShading::Flat     ? m_programs.FlatDepthTested
+               : shading == UiShading::Glyphs ? m_programs.GlyphsDepthTested
+                                              : m_programs.ImagesDepthTested;
+    }
+    return shading == UiShading::Flat     ? m_programs.Flat
+           : shading == UiShading::Glyphs ? m_programs.Glyphs
+                                          : m_programs.Images;
 }
 
 void GlUiRenderer::UseProgram(UiShading shading) {
-    GlProgram& program = shading == UiShading::Flat     ? m_programs.Flat
-                         : shading == UiShading::Glyphs ? m_programs.Glyphs
-                                                        : m_programs.Images;
+    GlProgram& program = ProgramFor(shading);
     if (m_current != &program) {
         program.Use();
         m_current = &program;
     }
-    bool& matrixSet = m_matrixSet[static_cast<std::size_t>(shading)];
+    bool& matrixSet = m_matrixSet[static_cast<std::size_t>(shading) + (m_depthTested ? 3u : 0u)];
     if (!matrixSet) {
         program.Set("uMatrix", m_matrix);
         matrixSet = true;
@@ -169,6 +207,7 @@ void GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height
     if (canvas.Mode == CanvasRenderMode::ScreenSpace) {
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
+        m_depthTested = false;
         SetMatrix(Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
                                    -100000.0f, 100000.0f));
         return;
@@ -177,8 +216,13 @@ void GlUiRenderer::BeginCanvas(const UiCanvasDraw& canvas, int width, int height
     const Rect pixels = camera->PixelRect();
     glViewport(Mathf::RoundToInt(pixels.x), Mathf::RoundToInt(pixels.y), Mathf::RoundToInt(pixels.width),
                Mathf::RoundToInt(pixels.height));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    m_depthTested = m_sceneDepth != 0;
+    if (m_depthTested) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
     SetMatrix(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
 }
 

@@ -39,18 +39,23 @@ class GlTextureCache;
 // pixels without the filtering, which is most of what a software rasteriser spends on a textured pixel.
 class GlUiRenderer {
 public:
-    // The sprite programs for each way of shading (UiShading).
+    // The sprite programs for each way of shading (UiShading), and the same built with the depth test
+    // against a texture (GlShaderSources::kSceneDepthTest).
     struct Programs {
         GlProgram& Glyphs;
         GlProgram& Images;
         GlProgram& Flat;
+        GlProgram& GlyphsDepthTested;
+        GlProgram& ImagesDepthTested;
+        GlProgram& FlatDepthTested;
     };
     GlUiRenderer(const Programs& programs, GlSpriteBatch& batch, GlTextureCache& textures,
                  GlGlyphAtlas& atlas)
         : m_programs(programs), m_batch(batch), m_textures(textures), m_atlas(atlas) {}
 
-    // Into the bound framebuffer of the given size.
-    void Draw(const UiDrawList& list, int width, int height);
+    // Into the bound framebuffer of the given size. World-space canvases test against the depth attached to
+    // it, or with `sceneDepth` (a depth texture of the same size) against that instead.
+    void Draw(const UiDrawList& list, int width, int height, GLuint sceneDepth = 0);
     void TextureDestroyed(std::uint64_t id) { m_uiAtlas.Forget(id); }
 
 private:
@@ -73,6 +78,8 @@ private:
     std::optional<Color32> FlatColor(const UiDrawItem& item, Vector2 uvMin, Vector2 uvMax, bool screenSpace);
     static UiBatchKey KeyFor(const UiDrawItem& item, UiShading shading, GLuint texture);
     void UseProgram(UiShading shading);
+    GlProgram& ProgramFor(UiShading shading) const;
+    void PrepareDepthTested(GLuint sceneDepth);
     // The canvas's matrix, given to each program as it is next used.
     void SetMatrix(const Matrix4x4& matrix) {
         m_matrix = matrix;
@@ -92,10 +99,14 @@ private:
     GlUiBatches m_queue;
     // One text's glyphs, before they join a batch.
     SpriteGeometry m_glyphs;
-    // The program in use, and the canvas matrix each program was last given.
+    // The program in use, and the canvas matrix each program was last given (the depth-tested ones after
+    // the others).
     GlProgram* m_current = nullptr;
     Matrix4x4 m_matrix;
-    std::array<bool, 3> m_matrixSet{};
+    std::array<bool, 6> m_matrixSet{};
+    // The depth texture of this draw list, and whether the canvas being drawn tests against it.
+    GLuint m_sceneDepth = 0;
+    bool m_depthTested = false;
     // The scissor state set in GL; unknown until the first batch of a draw list sets it.
     UiScissor m_scissor;
     bool m_scissorSet = false;

@@ -3,6 +3,8 @@
 #include "platform/scene/Log.h"
 #include "platform/sdl/SdlLibrary.h"
 
+#include <array>
+
 #include <epoxy/gl.h>
 
 namespace platform::sdl {
@@ -21,9 +23,33 @@ void SetContextAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Everything is drawn off screen; the window only receives the finished picture.
+    // Depth is tested off screen only: what draws into the window (the image effects' composite and the UI)
+    // tests against the world's depth texture where it tests at all.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// Whether the back buffer still holds the frame just swapped: true where a swap copies it to the window (as a
+// software rasteriser's does), false where buffers take turns. Two distinct colours, each swapped and read
+// back, tell the two apart; a swap that leaves a turned buffer holding the older colour fails the second.
+bool ProbeSwapKeepsBackBuffer(SDL_Window* window) {
+    constexpr std::array<std::array<GLubyte, 3>, 2> kColors{{{40, 90, 140}, {200, 150, 60}}};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool kept = true;
+    for (const auto& color : kColors) {
+        glClearColor(color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        std::array<GLubyte, 4> read{};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+        kept = kept && read[0] == color[0] && read[1] == color[1] && read[2] == color[2];
+    }
+    while (glGetError() != GL_NO_ERROR) {
+        kept = false;
+    }
+    return kept;
 }
 
 } // namespace
@@ -46,6 +72,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings) {
     if (SDL_GL_SetSwapInterval(settings.VSync ? 1 : 0) != 0 && settings.VSync) {
         Log::Info(std::string("no vertical sync: ") + SDL_GetError());
     }
+    // Before the window shows, so that the probe's colours are never seen.
+    window->m_swapKeepsBackBuffer = ProbeSwapKeepsBackBuffer(window->m_window);
     if (!settings.Hidden) {
         SDL_ShowWindow(window->m_window);
     }

@@ -30,6 +30,9 @@ public:
     Uint32 Id() const { return SDL_GetWindowID(m_window); }
     bool IsGles() const { return m_gles; }
     void Swap() { SDL_GL_SwapWindow(m_window); }
+    // Whether a swap leaves the frame it showed in the back buffer, where it can still be read until the
+    // next frame draws.
+    bool SwapKeepsBackBuffer() const { return m_swapKeepsBackBuffer; }
 
     // Window size in points (what events report) and drawable size in pixels (what GL renders).
     void Size(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
@@ -44,6 +47,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_gles = false;
+    bool m_swapKeepsBackBuffer = false;
     bool m_videoStarted = false;
 };
 
