@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -21,6 +22,13 @@
 #include <unistd.h>
 
 namespace bench {
+
+namespace {
+
+// Every benchmark game plays from the same random draws.
+constexpr uint32_t kSeed = 1234u;
+
+} // namespace
 
 std::filesystem::path BenchGame::TempDataDir(const std::string& prefix) {
     return std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
@@ -45,7 +53,12 @@ BenchGame::BenchGame(std::filesystem::path dataDir, bool keepDataDir)
     CloudTime::SetAttemptRunner([](std::function<void()> job) { job(); });
     platform::Paths::SetPersistentDataPath(m_dataDir.string());
     platform::PlayerPrefs::SetStore(&m_preferences);
-    Utils::SetStartUpSeed(1234u);
+    Utils::SetStartUpSeed(kSeed);
+    // The start-up routine seeds once a process: without this a game would go on from the generators'
+    // state after the benchmarks before it, whose frame counts follow the host's speed, and would show
+    // another city every run.
+    platform::Random::InitState(kSeed);
+    platform::RandomSource::SeedShared(kSeed);
     GameSettings::ResetToDefaults();
     m_engine = std::make_unique<platform::Engine>();
     m_engine->AddFrameHook(platform::FramePhase::EndOfFrame,
