@@ -68,6 +68,7 @@
 #include "hud/UIInGameManager3D.h"
 #include "hud/UIMessage.h"
 #include "map/Map.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LayerMask.h"
@@ -195,6 +196,8 @@ CameraController* CreateCameraAndEffects() {
     platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
     cameraObject->SetTag(platform::Camera::kMainCameraTag);
     auto* camera = cameraObject->AddComponent<platform::Camera>();
+    // The world's sounds fade with their distance from the camera.
+    cameraObject->AddComponent<platform::AudioListener>();
     // Faded building and road parts are seen only through the merged pulsing mesh.
     camera->SetCullingMask(camera->CullingMask() &
                            ~platform::LayerMask::GetMask("BuildingFaded", "RoadFaded"));

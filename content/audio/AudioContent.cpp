@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/GameObject.h"
 
 #include <array>
@@ -225,7 +226,7 @@ Buffer Bang(uint32_t seed) {
 Buffer Engine() {
     Buffer rumble = Filtered(AudioSynth::Tone(48.0f, 0.6f, Waveform::Sawtooth, 0.5f), 300.0f);
     AudioSynth::MixInto(rumble, Filtered(AudioSynth::Noise(0.6f, 0.15f, 81), 200.0f));
-    return Finish(Shaped(Wobble(std::move(rumble), 12.0f, 0.4f), 0.05f, 0.1f, 0.9f, 0.1f), 0.5f);
+    return Finish(Shaped(Wobble(std::move(rumble), 12.0f, 0.4f), 0.05f, 0.1f, 0.9f, 0.1f), 0.3f);
 }
 
 Buffer Crowd() {
@@ -379,4 +380,5 @@ void AudioContent::Install(AudioManager& manager) {
     music->SetLoop(true);
     music->SetVolume(0.6f);
     manager.AudioSourceBGM = music;
+    platform::AudioSystem::Get().Mixer().SetGroupLimit(kCarIdleGroup, kCarIdleAudible);
 }

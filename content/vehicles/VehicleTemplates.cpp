@@ -1,5 +1,6 @@
 #include "content/vehicles/VehicleTemplates.h"
 
+#include "content/audio/AudioContent.h"
 #include "content/markers/MarkerSprites.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshFilter.h"
@@ -52,6 +53,9 @@ platform::GameObject* BuildVehicle() {
     auto* idle = root->AddComponent<platform::AudioSource>();
     idle->SetLoop(true);
     idle->SetVolume(0.0f);
+    idle->SetSpatial(true);
+    idle->SetRolloff(AudioContent::kCarIdleNear, AudioContent::kCarIdleFar);
+    idle->SetGroup(AudioContent::kCarIdleGroup);
     return root;
 }
 

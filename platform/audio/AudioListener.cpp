@@ -20,4 +20,18 @@ void AudioListener::SetPause(bool paused) {
     AudioSystem::Get().Mixer().SetPaused(paused);
 }
 
+void AudioListener::OnEnable() {
+    AudioSystem::Get().SetListener(this);
+}
+
+void AudioListener::OnDisable() {
+    if (AudioSystem* audio = AudioSystem::Find()) {
+        audio->ClearListener(this);
+    }
+}
+
+void AudioListener::OnDestroy() {
+    OnDisable();
+}
+
 } // namespace platform

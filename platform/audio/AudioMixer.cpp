@@ -10,6 +10,8 @@ AudioMixer::AudioMixer(int sampleRate, int maxVoices)
     : m_voices(static_cast<size_t>(maxVoices)), m_sampleRate(sampleRate) {
     assert(sampleRate > 0 && "the mixer needs a positive sample rate");
     m_filters.reserve(8);
+    m_groupLimits.reserve(8);
+    m_groupScratch.reserve(static_cast<size_t>(maxVoices));
 }
 
 int AudioMixer::SampleRate() const {
@@ -46,6 +48,10 @@ VoiceId AudioMixer::Play(const VoiceStart& start) {
     free->Loop = start.Loop;
     free->Paused = start.Paused;
     free->Finished = false;
+    free->Group = start.Group;
+    free->Attenuation = std::clamp(start.Attenuation, 0.0f, 1.0f);
+    free->AppliedSpatial = -1.0f;
+    free->Audible = true;
     return free->Id;
 }
 
@@ -87,6 +93,31 @@ void AudioMixer::SetOwnerParams(uint64_t owner, float volume, float pitch, bool 
             v.Paused = paused;
         }
     }
+}
+
+void AudioMixer::SetOwnerAttenuation(uint64_t owner, float attenuation) {
+    const float clamped = std::clamp(attenuation, 0.0f, 1.0f);
+    std::lock_guard lock(m_mutex);
+    for (Voice& v : m_voices) {
+        if (v.Id != 0 && v.Owner == owner) {
+            v.Attenuation = clamped;
+        }
+    }
+}
+
+void AudioMixer::SetGroupLimit(int group, int maxAudible) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_groupLimits, [group](const GroupLimit& g) { return g.Group == group; });
+    if (maxAudible >= 0 && group != 0) {
+        m_groupLimits.push_back({group, maxAudible});
+    }
+}
+
+int AudioMixer::AudibleInGroup(int group) const {
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(), [group](const Voice& v) {
+        return v.Id != 0 && !v.Finished && !v.Paused && v.Group == group && v.Audible;
+    }));
 }
 
 void AudioMixer::SetLoop(VoiceId voice, bool loop) {
@@ -203,6 +234,7 @@ void AudioMixer::Render(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
     std::lock_guard lock(m_mutex);
     if (!m_paused) {
+        SelectAudible();
         for (Voice& v : m_voices) {
             if (v.Id == 0 || v.Finished || v.Paused) {
                 continue;
@@ -214,6 +246,7 @@ void AudioMixer::Render(float* out, int frames) {
                 MixVoice(v, out, frames, rateRatio, m_masterVolume);
             }
         }
+        Limit(out, frames);
     }
     int64_t rendered = m_renderedFrames.load(std::memory_order_relaxed) + frames;
     m_renderedFrames.store(rendered, std::memory_order_release);
@@ -225,8 +258,59 @@ void AudioMixer::Render(float* out, int frames) {
     }
 }
 
+// In each limited group, the loudest voices keep their places; ties go to the voice that started first, so
+// equal voices do not trade places from one buffer to the next.
+void AudioMixer::SelectAudible() {
+    for (Voice& v : m_voices) {
+        v.Audible = true;
+    }
+    for (const GroupLimit& limit : m_groupLimits) {
+        m_groupScratch.clear();
+        for (size_t i = 0; i < m_voices.size(); ++i) {
+            const Voice& v = m_voices[i];
+            if (v.Id != 0 && !v.Finished && !v.Paused && v.Group == limit.Group) {
+                m_groupScratch.push_back(static_cast<int>(i));
+            }
+        }
+        if (static_cast<int>(m_groupScratch.size()) <= limit.MaxAudible) {
+            continue;
+        }
+        const auto louder = [this](int a, int b) {
+            const Voice& va = m_voices[static_cast<size_t>(a)];
+            const Voice& vb = m_voices[static_cast<size_t>(b)];
+            const float la = va.Volume * va.VolumeScale * va.Attenuation;
+            const float lb = vb.Volume * vb.VolumeScale * vb.Attenuation;
+            return la != lb ? la > lb : va.Id < vb.Id;
+        };
+        const auto cut = m_groupScratch.begin() + limit.MaxAudible;
+        std::nth_element(m_groupScratch.begin(), cut, m_groupScratch.end(), louder);
+        for (auto it = cut; it != m_groupScratch.end(); ++it) {
+            m_voices[static_cast<size_t>(*it)].Audible = false;
+        }
+    }
+}
+
+// Instant attack, linear release: the gain never lets a sample past the ceiling.
+void AudioMixer::Limit(float* out, int frames) {
+    const float release = 1.0f / (kLimiterReleaseSeconds * static_cast<float>(m_sampleRate));
+    float gain = m_limiterGain;
+    for (int f = 0; f < frames; ++f) {
+        float& l = out[2 * f];
+        float& r = out[2 * f + 1];
+        gain = std::min(1.0f, gain + release);
+        const float peak = std::max(std::fabs(l), std::fabs(r)) * gain;
+        if (peak > kLimiterCeiling) {
+            gain *= kLimiterCeiling / peak;
+        }
+        l *= gain;
+        r *= gain;
+    }
+    m_limiterGain = gain;
+}
+
 // Where MixVoice would leave the voice, without reading its clip.
 void AudioMixer::AdvanceVoice(Voice& voice, int frames, double rateRatio) {
+    voice.AppliedSpatial = voice.Audible ? voice.Attenuation : 0.0f;
     const double length = static_cast<double>(voice.Clip->Samples());
     voice.Position += std::max(0.0f, voice.Pitch) * rateRatio * frames;
     if (voice.Position < length) {
@@ -246,7 +330,13 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, double rateRatio
     const double step = std::max(0.0f, voice.Pitch) * rateRatio;
     const float gain = voice.Volume * voice.VolumeScale * master;
     const int right = clip.Channels() > 1 ? 1 : 0;
+    // Distance and group changes ease over the buffer, so a car passing by or losing its place never clicks.
+    const float spatialTo = voice.Audible ? voice.Attenuation : 0.0f;
+    const float spatialFrom = voice.AppliedSpatial < 0.0f ? spatialTo : voice.AppliedSpatial;
+    const float spatialStep = (spatialTo - spatialFrom) / static_cast<float>(frames);
+    voice.AppliedSpatial = spatialTo;
     for (int f = 0; f < frames; ++f) {
+        const float spatial = spatialFrom + spatialStep * static_cast<float>(f + 1);
         if (voice.Position >= length) {
             if (!voice.Loop) {
                 voice.Finished = true;
@@ -259,8 +349,8 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, double rateRatio
         float t = static_cast<float>(voice.Position - static_cast<double>(i0));
         float l = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * t;
         float r = clip.Sample(i0, right) + (clip.Sample(i1, right) - clip.Sample(i0, right)) * t;
-        out[2 * f] += l * gain;
-        out[2 * f + 1] += r * gain;
+        out[2 * f] += l * gain * spatial;
+        out[2 * f + 1] += r * gain * spatial;
         voice.Position += step;
     }
     if (voice.Position >= length && !voice.Loop) {

@@ -29,16 +29,24 @@ struct VoiceStart {
     bool Loop = false;
     bool Paused = false;
     double StartSeconds = 0.0;
+    // Voices of one group compete for the group's audible places (SetGroupLimit); 0 is no group.
+    int Group = 0;
+    // The fall-off with distance from the listener, in [0, 1].
+    float Attenuation = 1.0f;
 };
 
-// Mixes every playing voice into interleaved stereo float buffers. The main thread starts, changes and stops
-// voices; the mixing thread pulls buffers through Render. Both go through one mutex that Render holds only
-// for the length of one buffer. Voices are kept in a fixed table, so Render never allocates and the audio
-// thread never releases a clip (finished voices are collected on the main thread).
+// Mixes every playing voice into interleaved stereo float buffers, then limits the sum so that no sample
+// reaches beyond kLimiterCeiling: a peak pulls the bus gain down at once, which then recovers over
+// kLimiterReleaseSeconds; below the ceiling the mix passes untouched. The main thread starts, changes and
+// stops voices; the mixing thread pulls buffers through Render. Both go through one mutex that Render holds
+// only for the length of one buffer. Voices are kept in a fixed table, so Render never allocates and the
+// audio thread never releases a clip (finished voices are collected on the main thread).
 class AudioMixer {
 public:
     static constexpr int kChannels = 2;
     static constexpr int kDefaultMaxVoices = 256;
+    static constexpr float kLimiterCeiling = 0.95f;
+    static constexpr float kLimiterReleaseSeconds = 0.25f;
 
     explicit AudioMixer(int sampleRate = 48000, int maxVoices = kDefaultMaxVoices);
     AudioMixer(const AudioMixer&) = delete;
@@ -53,6 +61,13 @@ public:
     void StopOwner(uint64_t owner);
     // Volume, pitch and pause apply to every voice of the owner (its main voice and its one-shots).
     void SetOwnerParams(uint64_t owner, float volume, float pitch, bool paused);
+    // Distance fall-off of every voice of the owner; the mix eases to it over one buffer.
+    void SetOwnerAttenuation(uint64_t owner, float attenuation);
+    // At most `maxAudible` voices of the group sound at once, the loudest; the rest play on silently and
+    // take a place as soon as they are among the loudest. A limit below 0 removes it.
+    void SetGroupLimit(int group, int maxAudible);
+    // Voices of the group that the last buffer mixed audibly.
+    int AudibleInGroup(int group) const;
     void SetLoop(VoiceId voice, bool loop);
     void SetPosition(VoiceId voice, double seconds);
     bool IsPlaying(VoiceId voice) const;
@@ -91,9 +106,18 @@ private:
         float Volume = 1.0f;
         float VolumeScale = 1.0f;
         float Pitch = 1.0f;
+        float Attenuation = 1.0f;
+        // The distance and group factor the last buffer ended on; below 0 before the first buffer.
+        float AppliedSpatial = -1.0f;
+        int Group = 0;
         bool Loop = false;
         bool Paused = false;
         bool Finished = false;
+        bool Audible = true;
+    };
+    struct GroupLimit {
+        int Group = 0;
+        int MaxAudible = 0;
     };
     struct FilterEntry {
         int Token = 0;
@@ -104,10 +128,16 @@ private:
     const Voice* Find(VoiceId voice) const;
     void MixVoice(Voice& voice, float* out, int frames, double rateRatio, float master);
     static void AdvanceVoice(Voice& voice, int frames, double rateRatio);
+    void SelectAudible();
+    void Limit(float* out, int frames);
 
     mutable std::mutex m_mutex;
     std::vector<Voice> m_voices;
     std::vector<FilterEntry> m_filters;
+    std::vector<GroupLimit> m_groupLimits;
+    // Voice indices of one group while its audible voices are picked; reserved so Render never allocates.
+    std::vector<int> m_groupScratch;
+    float m_limiterGain = 1.0f;
     int m_sampleRate;
     VoiceId m_nextVoice = 1;
     int m_nextFilter = 1;

@@ -4,12 +4,17 @@
 #include "platform/math/Mathf.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+
+#include <cassert>
 
 namespace platform {
 
 AudioSource::AudioSource(const AudioSource& other)
     : Copyable<AudioSource>(other), PlayOnAwake(other.PlayOnAwake), m_clip(other.m_clip),
-      m_volume(other.m_volume), m_pitch(other.m_pitch), m_loop(other.m_loop), m_mute(other.m_mute) {}
+      m_volume(other.m_volume), m_pitch(other.m_pitch), m_loop(other.m_loop), m_mute(other.m_mute),
+      m_spatial(other.m_spatial), m_nearDistance(other.m_nearDistance), m_farDistance(other.m_farDistance),
+      m_group(other.m_group) {}
 
 AudioMixer* AudioSource::Mixer() const {
     AudioSystem* audio = AudioSystem::Find();
@@ -49,6 +54,67 @@ void AudioSource::SetMute(bool mute) {
     ApplyParams();
 }
 
+void AudioSource::SetSpatial(bool spatial) {
+    m_spatial = spatial;
+    if (!spatial) {
+        Untrack();
+        if (AudioMixer* mixer = Mixer()) {
+            mixer->SetOwnerAttenuation(Id(), 1.0f);
+        }
+    }
+}
+
+void AudioSource::SetRolloff(float nearDistance, float farDistance) {
+    assert(nearDistance > 0.0f && farDistance > nearDistance && "a rolloff needs 0 < near < far");
+    m_nearDistance = nearDistance;
+    m_farDistance = farDistance;
+}
+
+float AudioSource::AttenuationAt(const Vector3& listener) const {
+    if (!m_spatial) {
+        return 1.0f;
+    }
+    const float distance = Vector3::Distance(GetTransform()->Position(), listener);
+    if (distance <= m_nearDistance) {
+        return 1.0f;
+    }
+    if (distance >= m_farDistance) {
+        return 0.0f;
+    }
+    // Inverse distance, and a fade over the far range so the sound ends at the far distance, not abruptly.
+    const float fade = (m_farDistance - distance) / (m_farDistance - m_nearDistance);
+    return m_nearDistance / distance * Mathf::Clamp01(fade * 2.0f);
+}
+
+void AudioSource::UpdateAttenuation(const Vector3& listener) {
+    if (AudioMixer* mixer = Mixer()) {
+        mixer->SetOwnerAttenuation(Id(), AttenuationAt(listener));
+    }
+}
+
+float AudioSource::StartAttenuation() {
+    if (!m_spatial) {
+        return 1.0f;
+    }
+    AudioSystem& audio = AudioSystem::Get();
+    if (!m_tracked) {
+        audio.TrackSpatial(this);
+        m_tracked = true;
+    }
+    const Vector3* listener = audio.ListenerPosition();
+    return listener != nullptr ? AttenuationAt(*listener) : 1.0f;
+}
+
+void AudioSource::Untrack() {
+    if (!m_tracked) {
+        return;
+    }
+    m_tracked = false;
+    if (AudioSystem* audio = AudioSystem::Find()) {
+        audio->UntrackSpatial(this);
+    }
+}
+
 bool AudioSource::CanPlay(const char* what) const {
     if (GetGameObject() == nullptr || !IsActiveAndEnabled()) {
         Log::Warning(std::string("cannot ") + what + " on a disabled audio source: " + GetName());
@@ -65,12 +131,14 @@ void AudioSource::Play() {
     mixer.Stop(m_voice);
     m_paused = false;
     ApplyParams();
-    m_voice = mixer.Play({m_clip, Id(), m_mute ? 0.0f : m_volume, 1.0f, m_pitch, m_loop, false, 0.0});
+    m_voice = mixer.Play({m_clip, Id(), m_mute ? 0.0f : m_volume, 1.0f, m_pitch, m_loop, false, 0.0, m_group,
+                          StartAttenuation()});
 }
 
 void AudioSource::Stop() {
     m_paused = false;
     m_voice = 0;
+    Untrack();
     if (AudioMixer* mixer = Mixer()) {
         mixer->StopOwner(Id());
     }
@@ -94,8 +162,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     if (!CanPlay("play a one-shot")) {
         return;
     }
-    Mixer()->Play(
-        {std::move(clip), Id(), m_mute ? 0.0f : m_volume, volumeScale, m_pitch, false, m_paused, 0.0});
+    const float attenuation = StartAttenuation();
+    Mixer()->Play({std::move(clip), Id(), m_mute ? 0.0f : m_volume, volumeScale, m_pitch, false, m_paused,
+                   0.0, m_group, attenuation});
 }
 
 bool AudioSource::IsPlaying() const {

@@ -1,8 +1,13 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioMixer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -55,8 +60,43 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioMixerBackend> backend) {
 }
 
 void AudioSystem::Step(double deltaSeconds) {
+    if (const Vector3* listener = ListenerPosition()) {
+        for (AudioSource* source : m_spatialSources) {
+            source->UpdateAttenuation(*listener);
+        }
+    }
     m_backend->Advance(deltaSeconds);
     m_mixer.CollectFinished();
+}
+
+void AudioSystem::SetListener(const AudioListener* listener) {
+    m_listener = listener;
+}
+
+void AudioSystem::ClearListener(const AudioListener* listener) {
+    if (m_listener == listener) {
+        m_listener = nullptr;
+    }
+}
+
+const Vector3* AudioSystem::ListenerPosition() {
+    if (m_listener == nullptr) {
+        return nullptr;
+    }
+    m_listenerPosition = m_listener->GetTransform()->Position();
+    return &*m_listenerPosition;
+}
+
+void AudioSystem::TrackSpatial(AudioSource* source) {
+    m_spatialSources.push_back(source);
+}
+
+void AudioSystem::UntrackSpatial(AudioSource* source) {
+    auto it = std::find(m_spatialSources.begin(), m_spatialSources.end(), source);
+    if (it != m_spatialSources.end()) {
+        *it = m_spatialSources.back();
+        m_spatialSources.pop_back();
+    }
 }
 
 } // namespace platform

@@ -2,16 +2,21 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioMixerBackend.h"
+#include "platform/math/Vector3.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
+class AudioListener;
+class AudioSource;
 class Engine;
 
 // The audio of one Engine: the mixer and the backend it plays through (the null mixer until a device backend
 // is set). At the end of every frame the backend advances by the unscaled frame time and finished voices are
-// collected.
+// collected, after the spatial sources' fall-off has been brought up to where they and the listener stand.
 class AudioSystem {
 public:
     explicit AudioSystem(Engine& engine);
@@ -34,11 +39,23 @@ public:
 
     void Step(double deltaSeconds);
 
+    // The listener spatial sources are heard from: the last one enabled. Without one nothing fades.
+    void SetListener(const AudioListener* listener);
+    void ClearListener(const AudioListener* listener);
+    // Where the listener stood at the last update, or null without one.
+    const Vector3* ListenerPosition();
+    // Spatial sources with sounds started, whose fall-off follows them every frame.
+    void TrackSpatial(AudioSource* source);
+    void UntrackSpatial(AudioSource* source);
+
 private:
     Engine& m_engine;
     AudioMixer m_mixer;
     std::unique_ptr<AudioMixerBackend> m_backend;
     int m_hookToken = 0;
+    const AudioListener* m_listener = nullptr;
+    std::optional<Vector3> m_listenerPosition;
+    std::vector<AudioSource*> m_spatialSources;
 };
 
 } // namespace platform
