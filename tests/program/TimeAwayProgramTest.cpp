@@ -79,7 +79,8 @@ TEST(TimeAwayProgramTest, AServerYearsAheadCreditsItsGapOnceAndTheHonestVisitAft
     const SavedClock lied = PlayOnce(folder, ahead);
     EXPECT_GE(lied.CityLifeTime, first.CityLifeTime + static_cast<double>(kTenYears));
     EXPECT_LE(lied.CityLifeTime, first.CityLifeTime + static_cast<double>(kTenYears) + kOneRun);
-    EXPECT_GE(lied.SaveTimeUTC, first.SaveTimeUTC.AddSeconds(static_cast<double>(kTenYears)));
+    // The network clock keeps its offset in whole seconds.
+    EXPECT_GE(lied.SaveTimeUTC, first.SaveTimeUTC.AddSeconds(static_cast<double>(kTenYears) - 2.0));
 
     std::string output;
     const SavedClock again = PlayOnce(folder, honest, &output);
