@@ -152,9 +152,10 @@ void GameTime::MeasureTimeAway(const Snapshot& data) {
     // earlier now would let the next session count the whole gap as time away again. Time spent until the
     // trusted clock passes the saved moment is so never credited twice.
     if (m_latestSaveTimeUTC > now) {
-        platform::Log::Warning(platform::Format("saved moment {0} is later than the trusted time {1}: counting "
-                                                "no time away, keeping the saved moment",
-                                                m_latestSaveTimeUTC.ToIsoUtcText(), now.ToIsoUtcText()));
+        platform::Log::Warning(
+            platform::Format("saved moment {0} is later than the trusted time {1}: counting "
+                             "no time away, keeping the saved moment",
+                             m_latestSaveTimeUTC.ToIsoUtcText(), now.ToIsoUtcText()));
         return;
     }
     if (!(now > m_latestSaveTimeUTC)) {
