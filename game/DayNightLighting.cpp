@@ -11,10 +11,12 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/Text.h"
 #include "render/GameMaterials.h"
 #include "services/GameTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::Color;
@@ -43,6 +45,23 @@ double SimulatedClock() {
 
 float DayNightLighting::DayFraction(double citySimTime) {
     return static_cast<float>(Repeat(citySimTime / kSecondsPerDay, 1.0));
+}
+
+float DayNightLighting::GetSteppedDayFraction(double citySimTime, int numSteps, float transitionPeriod) {
+    const double f = Repeat(citySimTime / kSecondsPerDay, 1.0);
+    if (numSteps < 1) {
+        return static_cast<float>(f);
+    }
+    const double step = 1.0 / numSteps;
+    // Quotient and remainder from the one division: taken apart (a single-precision quotient beside a
+    // double remainder), they disagree next to a step's start and the light jumps back a whole step.
+    const double q = std::min(std::floor(f / step), static_cast<double>(numSteps - 1));
+    const double r = std::max(f - q * step, 0.0);
+    const float e = r < transitionPeriod
+                        ? platform::Easing::Evaluate(platform::Ease::CubicEaseInOut,
+                                                     static_cast<float>(r / transitionPeriod))
+                        : 1.0f;
+    return static_cast<float>(step * (q + e));
 }
 
 DayNightLighting::DayFractions DayNightLighting::ComputeDayFractions(float daylightLengthHours,
@@ -146,7 +165,9 @@ DayNightLighting::Environment DayNightLighting::Evaluate(float b, bool editMode)
 
 void DayNightLighting::UpdateEnvironment() {
     EnsureDayFractions();
-    const float b = Game::State.IsTitleScreen() ? 1.0f : DayFraction(SimulatedClock());
+    const float b = Game::State.IsTitleScreen()
+                        ? 1.0f
+                        : GetSteppedDayFraction(SimulatedClock(), kDaySteps, kStepTransition);
     const Environment env = Evaluate(b, IsEditMode());
     m_sunColor = env.SunColor;
     m_bloom = env.Bloom;

@@ -14,10 +14,10 @@ class Transform;
 
 // The day-night cycle on the simulated clock of GameTime: the sun colour the shared materials tint with, the
 // directional light's colour and elevation, the ambient light and the night bloom of the camera's image
-// effect, plus the HUD's analogue clock. The light follows the clock every frame, so dawn and dusk blend
-// over their whole length instead of jumping. The title screen is always lit as midnight, building edit
-// mode as noon. Lives beside GameTime and runs late in the frame, after any clock reset of the frame.
-// A scene singleton.
+// effect, plus the HUD's analogue clock. The light moves in ten steps a day: it holds for most of each tenth
+// and eases to the next step at the tenth's start, so no frame jumps. The HUD clock follows the clock
+// unstepped. The title screen is always lit as midnight, building edit mode as noon. Lives beside GameTime
+// and runs late in the frame, after any clock reset of the frame. A scene singleton.
 class DayNightLighting : public platform::SceneSingleton<DayNightLighting, platform::Component> {
 public:
     // Fractions of a day from midnight, derived once from the daylight and transition lengths.
@@ -47,6 +47,9 @@ public:
     static constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr platform::Color kLightBlack{0.0f, 0.0f, 0.0f, 1.0f};
     static constexpr float kLightYaw = -90.0f;
+    static constexpr int kDaySteps = 10;
+    // Fraction of a day over which the light eases from one step to the next.
+    static constexpr float kStepTransition = 0.02f;
 
     // Content.
     platform::Ref<platform::Light> m_directionalLight;
@@ -74,6 +77,9 @@ public:
 
     // The fraction of the day from midnight that a simulated clock stands at, in [0, 1).
     static float DayFraction(double citySimTime);
+    // The day fraction held at the end of the current 1/numSteps of the day, reached eased over the first
+    // transitionPeriod of it from the previous step's value: continuous, and constant between transitions.
+    static float GetSteppedDayFraction(double citySimTime, int numSteps, float transitionPeriod);
     // Shortens the transition to fit the night when it must (a quarter of the night at most).
     static DayFractions ComputeDayFractions(float daylightLengthHours, float& lightTransitionHours);
     // The lighting of day fraction b; edit mode lights as noon under the day colour.

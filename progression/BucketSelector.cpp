@@ -12,6 +12,7 @@
 #include "progression/Currency.h"
 #include "progression/DeliveryBucket.h"
 #include "progression/DeliveryDatabase.h"
+#include "progression/SaturatingAdd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,8 +132,8 @@ int BucketSelector::GetNextIndex(int gameLevel, const std::vector<bool>* itemsAl
     if (available <= 0) {
         return -1;
     }
-    ++m_bucketPullCount;
-    ++DeliverySelector::TotalPullCount;
+    m_bucketPullCount = SaturatingAdd(m_bucketPullCount, 1);
+    DeliverySelector::TotalPullCount = SaturatingAdd(DeliverySelector::TotalPullCount, 1);
     const int threshold =
         static_cast<int>(static_cast<float>(available) * settings.GetStreakMultiplier(gameLevel));
     const std::vector<DeliveryItem>& items = m_deliveryBucket->Items;
@@ -234,7 +235,7 @@ int BucketSelector::GetNextIndex(int gameLevel, const std::vector<bool>* itemsAl
             m_pullsSinceLastPick[j] = 0;
             weight = std::clamp(weight - decrease, 0, settings.DefaultWeight);
         } else if (items[j].IsAvailable(gameLevel)) {
-            ++m_pullsSinceLastPick[j];
+            m_pullsSinceLastPick[j] = SaturatingAdd(m_pullsSinceLastPick[j], 1);
             weight = std::clamp(weight + gain, 0, settings.DefaultWeight);
         }
         m_weights.SetWeight(static_cast<int>(j), std::max(weight, 0));

@@ -7,6 +7,7 @@
 #include "platform/text/EnumNames.h"
 #include "progression/DeliveryBucket.h"
 #include "progression/DeliveryDatabase.h"
+#include "progression/SaturatingAdd.h"
 
 #include <algorithm>
 #include <chrono>
@@ -121,7 +122,7 @@ std::optional<Delivered> DeliverySelector::GetNextDelivery(int gameLevel, Entity
         hasAlternate = false;
     }
 
-    ++m_totalDeliveryCount;
+    m_totalDeliveryCount = SaturatingAdd(m_totalDeliveryCount, 1);
     m_log.clear();
     platform::FormatTo(m_log, "{0} -> pull {1} cards (game level {2})\n",
                        platform::EnumToString(deliveryType), n, gameLevel);
@@ -143,15 +144,15 @@ std::optional<Delivered> DeliverySelector::GetNextDelivery(int gameLevel, Entity
             m_log += "1x Gems (not from buckets)\n";
             delivered.Items[0] = DeliveredItem(EntityType::CurrencyGems, gems);
             report.autoGemQty = gems;
-            ++m_totalPullCountAutoGems;
-            m_totalAutoGemsQuantity += gems;
+            m_totalPullCountAutoGems = SaturatingAdd(m_totalPullCountAutoGems, 1);
+            m_totalAutoGemsQuantity = SaturatingAdd(m_totalAutoGemsQuantity, gems);
         }
         m_autoGemIndex = PositiveModulo(m_autoGemIndex + 1, static_cast<int>(m_autoGemSequence.size()));
     }
 
     m_itemCountThisDelivery = counts;
     for (size_t rarity = 0; rarity < counts.size(); ++rarity) {
-        m_totalPullCountRarity[rarity] += counts[rarity];
+        m_totalPullCountRarity[rarity] = SaturatingAdd(m_totalPullCountRarity[rarity], counts[rarity]);
     }
     report.rarityChosen = rarityChosen;
     report.itemCountPerRarity = counts;

@@ -2,10 +2,29 @@
 
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+#include "progression/GoalActionType.h"
 #include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// The highest count any counted step of the script waits for; a script without one bounds nothing.
+int LargestCountedTarget(const std::vector<GoalAction>& actions) {
+    int largest = 0;
+    bool counted = false;
+    for (const GoalAction& step : actions) {
+        if (StepKindOf(step.type) == GoalStepKind::Counted) {
+            largest = std::max(largest, GoalScript::CountedTarget(step));
+            counted = true;
+        }
+    }
+    return counted ? largest : std::numeric_limits<int>::max();
+}
+
+} // namespace
 
 void Goal::Init(int slot, GoalId goalId, int progressCount, int progressCountX, int progressCountY) {
     m_slot = slot;
@@ -20,11 +39,12 @@ void Goal::Init(int slot, GoalId goalId, int progressCount, int progressCountX, 
         platform::Log::Error("Goal.Init(): no goal data for goal " + goalId.ToString());
     }
     m_actionDone = false;
-    // A count only ever grows from 0, so a negative one comes from a broken save.
-    m_count = std::max(progressCount, 0);
+    // A count only grows from 0 up to its target, so one outside that range comes from a broken save.
+    const int largest = LargestCountedTarget(m_goalActions[kMainScript]);
+    m_count = std::clamp(progressCount, 0, largest);
     m_prevCount = m_count;
-    m_countX = std::max(progressCountX, 0);
-    m_countY = std::max(progressCountY, 0);
+    m_countX = std::clamp(progressCountX, 0, largest);
+    m_countY = std::clamp(progressCountY, 0, largest);
     RunActions(kMainScript);
 }
 
@@ -55,7 +75,8 @@ void Goal::AddCount(int amount) {
         return;
     }
     m_prevCount = m_count;
-    m_count = std::min(m_count + amount, m_target);
+    // Both are at least 0, so the room left cannot overflow, and a count above the target comes back to it.
+    m_count = amount < m_target - m_count ? m_count + amount : m_target;
     if (m_count < m_target && GoalManager::Instance != nullptr) {
         GoalManager::Instance->TriggerAlert(m_slot);
     }

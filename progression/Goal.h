@@ -24,8 +24,9 @@ public:
     static constexpr int kMainScript = 0;
     static constexpr int kPostCompleteScript = 1;
 
-    // Takes over the restored counts (negative ones as 0) and starts the main script, which runs at once
-    // up to its first wait. An id the database does not know leaves the goal with empty scripts.
+    // Takes over the restored counts (kept within 0 and the script's largest target) and starts the main
+    // script, which runs at once up to its first wait. An id the database does not know leaves the goal with
+    // empty scripts.
     void Init(int slot, GoalId goalId, int progressCount, int progressCountX, int progressCountY);
     // Plays script `index` (0 main, 1 post-complete) from the goal's step index for it.
     void RunActions(int index);

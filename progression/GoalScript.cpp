@@ -31,17 +31,6 @@ int CurrentFrame() {
     return engine->IsInFrame() ? engine->FrameCount() : engine->FrameCount() - 1;
 }
 
-int CountedTarget(const GoalAction& step) {
-    switch (step.type) {
-    case GoalActionType::SuperchargeXPowerAndYFoodWorkplaces:
-    case GoalActionType::SuperchargeXPowerAndYRoadWorkplaces:
-    case GoalActionType::SuperchargeXFoodAndYRoadWorkplaces:
-        return std::max(step.x + step.y, 1);
-    default:
-        return std::max(step.x, 1);
-    }
-}
-
 bool IsZoomWait(GoalActionType type) {
     return type == GoalActionType::WaitForCameraZoomIn || type == GoalActionType::WaitForCameraZoomOut;
 }
@@ -52,6 +41,17 @@ bool IsCommuteWait(GoalActionType type) {
 }
 
 } // namespace
+
+int GoalScript::CountedTarget(const GoalAction& step) {
+    switch (step.type) {
+    case GoalActionType::SuperchargeXPowerAndYFoodWorkplaces:
+    case GoalActionType::SuperchargeXPowerAndYRoadWorkplaces:
+    case GoalActionType::SuperchargeXFoodAndYRoadWorkplaces:
+        return std::max(step.x + step.y, 1);
+    default:
+        return std::max(step.x, 1);
+    }
+}
 
 void GoalScript::Start(Goal& goal, int index) {
     m_index = index;

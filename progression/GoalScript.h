@@ -14,6 +14,8 @@ public:
     void Tick(Goal& goal);
     void Stop() { m_running = false; }
     bool IsRunning() const { return m_running; }
+    // The count a counted step waits for.
+    static int CountedTarget(const GoalAction& step);
 
 private:
     void Run(Goal& goal);

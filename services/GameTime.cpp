@@ -76,8 +76,6 @@ void GameTime::Update() {
     m_sessionPlayTime += frameTime;
     ApplyLifeTimeSkip();
     UpdateLifeTimeText();
-    UpdateEnvironment();
-    UpdateHUDClock();
 }
 
 void GameTime::StepSimulatedClock(double frameTime) {
@@ -150,13 +148,14 @@ void GameTime::MeasureTimeAway(const Snapshot& data) {
     }
     m_latestSaveTimeUTC = saved->ToUniversalTime();
     const platform::DateTime now = CloudTime::UtcTime();
-    // A moment after now was taken from a clock that was wrong; kept, it would stop every later save
-    // moment (they never move back) and so all time away from counting again.
+    // One of the two clocks was wrong, and which cannot be told. The saved moment is kept: stamping the
+    // earlier now would let the next session count the whole gap as time away again. Time spent until the
+    // trusted clock passes the saved moment is so never credited twice.
     if (m_latestSaveTimeUTC > now) {
-        platform::Log::Warning(platform::Format("saved moment {0} is later than the trusted time {1}: taking "
-                                                "now, counting no time away",
-                                                m_latestSaveTimeUTC.ToIsoUtcText(), now.ToIsoUtcText()));
-        m_latestSaveTimeUTC = now;
+        platform::Log::Warning(
+            platform::Format("saved moment {0} is later than the trusted time {1}: counting "
+                             "no time away, keeping the saved moment",
+                             m_latestSaveTimeUTC.ToIsoUtcText(), now.ToIsoUtcText()));
         return;
     }
     if (!(now > m_latestSaveTimeUTC)) {
@@ -188,8 +187,6 @@ void GameTime::Reset(double cityLifeTime, double cityPlayTime) {
     AdvanceSimulationTo(kNoon, 0.0f);
     m_simulationSpeed = 0.0f;
     SetScreenBorder(Session::Current().IsTitleScreen() ? ScreenBorder::None : ScreenBorder::Vignette);
-    UpdateEnvironment();
-    UpdateHUDClock();
 }
 
 void GameTime::AdvanceSimulationTo(int targetSecsInDay, float secsToReachTarget) {

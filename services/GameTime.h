@@ -21,7 +21,9 @@ class Text;
 // The clocks of the game, in seconds: the city's age (which keeps counting while the game is closed), the
 // time played in the city and in this session, this frame's city time, and a simulated clock (480x real
 // time by default) that drives the time of day. Loading a city measures the real time since its last save,
-// adds it to the age and derives the compressed catch-up time that production and consumption use.
+// adds it to the age and derives the compressed catch-up time that production and consumption use. The
+// lighting and the HUD clock that follow the simulated clock are DayNightLighting's, which reads it late in
+// every frame, after any reset of the frame.
 class GameTime : public platform::SceneSingleton<GameTime, platform::Component> {
 public:
     using Snapshot = GameTimeRecord;
@@ -63,8 +65,8 @@ public:
     Snapshot TakeSnapshot();
     // The clocks of a loaded session. On the title screen, in the intro or without a record the clocks
     // start at 0; in a city the real time since the saved moment is added to the age. A saved moment that
-    // cannot be decoded counts as none, and one later than the trusted time now counts as now: no time
-    // away, with a warning. Saved times outside [0, kMaxSavedSeconds] are clamped, with a warning.
+    // cannot be decoded counts as none; one later than the trusted time now counts no time away and is
+    // kept, with a warning. Saved times outside [0, kMaxSavedSeconds] are clamped, with a warning.
     void Restore(const Snapshot* data);
     void Restore(const Snapshot& data) { Restore(&data); }
     void ResetForNewGame();
@@ -104,9 +106,6 @@ public:
     Angle m_windHeading;
 
 private:
-    // The day-night lighting and the HUD clock (filled in with the lighting).
-    void UpdateEnvironment() {}
-    void UpdateHUDClock() {}
     void StepSimulatedClock(double frameTime);
     void ApplyLifeTimeSkip();
     void UpdateLifeTimeText();

@@ -5,7 +5,9 @@
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleDatabase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,8 +15,18 @@ double CityLifeTime() {
     return GameTime::Instance != nullptr ? GameTime::Instance->CityLifeTime() : 0.0;
 }
 
-float SecsUntil(double time) {
-    return time > 0.0 ? static_cast<float>(time - CityLifeTime()) : DeliverySpawnData::kUnscheduledSecs;
+double SecsUntil(double time) {
+    return time > 0.0 ? time - CityLifeTime() : DeliverySpawnData::kUnscheduledSecs;
+}
+
+// A damaged save or a clock far ahead can put the time outside an int's range; it stands at the edge.
+int WholeSecsUntil(double time) {
+    const double seconds = std::ceil(SecsUntil(time));
+    if (std::isnan(seconds)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(seconds, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 const DeliveryData* DataOf(const VehicleData* vehicleData) {
@@ -42,19 +54,19 @@ float DeliverySpawnData::SecsAvailable() const {
 }
 
 float DeliverySpawnData::SecsUntilArrival() const {
-    return SecsUntil(TimeOfArrival);
+    return static_cast<float>(SecsUntil(TimeOfArrival));
 }
 
 int DeliverySpawnData::SecsUntilArrival_Int() const {
-    return static_cast<int>(std::ceil(SecsUntilArrival()));
+    return WholeSecsUntil(TimeOfArrival);
 }
 
 float DeliverySpawnData::SecsUntilDeparture() const {
-    return SecsUntil(TimeOfDeparture);
+    return static_cast<float>(SecsUntil(TimeOfDeparture));
 }
 
 int DeliverySpawnData::SecsUntilDeparture_Int() const {
-    return static_cast<int>(std::ceil(SecsUntilDeparture()));
+    return WholeSecsUntil(TimeOfDeparture);
 }
 
 void DeliverySpawnData::Reset(double timeOfArrival, double timeOfDeparture) {

@@ -36,7 +36,7 @@ TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
     scenario.RunFrameCalling([building] { DialogBuildingStatus::Instance->Show(building); });
     scenario.RunFrames(118);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "building-status-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("building-status-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const platform::testing::PngImage image = platform::testing::PngImage::Load(path);
     ASSERT_FALSE(image.Empty());
@@ -63,7 +63,8 @@ TEST_P(BuildingStatusWindowTest, TheDialogBesideItsFramedBuilding) {
     scenario.RunFrames(58);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
     EXPECT_TRUE(DialogBuildingStatus::Instance->IsVariantSelectShowing());
-    EXPECT_TRUE(desktop->WriteScreenshot(testing::TempDir() + "building-looks-" + GetParam().Title + ".png"));
+    EXPECT_TRUE(
+        desktop->WriteScreenshot(ShotPath(std::string("building-looks-") + GetParam().Title + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BuildingStatusWindowTest,

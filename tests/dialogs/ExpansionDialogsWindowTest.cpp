@@ -109,7 +109,7 @@ TEST_P(ExpansionDialogsWindowTest, TheSuperchargeAndExpansionDialogsFitTheWindow
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
     ASSERT_FALSE(expansion.IsInUse());
     ASSERT_TRUE(
-        desktop->WriteScreenshot(testing::TempDir() + "expansion-bought-" + GetParam().Title + ".png"));
+        desktop->WriteScreenshot(ShotPath(std::string("expansion-bought-") + GetParam().Title + ".png")));
 
     scenario.RunFrameCalling([] { ExpansionUnlockDialogPort::Instance->Show(EntityType::Recreation6); });
     const DialogExpansionUnlock& unlock = *DialogExpansionUnlock::Instance;

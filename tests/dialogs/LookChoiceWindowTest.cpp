@@ -43,7 +43,7 @@ protected:
     // Draws two frames of the scene as it stands, then reads them back.
     PngImage Shot(const std::string& name) {
         EXPECT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + "look-" + name + "-" + GetParam().Title + ".png";
+        const std::string path = ShotPath(std::string("look-") + name + "-" + GetParam().Title + ".png");
         EXPECT_TRUE(desktop->WriteScreenshot(path));
         return PngImage::Load(path);
     }

@@ -69,7 +69,7 @@ TEST_P(RevealCardsWindowTest, TheTruckDrivesInAndDealsABuildingACurrencyAndAChoi
     scenario.RunFrames(20);
     ASSERT_TRUE(reveal.IsChoiceOpen());
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "reveal-choice-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("reveal-choice-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
     for (const UICard* card : {reveal.m_cardLeft.Get(), reveal.m_cardRight.Get()}) {

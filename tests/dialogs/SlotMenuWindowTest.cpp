@@ -39,7 +39,7 @@ TEST_P(SlotMenuWindowTest, ThreeCardsWithLegibleText) {
     UITitleScreen::Instance->UICallback_TouchBackground();
     scenario.RunFrames(1);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "slot-menu-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("slot-menu-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
     ASSERT_FALSE(image.Empty());

@@ -102,6 +102,48 @@ TEST(DayFractionTest, TheFractionOfTheDayFromMidnightOnAnyDay) {
     }
 }
 
+TEST(SteppedDayFractionTest, HoldsTheEndOfEachTenthAndEasesThereAtItsStart) {
+    struct Case {
+        const char* Name;
+        double Clock;
+        float Expected;
+    };
+    constexpr double kDay = 86400.0;
+    const Case cases[] = {
+        {"13:00 holds the end of its tenth", 13.0 * kHour, 0.6f},
+        {"the last second before noon holds the previous step", 12.0 * kHour - 1.0, 0.5f},
+        {"noon starts the ease from there", 12.0 * kHour, 0.5f},
+        {"half way through the ease", 0.51 * kDay, 0.55f},
+        {"the ease's end", 0.52 * kDay, 0.6f},
+        {"midnight", 0.0, 0.0f},
+        {"the last second of the day", kDay - 1.0, 1.0f},
+        {"later days repeat the first", 3.0 * kDay + 13.0 * kHour, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_NEAR(DayNightLighting::GetSteppedDayFraction(c.Clock, 10, 0.02f), c.Expected, 1e-5f);
+    }
+}
+
+// Second by second through a day: the value never moves back, never jumps (the steepest ease, three times
+// its average slope of 0.1 per 0.02 day, is 0.3 per 1,728 s), and holds still for most of each tenth.
+TEST(SteppedDayFractionTest, NeverJumpsAndHoldsBetweenItsEases) {
+    float previous = DayNightLighting::GetSteppedDayFraction(0.0, 10, 0.02f);
+    float steepest = 0.0f;
+    int still = 0;
+    constexpr int kSeconds = 86400;
+    for (int second = 1; second < kSeconds; ++second) {
+        const float b = DayNightLighting::GetSteppedDayFraction(second, 10, 0.02f);
+        ASSERT_GE(b, previous) << second;
+        steepest = std::max(steepest, b - previous);
+        still += b == previous ? 1 : 0;
+        previous = b;
+    }
+    EXPECT_LT(steepest, 0.3f / 1728.0f * 1.01f);
+    EXPECT_GT(steepest, 0.3f / 1728.0f * 0.9f);
+    EXPECT_GT(still, kSeconds * 3 / 4);
+}
+
 // A headless scene with the clock, the shared materials, a main camera and the lighting content, in a city.
 class DayNightLightingTest : public testing::Test {
 protected:
@@ -289,10 +331,11 @@ Color GroundLight(const platform::Light& light, Color sun) {
                  ambient.b + light.LightColor.b * sun.b * facing, 1.0f);
 }
 
-// Sampled every frame through a whole simulated day (8 simulated seconds a frame): the ground's light moves
-// in every frame of dawn and dusk, never more than 1.5 % a simulated minute (the fastest blend, two hours
-// from night to sunrise, is about 0.7 %), and no channel clips, at noon least of all.
-TEST_F(DayNightLightingTest, TheGroundsLightBlendsEveryFrameAndStaysInRangeThroughTheDay) {
+// Sampled every frame through a whole simulated day (8 simulated seconds a frame): the ground's light holds
+// still between the steps and eases at their starts, never more than 7 % a simulated minute (a step's ease
+// of 28.8 simulated minutes peaks at three times its average speed, about 5.7 % at dusk), so no frame jumps;
+// no channel clips, at noon least of all.
+TEST_F(DayNightLightingTest, TheGroundsLightMovesInEasedStepsAndStaysInRangeThroughTheDay) {
     m_engine.RunFrame();
     m_time->EnableSimulationTimer(true);
     const int frames = static_cast<int>(m_time->RealSecsForSimulatedDay() * 60.0f);
@@ -300,7 +343,8 @@ TEST_F(DayNightLightingTest, TheGroundsLightBlendsEveryFrameAndStaysInRangeThrou
     double previousClock = m_time->CitySimTime();
     float steepest = 0.0f;
     float brightest = 0.0f;
-    int stillFramesAtDusk = 0;
+    int stillFrames = 0;
+    int movingOutsideEases = 0;
     for (int frame = 0; frame < frames; ++frame) {
         m_engine.RunFrame();
         const Color now = GroundLight(*m_light, m_lighting->SunColor());
@@ -311,17 +355,20 @@ TEST_F(DayNightLightingTest, TheGroundsLightBlendsEveryFrameAndStaysInRangeThrou
             {std::abs(now.r - previous.r), std::abs(now.g - previous.g), std::abs(now.b - previous.b)});
         steepest = std::max(steepest, change / minutes);
         brightest = std::max({brightest, now.r, now.g, now.b});
-        const double hour = std::fmod(clock / kHour, 24.0);
-        if (hour > 17.2 && hour < 20.8 && change == 0.0f) {
-            ++stillFramesAtDusk;
+        stillFrames += change == 0.0f ? 1 : 0;
+        // Past the first 0.02 of a tenth (and a frame's slack), the step is reached and holds.
+        const double intoTenth = std::fmod(clock / 86400.0, 0.1);
+        if (intoTenth > 0.0201 && change != 0.0f) {
+            ++movingOutsideEases;
         }
         previous = now;
         previousClock = clock;
     }
-    EXPECT_LT(steepest, 0.015f);
+    EXPECT_LT(steepest, 0.07f);
     EXPECT_GT(steepest, 0.002f);
+    EXPECT_GT(stillFrames, frames * 3 / 4);
+    EXPECT_EQ(movingOutsideEases, 0);
     EXPECT_LE(brightest, 1.0f + 1e-5f);
-    EXPECT_EQ(stillFramesAtDusk, 0);
 }
 
 TEST_F(DayNightLightingTest, ASecondLightingRefusesToStart) {

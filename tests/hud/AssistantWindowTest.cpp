@@ -59,7 +59,7 @@ TEST_P(AssistantWindowTest, ANewCitysIntroTalksOverItsCameraShots) {
     ASSERT_TRUE(scenario.RunUntil([] { return HUDAssistant::TipSequenceRunning; }, 900));
     scenario.RunFrames(60);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "advisor-intro-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("advisor-intro-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     EXPECT_EQ(Advisor().m_messageText->GetText(),
               "Hello, Mayor! I'm your city advisor. Tap me whenever you're ready to go on.");
@@ -95,7 +95,7 @@ TEST_P(AssistantWindowTest, TheFirstHouseWithoutAPowerPlantBringsThePowerTip) {
     EXPECT_EQ(Advisor().m_messageText->GetText(), "Your houses need power to keep their lights on!");
 
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "advisor-power-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("advisor-power-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     ExpectBubbleDrawn(path);
 }
@@ -124,7 +124,7 @@ TEST_P(AssistantWindowTest, TheWarningAndDangerMoodsDrawOnTheirSidesBesideTheHan
                                HUDAssistant::TextEntry::NewText);
         scenario.RunFrames(60);
         ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + "advisor-" + c.Name + "-" + GetParam().Title + ".png";
+        const std::string path = ShotPath(std::string("advisor-") + c.Name + "-" + GetParam().Title + ".png");
         ASSERT_TRUE(desktop->WriteScreenshot(path));
         ExpectBubbleDrawn(path);
         EXPECT_EQ(HUDHelpingHand::Instance->DrawnType(), HUDHelpingHand::Type::PointDown);

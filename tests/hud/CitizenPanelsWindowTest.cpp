@@ -35,7 +35,7 @@ protected:
             return {};
         }
         const std::string path =
-            testing::TempDir() + "citizen-panels-" + name + "-" + GetParam().Title + ".png";
+            ShotPath(std::string("citizen-panels-") + name + "-" + GetParam().Title + ".png");
         return desktop.WriteScreenshot(path) ? PngImage::Load(path) : PngImage{};
     }
 

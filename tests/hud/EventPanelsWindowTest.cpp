@@ -36,7 +36,7 @@ protected:
     PngImage Shoot(platform::sdl::DesktopBackend& desktop, menutest::MenuScenario& scenario,
                    const std::string& name) {
         EXPECT_TRUE(DrawFrames(desktop, scenario.Engine(), 2));
-        const std::string path = testing::TempDir() + name + "-" + GetParam().Title + ".png";
+        const std::string path = ShotPath(name + "-" + GetParam().Title + ".png");
         EXPECT_TRUE(desktop.WriteScreenshot(path));
         return PngImage::Load(path);
     }

@@ -36,7 +36,7 @@ TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     Currency::Instance->SetGems(789, true);
     scenario.RunFrames(28);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "city-hud-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("city-hud-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
     ASSERT_FALSE(image.Empty());

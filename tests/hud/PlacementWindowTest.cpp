@@ -37,7 +37,7 @@ class PlacementWindowTest : public platform::testing::XvfbSuite<platform::testin
 protected:
     // The road tool's toggles and its footer text are drawn inside the window.
     void CheckRoadShot(std::unique_ptr<platform::sdl::DesktopBackend>& desktop) {
-        const std::string path = testing::TempDir() + "placement-road-" + GetParam().Title + ".png";
+        const std::string path = ShotPath(std::string("placement-road-") + GetParam().Title + ".png");
         ASSERT_TRUE(desktop->WriteScreenshot(path));
         const PngImage image = PngImage::Load(path);
         ASSERT_FALSE(image.Empty());
@@ -54,7 +54,7 @@ protected:
 
     // The options bar's confirm, and the header's title, are drawn inside the window.
     void CheckShot(std::unique_ptr<platform::sdl::DesktopBackend>& desktop, const std::string& name) {
-        const std::string path = testing::TempDir() + "placement-" + name + "-" + GetParam().Title + ".png";
+        const std::string path = ShotPath(std::string("placement-") + name + "-" + GetParam().Title + ".png");
         ASSERT_TRUE(desktop->WriteScreenshot(path));
         const PngImage image = PngImage::Load(path);
         ASSERT_FALSE(image.Empty());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -378,6 +379,43 @@ TEST_F(DeliverySelectorTest, RestoreClampsWhatItReadsAndCoversOnlyTheSavedItems)
     selector.Restore(&empty);
     selector.Restore(nullptr);
     EXPECT_EQ(selector.TotalDeliveryCount(), 4);
+}
+
+TEST_F(DeliverySelectorTest, CountersRestoredAtTheLargestIntStayThereThroughTheNextDeliveries) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    DeliveryTable table = SmallTable();
+    ConfigOf(table, "DeliveryTruckAuto") =
+        Config("DeliveryTruckAuto", {RarityMix{100, 0, 0, 0}, RarityMix{100, 0, 0, 0}}, {{4, 4}});
+    table.AutoGemSequence = {5};
+    DeliveryDatabase& database = Load(table);
+    DeliverySelector& selector = *database.GetDeliverySelector();
+
+    DeliverySelector::Snapshot record;
+    record.BucketSelectors = std::vector<BucketSelectorRecord>{{{100, 100, 100}, {kMax, kMax, kMax}, kMax}};
+    record.TotalDeliveries = kMax;
+    record.TotalPulls = kMax;
+    record.TotalPullsRarity0 = kMax;
+    record.TotalPullsAutoGems = kMax;
+    record.TotalAutoGemsQty = kMax - 2;
+    selector.Restore(&record);
+
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        const std::optional<Delivered> pack = selector.GetNextDelivery(1, EntityType::DeliveryTruckAuto);
+        ASSERT_TRUE(pack.has_value());
+        EXPECT_EQ(pack->Report->deliveryNumber, kMax);
+        EXPECT_EQ(pack->Report->pullData[1].pullNumberGlobal, kMax);
+        EXPECT_EQ(pack->Report->pullData[1].pullNumberBucket, kMax);
+    }
+    EXPECT_EQ(selector.TotalDeliveryCount(), kMax);
+    EXPECT_EQ(DeliverySelector::TotalPullCount, kMax);
+    EXPECT_EQ(selector.TotalPullCountRarity(0), kMax);
+    EXPECT_EQ(selector.TotalPullCountAutoGems(), kMax);
+    EXPECT_EQ(selector.TotalAutoGemsQuantity(), kMax);
+    const BucketSelector& common = *selector.GetBucketSelector(0);
+    EXPECT_EQ(common.BucketPullCount(), kMax);
+    for (int item = 0; item < common.NumItemsInBucket(); ++item) {
+        EXPECT_GE(common.PullsSinceLastPick(item), 0) << item;
+    }
 }
 
 TEST_F(DeliverySelectorTest, SnapshotCarriesTheDrawOnIntoANewSelector) {

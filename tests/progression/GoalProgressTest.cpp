@@ -3,6 +3,7 @@
 #include "buildings/BuildingData.h"
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -259,13 +260,39 @@ TEST(GoalProgressTest, RelaysReachEveryRunningGoalAndTheTutorialDeliveryOnlyInTh
     EXPECT_EQ(second.ProgressCount(), 9);
 }
 
-TEST(GoalProgressTest, SavedCountsThatCannotBeAreTakenAsZero) {
+TEST(GoalProgressTest, SavedCountsThatCannotBeAreKeptBetweenZeroAndTheTarget) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* Name;
+        int Saved;
+        int Count;
+    };
+    const Case cases[] = {{"negative", -5, 0}, {"beyond the target", 9, 4}, {"the largest int", kMax, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GoalScene scene;
+        // The counted step comes second, so the restored count waits unchecked until it runs.
+        scene.SetScripts(
+            {{Step(T::WaitForCameraMovement), Step(T::SuperchargeXFoodAndYRoadWorkplaces, 2, 2)}});
+        Goal& goal = scene.Start(0, 0, c.Saved, c.Saved, c.Saved);
+        EXPECT_EQ(goal.ProgressCount(), c.Count);
+        EXPECT_LE(goal.ProgressCountX(), 4);
+        EXPECT_GE(goal.ProgressCountY(), 0);
+        goal.OnMoveCamera();
+        scene.Frames(2);
+        EXPECT_EQ(goal.IsComplete(), c.Count >= 4);
+    }
+}
+
+TEST(GoalProgressTest, ACountNearTheLargestIntStopsThereInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
     GoalScene scene;
-    scene.SetScripts({{Step(T::SuperchargeXFoodAndYRoadWorkplaces, 2, 2)}});
-    Goal& goal = scene.Start(0, 0, -5, -1, -2);
-    EXPECT_EQ(goal.ProgressCount(), 0);
-    EXPECT_EQ(goal.ProgressCountX(), 0);
-    EXPECT_EQ(goal.ProgressCountY(), 0);
+    scene.SetScripts({{Step(T::CollectXTax, kMax)}});
+    Goal& goal = scene.Start(0, 0, kMax - 2);
+    goal.OnCollectTax(WRPType::Work, 5);
+    EXPECT_EQ(goal.ProgressCount(), kMax);
+    goal.AddCount(kMax);
+    EXPECT_EQ(goal.ProgressCount(), kMax);
 }
 
 TEST(GoalProgressTest, TheTutorialSuperchargeIsAllowedWhileSlotZeroWaitsForOne) {

@@ -39,13 +39,12 @@ constexpr int kIntroFrames = 60 * 6;
 
 class PlaythroughShotsWindowTest : public platform::testing::XvfbSuite<platform::testing::WindowCase> {
 protected:
-    // Each test in a folder of its own: a taker drops the numbered shots it finds.
+    // Each taker in a folder of the test's own: a taker drops the numbered shots it finds.
     ShotTaker::Options ShotOptions(const std::string& label) const {
         ShotTaker::Options options;
         options.Width = GetParam().Width;
         options.Height = GetParam().Height;
-        options.Dir = std::filesystem::path(::testing::TempDir()) /
-                      ("playthrough-shots-" + label + "-" + std::string(GetParam().Title));
+        options.Dir = m_shots.Dir() / ("playthrough-shots-" + label);
         return options;
     }
 };

@@ -167,7 +167,7 @@ TEST_F(GameTimeTest, RestoreAddsTheTimeAwayAndCompressesItForTheCatchUp) {
     }
 }
 
-TEST_F(GameTimeTest, ASaveMomentInTheFutureCountsAsNowSoTimeAwayResumes) {
+TEST_F(GameTimeTest, ASaveMomentInTheFutureCountsNoTimeAwayAndStaysUntilTheClockPassesIt) {
     // A few minutes of clock trouble, and a server reply thirty years ahead.
     for (const double ahead : {5000.0, 30.0 * 365.25 * 86400.0}) {
         const DateTime future = m_clock.UtcNow().AddSeconds(ahead);
@@ -178,20 +178,24 @@ TEST_F(GameTimeTest, ASaveMomentInTheFutureCountsAsNowSoTimeAwayResumes) {
 
         EXPECT_EQ(m_time->SecsSinceLastPlayedCity(), 0.0) << ahead;
         EXPECT_EQ(m_time->CityLifeTime(), 1000.0) << ahead;
-        EXPECT_EQ(m_time->LatestSaveTimeUTC(), now) << ahead;
-        EXPECT_TRUE(log.Contains(
-            LogLevel::Warning, platform::Format("saved moment {0} is later than the trusted time {1}: taking "
-                                                "now, counting no time away",
-                                                future.ToIsoUtcText(), now.ToIsoUtcText())))
+        EXPECT_EQ(m_time->LatestSaveTimeUTC(), future) << ahead;
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Warning,
+                         platform::Format("saved moment {0} is later than the trusted time {1}: counting "
+                                          "no time away, keeping the saved moment",
+                                          future.ToIsoUtcText(), now.ToIsoUtcText())))
             << ahead;
         EXPECT_FALSE(log.ContainsPrefix("utc saved: ")) << ahead;
         const GameTime::Snapshot saved = m_time->TakeSnapshot();
-        EXPECT_EQ(saved.SaveTimeUTC, now.ToBinary()) << ahead;
+        EXPECT_EQ(saved.SaveTimeUTC, future.ToBinary()) << ahead << ": the stamp never moves back";
 
-        m_clock.AdvanceSeconds(3600.0);
+        m_clock.AdvanceSeconds(ahead - 1.0);
+        m_time->Restore(saved);
+        EXPECT_EQ(m_time->SecsSinceLastPlayedCity(), 0.0) << ahead << ": still before the stamp";
+        m_clock.AdvanceSeconds(3601.0);
         m_time->Restore(saved);
         EXPECT_NEAR(m_time->SecsSinceLastPlayedCity(), 3600.0, 1e-6)
-            << ahead << ": the next visit counts again";
+            << ahead << ": counted from the stamp once the clock passed it";
     }
 }
 

@@ -22,7 +22,7 @@ protected:
     void CheckDialog(const std::string& name, const UIMenu& dialog,
                      const std::vector<const platform::Text*>& texts, std::string* path = nullptr) {
         ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-        const std::string written = testing::TempDir() + name + "-" + GetParam().Title + ".png";
+        const std::string written = ShotPath(name + "-" + GetParam().Title + ".png");
         ASSERT_TRUE(desktop->WriteScreenshot(written));
         platform::testing::ExpectPanelWithReadableTexts(written, name, dialog, texts);
         if (path != nullptr) {

@@ -17,10 +17,11 @@
 namespace test_support {
 
 // An SNTP server on the loopback interface that answers with this machine's clock, so a program's network
-// clock gets ready (and a city can be entered) without a network.
+// clock gets ready (and a city can be entered) without a network. A server that lies answers that many
+// seconds ahead (or behind, when negative).
 class LoopbackTimeServer {
 public:
-    LoopbackTimeServer() {
+    explicit LoopbackTimeServer(std::int64_t secondsAhead = 0) : m_millisecondsAhead(secondsAhead * 1000) {
         auto socket = platform::UdpSocket::Open();
         if (!socket) {
             return;
@@ -56,12 +57,14 @@ private:
             const auto now = platform::DateTime::FromUnixMilliseconds(
                 std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch())
-                    .count());
+                    .count() +
+                m_millisecondsAhead);
             const auto reply = CloudTimeSntp::BuildReply(std::span(buffer.data(), peer.Value().Size), now);
             (void)m_socket->SendTo(reply, peer.Value().Address, peer.Value().Port);
         }
     }
 
+    const std::int64_t m_millisecondsAhead;
     std::optional<platform::UdpSocket> m_socket;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};

@@ -21,6 +21,9 @@ public:
         }
     }
     ~TempFolder() {
+        if (m_kept || m_path.empty()) {
+            return;
+        }
         std::error_code ignored;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -31,9 +34,12 @@ public:
 
     const std::filesystem::path& Path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+    // Leaves the folder and what it holds in place (for a failed test's files).
+    void Keep() { m_kept = true; }
 
 private:
     std::filesystem::path m_path;
+    bool m_kept = false;
 };
 
 } // namespace test_support

@@ -60,7 +60,7 @@ TEST_P(CitizenArrivalsWindowTest, CarsQueueAtTheGateWithTheirIconAndATruckParksI
         EXPECT_TRUE(ShowsCollect(*SpawnerCitizenVehicles::Instance->FrontOfQueue()));
     }
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 20));
-    const std::string path = testing::TempDir() + "arrivals-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("arrivals-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
     ASSERT_FALSE(image.Empty());

@@ -67,6 +67,11 @@ TEST_F(DeliverySlotTest, EnRouteTextIsRebuiltOncePerWholeSecond) {
     SetNow(1001.0);
     EXPECT_EQ(slot.GetHUDText(HUDState::EnRoute), "4 min 59 sec");
     EXPECT_EQ(slot.m_hudSecsUntilArrival_Int, 299);
+
+    // An arrival saved far ahead of the clock still reads as a long way off, not as arriving now.
+    slot.m_spawnData.Reset(1e12, 0.0);
+    EXPECT_EQ(slot.GetHUDText(HUDState::EnRoute), DeliverySlot::BuildString("", 2147483647));
+    EXPECT_NE(slot.GetHUDText(HUDState::EnRoute), "0 min 0 sec");
 }
 
 } // namespace

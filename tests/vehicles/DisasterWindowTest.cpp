@@ -91,7 +91,7 @@ TEST_P(DisasterWindowTest, TheSaucerAndThePlaneShowInTheCity) {
         scenario.RunFrames(20);
     }
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "disaster-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("disaster-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
     ASSERT_FALSE(image.Empty());

@@ -14,6 +14,7 @@
 #include "vehicles/DeliverySpawnData.h"
 #include "vehicles/VehicleData.h"
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +147,12 @@ TEST_F(VehicleDatabaseTest, ATruckScheduleCountsDownOnTheCityClockAndShowsADayWh
     EXPECT_FALSE(truck.IsScheduledToDepart());
     truck.Reset(0.0, 0.0);
     EXPECT_EQ(truck.SecsUntilArrival_Int(), 86400);
+    // A saved time far ahead stands at the largest count instead of wrapping to a negative one.
+    for (const double far : {3e9, 1e20, 1e300}) {
+        truck.Reset(far, far);
+        EXPECT_EQ(truck.SecsUntilArrival_Int(), std::numeric_limits<int>::max()) << far;
+        EXPECT_EQ(truck.SecsUntilDeparture_Int(), std::numeric_limits<int>::max()) << far;
+    }
 }
 
 TEST(CitizenSettingsTest, DrawsStayInTheirRangesAndFollowTheWeights) {

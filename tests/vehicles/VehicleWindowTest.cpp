@@ -118,7 +118,7 @@ TEST_P(VehicleWindowTest, TrafficOfEveryKindDrivesTheRoadsWithLightsAtNight) {
     }
     EXPECT_GE(moving, 20);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
-    const std::string path = testing::TempDir() + "vehicles-" + GetParam().Title + ".png";
+    const std::string path = ShotPath(std::string("vehicles-") + GetParam().Title + ".png");
     ASSERT_TRUE(desktop->WriteScreenshot(path));
     const PngImage image = PngImage::Load(path);
     ASSERT_FALSE(image.Empty());

@@ -4,6 +4,7 @@
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "support/window/PngImage.h"
+#include "support/window/ShotFolder.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbDisplay.h"
 
@@ -55,7 +56,8 @@ protected:
 
     static sdl::DesktopOptions Options() { return TestWindowOptions(); }
 
-    static std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
+    // Where the test writes a picture of that file name: a folder of its own (ShotFolder).
+    std::string TempPath(const std::string& name) const { return m_shots.Path(name); }
 
     // Runs the frames and decodes the screenshot of the last one.
     PngImage RenderAndCapture(int frames, const std::string& name) {
@@ -77,6 +79,7 @@ protected:
     }
 
     static inline std::unique_ptr<XvfbDisplay> s_display;
+    ShotFolder m_shots;
     Engine m_engine;
     std::unique_ptr<sdl::DesktopBackend> m_desktop;
 };

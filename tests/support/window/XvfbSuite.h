@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
+#include "support/window/ShotFolder.h"
 #include "support/window/SystemLibraryLeaks.h"
 #include "support/window/XvfbDisplay.h"
 
@@ -63,7 +64,11 @@ protected:
         return true;
     }
 
+    // Where the test writes a picture of that file name: a folder of its own (ShotFolder).
+    std::string ShotPath(const std::string& name) const { return m_shots.Path(name); }
+
     static inline std::unique_ptr<XvfbDisplay> s_display;
+    ShotFolder m_shots;
 };
 
 } // namespace platform::testing
