@@ -1,6 +1,7 @@
 #include "hud/AdvisorClearance.h"
 
 #include "hud/HUDAssistant.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
 #include "platform/math/Mathf.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -159,6 +161,22 @@ std::optional<Rect> AdvisorClearance::ContentRect(const UIMenu& menu) {
     return walk.Bounds;
 }
 
+std::optional<Rect> AdvisorClearance::HandRect(const HUDHelpingHand& hand) {
+    const auto* rootRect = hand.GetGameObject()->GetComponent<platform::RectTransform>();
+    if (rootRect == nullptr || !hand.GetGameObject()->ActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    std::optional<Rect> bounds;
+    for (const auto* image : {&hand.m_imagePointUp, &hand.m_imagePointDown, &hand.m_imagePointLeft,
+                              &hand.m_imagePointRight, &hand.m_imageTouchOff, &hand.m_imageTouchOn}) {
+        const platform::Image* drawn = image->Get();
+        if (drawn != nullptr && drawn->IsEnabled() && drawn->GetGameObject()->ActiveInHierarchy()) {
+            Add(bounds, InRoot(drawn->Rect(), *hand.GetTransform(), rootRect->GetRect().Center()));
+        }
+    }
+    return bounds;
+}
+
 const UIMenu* AdvisorClearance::OpenDialog() {
     const UIController* ui = UIController::Instance;
     const UIMenu* top = ui != nullptr ? ui->TopDialog() : nullptr;
@@ -188,12 +206,16 @@ std::optional<Rect> AdvisorClearance::RestingPanelRect() const {
 }
 
 AdvisorClearance::Placement AdvisorClearance::Target() const {
-    const UIMenu* dialog = OpenDialog();
     const platform::RectTransform* stage = m_stage.Get();
-    if (dialog == nullptr || stage == nullptr) {
+    if (stage == nullptr) {
         return {};
     }
-    const std::optional<Rect> content = ContentRect(*dialog);
+    std::optional<Rect> content;
+    if (const UIMenu* dialog = OpenDialog()) {
+        content = ContentRect(*dialog);
+    } else if (const HUDHelpingHand* hand = m_hand.Get()) {
+        content = HandRect(*hand);
+    }
     const std::optional<Rect> panel = RestingPanelRect();
     if (!content || !panel) {
         return {};

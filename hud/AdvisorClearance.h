@@ -13,12 +13,14 @@ class RectTransform;
 class Transform;
 } // namespace platform
 class HUDAssistant;
+class HUDHelpingHand;
 class UIMenu;
 
 // Keeps the advisor off an open dialog. The advisor stands on a full-screen stage; while a dialog is on
 // screen the stage moves, and shrinks when it must, so that the advisor's panel lands in the roomiest strip
 // beside the dialog's content, and the advisor's tap-catching overlay drops below the dialogs, so a tap on
-// the dialog reaches the dialog. With no dialog open the stage is at rest and the layouts stand as authored.
+// the dialog reaches the dialog. With no dialog open it keeps off the helping hand, so the hand's finger and
+// what it points at stay in view; with neither the stage is at rest and the layouts stand as authored.
 class AdvisorClearance : public platform::Component {
 public:
     struct Placement {
@@ -29,6 +31,7 @@ public:
     };
 
     platform::Ref<HUDAssistant> m_advisor;
+    platform::Ref<HUDHelpingHand> m_hand;
     // The stage the advisor's panel stands on: stretched over the canvas, pivot in its middle.
     platform::Ref<platform::RectTransform> m_stage;
     platform::Ref<platform::Canvas> m_overlayCanvas;
@@ -47,6 +50,8 @@ public:
     static std::optional<platform::Rect> ContentRect(const UIMenu& menu);
     // The menu the advisor keeps clear of: the top dialog while it is on screen.
     static const UIMenu* OpenDialog();
+    // The bounds of the hand's pictures drawn now, in the space of its full-screen root; none when hidden.
+    static std::optional<platform::Rect> HandRect(const HUDHelpingHand& hand);
     // The advisor panel's rectangle at rest in its current layout, in the stage's space.
     std::optional<platform::Rect> RestingPanelRect() const;
     // The placement for what is on screen now.

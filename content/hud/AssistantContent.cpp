@@ -308,7 +308,8 @@ platform::RectTransform* RectOf(const platform::Ref<platform::GameObject>& objec
 }
 
 // The hand's fingertip sits at its picture's pivot, so the target point is where it touches.
-void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, const HUDManager* hud) {
+HUDHelpingHand* CreateHand(platform::Transform* canvas, const AssistantSprites& sprites,
+                           const HUDManager* hud) {
     RectTransform* root = Stretch("HUDHelpingHand", canvas);
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
@@ -328,6 +329,7 @@ void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, co
         hand->m_hudButtonRoadPlacement = RectOf(hud->m_hudButtonRoad);
     }
     object->SetActive(true);
+    return hand;
 }
 
 void CreateFingerDrag(platform::Transform* canvas, const AssistantSprites& sprites) {
@@ -354,7 +356,7 @@ HUDAssistant* AssistantContent::Create(platform::Transform* canvas, const HUDMan
     clearance->m_overlayCanvas = background.Layer;
     clearance->m_overlayLayer = kOverlayLayer;
     clearance->m_overlayLayerUnderDialogs = MenuContent::kDialogLayer - 1;
-    CreateHand(canvas, sprites, hud);
+    clearance->m_hand = CreateHand(canvas, sprites, hud);
     CreateFingerDrag(canvas, sprites);
     return advisor;
 }

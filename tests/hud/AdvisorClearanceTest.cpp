@@ -1,6 +1,7 @@
 #include "hud/AdvisorClearance.h"
 
 #include "hud/HUDAssistant.h"
+#include "hud/HUDHelpingHand.h"
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
 #include "platform/render/Screen.h"
@@ -166,6 +167,43 @@ TEST_F(AdvisorOverDialogsTest, TheAdvisorCoversNoDialogAndTakesNoTapMeantForIt) 
                  {Alignment::Right, Alignment::Left, Alignment::Top, Alignment::Bottom}) {
                 ExpectClear(name, alignment);
             }
+        }
+    }
+}
+
+// The hand pointing at the shop button while the advisor talks, in every layout and both orientations: the
+// advisor's words never sit under the hand.
+TEST_F(AdvisorOverDialogsTest, TheAdvisorKeepsOffTheHelpingHand) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        platform::Screen::SetResolution(width, height);
+        m_scenario.RunFrames(2);
+        for (const Alignment alignment :
+             {Alignment::Right, Alignment::Left, Alignment::Top, Alignment::Bottom}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " layout " +
+                         std::to_string(static_cast<int>(alignment)));
+            m_scenario.RunFrameCalling([&] {
+                UIController::Instance->Reset();
+                Advisor().ClearAll();
+                // Place your first power plant: the hand on the shop button.
+                HUDHelpingHand::Instance->Mode = 7;
+                Advisor().QueueMessage("Your houses need power to keep their lights on!",
+                                       HUDAssistant::Mode::Tip, alignment, nullptr, -1.0f,
+                                       HUDAssistant::Overlay::Without, HUDAssistant::TextEntry::NewText);
+            });
+            m_scenario.RunFrames(90);
+            const std::optional<Rect> hand = AdvisorClearance::HandRect(*HUDHelpingHand::Instance);
+            ASSERT_TRUE(hand.has_value());
+            const platform::RectTransform& root =
+                *HUDHelpingHand::Instance->GetComponent<platform::RectTransform>();
+            Vector2 min(1e9f, 1e9f);
+            Vector2 max(-1e9f, -1e9f);
+            for (const platform::Vector3& corner : Advisor().m_panelRoot->WorldCorners()) {
+                const Vector2 local =
+                    root.GetTransform()->InverseTransformPoint(corner).ToVector2() - root.GetRect().Center();
+                min = Vector2::Min(min, local);
+                max = Vector2::Max(max, local);
+            }
+            EXPECT_FALSE(Rect::MinMaxRect(min.x, min.y, max.x, max.y).Overlaps(*hand));
         }
     }
 }
