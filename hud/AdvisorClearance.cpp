@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 using platform::Rect;
 using platform::Vector2;
@@ -100,12 +101,31 @@ float FitScale(Vector2 panel, const Rect& strip) {
     return std::min({1.0f, strip.width / panel.x, strip.height / panel.y});
 }
 
-// The centre nearest `wanted` at which a box of `size` stays inside the strip.
-Vector2 ClampCentre(Vector2 wanted, Vector2 size, const Rect& strip) {
+// Which way a strip lies from the content: the advisor stands at the strip's far end, away from the dialog
+// and from where its controls lead (the city above the shop, where a card is dragged to).
+enum class Side { Left, Right, Below, Above };
+
+// The centre at which a box of `size` stands at the strip's far end, as near `wanted` along the strip.
+Vector2 FarCentre(Vector2 wanted, Vector2 size, const Rect& strip, Side side) {
     const Vector2 half = size * 0.5f;
-    return {
+    Vector2 centre(
         std::clamp(wanted.x, strip.XMin() + half.x, std::max(strip.XMin() + half.x, strip.XMax() - half.x)),
-        std::clamp(wanted.y, strip.YMin() + half.y, std::max(strip.YMin() + half.y, strip.YMax() - half.y))};
+        std::clamp(wanted.y, strip.YMin() + half.y, std::max(strip.YMin() + half.y, strip.YMax() - half.y)));
+    switch (side) {
+    case Side::Left:
+        centre.x = strip.XMin() + half.x;
+        break;
+    case Side::Right:
+        centre.x = strip.XMax() - half.x;
+        break;
+    case Side::Below:
+        centre.y = strip.YMin() + half.y;
+        break;
+    case Side::Above:
+        centre.y = strip.YMax() - half.y;
+        break;
+    }
+    return centre;
 }
 
 } // namespace
@@ -116,23 +136,23 @@ AdvisorClearance::Placement AdvisorClearance::Place(Rect panel, Rect content, Re
     if (!panel.Overlaps(keepOff)) {
         return {};
     }
-    const std::array<Rect, 4> strips = {
-        Rect::MinMaxRect(area.XMin(), area.YMin(), keepOff.XMin(), area.YMax()),
-        Rect::MinMaxRect(keepOff.XMax(), area.YMin(), area.XMax(), area.YMax()),
-        Rect::MinMaxRect(area.XMin(), area.YMin(), area.XMax(), keepOff.YMin()),
-        Rect::MinMaxRect(area.XMin(), keepOff.YMax(), area.XMax(), area.YMax()),
-    };
+    const std::array<std::pair<Side, Rect>, 4> strips = {{
+        {Side::Left, Rect::MinMaxRect(area.XMin(), area.YMin(), keepOff.XMin(), area.YMax())},
+        {Side::Right, Rect::MinMaxRect(keepOff.XMax(), area.YMin(), area.XMax(), area.YMax())},
+        {Side::Below, Rect::MinMaxRect(area.XMin(), area.YMin(), area.XMax(), keepOff.YMin())},
+        {Side::Above, Rect::MinMaxRect(area.XMin(), keepOff.YMax(), area.XMax(), area.YMax())},
+    }};
     const Vector2 size = panel.Size();
     const Vector2 centre = panel.Center();
     float bestScale = 0.0f;
     float bestDistance = platform::Mathf::Infinity;
     Vector2 bestCentre = centre;
-    for (const Rect& strip : strips) {
+    for (const auto& [side, strip] : strips) {
         const float scale = FitScale(size, strip);
         if (scale <= 0.0f) {
             continue;
         }
-        const Vector2 placed = ClampCentre(centre, size * scale, strip);
+        const Vector2 placed = FarCentre(centre, size * scale, strip, side);
         const float distance = (placed - centre).Magnitude();
         // A bigger advisor wins; between equal sizes, the shorter move.
         if (scale > bestScale + 1e-4f || (std::fabs(scale - bestScale) <= 1e-4f && distance < bestDistance)) {
