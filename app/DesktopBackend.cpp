@@ -21,6 +21,7 @@ public:
     bool Start(platform::Engine& engine) override {
         platform::sdl::DesktopOptions options;
         options.QuitOnClose = false;
+        options.FitDisplay = true;
         options.FrameTimings = m_frameTimings;
         m_desktop = platform::sdl::DesktopBackend::Create(options);
         if (!m_desktop)

@@ -26,10 +26,11 @@ using namespace ProgressDialogParts;
 
 namespace {
 
-// Three slots side by side fit the portrait canvas too (720 units wide).
-constexpr Vector2 kStatusPanel{700.0f, 470.0f};
-constexpr Vector2 kSlotSize{212.0f, 370.0f};
-constexpr float kSlotPitch = 224.0f;
+// Three slots side by side fit the portrait canvas too (720 units wide), with the close button that
+// overhangs the panel's corner inside the window.
+constexpr Vector2 kStatusPanel{676.0f, 470.0f};
+constexpr Vector2 kSlotSize{208.0f, 370.0f};
+constexpr float kSlotPitch = 220.0f;
 constexpr Vector2 kTaskPanel{620.0f, 400.0f};
 constexpr Color kSlotBack{0.93f, 0.95f, 0.98f, 1.0f};
 constexpr Color kNewBadge{0.86f, 0.25f, 0.3f, 1.0f};

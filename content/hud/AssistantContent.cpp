@@ -4,6 +4,7 @@
 #include "content/hud/AssistantTips.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiBuilder.h"
+#include "hud/AdvisorClearance.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDHelpingHand.h"
 #include "hud/HUDManager.h"
@@ -126,6 +127,7 @@ UIMenu* CreateTipOverlay(platform::Transform* canvas) {
 }
 
 struct BackgroundOverlay {
+    platform::Canvas* Layer = nullptr;
     UIMenu* Menu = nullptr;
     platform::Image* Image = nullptr;
     platform::Button* Button = nullptr;
@@ -137,6 +139,7 @@ BackgroundOverlay CreateBackgroundOverlay(platform::Transform* canvas) {
     platform::GameObject* object = root->GetGameObject();
     SetLayer(*object, kOverlayLayer);
     BackgroundOverlay overlay;
+    overlay.Layer = object->GetComponent<platform::Canvas>();
     overlay.Image = AddImage(root, nullptr, Color(0.0f, 0.0f, 0.0f, HUDAssistant::kDimmedOverlayAlpha), true);
     overlay.Button = object->AddComponent<platform::Button>();
     platform::UIElement* element = AddElement(*object, "HUDAssistantOverlay", {Fade(0.25f)}, {Fade(0.25f)});
@@ -247,9 +250,9 @@ void WireLooks(HUDAssistant& a, const AssistantSprites& sprites) {
     a.m_hudPositions = Layouts();
 }
 
-HUDAssistant* CreateAdvisor(platform::Transform* canvas, const AssistantSprites& sprites, UIMenu* tipOverlay,
+HUDAssistant* CreateAdvisor(platform::Transform* stage, const AssistantSprites& sprites, UIMenu* tipOverlay,
                             const BackgroundOverlay& background) {
-    RectTransform* panel = Fixed("HUDAssistant", canvas, Vector2(1.0f, 0.0f), Vector2(0.5f, 0.5f), kPanelSize,
+    RectTransform* panel = Fixed("HUDAssistant", stage, Vector2(1.0f, 0.0f), Vector2(0.5f, 0.5f), kPanelSize,
                                  Vector2(-344.0f, 245.0f));
     platform::GameObject* object = panel->GetGameObject();
     // Inactive until wired, so the advisor wakes with its references set.
@@ -305,7 +308,8 @@ platform::RectTransform* RectOf(const platform::Ref<platform::GameObject>& objec
 }
 
 // The hand's fingertip sits at its picture's pivot, so the target point is where it touches.
-void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, const HUDManager* hud) {
+HUDHelpingHand* CreateHand(platform::Transform* canvas, const AssistantSprites& sprites,
+                           const HUDManager* hud) {
     RectTransform* root = Stretch("HUDHelpingHand", canvas);
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
@@ -325,6 +329,7 @@ void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, co
         hand->m_hudButtonRoadPlacement = RectOf(hud->m_hudButtonRoad);
     }
     object->SetActive(true);
+    return hand;
 }
 
 void CreateFingerDrag(platform::Transform* canvas, const AssistantSprites& sprites) {
@@ -342,8 +347,16 @@ HUDAssistant* AssistantContent::Create(platform::Transform* canvas, const HUDMan
     const AssistantSprites sprites = AssistantSprites::Get();
     UIMenu* tipOverlay = CreateTipOverlay(canvas);
     const BackgroundOverlay background = CreateBackgroundOverlay(canvas);
-    HUDAssistant* advisor = CreateAdvisor(canvas, sprites, tipOverlay, background);
-    CreateHand(canvas, sprites, hud);
+    // The advisor stands on a stage of its own, which steps aside while a dialog is open.
+    RectTransform* stage = Stretch("HUDAssistantStage", canvas);
+    HUDAssistant* advisor = CreateAdvisor(stage->GetTransform(), sprites, tipOverlay, background);
+    auto* clearance = stage->GetGameObject()->AddComponent<AdvisorClearance>();
+    clearance->m_advisor = advisor;
+    clearance->m_stage = stage;
+    clearance->m_overlayCanvas = background.Layer;
+    clearance->m_overlayLayer = kOverlayLayer;
+    clearance->m_overlayLayerUnderDialogs = MenuContent::kDialogLayer - 1;
+    clearance->m_hand = CreateHand(canvas, sprites, hud);
     CreateFingerDrag(canvas, sprites);
     return advisor;
 }

@@ -57,6 +57,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
     settings.VSync = options.VSync;
     settings.Resizable = options.Resizable;
     settings.Hidden = options.Hidden;
+    settings.FitDisplay = options.FitDisplay;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(settings);
     if (window == nullptr) {
         return nullptr;

@@ -28,6 +28,8 @@ struct DesktopOptions {
     bool VSync = true;
     bool Resizable = true;
     bool Hidden = false;
+    // Open within the display's usable area rather than at exactly Width x Height.
+    bool FitDisplay = false;
     bool Audio = true;
     // Off leaves the engine's own input source in place (a scripted run that only draws some frames); the
     // window's events are then handled only by PumpEvents().

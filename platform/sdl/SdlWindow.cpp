@@ -2,6 +2,7 @@
 
 #include "platform/scene/Log.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/sdl/WindowFit.h"
 
 #include <array>
 
@@ -91,8 +92,13 @@ bool SdlWindow::CreateContext(const WindowSettings& settings, bool gles) {
     if (settings.Resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    WindowSize size{settings.Width, settings.Height};
+    SDL_Rect usable{};
+    if (settings.FitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = FitWindow(size, {usable.w, usable.h});
+    }
     m_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.Width, settings.Height, flags);
+                                size.Width, size.Height, flags);
     if (m_window == nullptr) {
         Log::Warning(std::string("cannot open a window: ") + SDL_GetError());
         return false;

@@ -14,6 +14,8 @@ struct WindowSettings {
     bool VSync = true;
     bool Resizable = true;
     bool Hidden = false;
+    // Open within the display's usable area (turned or shrunk when the size does not fit it).
+    bool FitDisplay = false;
 };
 
 // The SDL window and its OpenGL context: 3.3 core where the driver has it, else OpenGL ES 3.0. The

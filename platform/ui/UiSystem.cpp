@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -33,6 +34,16 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 const Mask* EnabledMask(const GameObject& object) {
     const Mask* mask = object.GetComponent<Mask>();
     return mask != nullptr && mask->IsEnabled() ? mask : nullptr;
+}
+
+// What lies below the object is cut to this rectangle: a mask's own, or a scroll view's viewport, so that
+// a list never draws or takes taps beyond the window it scrolls in.
+const RectTransform* ClipRectOf(const GameObject& object) {
+    if (EnabledMask(object) != nullptr) {
+        return object.GetComponent<RectTransform>();
+    }
+    const ScrollRect* scroll = object.GetComponent<ScrollRect>();
+    return scroll != nullptr && scroll->IsEnabled() ? &scroll->Viewport() : nullptr;
 }
 
 // Under a canvas: a group elsewhere is no UI and is never laid out.
@@ -138,10 +149,8 @@ std::vector<UiGraphicEntry> UiSystem::CollectGraphics() const {
         if (Transform* parent = batch->GetTransform()->Parent()) {
             groups = ResolveCanvasGroups(*parent);
             for (Transform* node = parent; node != nullptr; node = node->Parent()) {
-                if (EnabledMask(*node->GetGameObject()) != nullptr) {
-                    if (auto* rect = node->GetGameObject()->GetComponent<RectTransform>()) {
-                        clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch->EventCamera()));
-                    }
+                if (const RectTransform* rect = ClipRectOf(*node->GetGameObject())) {
+                    clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch->EventCamera()));
                 }
             }
         }
@@ -184,10 +193,8 @@ void UiSystem::Visit(Transform& node, const Canvas& batch, std::optional<Rect> c
                            mask == nullptr || mask->ShowMaskGraphic()});
         }
     }
-    if (mask != nullptr) {
-        if (auto* rect = object->GetComponent<RectTransform>()) {
-            clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch.EventCamera()));
-        }
+    if (const RectTransform* rect = ClipRectOf(*object)) {
+        clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch.EventCamera()));
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         Visit(*node.GetChild(i), batch, clip, alpha, blocks, interactable, out);

@@ -1,7 +1,9 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingPlacement.h"
 #include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/DialogGoalComplete.h"
 #include "game/Game.h"
+#include "hud/AdvisorClearance.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDHelpingHand.h"
 #include "hud/UIController.h"
@@ -130,6 +132,36 @@ TEST_P(AssistantWindowTest, TheWarningAndDangerMoodsDrawOnTheirSidesBesideTheHan
         EXPECT_EQ(HUDHelpingHand::Instance->DrawnType(), HUDHelpingHand::Type::PointDown);
         Advisor().ClearAll();
     }
+}
+
+TEST_P(AssistantWindowTest, AnOpenDialogKeepsTheAdvisorBesideIt) {
+    SKIP_WITHOUT_DISPLAY();
+    MenuScenario scenario;
+    auto desktop = OpenWindow(GetParam().Width, GetParam().Height);
+    ASSERT_NE(desktop, nullptr);
+    StopDrawing(*desktop);
+    ASSERT_TRUE(scenario.EnterCityAfterTutorial());
+    ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
+    Advisor().m_taskReminderLength = 1e9f;
+    scenario.RunFrameCalling([] {
+        Advisor().ClearAll();
+        UIController::Instance->OpenDialog(DialogGoalComplete::kMenuName, true);
+        Advisor().QueueMessage("One of your buildings isn't connected to the rest of your town!",
+                               HUDAssistant::Mode::Tip, HUDAssistant::Alignment::Right, nullptr, -1.0f,
+                               HUDAssistant::Overlay::With, HUDAssistant::TextEntry::NewText);
+    });
+    scenario.RunFrames(90);
+    ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
+    const std::string path = testing::TempDir() + "advisor-dialog-" + GetParam().Title + ".png";
+    ASSERT_TRUE(desktop->WriteScreenshot(path));
+    ExpectBubbleDrawn(path);
+    const platform::Transform* panel =
+        UIController::Instance->GetMenu(DialogGoalComplete::kMenuName)->GetTransform()->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    const platform::Rect dialog =
+        ScreenRect(*panel->GetGameObject()->GetComponent<platform::RectTransform>());
+    EXPECT_FALSE(ScreenRect(*Advisor().m_bubbleRoot).Overlaps(dialog));
+    EXPECT_FALSE(ScreenRect(*Advisor().m_boxRoot).Overlaps(dialog));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AssistantWindowTest,

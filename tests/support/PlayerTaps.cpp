@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "render/CameraController.h"
@@ -166,6 +167,22 @@ bool TapAdvisor(Scenario& scenario) {
     return TapUi(scenario, advisor);
 }
 
+// Scrolls the card's row until the card's middle shows in the row's window, as a player swipes to a card
+// beyond the edge; the row cuts what stands outside, so a card there takes no touch.
+void ScrollIntoView(const UIShopItem& card) {
+    platform::ScrollRect* scroll = card.GetGameObject()->GetComponentInParent<platform::ScrollRect>();
+    if (scroll == nullptr) {
+        return;
+    }
+    const auto inView = [&] {
+        return platform::UiGeometry::ScreenRect(scroll->Viewport(), nullptr).Contains(UiCentre(card));
+    };
+    for (int step = 0; step <= 20 && !inView(); ++step) {
+        scroll->StopMovement();
+        scroll->SetHorizontalNormalizedPosition(static_cast<float>(step) / 20.0f);
+    }
+}
+
 bool DragCardOutOfShop(Scenario& scenario, EntityType type) {
     if (!UIShop::Instance->IsInUse() && !TapHudButton(scenario, "Shop")) {
         return false;
@@ -192,6 +209,7 @@ bool DragCardOutOfShop(Scenario& scenario, EntityType type) {
         }
         return false;
     }
+    ScrollIntoView(*card);
     // Straight up out of the shop, wherever the camera looks; the tool then frames the building in hand.
     const platform::Vector2 from = UiCentre(*card);
     const platform::Vector2 above(from.x, UIShop::Instance->ItemsTopScreenY() + kAboveShopPixels);

@@ -1,5 +1,6 @@
 #include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 
 namespace platform {
@@ -111,6 +112,53 @@ TEST_F(HitRoutingTest, CanvasGroupsMasksAndDisabledCanvasesDecideWhatTakesHits) 
     panel->GetGameObject()->SetActive(false);
     panelCanvas->SetEnabled(true);
     EXPECT_EQ(Top({250, 300}), "below");
+}
+
+// A list scrolls in its window without a mask of its own: rows that stand beyond the viewport are cut at
+// its edges, for the picture and for taps, also when the viewport is a child of the scroll view and when the
+// rows sit on a nested canvas.
+TEST_F(HitRoutingTest, AScrollViewCutsItsContentToItsViewport) {
+    ImageNode("below", RootTransform(), {800, 600});
+    struct Case {
+        const char* Name;
+        bool ChildViewport;
+        bool NestedCanvas;
+    };
+    for (const Case c : {Case{"own rectangle", false, false}, Case{"child viewport", true, false},
+                         Case{"rows on their own canvas", false, true}}) {
+        SCOPED_TRACE(c.Name);
+        RectTransform* list = Node("list", RootTransform(), {200, 100});
+        auto* scroll = list->GetGameObject()->AddComponent<ScrollRect>();
+        RectTransform* view = list;
+        if (c.ChildViewport) {
+            view = Node("viewport", list->GetTransform(), {200, 100});
+            scroll->SetViewport(view);
+        }
+        RectTransform* content = Node("content", view->GetTransform(), {200, 400});
+        scroll->SetContent(content);
+        if (c.NestedCanvas) {
+            auto* canvas = content->GetGameObject()->AddComponent<Canvas>();
+            canvas->SetOverrideSorting(true);
+        }
+        ImageNode("row", content->GetTransform(), {200, 400});
+
+        EXPECT_EQ(Top({400, 300}), "row");
+        EXPECT_EQ(Top({400, 390}), "below") << "above the window the row takes no tap";
+        EXPECT_EQ(Top({400, 210}), "below") << "below it neither";
+        bool found = false;
+        for (const UiGraphicEntry& entry : UiSystem::Of(m_engine).CollectGraphics()) {
+            if (entry.Source->GetGameObject()->GetName() == "row") {
+                found = true;
+                ASSERT_TRUE(entry.Clip.has_value()) << "the row is drawn uncut";
+                EXPECT_NEAR(entry.Clip->YMin(), 250.0f, 1e-3f);
+                EXPECT_NEAR(entry.Clip->YMax(), 350.0f, 1e-3f);
+            }
+        }
+        EXPECT_TRUE(found);
+        scroll->SetEnabled(false);
+        EXPECT_EQ(Top({400, 390}), "row") << "a disabled scroll view cuts nothing";
+        DestroyImmediate(list->GetGameObject());
+    }
 }
 
 TEST_F(HitRoutingTest, AFullScreenTransparentButtonCatchesTapsOverWhatIsBelow) {
