@@ -25,7 +25,17 @@ void GoalRewardView::Show(const GoalData* data) const {
         return;
     }
     const GoalData::Reward& reward = data->m_reward;
-    if (!Entity::IsRewardDeliveryTruck(reward.m_delivery)) {
+    const bool truck = Entity::IsRewardDeliveryTruck(reward.m_delivery);
+    const bool paysNothing = !truck && reward.m_coins <= 0;
+    if (Heading) {
+        Heading->GetGameObject()->SetActive(!paysNothing);
+    }
+    if (paysNothing) {
+        SetActive(CoinIcon, false);
+        SetActive(Truck, false);
+        return;
+    }
+    if (!truck) {
         SetActive(CoinIcon, true);
         if (CoinIcon) {
             CoinIcon->SetSprite(Currency::GetIcon(CurrencyType::Coins));

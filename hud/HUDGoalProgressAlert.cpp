@@ -108,6 +108,13 @@ void HUDGoalProgressAlert::ShowTitle() {
 }
 
 void HUDGoalProgressAlert::ShowReward() {
+    // A task that pays nothing shows no reward rather than "x0".
+    if (!m_goal->RewardIsTruck() && m_goal->RewardCoins() <= 0) {
+        SetActive(m_rewardCurrency.Get(), false);
+        SetActive(m_rewardOther.Get(), false);
+        SetText(m_rewardCurrencyText, "");
+        return;
+    }
     if (!m_goal->RewardIsTruck()) {
         if (platform::Image* icon = m_rewardCurrency.Get()) {
             icon->GetGameObject()->SetActive(true);

@@ -1,5 +1,6 @@
 #include "map/GizmoPlacement.h"
 
+#include "buildings/PlacementHudPort.h"
 #include "core/GameContext.h"
 #include "core/TouchInput.h"
 #include "map/Gizmo.h"
@@ -14,16 +15,40 @@ void GizmoPlacement::Start() {
     }
 }
 
+void GizmoPlacement::StartPlacement() {
+    if (IsPlacing()) {
+        return;
+    }
+    m_mode = Mode::SelectRoadPiece;
+    PlacementHudPort::Get().Open(
+        kFooterText, kHeaderText,
+        [] {
+            if (GizmoPlacement* tool = Instance) {
+                tool->StopPlacement();
+            }
+        },
+        nullptr);
+}
+
+void GizmoPlacement::StopPlacement() {
+    if (!IsPlacing()) {
+        return;
+    }
+    m_mode = Mode::Idle;
+    PlacementHudPort::Get().Close();
+}
+
 void GizmoPlacement::LateUpdate() {
     if (m_mode != Mode::SelectRoadPiece || GameContext::Instance == nullptr || Map::Instance == nullptr) {
         return;
     }
     const TouchInput* touch = GameContext::Instance->Touch();
-    if (touch == nullptr || touch->PrevTouchCount() != 0 || touch->TouchCount() != 1) {
+    if (touch == nullptr || touch->PrevTouchCount() != 0 || touch->TouchCount() != 1 ||
+        touch->Data()[0].IsOverUI) {
         return;
     }
     ToggleProp();
-    m_mode = Mode::Idle;
+    StopPlacement();
 }
 
 // Placing or removing a prop changes the city that is written to the slot, so it marks a save.

@@ -12,7 +12,8 @@ class Text;
 } // namespace platform
 
 // The road-prop tool: once armed, the next fresh single touch puts a Gizmo1 on the touched road tile, or
-// removes the prop already bound there, and the tool disarms. A scene singleton.
+// removes the prop already bound there, and the tool disarms. While armed, the placement panel says so and
+// its close button disarms the tool; a touch on the UI places nothing. A scene singleton.
 class GizmoPlacement : public platform::SceneSingleton<GizmoPlacement, platform::Component> {
 public:
     enum class Mode : int32_t {
@@ -22,7 +23,12 @@ public:
 
     platform::Ref<platform::Text> m_debugText;
 
-    void StartPlacement() { m_mode = Mode::SelectRoadPiece; }
+    static constexpr const char* kHeaderText = "Street lamps";
+    static constexpr const char* kFooterText =
+        "Tap a road to put up a street lamp, or tap a lamp to take it down";
+
+    void StartPlacement();
+    void StopPlacement();
     bool IsPlacing() const { return m_mode != Mode::Idle; }
     Mode GetMode() const { return m_mode; }
 

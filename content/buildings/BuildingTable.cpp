@@ -114,5 +114,8 @@ BuildingDatabase* BuildingTable::Install(platform::Transform* parent) {
     CreateRecords(rows, root->GetTransform());
     auto* database = root->AddComponent<BuildingDatabase>();
     database->m_prefabGreybox = BuildingTemplates::kGreyboxName;
+    // While a building is placed the city dims by about a third, not two thirds: the ground, the roads and
+    // the free tiles the building can land on stay readable around it.
+    database->m_nonCardTintDuringEdit = platform::Color32(0, 0, 0, 90);
     return database;
 }

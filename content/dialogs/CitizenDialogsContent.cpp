@@ -259,11 +259,18 @@ DialogHappiness* CitizenDialogsContent::CreateHappiness(platform::Transform* can
     platform::Transform* root = panel.Root;
     dialog->m_happinessText =
         Label(root, "Happiness", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(480.0f, 44.0f),
-              Vector2(0.0f, 160.0f), "", kHeadingFontSize, TextAnchor::MiddleCenter);
+              Vector2(0.0f, 174.0f), "", kHeadingFontSize, TextAnchor::MiddleCenter);
+    // The percent is the citizens' average, and favourite buildings lift it past 100%, so a city can read
+    // 110% while one of its citizens leaves unhappy: the dialog says both.
+    Label(root, "Average", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(480.0f, 28.0f),
+          Vector2(0.0f, 138.0f), "Average of all citizens", kBodyFontSize - 4, TextAnchor::MiddleCenter);
     // The extra bar sits just above the main one and fills over the tenth above content.
     dialog->m_extraFillWidth = 440.0f;
     dialog->m_extraHappinessFill = FilledBar(root, "ExtraBar", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
                                              Vector2(0.0f, 114.0f), 440.0f, kExtra, 12.0f);
+    Label(root, "ExtraCaption", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(440.0f, 24.0f),
+          Vector2(0.0f, 62.0f), "Upper bar: above 100% from favourite buildings", kBodyFontSize - 6,
+          TextAnchor::MiddleCenter);
     dialog->m_happinessFillWidth = 440.0f;
     dialog->m_happinessFill = FilledBar(root, "MainBar", Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
                                         Vector2(0.0f, 90.0f), 440.0f, kHappy);

@@ -159,9 +159,11 @@ void AddFoot(platform::Transform* panel, const MenuSprites& sprites, const std::
     AddButton(Fixed("Ok", panel, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(220.0f, 72.0f),
                     Vector2(-150.0f, 28.0f)),
               sprites.Button, sprites.ButtonPressed, label, kButtonFontSize, std::move(onClick));
-    AddLabel(panel, "RewardHeading", Vector2(200.0f, 30.0f), Vector2(150.0f, -96.0f), kSmallFontSize, true)
-        ->SetText("Reward");
+    platform::Text* heading = AddLabel(panel, "RewardHeading", Vector2(200.0f, 30.0f),
+                                       Vector2(150.0f, -96.0f), kSmallFontSize, true);
+    heading->SetText("Reward");
     reward = AddReward(panel, Vector2(150.0f, -142.0f));
+    reward.Heading = heading;
 }
 
 void CreateDescription(platform::Transform* canvas, const MenuSprites& sprites) {

@@ -33,12 +33,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextShadow.h"
 #include "platform/ui/UIElement.h"
 #include "progression/Currency.h"
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace UiContentNames;
 
@@ -49,6 +51,8 @@ constexpr Color kHappy{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kLevelFill{0.45f, 0.78f, 0.42f, 1.0f};
 constexpr float kMargin = 16.0f;
 constexpr int kNumberFontSize = 30;
+constexpr int kTickerFontSize = 20;
+constexpr int kQualityFontSize = 16;
 
 const Vector2 kTopLeft{0.0f, 1.0f};
 const Vector2 kTopRight{1.0f, 1.0f};
@@ -185,18 +189,18 @@ void CreateTicker(UICoins& coins, Transform* panel) {
     RectTransform* window = Stretch("Window", mask);
     RectTransform* textRect = Fixed("TickerLine", mask, Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f),
                                     Vector2(400.0f, 30.0f), Vector2(1000.0f, 0.0f));
-    platform::Text* line = AddText(textRect, "", kBodyFontSize, TextAnchor::MiddleLeft, kHappy, true);
+    platform::Text* line = AddText(textRect, "", kTickerFontSize, TextAnchor::MiddleLeft, kHappy, true);
     line->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
     // It scrolls through the window instead: shrunk, a long phrase would only pass by smaller.
     line->SetResizeTextForBestFit(false);
     auto* ticker = maskRect->GetGameObject()->AddComponent<TickerText>();
     ticker->m_mask = window;
     ticker->m_text = line;
-    ticker->m_tickerSpeed = 140.0f;
+    // Short phrases at a reading pace: each crosses the window whole, so none is only ever seen in part.
+    ticker->m_tickerSpeed = 60.0f;
     coins.m_tickerText = ticker;
     coins.m_animations = animations;
-    coins.m_moneyPhrases = {"Ka-ching!", "Taxes are in", "The bank says thanks", "Money well spent",
-                            "Coins, coins, coins"};
+    coins.m_moneyPhrases = {"Ka-ching!", "Taxes in!", "Thanks!", "Well spent!", "Coins!"};
 }
 
 Counters CreateMoney(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
@@ -288,8 +292,8 @@ struct BarSpec {
     platform::SpritePtr HUDSprites::*Sprite;
 };
 
-// A bar's small line under it: the status line, or the debug line of a debug build.
-// A line under its bar, which reaches over the next bar down: a canvas of its own draws it above that bar.
+// A line under its bar (the debug line of a debug build), which reaches over the next bar down: a canvas of
+// its own draws it above that bar.
 platform::Text* BarLine(const char* name, Transform* parent, float top, float bottom) {
     platform::Text* line = Label(name, parent, Vector2(0.0f, bottom), Vector2(1.0f, top), "",
                                  kBodyFontSize - 6, TextAnchor::MiddleLeft, false, kHappy);
@@ -299,6 +303,41 @@ platform::Text* BarLine(const char* name, Transform* parent, float top, float bo
     layer->SetSortOrder(MenuContent::kHudFloatingTextLayer);
     line->GetGameObject()->SetActive(false);
     return line;
+}
+
+// The bar's status line ("Demand increased") beside its own bar, on the city side, where it covers no other
+// bar.
+platform::Text* StatusLine(Transform* parent) {
+    RectTransform* rect = Fixed("Status", parent, kRightMiddle, Vector2(0.0f, 0.5f), Vector2(240.0f, 40.0f),
+                                Vector2(10.0f, 0.0f));
+    platform::Text* line = AddText(rect, "", kBodyFontSize - 4, TextAnchor::MiddleLeft, kHappy, true);
+    auto* layer = line->GetGameObject()->AddComponent<platform::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortOrder(MenuContent::kHudFloatingTextLayer);
+    line->GetGameObject()->SetActive(false);
+    return line;
+}
+
+// The bar's number in a light face with a dark outline, readable on every fill colour and on the empty bar.
+platform::Text* BarNumber(Transform* parent) {
+    constexpr Color kOutline{0.1f, 0.12f, 0.18f, 0.9f};
+    constexpr float kOffset = 1.5f;
+    std::vector<platform::Text*> copies;
+    for (const Vector2 offset : {Vector2(-kOffset, 0.0f), Vector2(kOffset, 0.0f), Vector2(0.0f, -kOffset),
+                                 Vector2(0.0f, kOffset), Vector2(kOffset, -kOffset)}) {
+        RectTransform* rect = Stretch("TextOutline", parent);
+        rect->SetOffsetMin(offset);
+        rect->SetOffsetMax(offset);
+        copies.push_back(AddText(rect, "", kBodyFontSize, TextAnchor::MiddleCenter, kOutline, true));
+    }
+    platform::Text* number = Label("Text", parent, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "",
+                                   kBodyFontSize, TextAnchor::MiddleCenter, true, Color::White());
+    auto* shadow = number->GetGameObject()->AddComponent<platform::TextShadow>();
+    shadow->m_source = number;
+    for (platform::Text* copy : copies) {
+        shadow->m_copies.emplace_back(copy);
+    }
+    return number;
 }
 
 // The three bars and the singleton that drives them; the icons are the fly-in's targets.
@@ -332,9 +371,8 @@ std::array<Transform*, 3> CreateResourceBars(Transform* canvas, HUDLayout& layou
         bar.m_notch = HUDResourceBar::AddNotch(*fill);
         bar.m_warning = HUDResourceBar::AddWarning(*fill);
         bar.m_gain = HUDResourceBar::AddGain(*icon);
-        bar.m_text = Label("Text", fill->GetTransform()->Parent(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f),
-                           "", kBodyFontSize, TextAnchor::MiddleCenter, true);
-        bar.m_status = BarLine("Status", piece.Root, -0.05f, -0.5f);
+        bar.m_text = BarNumber(fill->GetTransform()->Parent());
+        bar.m_status = StatusLine(piece.Root);
 #ifndef NDEBUG
         bar.m_debug = BarLine("Debug", piece.Root, -0.5f, -1.3f);
 #endif
@@ -483,11 +521,12 @@ GameObject* CreateSettings(Transform* canvas, HUDLayout& layout, const HUDSprite
     quality->m_buttonImage = image;
     quality->m_buttonDefault = sprites.Quality;
     quality->m_buttonInset = sprites.QualityInset;
-    quality->m_high = Label("High", qualityRect->GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, "HQ",
-                            kBodyFontSize, TextAnchor::MiddleCenter, true)
+    // The switch names what it switches: the picture's detail, and which of the two is on.
+    quality->m_high = Label("High", qualityRect->GetTransform(), {0.04f, 0.0f}, {0.96f, 1.0f}, "Detail\nHigh",
+                            kQualityFontSize, TextAnchor::MiddleCenter, true)
                           ->GetGameObject();
-    quality->m_low = Label("Low", qualityRect->GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, "LQ",
-                           kBodyFontSize, TextAnchor::MiddleCenter, true)
+    quality->m_low = Label("Low", qualityRect->GetTransform(), {0.04f, 0.0f}, {0.96f, 1.0f}, "Detail\nLow",
+                           kQualityFontSize, TextAnchor::MiddleCenter, true)
                          ->GetGameObject();
     group.Object->SetActive(true);
     qualityRect->GetGameObject()->GetComponent<platform::UIElement>()->Show(true);

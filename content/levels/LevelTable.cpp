@@ -59,8 +59,8 @@ LevelTable LevelTable::Parse(std::string_view text, std::string_view source) {
 LevelTable LevelTable::BuiltIn() {
     LevelTable table;
     table.Levels = {
-        {0, "Hamlet", true}, {5, "Village", true},     {12, "Town", true},       {22, "Large Town", true},
-        {34, "City", true},  {48, "Large City", true}, {64, "Metropolis", true},
+        {0, "Village", true}, {5, "Village", true},     {12, "Town", true},       {22, "Large Town", true},
+        {34, "City", true},   {48, "Large City", true}, {64, "Metropolis", true},
     };
     return table;
 }

@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kSmallestWordFitSize = 6;
+
 FontStyle Combine(FontStyle base, bool bold, bool italic) {
     const bool isBold = bold || base == FontStyle::Bold || base == FontStyle::BoldAndItalic;
     const bool isItalic = italic || base == FontStyle::Italic || base == FontStyle::BoldAndItalic;
@@ -105,13 +107,13 @@ std::vector<std::vector<Text::Glyph>> Text::BreakLines(std::vector<Glyph> glyphs
         }
         std::vector<Glyph>& line = lines.back();
         const bool overflows = width + glyph.Advance > maxWidth + 1e-3f && glyph.Codepoint != U' ';
-        if (overflows && !line.empty()) {
-            std::vector<Glyph> carried;
-            if (breakAt > 0) {
-                carried.assign(std::make_move_iterator(line.begin() + static_cast<std::ptrdiff_t>(breakAt)),
-                               std::make_move_iterator(line.end()));
-                line.resize(breakAt);
-            }
+        // Lines break only between words: a word wider than the line stays whole and overflows it (the
+        // fitted size shrinks the text until it does not).
+        if (overflows && breakAt > 0) {
+            std::vector<Glyph> carried(
+                std::make_move_iterator(line.begin() + static_cast<std::ptrdiff_t>(breakAt)),
+                std::make_move_iterator(line.end()));
+            line.resize(breakAt);
             TrimTrailingSpaces(line);
             lines.push_back(std::move(carried));
             width = WidthOf(lines.back());
@@ -158,27 +160,39 @@ bool Text::FitsAt(int fontSize, float width, float height) const {
     return static_cast<float>(lines.size()) * LineHeightAt(fontSize) <= height + 1e-3f;
 }
 
+// A wrapping text never splits a word, so a word wider than its box shrinks the whole text (best fit or not,
+// below best fit's minimum too) until the word fits across; the height gives way first.
 int Text::FittedFontSize() const {
-    if (!m_bestFit || m_text.empty() || m_bestFitMinSize >= m_fontSize) {
+    const bool wraps = m_horizontalOverflow == HorizontalWrapMode::Wrap;
+    const bool bestFit = m_bestFit && m_bestFitMinSize < m_fontSize;
+    if (m_text.empty() || (!wraps && !bestFit)) {
         return m_fontSize;
     }
     const platform::Rect rect = Rect().GetRect();
-    const FitCache key{m_text,      m_font,        m_style,    m_horizontalOverflow, rect.width,
-                       rect.height, m_lineSpacing, m_fontSize, m_bestFitMinSize,     0};
+    const int minSize = bestFit ? m_bestFitMinSize : m_fontSize;
+    const FitCache key{
+        m_text,     m_font,  m_style, m_horizontalOverflow, rect.width, rect.height, m_lineSpacing,
+        m_fontSize, minSize, 0};
     if (key.Text == m_fit.Text && key.Face == m_fit.Face && key.Style == m_fit.Style &&
         key.Wrap == m_fit.Wrap && key.Width == m_fit.Width && key.Height == m_fit.Height &&
         key.Spacing == m_fit.Spacing && key.FontSize == m_fit.FontSize && key.MinSize == m_fit.MinSize) {
         return m_fit.Fitted;
     }
     m_fit = key;
-    m_fit.Fitted = m_bestFitMinSize;
-    for (int size = m_fontSize; size > m_bestFitMinSize; --size) {
+    int size = m_fontSize;
+    for (; size > minSize; --size) {
         if (FitsAt(size, rect.width, rect.height)) {
             m_fit.Fitted = size;
-            break;
+            return size;
         }
     }
-    return m_fit.Fitted;
+    if (wraps && rect.width > 0.0f) {
+        while (size > kSmallestWordFitSize && !FitsAt(size, rect.width, Mathf::Infinity)) {
+            --size;
+        }
+    }
+    m_fit.Fitted = size;
+    return size;
 }
 
 TextLayout Text::Layout() const {

@@ -18,7 +18,8 @@ TEST(LevelTableTest, TheShippedTableReadsCleanlyWithSevenTitledLevelsEachAskingF
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
     ASSERT_EQ(table.Levels.size(), 7u);
     EXPECT_EQ(table.Levels.front().NumCars, 0);
-    EXPECT_EQ(table.Levels.front().Name, "Hamlet");
+    EXPECT_EQ(table.Levels.front().Name, table.Levels[1].Name)
+        << "the tutorial's city shows as LVL 1 too, so its name does not change when the tutorial ends";
     EXPECT_EQ(table.Levels.back().Name, "Metropolis") << "the game-finished text names the last level";
     for (size_t i = 1; i < table.Levels.size(); ++i) {
         EXPECT_GT(table.Levels[i].NumCars, table.Levels[i - 1].NumCars) << "level " << i;

@@ -6,6 +6,7 @@
 #include "progression/GoalSelector.h"
 #include "progression/GoalSlot.h"
 
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -51,6 +52,25 @@ TEST_F(ShippedGoalsTest, EveryGoalOfTheFileParsesValidatesAndIsInTheDatabase) {
             }
         }
     }
+}
+
+// "Supercharge 1 power plants and 1 farms": a count of one takes the singular of the noun it counts.
+TEST_F(ShippedGoalsTest, ACountOfOneCountsASingularNoun) {
+    const std::regex pluralAfterOne(R"(\b1 (?!of\b)([a-z]+ )?[a-z]+s\b)");
+    int texts = 0;
+    for (int level = 0; level < m_db->NumLevels(); ++level) {
+        for (int bucket = 0; bucket < m_db->GetBucketCount(level); ++bucket) {
+            for (int index = 0; index < m_db->GetGoalCount(level, bucket); ++index) {
+                const GoalData* data = m_db->GetGoalData({level, bucket, index});
+                ASSERT_NE(data, nullptr);
+                for (const std::string* text : {&data->m_title, &data->m_description}) {
+                    ++texts;
+                    EXPECT_FALSE(std::regex_search(*text, pluralAfterOne)) << *text;
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 100);
 }
 
 TEST_F(ShippedGoalsTest, TheTutorialTeachesThroughItsHooksAndEndsWaitingForItsDialog) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
 #include "progression/Goal.h"
+#include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
 #include "progression/GoalScreensPort.h"
 #include "services/GameTime.h"
@@ -32,7 +33,8 @@ namespace {
 using SlotData = GoalManager::Snapshot::SlotData;
 
 // The shipped goals the tests put into slots.
-constexpr GoalId kBuildPowerPlant{0, 0, 3}; // tutorial, no count, 30 coins
+constexpr GoalId kBuildPowerPlant{0, 0, 3};   // tutorial, no count, 30 coins
+constexpr GoalId kCollectFirstPower{0, 0, 4}; // tutorial, no reward
 constexpr GoalId kLastTutorialGoal{0, 0, 15};
 constexpr GoalId kPlaceTwoHouses{1, 0, 0}; // target 2, 100 coins
 constexpr GoalId kCollectTax{1, 0, 1};     // target 50, 60 coins
@@ -370,6 +372,30 @@ TEST_F(GoalDialogsTest, TheLastTutorialTaskEndsOnlyWhenItsDescriptionIsRead) {
     EXPECT_FALSE(description.IsInUse());
     EXPECT_FALSE(Goals().IsTutorial());
     EXPECT_TRUE(m_scenario.Log().Contains("GoalManager: tutorial complete"));
+}
+
+// A task that pays nothing shows no reward, rather than a coin with "x0".
+TEST_F(GoalDialogsTest, ATaskWithoutARewardShowsNoRewardInItsDialogs) {
+    m_scenario.RunFrameCalling([] {
+        Restore(true, {Holding(kCollectFirstPower, 0, false), Waiting(0), Waiting(0)});
+    });
+    m_scenario.RunFrames(5);
+    Goal* goal = Goals().GetGoal(0);
+    ASSERT_NE(goal, nullptr);
+    m_scenario.RunFrameCalling([goal] { DialogGoalDescription::Show(*goal); });
+    const DialogGoalDescription& description = *DialogGoalDescription::Instance;
+    ASSERT_TRUE(WaitForTop(&description));
+    const GoalRewardView& reward = description.m_reward;
+    EXPECT_FALSE(Shown(reward.CoinIcon.Get()));
+    EXPECT_FALSE(Shown(reward.Truck.Get()));
+    EXPECT_FALSE(Shown(reward.Heading.Get())) << "nor the heading over it";
+
+    const DialogGoalStatus::Slot& slot = DialogGoalStatus::Instance->m_slots[0];
+    slot.Reward.Show(goal->GetGoalData());
+    EXPECT_FALSE(Shown(slot.Reward.CoinIcon.Get()));
+    slot.Reward.Show(GoalDatabase::Instance->GetGoalData(kBuildPowerPlant));
+    EXPECT_TRUE(Shown(slot.Reward.CoinIcon.Get()));
+    EXPECT_EQ(slot.Reward.CoinText->GetText(), "x30");
 }
 
 TEST_F(GoalDialogsTest, OutsideTheTutorialADescriptionIsHeadedWithItsSlot) {

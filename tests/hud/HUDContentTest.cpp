@@ -2,10 +2,14 @@
 #include "dialogs/UIShop.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDResourceBars.h"
+#include "hud/TickerText.h"
+#include "hud/UICoins.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiConversions.h"
 #include "progression/Currency.h"
 #include "support/MenuScenario.h"
 
@@ -72,6 +76,37 @@ TEST_F(HUDContentTest, TheEconomyDrivesTheBarsAndTheFlyInLandsOnTheirIcons) {
     m_scenario.RunFrames(60);
     EXPECT_EQ(TextAt("LevelPower/BarBack/Text"), "5 / 20");
     EXPECT_FALSE(HUDResourceBars::Instance->IsWarningPlaying(ResourceType::Power));
+}
+
+// The bank's ticker never shows a phrase only in part: each fits its window whole. A bar's status line covers
+// no other bar, and a bar's number carries its outline.
+TEST_F(HUDContentTest, TickerPhrasesFitTheirWindowAndTheBarsLinesStayOffTheOtherBars) {
+    const UICoins& coins = *platform::GameObject::Find("Coins")->GetComponent<UICoins>();
+    const TickerText& ticker = *coins.m_tickerText.Get();
+    platform::Text& line = *ticker.m_text.Get();
+    const float window = ticker.m_mask->Width();
+    ASSERT_FALSE(coins.m_moneyPhrases.empty());
+    const std::string shown = line.GetText();
+    for (const std::string& phrase : coins.m_moneyPhrases) {
+        line.SetText(phrase);
+        EXPECT_LT(line.PreferredWidth(), window) << phrase;
+    }
+    line.SetText(shown);
+
+    const auto& bars = HUDResourceBars::Instance->m_bars;
+    for (const HUDResourceBars::Bar& bar : bars) {
+        ASSERT_TRUE(bar.m_status);
+        const platform::Rect status = platform::UiConversions::ScreenRect(bar.m_status->Rect());
+        for (const HUDResourceBars::Bar& other : bars) {
+            const platform::Rect panel =
+                platform::UiConversions::ScreenRect(*other.m_root->GetComponent<platform::RectTransform>());
+            EXPECT_FALSE(status.Overlaps(panel))
+                << bar.m_root->GetName() << "'s status line over " << other.m_root->GetName();
+        }
+    }
+    Resource::Instance->Init(8, 0, 0, 20, 10, 10);
+    m_scenario.RunFrames(60);
+    EXPECT_EQ(TextAt("LevelPower/BarBack/TextOutline"), TextAt("LevelPower/BarBack/Text"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CityWindowSuite.h"
+#include "buildings/Resource.h"
 #include "hud/HUDManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/DesktopBackend.h"
@@ -34,6 +35,8 @@ TEST_P(HUDWindowTest, ACityShowsItsWholeHudWithReadableCounters) {
     ASSERT_NE(desktop, nullptr);
     Currency::Instance->SetCoins(123456, true);
     Currency::Instance->SetGems(789, true);
+    // Half-full bars: each number stands over its fill colour and the empty bar at once.
+    Resource::Instance->Init(10, 5, 5, 20, 10, 10);
     scenario.RunFrames(28);
     ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
     const std::string path = ShotPath(std::string("city-hud-") + GetParam().Title + ".png");

@@ -1,9 +1,11 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingPlacement.h"
 #include "dialogs/UIShop.h"
+#include "game/Game.h"
 #include "hud/HUDManager.h"
 #include "hud/HUDPlacementMode.h"
 #include "hud/HUDRoadPlacement.h"
+#include "map/GizmoPlacement.h"
 #include "map/Map.h"
 #include "map/RoadPlacement.h"
 #include "platform/scene/GameObject.h"
@@ -52,6 +54,19 @@ protected:
         EXPECT_GT(CountNear(image, ScreenRect(footer), HudCream, 0.1f), 100) << footer.GetText();
     }
 
+    // The armed props tool names itself in the header and says what a tap does in the footer.
+    void CheckPropsShot(std::unique_ptr<platform::sdl::DesktopBackend>& desktop) {
+        const std::string path = testing::TempDir() + "placement-props-" + GetParam().Title + ".png";
+        ASSERT_TRUE(desktop->WriteScreenshot(path));
+        const PngImage image = PngImage::Load(path);
+        ASSERT_FALSE(image.Empty());
+        for (const platform::Text* text : {HUDPlacementMode::Instance->m_headerTextElement.Get(),
+                                           HUDPlacementMode::Instance->m_footerTextElement.Get()}) {
+            EXPECT_TRUE(Inside(image, ScreenRect(*text))) << text->GetText();
+            EXPECT_GT(CountNear(image, ScreenRect(*text), HudCream, 0.1f), 100) << text->GetText();
+        }
+    }
+
     // The options bar's confirm, and the header's title, are drawn inside the window.
     void CheckShot(std::unique_ptr<platform::sdl::DesktopBackend>& desktop, const std::string& name) {
         const std::string path = ShotPath(std::string("placement-") + name + "-" + GetParam().Title + ".png");
@@ -83,6 +98,15 @@ TEST_P(PlacementWindowTest, TheRoadToolAndALiftedHouseShowTheirBarsInsideTheWind
     CheckRoadShot(desktop);
     scenario.RunFrameCalling([] { RoadPlacement::Instance->StopPlacement(); });
     scenario.RunFrames(30);
+
+    // The props button arms its tool the way the road tool shows its own: a header and an instruction.
+    scenario.RunFrameCalling([] { Game::Instance->OnButtonGizmo(); });
+    scenario.RunFrames(38);
+    ASSERT_TRUE(DrawFrames(*desktop, scenario.Engine(), 2));
+    CheckPropsShot(desktop);
+    scenario.RunFrameCalling([] { HUDPlacementMode::Instance->FooterCloseClicked(); });
+    scenario.RunFrames(30);
+    ASSERT_FALSE(GizmoPlacement::Instance->IsPlacing());
 
     scenario.RunFrameCalling([] {
         UIShop::Instance->AddCards(EntityType::House1, 1);

@@ -3,8 +3,12 @@
 #include "PlacementScenario.h"
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "hud/HUDPlacementMode.h"
+#include "hud/UIController.h"
+#include "hud/UIMenu.h"
 #include "map/Gizmo.h"
 #include "map/Map.h"
+#include "platform/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -28,6 +32,10 @@ std::vector<Gizmo::Snapshot> SavedProps() {
                          prop["Heading"].get<int>()});
     }
     return props;
+}
+
+bool HeaderShown() {
+    return UIController::Instance->GetMenu(HUDPlacementMode::kHeaderOverlay)->IsInUse();
 }
 
 class GizmoPlacementTest : public ::testing::Test {
@@ -111,6 +119,30 @@ TEST_F(GizmoPlacementTest, ATurnedPropComesBackWithItsIdentityAndHeading) {
     EXPECT_EQ(restored->m_spawnId, spawnId);
     EXPECT_EQ(restored->TakeSnapshot().Heading, 180);
     EXPECT_NE(restored->Model(), nullptr);
+}
+
+// The armed tool shows itself as the road tool does: its header and instruction, and a close button that
+// disarms it without placing anything.
+TEST_F(GizmoPlacementTest, WhileArmedThePlacementPanelNamesTheToolAndItsCloseButtonDisarmsIt) {
+    HUDPlacementMode& hud = *HUDPlacementMode::Instance;
+    EXPECT_FALSE(HeaderShown());
+    scenario.RunFrameCalling([] { Game::Instance->OnButtonGizmo(); });
+    scenario.RunFrames(30);
+    ASSERT_TRUE(tool->IsPlacing());
+    EXPECT_TRUE(HeaderShown());
+    EXPECT_EQ(hud.m_headerTextElement->GetText(), GizmoPlacement::kHeaderText);
+    EXPECT_EQ(hud.m_footerTextElement->GetText(), GizmoPlacement::kFooterText);
+
+    scenario.RunFrameCalling([&hud] { hud.FooterCloseClicked(); });
+    scenario.RunFrames(30);
+    EXPECT_FALSE(tool->IsPlacing());
+    EXPECT_FALSE(HeaderShown());
+    EXPECT_EQ(map->GetGizmo(kRoadTile), nullptr);
+
+    ArmAndTap(kRoadTile);
+    EXPECT_NE(map->GetGizmo(kRoadTile), nullptr) << "the tool still places once armed again";
+    scenario.RunFrames(30);
+    EXPECT_FALSE(HeaderShown()) << "a placed prop closes the panel";
 }
 
 } // namespace

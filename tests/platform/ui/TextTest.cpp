@@ -94,13 +94,53 @@ TEST_F(TextTest, WrapsAtWordsAlignsAndTruncates) {
     EXPECT_EQ(label->Layout().Lines.size(), 2u);
 }
 
-TEST_F(TextTest, AWordLongerThanTheLineIsBrokenBetweenLetters) {
-    Text* label = Label("abcdefghij", {0, 0});
-    label->Rect().SetSizeDelta({Font::Default().MeasureWidth("abcd", 20.0f) + 0.5f, 300.0f});
-    const TextLayout layout = label->Layout();
-    ASSERT_EQ(layout.Lines.size(), 3u);
-    EXPECT_EQ(layout.Lines[0].Runs[0].Text, "abcd");
-    EXPECT_EQ(layout.Lines[2].Runs[0].Text, "ij");
+TEST_F(TextTest, LinesBreakOnlyBetweenWordsAndAWordWiderThanTheBoxShrinksTheText) {
+    const Font& font = Font::Default();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        float Width;
+        bool BestFit;
+        std::vector<std::string> Lines;
+        int Size;
+    };
+    const float greenhouse = font.MeasureWidth("Greenhouse", 20.0f);
+    const Case cases[] = {
+        {"a word that fits on its own line moves down whole",
+         "Big Greenhouse",
+         greenhouse + 1.0f,
+         false,
+         {"Big", "Greenhouse"},
+         20},
+        {"a word wider than the box stays whole and shrinks the text",
+         "Greenhouse",
+         greenhouse * 0.82f,
+         false,
+         {"Greenhouse"},
+         16},
+        {"best fit goes below its minimum for a word that is too wide",
+         "Apartments",
+         font.MeasureWidth("Apartments", 12.0f) + 0.01f,
+         true,
+         {"Apartments"},
+         12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Text* label = Label(c.Text, {c.Width, 300.0f});
+        label->SetResizeTextForBestFit(c.BestFit);
+        label->SetResizeTextMinSize(18);
+        const TextLayout layout = label->Layout();
+        std::vector<std::string> lines;
+        for (const TextLayoutLine& line : layout.Lines) {
+            ASSERT_EQ(line.Runs.size(), 1u);
+            lines.push_back(line.Runs[0].Text);
+            EXPECT_LE(line.Width, c.Width + 1e-3f) << line.Runs[0].Text;
+        }
+        EXPECT_EQ(lines, c.Lines);
+        EXPECT_LE(layout.PixelSize, static_cast<float>(c.Size));
+        EXPECT_GE(layout.PixelSize, static_cast<float>(c.Size) - 1.0f) << "the largest size that fits";
+    }
 }
 
 TEST_F(TextTest, BestFitShrinksATextThatOverflowsItsBoxToTheLargestSizeThatFits) {
