@@ -266,13 +266,14 @@ Ui CreateUi() {
     SuperchargeResultContent::Create(ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
-    BuildingStatusContent::Create(ui.Canvas);
+    const DialogBuildingStatus* status = BuildingStatusContent::Create(ui.Canvas);
     CitizenDialogsContent::CreateThoughts(ui.Canvas);
     CitizenDialogsContent::CreateList(ui.Canvas);
     CitizenDialogsContent::CreateHappiness(ui.Canvas);
     DeliveryReportContent::Create(ui.Canvas);
-    DeliveryDialogsContent::CreateOverview(ui.Canvas);
-    DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    DialogDeliveries* deliveries = DeliveryDialogsContent::CreateOverview(ui.Canvas);
+    DialogDeliveryTruckAsk* truckAsk = DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    AssistantContent::AimHandIntoDialogs(*status, *deliveries, *truckAsk);
     CitizenEntryContent::CreateCarAsk(ui.Canvas);
     CitizenEntryContent::CreateLikeDiscovered(ui.Canvas);
     RevealCardsContent::Create(ui.Canvas);

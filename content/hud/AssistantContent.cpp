@@ -4,7 +4,13 @@
 #include "content/hud/AssistantTips.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiBuilder.h"
+#include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/DialogDeliveries.h"
+#include "dialogs/DialogDeliverySlot.h"
+#include "dialogs/DialogDeliveryTruckAsk.h"
 #include "hud/HUDAssistant.h"
+#include "hud/HUDDeliveries.h"
+#include "hud/HUDExpressDelivery.h"
 #include "hud/HUDHelpingHand.h"
 #include "hud/HUDManager.h"
 #include "hud/UIFingerDrag.h"
@@ -304,6 +310,11 @@ platform::RectTransform* RectOf(const platform::Ref<platform::GameObject>& objec
     return object ? object->GetComponent<RectTransform>() : nullptr;
 }
 
+template <class T>
+platform::RectTransform* RectOf(const T* component) {
+    return component != nullptr ? component->template GetComponent<RectTransform>() : nullptr;
+}
+
 // The hand's fingertip sits at its picture's pivot, so the target point is where it touches.
 void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, const HUDManager* hud) {
     RectTransform* root = Stretch("HUDHelpingHand", canvas);
@@ -346,4 +357,27 @@ HUDAssistant* AssistantContent::Create(platform::Transform* canvas, const HUDMan
     CreateHand(canvas, sprites, hud);
     CreateFingerDrag(canvas, sprites);
     return advisor;
+}
+
+void AssistantContent::AimHandIntoDialogs(const DialogBuildingStatus& status, DialogDeliveries& deliveries,
+                                          DialogDeliveryTruckAsk& truckAsk) {
+    HUDHelpingHand* hand = HUDHelpingHand::Instance;
+    if (hand == nullptr) {
+        return;
+    }
+    hand->m_hudButtonDeliveryStatus = RectOf(HUDDeliveries::Instance);
+    hand->m_hudButtonExpressDelivery = RectOf(HUDExpressDelivery::Instance);
+    platform::Ref<platform::RectTransform>* orderSlots[] = {&hand->m_deliveryButtonOrderSlot1,
+                                                            &hand->m_deliveryButtonOrderSlot2,
+                                                            &hand->m_deliveryButtonOrderSlot3};
+    for (size_t i = 0; i < std::size(orderSlots) && i < deliveries.m_rewardSlots.size(); ++i) {
+        if (const DialogDeliverySlot* row = deliveries.m_rewardSlots[i].Get()) {
+            *orderSlots[i] = RectOf(row->m_button.Get());
+        }
+    }
+    hand->m_deliveryButtonConfirm = RectOf(truckAsk.m_orderButton.Get());
+    hand->m_deliveriesDialog = &deliveries;
+    hand->m_deliveryTruckDialog = &truckAsk;
+    hand->m_buildingButtonUpgrade = RectOf(status.m_upgradeButton.Get());
+    hand->m_buildingButtonSupercharge = RectOf(status.m_overtimeButton.Get());
 }

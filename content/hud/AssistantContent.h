@@ -3,6 +3,9 @@
 namespace platform {
 class Transform;
 } // namespace platform
+class DialogBuildingStatus;
+class DialogDeliveries;
+class DialogDeliveryTruckAsk;
 class HUDAssistant;
 class HUDManager;
 
@@ -11,4 +14,7 @@ class HUDManager;
 struct AssistantContent {
     // Call after the HUD, whose buttons the hand points at, and before the controller registers the menus.
     static HUDAssistant* Create(platform::Transform* canvas, const HUDManager* hud);
+    // Points the hand at the delivery panels and into the dialogs; call once they exist.
+    static void AimHandIntoDialogs(const DialogBuildingStatus& status, DialogDeliveries& deliveries,
+                                   DialogDeliveryTruckAsk& truckAsk);
 };
