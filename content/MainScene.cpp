@@ -257,7 +257,7 @@ Ui CreateUi() {
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
-    AssistantContent::Create(ui.Canvas, hud.Manager);
+    const AssistantContent::Result assistant = AssistantContent::Create(ui.Canvas, hud.Manager);
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
@@ -273,7 +273,8 @@ Ui CreateUi() {
     DeliveryReportContent::Create(ui.Canvas);
     DialogDeliveries* deliveries = DeliveryDialogsContent::CreateOverview(ui.Canvas);
     DialogDeliveryTruckAsk* truckAsk = DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
-    AssistantContent::AimHandIntoDialogs(*status, *deliveries, *truckAsk);
+    AssistantContent::AimHand(*assistant.Hand,
+                              {hud.DeliveriesButton, hud.ExpressPanel, status, deliveries, truckAsk});
     CitizenEntryContent::CreateCarAsk(ui.Canvas);
     CitizenEntryContent::CreateLikeDiscovered(ui.Canvas);
     RevealCardsContent::Create(ui.Canvas);

@@ -9,14 +9,13 @@
 #include "dialogs/DialogDeliverySlot.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
 #include "hud/HUDAssistant.h"
-#include "hud/HUDDeliveries.h"
-#include "hud/HUDExpressDelivery.h"
 #include "hud/HUDHelpingHand.h"
 #include "hud/HUDManager.h"
 #include "hud/UIFingerDrag.h"
 #include "hud/UIMenu.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -310,13 +309,9 @@ platform::RectTransform* RectOf(const platform::Ref<platform::GameObject>& objec
     return object ? object->GetComponent<RectTransform>() : nullptr;
 }
 
-template <class T>
-platform::RectTransform* RectOf(const T* component) {
-    return component != nullptr ? component->template GetComponent<RectTransform>() : nullptr;
-}
-
 // The hand's fingertip sits at its picture's pivot, so the target point is where it touches.
-void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, const HUDManager* hud) {
+HUDHelpingHand* CreateHand(platform::Transform* canvas, const AssistantSprites& sprites,
+                           const HUDManager* hud) {
     RectTransform* root = Stretch("HUDHelpingHand", canvas);
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
@@ -336,6 +331,7 @@ void CreateHand(platform::Transform* canvas, const AssistantSprites& sprites, co
         hand->m_hudButtonRoadPlacement = RectOf(hud->m_hudButtonRoad);
     }
     object->SetActive(true);
+    return hand;
 }
 
 void CreateFingerDrag(platform::Transform* canvas, const AssistantSprites& sprites) {
@@ -349,35 +345,39 @@ void CreateFingerDrag(platform::Transform* canvas, const AssistantSprites& sprit
 
 } // namespace
 
-HUDAssistant* AssistantContent::Create(platform::Transform* canvas, const HUDManager* hud) {
+AssistantContent::Result AssistantContent::Create(platform::Transform* canvas, const HUDManager* hud) {
     const AssistantSprites sprites = AssistantSprites::Get();
     UIMenu* tipOverlay = CreateTipOverlay(canvas);
     const BackgroundOverlay background = CreateBackgroundOverlay(canvas);
     HUDAssistant* advisor = CreateAdvisor(canvas, sprites, tipOverlay, background);
-    CreateHand(canvas, sprites, hud);
+    HUDHelpingHand* hand = CreateHand(canvas, sprites, hud);
     CreateFingerDrag(canvas, sprites);
-    return advisor;
+    return {advisor, hand};
 }
 
-void AssistantContent::AimHandIntoDialogs(const DialogBuildingStatus& status, DialogDeliveries& deliveries,
-                                          DialogDeliveryTruckAsk& truckAsk) {
-    HUDHelpingHand* hand = HUDHelpingHand::Instance;
-    if (hand == nullptr) {
-        return;
-    }
-    hand->m_hudButtonDeliveryStatus = RectOf(HUDDeliveries::Instance);
-    hand->m_hudButtonExpressDelivery = RectOf(HUDExpressDelivery::Instance);
-    platform::Ref<platform::RectTransform>* orderSlots[] = {&hand->m_deliveryButtonOrderSlot1,
-                                                            &hand->m_deliveryButtonOrderSlot2,
-                                                            &hand->m_deliveryButtonOrderSlot3};
-    for (size_t i = 0; i < std::size(orderSlots) && i < deliveries.m_rewardSlots.size(); ++i) {
-        if (const DialogDeliverySlot* row = deliveries.m_rewardSlots[i].Get()) {
-            *orderSlots[i] = RectOf(row->m_button.Get());
+void AssistantContent::AimHand(HUDHelpingHand& hand, const HandTargets& targets) {
+    const auto rect = [](const auto* object) -> platform::RectTransform* {
+        return object != nullptr ? object->template GetComponent<RectTransform>() : nullptr;
+    };
+    hand.m_hudButtonDeliveryStatus = rect(targets.DeliveriesButton);
+    hand.m_hudButtonExpressDelivery = rect(targets.ExpressPanel);
+    if (DialogDeliveries* deliveries = targets.Deliveries) {
+        platform::Ref<RectTransform>* orderSlots[] = {&hand.m_deliveryButtonOrderSlot1,
+                                                      &hand.m_deliveryButtonOrderSlot2,
+                                                      &hand.m_deliveryButtonOrderSlot3};
+        for (size_t i = 0; i < std::size(orderSlots) && i < deliveries->m_rewardSlots.size(); ++i) {
+            if (const DialogDeliverySlot* row = deliveries->m_rewardSlots[i].Get()) {
+                *orderSlots[i] = rect(row->m_button.Get());
+            }
         }
+        hand.m_deliveriesDialog = deliveries;
     }
-    hand->m_deliveryButtonConfirm = RectOf(truckAsk.m_orderButton.Get());
-    hand->m_deliveriesDialog = &deliveries;
-    hand->m_deliveryTruckDialog = &truckAsk;
-    hand->m_buildingButtonUpgrade = RectOf(status.m_upgradeButton.Get());
-    hand->m_buildingButtonSupercharge = RectOf(status.m_overtimeButton.Get());
+    if (DialogDeliveryTruckAsk* truckAsk = targets.TruckAsk) {
+        hand.m_deliveryButtonConfirm = rect(truckAsk->m_orderButton.Get());
+        hand.m_deliveryTruckDialog = truckAsk;
+    }
+    if (const DialogBuildingStatus* status = targets.Status) {
+        hand.m_buildingButtonUpgrade = rect(status->m_upgradeButton.Get());
+        hand.m_buildingButtonSupercharge = rect(status->m_overtimeButton.Get());
+    }
 }
