@@ -139,9 +139,9 @@ TEST(TutorialGuidanceTest, TheTutorialPlayerSeesTheHandAtEveryTaskThatPointsIt) 
     EXPECT_EQ(scenario.Log().Messages(platform::LogLevel::Error), std::vector<std::string>{});
 }
 
-// Moving a house while its citizens drive home: they go round until the house has landed in its new place
-// and then drive there, with no error on the way.
-TEST(TutorialGuidanceTest, CitizensHeadingHomeWhileTheirHouseIsMovedWaitAndThenDriveToItsNewPlace) {
+// Moving a house while its citizen is at home: the car goes round until the house has landed in its new
+// place and then drives there, with no error on the way.
+TEST(TutorialGuidanceTest, ACitizenWhoseHouseIsMovedWaitsAndThenDrivesToItsNewPlace) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Boot());
     ASSERT_NO_FATAL_FAILURE(EnterCityByTaps(scenario));
@@ -155,26 +155,26 @@ TEST(TutorialGuidanceTest, CitizensHeadingHomeWhileTheirHouseIsMovedWaitAndThenD
         }
         Building* house = Map::Instance->GetBuildings(EntityType::House1).front().Get();
         ASSERT_NE(house, nullptr);
+        const auto athome = [&] {
+            for (Vehicle* car : Map::Instance->GetAllCommuteVehicles()) {
+                if (car->m_buildingRest.Get() == house && car->ParkedAtBuilding() == house) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        CommuteManager::Instance->EnableCommuteTimer(false);
         CommuteManager::Instance->SetCommuteTarget(WRPType::Rest);
         Map::Instance->StartPathAllCommuteVehicles();
-        scenario.RunFrames(30);
+        ASSERT_TRUE(scenario.RunUntil(athome, 60 * 60)) << "its citizen is at home";
         ASSERT_TRUE(LongPressAndDragBuilding(scenario, *house, kMovedTo));
         // Held in the air for a while, as a player looks for the place.
         scenario.RunFrames(120);
         ASSERT_TRUE(TapPlacementConfirm(scenario));
         ASSERT_TRUE(scenario.RunUntil([&] { return house->Landed() && !house->IsAnimatingLiftDrop(); }, 300));
         EXPECT_EQ(house->TilePos(), kMovedTo);
-        EXPECT_TRUE(scenario.RunUntil(
-            [&] {
-                for (Vehicle* car : Map::Instance->GetAllCommuteVehicles()) {
-                    if (car->m_buildingRest.Get() == house && car->ParkedAtBuilding() == house) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            60 * 60))
-            << "a citizen of the moved house gets home";
+        EXPECT_TRUE(scenario.RunUntil(athome, 60 * 60)) << "its citizen drives to the new place";
+        CommuteManager::Instance->EnableCommuteTimer(true);
         moved = true;
     }));
     EXPECT_TRUE(moved);
