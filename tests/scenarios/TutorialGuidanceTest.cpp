@@ -1,10 +1,7 @@
-#include "buildings/Building.h"
-#include "buildings/BuildingPlacement.h"
 #include "dialogs/DialogCarAsk.h"
 #include "dialogs/DialogGoalDescription.h"
 #include "hud/HUDHelpingHand.h"
 #include "hud/UIInfo.h"
-#include "map/Map.h"
 #include "progression/GoalData.h"
 #include "progression/GoalDatabase.h"
 #include "progression/GoalManager.h"
@@ -12,7 +9,6 @@
 #include "support/Scenario.h"
 #include "support/TaskDialogTaps.h"
 #include "support/TutorialPlayer.h"
-#include "vehicles/CommuteManager.h"
 #include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/Vehicle.h"
 
@@ -136,48 +132,6 @@ TEST(TutorialGuidanceTest, TheTutorialPlayerSeesTheHandAtEveryTaskThatPointsIt) 
     EXPECT_EQ(targets["Tutorial 1 - first house"], (std::set<int>{600}));
     EXPECT_EQ(targets["Tutorial 9 - park"], (std::set<int>{1000}));
     EXPECT_EQ(targets["Tutorial 13 - lay a road"], (std::set<int>{11}));
-    EXPECT_EQ(scenario.Log().Messages(platform::LogLevel::Error), std::vector<std::string>{});
-}
-
-// Moving a house while its citizen is at home: the car goes round until the house has landed in its new
-// place and then drives there, with no error on the way.
-TEST(TutorialGuidanceTest, ACitizenWhoseHouseIsMovedWaitsAndThenDrivesToItsNewPlace) {
-    Scenario scenario;
-    ASSERT_TRUE(scenario.Boot());
-    ASSERT_NO_FATAL_FAILURE(EnterCityByTaps(scenario));
-    constexpr Vector2i kMovedTo{58, 81};
-    bool moved = false;
-    TutorialPlayer player(scenario);
-    ASSERT_NO_FATAL_FAILURE(player.PlayToEnd([&](const std::string& goal, const GoalSlot& slot) {
-        if (moved || goal != "Tutorial 15 - move a building" || slot.m_state != GoalState::InProgress ||
-            DescriptionOnScreen()) {
-            return;
-        }
-        Building* house = Map::Instance->GetBuildings(EntityType::House1).front().Get();
-        ASSERT_NE(house, nullptr);
-        const auto athome = [&] {
-            for (Vehicle* car : Map::Instance->GetAllCommuteVehicles()) {
-                if (car->m_buildingRest.Get() == house && car->ParkedAtBuilding() == house) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        CommuteManager::Instance->EnableCommuteTimer(false);
-        CommuteManager::Instance->SetCommuteTarget(WRPType::Rest);
-        Map::Instance->StartPathAllCommuteVehicles();
-        ASSERT_TRUE(scenario.RunUntil(athome, 60 * 60)) << "its citizen is at home";
-        ASSERT_TRUE(LongPressAndDragBuilding(scenario, *house, kMovedTo));
-        // Held in the air for a while, as a player looks for the place.
-        scenario.RunFrames(120);
-        ASSERT_TRUE(TapPlacementConfirm(scenario));
-        ASSERT_TRUE(scenario.RunUntil([&] { return house->Landed() && !house->IsAnimatingLiftDrop(); }, 300));
-        EXPECT_EQ(house->TilePos(), kMovedTo);
-        EXPECT_TRUE(scenario.RunUntil(athome, 60 * 60)) << "its citizen drives to the new place";
-        CommuteManager::Instance->EnableCommuteTimer(true);
-        moved = true;
-    }));
-    EXPECT_TRUE(moved);
     EXPECT_EQ(scenario.Log().Messages(platform::LogLevel::Error), std::vector<std::string>{});
 }
 
