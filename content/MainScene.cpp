@@ -260,7 +260,7 @@ Ui CreateUi() {
     const HUDContent::Result hud = HUDContent::Create(ui.Canvas);
     ui.ClockParent = hud.ClockParent;
     ui.LifeTimeText = hud.CityAge;
-    AssistantContent::Create(ui.Canvas, hud.Manager);
+    const AssistantContent::Result assistant = AssistantContent::Create(ui.Canvas, hud.Manager);
     MarkersContent::CreateFlyIn(ui.Canvas);
     PlacementHudContent::Create(ui.Canvas);
     RoadHudContent::Create(ui.Canvas);
@@ -269,13 +269,15 @@ Ui CreateUi() {
     SuperchargeResultContent::Create(ui.Canvas);
     CommandBarContent::Create(ui.Canvas);
     ShopScreenContent::Create(ui.Canvas);
-    BuildingStatusContent::Create(ui.Canvas);
+    const DialogBuildingStatus* status = BuildingStatusContent::Create(ui.Canvas);
     CitizenDialogsContent::CreateThoughts(ui.Canvas);
     CitizenDialogsContent::CreateList(ui.Canvas);
     CitizenDialogsContent::CreateHappiness(ui.Canvas);
     DeliveryReportContent::Create(ui.Canvas);
-    DeliveryDialogsContent::CreateOverview(ui.Canvas);
-    DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    DialogDeliveries* deliveries = DeliveryDialogsContent::CreateOverview(ui.Canvas);
+    DialogDeliveryTruckAsk* truckAsk = DeliveryDialogsContent::CreateTruckAsk(ui.Canvas);
+    AssistantContent::AimHand(*assistant.Hand,
+                              {hud.DeliveriesButton, hud.ExpressPanel, status, deliveries, truckAsk});
     CitizenEntryContent::CreateCarAsk(ui.Canvas);
     CitizenEntryContent::CreateLikeDiscovered(ui.Canvas);
     RevealCardsContent::Create(ui.Canvas);

@@ -8,16 +8,21 @@
 #include "dialogs/DialogSupercharge.h"
 #include "dialogs/UIShop.h"
 #include "hud/HUDResourceBars.h"
+#include "hud/UIInfo.h"
 #include "hud/UIMenu.h"
 #include "map/Map.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIElement.h"
 #include "progression/GoalManager.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Vehicle.h"
 
 #include <array>
 #include <string>
@@ -28,8 +33,18 @@ namespace {
 
 using Type = HUDHelpingHand::Type;
 
+// Active, and not inside a HUD overlay or dialog that is hidden or hiding: those stay active off screen.
 bool IsActive(const platform::RectTransform* rect) {
-    return rect != nullptr && rect->GetGameObject()->ActiveInHierarchy();
+    if (rect == nullptr || !rect->GetGameObject()->ActiveInHierarchy()) {
+        return false;
+    }
+    for (const platform::Transform* node = rect->GetTransform(); node != nullptr; node = node->Parent()) {
+        const auto* element = node->GetGameObject()->GetComponent<platform::UIElement>();
+        if (element != nullptr && !element->IsVisible()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool InUse(const UIMenu* menu) {
@@ -41,9 +56,9 @@ bool SingletonInUse() {
     return InUse(Menu::Instance);
 }
 
-// Outside the tutorial the hand may always show; the tutorial's own tasks switch it as they run.
+// During the tutorial the hand waits until the task that set it is under way.
 bool HandAllowed() {
-    return GoalManager::Instance == nullptr || !GoalManager::Instance->IsTutorial();
+    return GoalManager::Instance == nullptr || GoalManager::Instance->CanShowHelpingHand();
 }
 
 std::optional<Vector2> WorldToCanvas(platform::Vector3 world) {
@@ -113,6 +128,8 @@ void HUDHelpingHand::Update() {
 
 std::optional<HUDHelpingHand::Target> HUDHelpingHand::FindTarget() const {
     switch (Mode) {
+    case 1:
+        return FrontCarTarget();
     case 2:
         return SuperchargeTarget();
     case 3:
@@ -135,7 +152,23 @@ std::optional<HUDHelpingHand::Target> HUDHelpingHand::FindTarget() const {
     if (Mode >= 100 && Mode <= 105) {
         return ResourceBarTarget();
     }
-    // Mode 1, the car at the front of the gate queue, has no car in the world to point at yet.
+    return std::nullopt;
+}
+
+// Above the front car's marker, only while its collect bubble offers the citizen.
+std::optional<HUDHelpingHand::Target> HUDHelpingHand::FrontCarTarget() const {
+    if (SpawnerCitizenVehicles::Instance == nullptr) {
+        return std::nullopt;
+    }
+    const Vehicle* car = SpawnerCitizenVehicles::Instance->FrontOfQueue();
+    const auto* marker = car != nullptr ? dynamic_cast<const UIInfo*>(car->InfoWidget()) : nullptr;
+    if (marker == nullptr || !marker->IsCollectShown()) {
+        return std::nullopt;
+    }
+    const platform::Vector3 above = marker->GetTransform()->Position() + platform::Vector3::Up() * 1.5f;
+    if (const auto point = WorldToCanvas(above)) {
+        return Target{Type::PointDown, *point, 1};
+    }
     return std::nullopt;
 }
 

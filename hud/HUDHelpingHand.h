@@ -79,6 +79,7 @@ private:
     };
 
     std::optional<Target> FindTarget() const;
+    std::optional<Target> FrontCarTarget() const;
     std::optional<Target> SuperchargeTarget() const;
     std::optional<Target> UpgradeTarget() const;
     std::optional<Target> DeliveryTarget() const;

@@ -2,6 +2,7 @@
 
 #include "buildings/BuildingPlacement.h"
 #include "buildings/DialogOpenerPort.h"
+#include "progression/GoalManager.h"
 #include "vehicles/QueueComponent.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleInfoPort.h"
@@ -22,6 +23,24 @@ bool QueuedCarAllowed(const CollectComponent::IconState& state) {
         return true;
     }
     return true;
+}
+
+// The first car waits until the first tutorial goal has introduced it.
+CollectComponent::FirstGoalGate FirstGoalGateNow() {
+    const GoalManager* goals = GoalManager::Instance;
+    if (goals == nullptr || !goals->IsFirstTutorialGoalActive()) {
+        return CollectComponent::FirstGoalGate::NotActive;
+    }
+    switch (goals->SlotState(0)) {
+    case GoalState::Off:
+    case GoalState::Start1:
+    case GoalState::Start2:
+        return CollectComponent::FirstGoalGate::Starting;
+    case GoalState::InProgress:
+        return CollectComponent::FirstGoalGate::InProgress;
+    default:
+        return CollectComponent::FirstGoalGate::Complete;
+    }
 }
 
 } // namespace
@@ -75,8 +94,7 @@ CollectComponent::IconState CollectComponent::SampleState() const {
         state.Kind = VehicleKind::QueuedCar;
         state.QueuePosition = queue->QueuePosition();
         state.CarAskOnScreen = dialogs.IsOnScreen(DialogId::CarAsk);
-        // The goal manager publishes no goal states yet, so the first tutorial goal never holds the icon.
-        state.Gate = FirstGoalGate::NotActive;
+        state.Gate = FirstGoalGateNow();
         state.GoalDescriptionOnScreen = dialogs.IsOnScreen(DialogId::GoalDescription);
         return state;
     }

@@ -212,7 +212,8 @@ Building* CommuteComponent::ClassifyEndBuilding(Building* building) {
     m_endBuildingStatus = Status::Ok;
     if (building == nullptr) {
         m_endBuildingStatus = Status::NoBuilding;
-    } else if (!building->Landed() || !building->IsConnectedToCity) {
+    } else if (!building->Landed() || building->IsAnimatingLiftDrop() || !building->IsConnectedToCity) {
+        // A building still dropping into a new place keeps its old connection until its roads are laid.
         m_endBuildingStatus = Status::NoRoadToBuilding;
     } else if (building->m_buildingData != nullptr && building->m_buildingData->IsPowerConsumingBuilding() &&
                building->PowerLevel() <= 0.0f) {

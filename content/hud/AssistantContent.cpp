@@ -4,6 +4,10 @@
 #include "content/hud/AssistantTips.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiBuilder.h"
+#include "dialogs/DialogBuildingStatus.h"
+#include "dialogs/DialogDeliveries.h"
+#include "dialogs/DialogDeliverySlot.h"
+#include "dialogs/DialogDeliveryTruckAsk.h"
 #include "hud/AdvisorClearance.h"
 #include "hud/HUDAssistant.h"
 #include "hud/HUDHelpingHand.h"
@@ -12,6 +16,7 @@
 #include "hud/UIMenu.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -343,20 +348,48 @@ void CreateFingerDrag(platform::Transform* canvas, const AssistantSprites& sprit
 
 } // namespace
 
-HUDAssistant* AssistantContent::Create(platform::Transform* canvas, const HUDManager* hud) {
+AssistantContent::Result AssistantContent::Create(platform::Transform* canvas, const HUDManager* hud) {
     const AssistantSprites sprites = AssistantSprites::Get();
     UIMenu* tipOverlay = CreateTipOverlay(canvas);
     const BackgroundOverlay background = CreateBackgroundOverlay(canvas);
     // The advisor stands on a stage of its own, which steps aside while a dialog is open.
     RectTransform* stage = Stretch("HUDAssistantStage", canvas);
     HUDAssistant* advisor = CreateAdvisor(stage->GetTransform(), sprites, tipOverlay, background);
+    HUDHelpingHand* hand = CreateHand(canvas, sprites, hud);
     auto* clearance = stage->GetGameObject()->AddComponent<AdvisorClearance>();
     clearance->m_advisor = advisor;
     clearance->m_stage = stage;
     clearance->m_overlayCanvas = background.Layer;
     clearance->m_overlayLayer = kOverlayLayer;
     clearance->m_overlayLayerUnderDialogs = MenuContent::kDialogLayer - 1;
-    clearance->m_hand = CreateHand(canvas, sprites, hud);
+    clearance->m_hand = hand;
     CreateFingerDrag(canvas, sprites);
-    return advisor;
+    return {advisor, hand};
+}
+
+void AssistantContent::AimHand(HUDHelpingHand& hand, const HandTargets& targets) {
+    const auto rect = [](const auto* object) -> platform::RectTransform* {
+        return object != nullptr ? object->template GetComponent<RectTransform>() : nullptr;
+    };
+    hand.m_hudButtonDeliveryStatus = rect(targets.DeliveriesButton);
+    hand.m_hudButtonExpressDelivery = rect(targets.ExpressPanel);
+    if (DialogDeliveries* deliveries = targets.Deliveries) {
+        platform::Ref<RectTransform>* orderSlots[] = {&hand.m_deliveryButtonOrderSlot1,
+                                                      &hand.m_deliveryButtonOrderSlot2,
+                                                      &hand.m_deliveryButtonOrderSlot3};
+        for (size_t i = 0; i < std::size(orderSlots) && i < deliveries->m_rewardSlots.size(); ++i) {
+            if (const DialogDeliverySlot* row = deliveries->m_rewardSlots[i].Get()) {
+                *orderSlots[i] = rect(row->m_button.Get());
+            }
+        }
+        hand.m_deliveriesDialog = deliveries;
+    }
+    if (DialogDeliveryTruckAsk* truckAsk = targets.TruckAsk) {
+        hand.m_deliveryButtonConfirm = rect(truckAsk->m_orderButton.Get());
+        hand.m_deliveryTruckDialog = truckAsk;
+    }
+    if (const DialogBuildingStatus* status = targets.Status) {
+        hand.m_buildingButtonUpgrade = rect(status->m_upgradeButton.Get());
+        hand.m_buildingButtonSupercharge = rect(status->m_overtimeButton.Get());
+    }
 }

@@ -66,13 +66,16 @@ void FillIntro(HUDAssistant& a) {
 
 void FillTutorial(HUDAssistant& a) {
     a.m_tutorialTips = {
-        Say("Welcome to your new town! Let's start with a home for your first citizens."),
+        Say("Welcome to your new town! Let's start with a Cottage, a home for your first citizens."),
         Say("Tap the shop to see your building cards."),
-        Say("Lovely! Word is spreading, and more citizens are on their way. Look over there!"),
-        Say("Every house needs power. Let's build a power plant next."),
-        Say("Workplaces can be supercharged to work extra hard for a while. Give it a try!"),
-        Say("A delivery truck has arrived with new building cards. Tap it to unload them."),
-        Say("Roads connect your buildings. Citizens can only reach places joined to the road."),
+        Say("Lovely! Word is spreading, and your first citizen is at the town gate. Look over there!"),
+        Say("Every house needs power. Let's build a Coal Plant next."),
+        Say("Workplaces can be supercharged to work extra hard for a while. Tap your Coal Plant and give it "
+            "a try!"),
+        Say("A delivery truck full of new building cards is yours. Order it, then tap it when it parks to "
+            "unload them."),
+        Say("Roads connect your buildings, and citizens only reach places joined to them. Tap the road "
+            "button to lay one."),
         Say("Well done, your town is up and running! From now on your tasks show you what to do next."),
     };
     a.m_tutorialTipIndexMoreCitizens = 2;

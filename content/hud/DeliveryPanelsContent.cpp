@@ -150,7 +150,7 @@ Transform* DeliveryPanelsContent::CreateDeliveriesButton(Transform* canvas, HUDL
     return truck->GetTransform();
 }
 
-void DeliveryPanelsContent::CreateExpressPanel(Transform* canvas, HUDLayout& layout) {
+Transform* DeliveryPanelsContent::CreateExpressPanel(Transform* canvas, HUDLayout& layout) {
     const HUDSprites sprites = HUDSprites::Get();
     RectTransform* panel =
         NewPanel("HUDExpressDelivery", canvas, layout, Vector2(300.0f, 76.0f), {-kMargin, -70.0f});
@@ -191,4 +191,5 @@ void DeliveryPanelsContent::CreateExpressPanel(Transform* canvas, HUDLayout& lay
     express->m_costText = cost;
     express->m_scrollRate = 0.8f;
     Finish(panel);
+    return root;
 }

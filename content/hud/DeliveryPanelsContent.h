@@ -11,5 +11,6 @@ class HUDLayout;
 struct DeliveryPanelsContent {
     // Returns the button's truck icon, where won trucks fly to.
     static platform::Transform* CreateDeliveriesButton(platform::Transform* canvas, HUDLayout& layout);
-    static void CreateExpressPanel(platform::Transform* canvas, HUDLayout& layout);
+    // The panel, which the helping hand points at.
+    static platform::Transform* CreateExpressPanel(platform::Transform* canvas, HUDLayout& layout);
 };

@@ -464,7 +464,12 @@ void CreateGoalButton(Transform* canvas, HUDLayout& layout, const HUDSprites& sp
     Finish(piece);
 }
 
-Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
+struct Panels {
+    Transform* Truck = nullptr;
+    Transform* Express = nullptr;
+};
+
+Panels CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
     Transform* truck = DeliveryPanelsContent::CreateDeliveriesButton(canvas, layout);
     const Piece next = NewPiece("HUDNextCitizen", canvas, Vector2(260.0f, 76.0f), layout,
                                 At(kRightMiddle, {-kMargin, 6.0f}));
@@ -472,7 +477,7 @@ Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& 
     CitizenPanelsContent::DressNextCitizen(*AddMenu<HUDNextCitizen>(next, "HUDNextCitizen"), *next.Rect,
                                            sprites);
     Finish(next);
-    DeliveryPanelsContent::CreateExpressPanel(canvas, layout);
+    Transform* express = DeliveryPanelsContent::CreateExpressPanel(canvas, layout);
     // Below the advisor's bubble in landscape, clear of the build buttons in portrait.
     const Piece leaving =
         NewPiece("CitizenLeaving", canvas, Vector2(360.0f, 112.0f), layout,
@@ -481,7 +486,7 @@ Transform* CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& 
     CitizenPanelsContent::DressCitizenLeaving(*AddMenu<HUDCitizenLeaving>(leaving, "CitizenLeaving"),
                                               *leaving.Rect, sprites);
     Finish(leaving);
-    return truck;
+    return {truck, express};
 }
 
 // The settings button (the back key, or the debug button with test features) and the quality switch; the
@@ -603,7 +608,7 @@ HUDContent::Result HUDContent::Create(Transform* canvas) {
     const std::array<Transform*, 3> bars = CreateResourceBars(canvas, *layout, sprites);
     const Buttons buttons = CreateBuildButtons(canvas, *layout, sprites);
     CreateGoalButton(canvas, *layout, sprites);
-    Transform* trucks = CreatePanels(canvas, *layout, sprites);
+    const Panels panels = CreatePanels(canvas, *layout, sprites);
     CreateProgressAlert(canvas, *layout, sprites);
     GameObject* settings = CreateSettings(canvas, *layout, sprites);
     GameObject* loading = CreateLoading(canvas, *layout, sprites);
@@ -614,11 +619,11 @@ HUDContent::Result HUDContent::Create(Transform* canvas) {
     manager->m_powerTarget = bars[0];
     manager->m_foodTarget = bars[1];
     manager->m_roadsTarget = bars[2];
-    manager->m_trucksTarget = trucks;
+    manager->m_trucksTarget = panels.Truck;
     manager->GetGameObject()->SetActive(true);
     if (Currency::Instance != nullptr) {
         Currency::Instance->m_coinImage = counters.CoinIcon;
         Currency::Instance->m_gemsImage = counters.GemIcon;
     }
-    return {manager, happiness.ClockParent, happiness.CityAge};
+    return {manager, happiness.ClockParent, happiness.CityAge, panels.Truck->Parent(), panels.Express};
 }

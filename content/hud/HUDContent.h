@@ -15,6 +15,9 @@ struct HUDContent {
         // show only with the city's HUD.
         platform::Transform* ClockParent = nullptr;
         platform::Text* CityAge = nullptr;
+        // The deliveries button and the express delivery panel, which the helping hand points at.
+        platform::Transform* DeliveriesButton = nullptr;
+        platform::Transform* ExpressPanel = nullptr;
     };
 
     // Call after the world managers and before the controller registers the menus.

@@ -194,7 +194,7 @@ TEST_F(HUDAssistantTipsTest, TutorialTipsAndIntroSequencesRunByIndexAndIgnoreOth
     ASSERT_TRUE(HUDAssistant::TipSequenceRunning) << "the goal scripts reach the tips through their port";
     EXPECT_EQ(Advisor().TipQueue().size(), 1u);
     EXPECT_EQ(Advisor().TipQueue().front().m_message,
-              "Welcome to your new town! Let's start with a home for your first citizens.");
+              "Welcome to your new town! Let's start with a Cottage, a home for your first citizens.");
     Advisor().ShowGameIntroTipSequence(2);
     ASSERT_EQ(Advisor().TipQueue().size(), 2u);
     EXPECT_EQ(Advisor().TipQueue().back().m_message, "That's all for now. Let's build your town!");

@@ -2,14 +2,20 @@
 
 #include "buildings/Building.h"
 #include "buildings/BuildingLevel.h"
+#include "core/GameContext.h"
 #include "core/Utils.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "hud/UIFingerDrag.h"
+#include "hud/UIInfo.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/Currency.h"
 #include "support/LandOnVacantTile.h"
 #include "support/MenuScenario.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Vehicle.h"
 
 #include <algorithm>
 
@@ -96,6 +102,31 @@ TEST_F(HUDHelpingHandTest, TheResourceBarModesPointUpAtTheirBars) {
     }
     Hand().Mode = 1;
     EXPECT_EQ(FramesUntilShown(), -1) << "no car at the gate to point at";
+}
+
+TEST_F(HUDHelpingHandTest, ModeOnePointsDownAtTheFrontCarOnlyWhileItOffersItsCitizen) {
+    SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
+    m_scenario.RunFrameCalling([&] { ASSERT_GE(spawner.Spawn(EntityType::Citizen0_1, true), 0); });
+    const Vehicle* car = spawner.FrontOfQueue();
+    ASSERT_NE(car, nullptr);
+    const auto* marker = dynamic_cast<const UIInfo*>(car->InfoWidget());
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(m_scenario.RunUntil([&] { return marker->IsCollectShown(); }, 60));
+
+    Hand().Mode = 1;
+    ASSERT_GT(FramesUntilShown(), 0);
+    EXPECT_EQ(Hand().DrawnType(), Type::PointDown);
+    EXPECT_EQ(Hand().TargetIdentity(), 1);
+    const platform::Vector3 screen = GameContext::MainCamera()->WorldToScreenPoint(
+        marker->GetTransform()->Position() + platform::Vector3::Up() * 1.5f);
+    const platform::Vector2 above = Utils::ScreenSpaceToUICanvasSpace(platform::Vector2(screen.x, screen.y));
+    EXPECT_NEAR(Hand().DrawnPosition().x, above.x, 0.5f);
+    EXPECT_GE(Hand().DrawnPosition().y, above.y - 0.5f);
+    EXPECT_LE(Hand().DrawnPosition().y, above.y + Hand().m_moveDist + 0.5f);
+
+    m_scenario.RunFrameCalling([&] { spawner.FrontOfQueue()->Despawn(); });
+    m_scenario.RunFrames(1);
+    EXPECT_EQ(Hand().DrawnType(), Type::None) << "no car at the gate";
 }
 
 TEST_F(HUDHelpingHandTest, TheFingerSlidesForASecondThenWaitsAndRestartsWhileNoDialogIsOpen) {

@@ -4,6 +4,7 @@
 #include "map/RoadLine.h"
 #include "services/GameTime.h"
 #include "support/Scenario.h"
+#include "support/TaskDialogTaps.h"
 #include "vehicles/CollectComponent.h"
 #include "vehicles/DeliveryComponent.h"
 #include "vehicles/QueueComponent.h"
@@ -75,6 +76,9 @@ TEST(CitizenArrivalsTest, InNormalModeThreeCarsQueueAtTheGateWithinTheTablesTime
     ASSERT_EQ(spawner.NumQueuedCars(), 3) << "the fourth citizen waits";
     EXPECT_EQ(Map::Instance->GetVehicleCount(Vehicle::DriveType::QueueCommute), 3);
     EXPECT_FALSE(spawner.IsScheduledToArrive());
+    // The first tutorial task holds the front car's icon until its description is read.
+    ASSERT_TRUE(scenario::ReadTaskDialog(scenario));
+    scenario.RunFrames(1);
     const Vector2i gate = Map::Instance->GateTilePos();
     const Vehicle* front = spawner.FrontOfQueue();
     ASSERT_NE(front, nullptr);

@@ -41,6 +41,8 @@ TEST_P(CitizenArrivalsWindowTest, CarsQueueAtTheGateWithTheirIconAndATruckParksI
     StopDrawing(*desktop);
     ASSERT_TRUE(scenario.Boot());
     ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+    // Past the tutorial, whose first task holds the front car's icon until it is read.
+    scenario.RunFrameCalling([] { scenario::LeaveTutorial(); });
     ASSERT_TRUE(scenario.RunUntil([] { return CameraController::Instance->FadeAmount() == 0.0f; }));
     Vehicle* truck = nullptr;
     scenario.RunFrameCalling([&] {

@@ -1,4 +1,6 @@
 #include "CommuteFixture.h"
+#include "buildings/BuildingModes.h"
+#include "core/Motion.h"
 #include "platform/scene/Log.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,26 @@ TEST_F(CommuteComponentTest, TheRouteVariantFollowsWhereTheCarStandsAndWhetherIt
         car->Despawn();
         Engine().RunFrame();
     }
+}
+
+// A house still dropping into a new place keeps its old connection until its roads are laid there: a car sent
+// home meanwhile drives round, with no failed route logged, and is sent on once the house has landed.
+TEST_F(CommuteComponentTest, ACarSentToAHouseStillDroppingIntoANewPlaceDrivesRoundWithoutAnError) {
+    Vehicle* car = SpawnCommuter();
+    ASSERT_EQ(car->m_buildingRest.Get(), house);
+    StandOnStreet(car, 63);
+    house->IsCardBuilding = true;
+    house->SetLanded(Landing::Lifted, Motion::Instant);
+    house->Move(Vector2i{60, 70});
+    house->SetLanded(Landing::Landed, Motion::Animated);
+    ASSERT_TRUE(house->IsAnimatingLiftDrop());
+    ASSERT_TRUE(house->IsConnectedToCity) << "still the flag of its old place";
+
+    platform::LogCapture log;
+    Commute(car)->GeneratePath(WRPType::Rest);
+    EXPECT_EQ(log.Messages(platform::LogLevel::Error), std::vector<std::string>{});
+    EXPECT_EQ(LastEnd(*car), End::Road);
+    EXPECT_EQ(Commute(car)->CommuteStatus(), Status::NoRoadToBuilding);
 }
 
 TEST_F(CommuteComponentTest, SavedBuildingsThatAreGoneAreDroppedAtInitAndReplaced) {
