@@ -1,11 +1,11 @@
 #include "buildings/Resource.h"
-#include "map/Map.h"
 #include "dialogs/DialogRevealCards.h"
 #include "dialogs/UIShop.h"
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "hud/HUDHelpingHand.h"
 #include "hud/HUDManager.h"
+#include "map/Map.h"
 #include "progression/Currency.h"
 #include "progression/GoalManager.h"
 #include "render/CameraController.h"
@@ -201,6 +201,10 @@ TEST(TutorialResumeTest, LeavingMidRevealOfTheTutorialDeliveryFinishesItsGoal) {
     ASSERT_TRUE(PlayUntil(scenario, player, [](const std::string& goal, const GoalSlot& s) {
         return goal == "Tutorial 8 - farm" && UnderWay(s);
     }));
+    EXPECT_EQ(scenario.CountMessagesStartingWith("StartGoal: slot 0, level 0, bucket 0, index 6 "), 1)
+        << "the delivery goal does not start again";
+    EXPECT_EQ(scenario.CountMessagesStartingWith("GoalManager.Restore(): Tutorial 7"), 0)
+        << "no truck is needed";
     EXPECT_EQ(HUDManager::Instance->HUDMode(), 6);
     EXPECT_TRUE(SpawnerRewardDeliveries::Instance->IsAssignedToAnySlot(EntityType::DeliveryTruckTutorial1))
         << "the goal was paid";
