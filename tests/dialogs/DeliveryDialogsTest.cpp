@@ -129,6 +129,23 @@ TEST_F(DeliveryDialogsTest, OrderingAReadySlotSendsItsTruckOnItsWay) {
     EXPECT_FALSE(Ask().m_inProgressTimer->GetText().empty());
 }
 
+// Only a wait can be bought: a truck that has arrived keeps its slot, and the gems stay.
+TEST_F(DeliveryDialogsTest, TheSpeedUpLeavesATruckThatHasArrivedAlone) {
+    ASSERT_EQ(Spawner().AssignToFreeSlot(EntityType::DeliveryTruckReward1), 0);
+    Spawner().TriggerEnRoute(0, false);
+    Spawner().TriggerArrival(0, false);
+    ASSERT_TRUE(m_scenario.RunUntil([] { return Spawner().GetSpawnedVehicle(0) != nullptr; }, 600));
+    ShowAsk(EntityType::DeliveryTruckReward1, 0);
+    Currency::Instance->SetGems(50, true);
+    for (void (*press)() : {+[] { Ask().OnButtonSpeedUp(); }, +[] { Ask().OnButtonOrder(); }}) {
+        m_scenario.RunFrameCalling(press);
+        m_scenario.RunFrames(20);
+        EXPECT_EQ(Spawner().GetSlotType(0), EntityType::DeliveryTruckReward1) << "the slot stays the truck's";
+        EXPECT_NE(Spawner().GetSpawnedVehicle(0), nullptr);
+        EXPECT_EQ(Currency::Instance->Gems(), 50);
+    }
+}
+
 TEST_F(DeliveryDialogsTest, SlotRowsFollowTheirSlotsState) {
     ASSERT_EQ(Spawner().AssignToFreeSlot(EntityType::DeliveryTruckReward1), 0);
     ASSERT_EQ(Spawner().AssignToFreeSlot(EntityType::DeliveryTruckReward2), 1);

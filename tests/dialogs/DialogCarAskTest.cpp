@@ -323,16 +323,16 @@ TEST_F(DialogCarAskTest, AFavouriteWhoseCarHasGoneDropsItsOwnShowing) {
     ASSERT_NE(second, nullptr);
     Open();
     m_scenario.RunFrameCalling([&] {
-        CitizenMoodPort::Get().ShowLikeDiscovered(*m_car);
         CitizenMoodPort::Get().ShowLikeDiscovered(*second);
+        CitizenMoodPort::Get().ShowLikeDiscovered(*m_car);
     });
-    m_scenario.RunFrameCalling([this] { platform::Destroy(m_car->GetGameObject()); });
+    m_scenario.RunFrameCalling([second] { platform::Destroy(second->GetGameObject()); });
     const DialogLikeDiscovered& like = *DialogLikeDiscovered::Instance;
 
     m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
     m_scenario.RunFrames(2);
-    ASSERT_TRUE(like.IsInUse()) << "the second car's own showing";
-    EXPECT_EQ(like.m_citizenName->GetText(), "Faye Hale");
+    ASSERT_TRUE(like.IsInUse()) << "the remaining car's own showing";
+    EXPECT_EQ(like.m_citizenName->GetText(), "Pete Brook");
     EXPECT_TRUE(UIController::Instance->QueueNames().empty());
     m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
     m_scenario.RunFrames(2);
