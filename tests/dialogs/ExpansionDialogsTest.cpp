@@ -170,12 +170,13 @@ TEST_F(ExpansionDialogsTest, ABuyThatFailsReportsNoExpansion) {
     Hold(2, 400);
     Open();
     ASSERT_TRUE(Dialog().CanBuy());
+    ASSERT_TRUE(Analytics::Instance->InUserGame()) << "where an expansion would be reported";
     ExpansionTiers::Instance->RestoreExpansionsLevel(1);
     int sent = -1;
     m_scenario.RunFrameCalling([&sent] {
-        const int before = Analytics::Event::EventCount;
+        const int before = Analytics::EventCount;
         Dialog().Buy();
-        sent = Analytics::Event::EventCount - before;
+        sent = Analytics::EventCount - before;
     });
     EXPECT_EQ(sent, 0);
     EXPECT_TRUE(Dialog().IsInUse());

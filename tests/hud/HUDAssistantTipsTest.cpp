@@ -197,11 +197,15 @@ TEST_F(HUDAssistantTipsTest, AnInterruptedSequenceResumesAtTheStepItWasOnAndEnds
         {"card information", "card info",
          [] {
              Advisor().ShowMessageNow("card info", HUDAssistant::Mode::Tip, HUDAssistant::Alignment::Top,
-                                      Advisor().m_dangerAssistantSprite, -1.0f, HUDAssistant::Overlay::Without);
+                                      Advisor().m_dangerAssistantSprite, -1.0f,
+                                      HUDAssistant::Overlay::Without);
          },
          true},
         {"saucer attack", "saucer",
-         [] { Advisor().ShowMessageNow("saucer", HUDAssistant::Mode::Danger, 1.0f, HUDAssistant::Overlay::Without); },
+         [] {
+             Advisor().ShowMessageNow("saucer", HUDAssistant::Mode::Danger, 1.0f,
+                                      HUDAssistant::Overlay::Without);
+         },
          false},
     };
     TipStep dimmed = Step("two");
@@ -218,7 +222,8 @@ TEST_F(HUDAssistantTipsTest, AnInterruptedSequenceResumesAtTheStepItWasOnAndEnds
         if (c.TappedAway) {
             Advisor().OnAssistantClicked();
         }
-        ASSERT_TRUE(m_scenario.RunUntil([] { return ShowsText("two"); }, 120)) << "back at the step it was on";
+        ASSERT_TRUE(m_scenario.RunUntil([] { return ShowsText("two"); }, 120))
+            << "back at the step it was on";
         m_scenario.RunFrames(20);
         EXPECT_EQ(Advisor().TipIndex(), 1);
         EXPECT_TRUE(Advisor().m_backgroundOverlay->IsInUse()) << "with the step's own overlay";

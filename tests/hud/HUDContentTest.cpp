@@ -5,10 +5,10 @@
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
 #include "map/RoadPlacement.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/Selectable.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiConversions.h"
 #include "progression/Currency.h"
@@ -70,7 +70,7 @@ TEST_F(HUDContentTest, TheOptionsButtonBesideTheSettingsButtonOpensTheOptions) {
         EXPECT_TRUE(platform::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height))
                         .Contains(button.Center()));
         for (const char* other : {"HUDButtons/Settings", "HUDButtons/HUDQualitySetting", "Coins", "Gems",
-                                  "VehicleCount", "Happiness"}) {
+                                  "VehicleCount", "Happiness", "HUDDeliveries"}) {
             const platform::GameObject* piece = platform::GameObject::Find(other);
             ASSERT_NE(piece, nullptr) << other;
             EXPECT_FALSE(button.Overlaps(

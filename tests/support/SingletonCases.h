@@ -25,10 +25,7 @@ struct SingletonCase {
 template <typename T>
 SingletonCase Case(std::string warning, platform::LogLevel level = platform::LogLevel::Warning) {
     return {std::move(warning), [] { return platform::GameObject::Create("singleton")->AddComponent<T>(); },
-            [] {
-                return static_cast<platform::Component*>(T::Instance);
-            },
-            level};
+            [] { return static_cast<platform::Component*>(T::Instance); }, level};
 }
 
 // A second copy logs its line and destroys itself; destroying the first clears Instance.

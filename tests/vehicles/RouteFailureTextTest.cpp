@@ -34,9 +34,14 @@ TEST_F(RouteFailureTextTest, AFailedQueueRouteIsLoggedAndAddedInRedToTheDebugTex
         const char* Reason;
         void (*Fail)(Vehicle&);
     } cases[] = {
-        {"failed to calculate path for QUEUE ENTRY", [](Vehicle& car) { car.StartPath(WRPType::None); }},
+        {"failed to calculate path for QUEUE ENTRY",
+         [](Vehicle& car) {
+             car.StartPath(WRPType::None);
+         }},
         {"failed to calculate path for QUEUE EXIT",
-         [](Vehicle& car) { car.SendMessage(VehicleMessage::LeaveCity); }},
+         [](Vehicle& car) {
+             car.SendMessage(VehicleMessage::LeaveCity);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Reason);

@@ -1,5 +1,6 @@
-#include "platform/device/NativePluginDesktop.h"
 #include "platform/sdl/SdlMessageBox.h"
+
+#include "platform/device/NativePluginDesktop.h"
 
 #include <memory>
 #include <optional>
@@ -53,7 +54,8 @@ TEST(SdlMessageBoxTest, ThePluginAnswersWhatThePlayerPressed) {
     });
     std::string log;
     const auto answers = std::make_shared<Answers>(log);
-    for (const std::optional<int> press : {std::optional<int>(0), std::optional<int>(1), std::optional<int>()}) {
+    for (const std::optional<int> press :
+         {std::optional<int>(0), std::optional<int>(1), std::optional<int>()}) {
         pressed = press;
         plugin.ShowConfirmDialog("Leave City", "Sure?", "OK", "Cancel", answers);
     }
