@@ -305,6 +305,10 @@ bool DialogDeliveryTruckAsk::SpeedUp() {
     bool enRoute = false;
     float seconds = 0.0f;
     spawner->GetStatus(m_rewardSlot, ready, enRoute, seconds);
+    // A truck already in the city has no wait left to buy, and freeing its slot would strand it there.
+    if (!ready && !enRoute) {
+        return false;
+    }
     const int price = GameContext::SkipWaitPrice(seconds);
     if (currency->Gems() < price) {
         UIMessage::Show("You haven't got enough bills to complete this action.", "", "Insufficient Funds",

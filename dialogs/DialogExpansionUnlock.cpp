@@ -2,6 +2,7 @@
 
 #include "hud/UIController.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/ui/Text.h"
 #include "progression/GoalManager.h"
 #include "services/Analytics.h"
@@ -17,6 +18,16 @@ void SetText(const platform::Ref<platform::Text>& text, const std::string& value
 }
 
 } // namespace
+
+void DialogExpansionUnlock::Awake() {
+    // This dialog refuses a second copy as an error, not the usual warning.
+    if (Instance != nullptr && Instance != this) {
+        platform::Log::Error("Tried to create more than one DialogExpansionUnlock instance");
+        platform::Destroy(GetGameObject());
+        return;
+    }
+    SceneSingleton::Awake();
+}
 
 const DialogExpansionUnlock::Page* DialogExpansionUnlock::PageOf(EntityType unlockType) {
     using D = DialogExpansionUnlock;

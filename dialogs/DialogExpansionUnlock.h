@@ -43,6 +43,9 @@ public:
     // The tasks' relay for a tap on the type's card; null for a type without a page.
     static GoalRelay TapRelayOf(EntityType unlockType);
 
+protected:
+    void Awake() override;
+
 private:
     struct Page {
         EntityType Type;

@@ -160,12 +160,12 @@ void DialogExpansionZone::Buy() {
     if (zone == nullptr || ExpansionTiers::Instance == nullptr || !CanBuy()) {
         return;
     }
-    if (Analytics::Instance != nullptr) {
-        Analytics::Instance->MapExpansion();
-    }
     // Despawns the zone, spends the coins and then the cards and prices later zones from the next entry.
     if (!ExpansionTiers::Instance->BuyZone(*zone)) {
         return;
+    }
+    if (Analytics::Instance != nullptr) {
+        Analytics::Instance->MapExpansion();
     }
     if (UIController::Instance != nullptr) {
         UIController::Instance->CloseDialog(MenuName(), false);

@@ -30,15 +30,24 @@ void DialogLikeDiscovered::OnShowUiElement() {
     if (Analytics::Instance != nullptr) {
         Analytics::Instance->ScreenVisit("like_discovered");
     }
-    // A car gone while it waited (it left the city) has nothing left to announce.
-    while (!m_citizens.empty() && !m_citizens.front()) {
-        m_citizens.pop_front();
-    }
     if (m_citizens.empty()) {
         return;
     }
-    Announce(*m_citizens.front());
+    // Each showing is one car's: a car gone while it waited (it left the city) takes its showing with it,
+    // rather than the next car's news being told early and then this dialog repeating it.
+    const platform::Ref<Vehicle> car = m_citizens.front();
     m_citizens.pop_front();
+    if (!car) {
+        Invoke(this, &DialogLikeDiscovered::DropShowing, 0.0f);
+        return;
+    }
+    Announce(*car);
+}
+
+void DialogLikeDiscovered::DropShowing() {
+    if (UIController::Instance != nullptr && UIController::Instance->IsTopDialog(this)) {
+        UIController::Instance->CloseDialog(MenuName(), true);
+    }
 }
 
 void DialogLikeDiscovered::Announce(const Vehicle& vehicle) {

@@ -34,6 +34,7 @@ protected:
 
 private:
     void Announce(const Vehicle& vehicle);
+    void DropShowing();
 
     std::deque<platform::Ref<Vehicle>> m_citizens;
 };

@@ -263,8 +263,10 @@ void HUDAssistant::OnAssistantClicked() {
     if (m_messageQueue.empty()) {
         return;
     }
+    const bool tappedStep = m_messageQueue.front().IsTipStep;
     m_messageQueue.erase(m_messageQueue.begin());
-    if (TipSequenceRunning) {
+    // A message that interrupted a step goes on its own; the hide then brings the step back.
+    if (TipSequenceRunning && tappedStep) {
         IncrementTips();
     } else {
         CloseMenus();
@@ -272,8 +274,14 @@ void HUDAssistant::OnAssistantClicked() {
 }
 
 void HUDAssistant::OnHideFinished() {
-    if (!m_messageQueue.empty()) {
-        Display();
+    if (m_messageQueue.empty()) {
+        return;
+    }
+    Display();
+    // A step back from an interruption brings back the overlays the interruption hid.
+    if (TipSequenceRunning && !m_messageQueue.empty() && m_messageQueue.front().IsTipStep &&
+        m_tipIndex < static_cast<int>(m_tipQueue.size())) {
+        ShowTipOverlays(m_tipQueue[static_cast<size_t>(m_tipIndex)]);
     }
 }
 

@@ -65,6 +65,8 @@ public:
         float Time = 0.0f;
         bool UseOverlay = false;
         bool NewText = true;
+        // Set on the text of a tip sequence's step: only a tap on that advances the sequence.
+        bool IsTipStep = false;
         // Counts down while the message is on screen, so an interrupted one comes back for what it had left.
         float TimeLeft = Time;
     };
@@ -235,6 +237,7 @@ private:
 
     void StartTips(TipList steps);
     void ShowCurrentTip();
+    void PostTipStep(const TipStep& step);
     void ShowTipOverlays(const TipStep& step);
     void CheckHighlightTween();
     void IncrementTips();

@@ -9,6 +9,7 @@
 #include "render/CameraController.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,8 +88,13 @@ void HUDAssistant::StartTips(TipList steps) {
 
 void HUDAssistant::ShowCurrentTip() {
     const TipStep& step = m_tipQueue[static_cast<size_t>(m_tipIndex)];
-    QueueMessage(step.m_message, Mode::Tip, step.m_alignment, step.m_assistantSprite, -1.0f, Overlay::Without,
-                 TextEntry::SwapInBubble);
+    // Nothing could be tapped to go on: left running, the sequence would hold back every hint for good.
+    if (step.m_message.empty()) {
+        platform::Log::Error("Attempted to show empty message");
+        CloseTips();
+        return;
+    }
+    PostTipStep(step);
     ShowTipOverlays(step);
     if (step.m_changeHand) {
         SetHandMode(step.m_handMode);
@@ -97,6 +103,19 @@ void HUDAssistant::ShowCurrentTip() {
         HUDManager::Instance->SetHUDMode(step.m_hudMode, false);
     }
     CheckHighlightTween();
+}
+
+void HUDAssistant::PostTipStep(const TipStep& step) {
+    MessageContainer message{step.m_message, Mode::Tip, Resource::AlertType::None, step.m_alignment,
+                             step.m_assistantSprite, -1.0f, false, false};
+    message.IsTipStep = true;
+    // The step goes first: messages posted meanwhile wait behind the sequence instead of between its steps.
+    m_messageQueue.insert(m_messageQueue.begin(), std::move(message));
+    if (!IsOnScreen()) {
+        Display();
+    } else {
+        RefreshText();
+    }
 }
 
 void HUDAssistant::ShowTipOverlays(const TipStep& step) {

@@ -179,9 +179,11 @@ public:
     bool IsDeparting() const { return m_departureRoutine.IsValid() && IsRoutineRunning(m_departureRoutine); }
     // How long a departure waits for the road ahead before it drives off anyway.
     static constexpr float kDepartureWaitLimit = 10.0f;
+    // Whether a route failure is also added in red to the on-screen debug text.
+    enum class RouteFailureNotice : uint8_t { LogOnly, OnScreen };
     // A behaviour found no route: logs "vehicle [<spawn id>] <reason>" (the departure retries). Debug builds
     // with BreakOnRouteFailure set stop in the debugger; release builds compile the break away.
-    void OnRouteFailure(std::string_view reason) const;
+    void OnRouteFailure(std::string_view reason, RouteFailureNotice notice = RouteFailureNotice::LogOnly) const;
     static inline bool BreakOnRouteFailure = false;
     void SetTransform(RoadLine& roadLine, float distanceAlongLine);
     void SetTransformInvalid();

@@ -134,8 +134,12 @@ bool Vehicle::HeldAtDeparture() const {
     return false;
 }
 
-void Vehicle::OnRouteFailure(std::string_view reason) const {
-    platform::Log::Error(platform::Format("vehicle [{0}] {1}", m_spawnId, reason));
+void Vehicle::OnRouteFailure(std::string_view reason, RouteFailureNotice notice) const {
+    const std::string text = platform::Format("vehicle [{0}] {1}", m_spawnId, reason);
+    platform::Log::Error(text);
+    if (notice == RouteFailureNotice::OnScreen && GameContext::Instance != nullptr) {
+        GameContext::Instance->AddScreenText(Utils::RichTextColor(text, platform::Color::Red()));
+    }
 #ifndef NDEBUG
     if (BreakOnRouteFailure) {
         std::raise(SIGTRAP);

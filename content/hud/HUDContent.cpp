@@ -489,8 +489,20 @@ Panels CreatePanels(Transform* canvas, HUDLayout& layout, const HUDSprites& spri
     return {truck, express};
 }
 
-// The settings button (the back key, or the debug button with test features) and the quality switch; the
-// HUD modes switch the group with the top counters.
+// The options button (music and sound) beside the settings button: below the quality switch in landscape;
+// in portrait, where the counters lie below the group, to the settings button's left.
+void CreateOptionsButton(Transform* group, HUDLayout& layout, const HUDSprites& sprites) {
+    RectTransform* rect = Fixed("Options", group, kTopRight, Vector2(1.0f, 1.0f), Vector2(64.0f, 64.0f), {});
+    layout.Add(rect, At(kTopRight, {0.0f, -152.0f}), At(kTopRight, {-76.0f, 0.0f}));
+    AddButton(rect, sprites.Options, sprites.OptionsPressed, "", kBodyFontSize, [] {
+        if (Game::Instance != nullptr) {
+            Game::Instance->OnButtonOption();
+        }
+    });
+}
+
+// The settings button (the back key, or the debug button with test features), the options button and the
+// quality switch; the HUD modes switch the group with the top counters.
 GameObject* CreateSettings(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
     const Piece group =
         NewPiece("HUDButtons", canvas, Vector2(64.0f, 144.0f), layout, At(kTopRight, {-kMargin, -kMargin}));
@@ -508,6 +520,7 @@ GameObject* CreateSettings(Transform* canvas, HUDLayout& layout, const HUDSprite
     settings->m_debugIcon =
         Icon("Debug", settingsRect->GetTransform(), sprites.Settings, 64.0f, Vector2(32.0f, 0.0f));
     settings->m_debugIcon->SetColor(Color(1.0f, 0.7f, 0.4f, 1.0f));
+    CreateOptionsButton(group.Root, layout, sprites);
 
     RectTransform* qualityRect = Fixed("HUDQualitySetting", group.Root, kTopRight, Vector2(1.0f, 1.0f),
                                        Vector2(64.0f, 64.0f), {0.0f, -76.0f});

@@ -140,6 +140,10 @@ HUDSprites HUDSprites::Get() {
         "hud_settings", [&] { return Button(slate, slateDark, "\u2699"); }, false);
     s.SettingsPressed = Make(
         "hud_settings_pressed", [&] { return Button(slateDark, slateDark, "\u2699"); }, false);
+    s.Options = Make(
+        "hud_options", [&] { return Button(slate, slateDark, "\u266A"); }, false);
+    s.OptionsPressed = Make(
+        "hud_options_pressed", [&] { return Button(slateDark, slateDark, "\u266A"); }, false);
     s.Quality = Make(
         "hud_quality", [&] { return Button(slate, slateDark, ""); }, false);
     s.QualityInset = Make(

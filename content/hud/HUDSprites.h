@@ -26,6 +26,8 @@ struct HUDSprites {
     platform::SpritePtr GoalPressed;
     platform::SpritePtr Settings;
     platform::SpritePtr SettingsPressed;
+    platform::SpritePtr Options;
+    platform::SpritePtr OptionsPressed;
     platform::SpritePtr Quality;
     platform::SpritePtr QualityInset;
 

@@ -74,6 +74,10 @@ void NativePluginDesktop::ShowInputDialog(const std::string& title, const std::s
     (void)placeholderText;
     (void)inputType;
     (void)acceptButton;
+    // A message box has no text field: the player still sees the question, and can only decline it.
+    if (m_messageBox) {
+        m_messageBox(NativeMessageBox{title, message + "\n\n" + std::string(kNoTextInputNote), {rejectButton}});
+    }
     Log::Info("[NativePlugin] text input: " + title + ": " + message + " -> " + rejectButton +
               " (no text input here)");
     if (callback != nullptr) {

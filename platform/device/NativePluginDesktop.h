@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,7 +23,8 @@ enum class NativeDialogAnswer { Accept, Reject };
 // The plug-in where there is no native one. Store pages and the e-mail composer log what they would open.
 // Alerts and confirm dialogs go to the message-box hook when the window installs one (it returns the index
 // of the button pressed, or nothing when the box was closed); headless, confirm dialogs take the scripted
-// answers in order and are rejected when none is left. Text input is always answered as cancelled.
+// answers in order and are rejected when none is left. Text input is always answered as cancelled; with a
+// hook the question is still shown, with the reject button only and a note that text cannot be typed here.
 // Answers are given before the call returns. Main thread.
 class NativePluginDesktop final : public NativePlugin {
 public:
@@ -31,7 +33,10 @@ public:
     // The instance that Current() falls back to.
     static NativePluginDesktop& Shared();
 
+    static constexpr std::string_view kNoTextInputNote = "Text cannot be typed in here.";
+
     void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
+    bool HasMessageBoxHook() const { return static_cast<bool>(m_messageBox); }
     void ScriptAnswer(NativeDialogAnswer answer) { m_scriptedAnswers.push_back(answer); }
     void ClearScript() { m_scriptedAnswers.clear(); }
     bool IsActivityIndicatorRunning() const { return m_activityIndicator; }

@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlInputSource.h"
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
 
@@ -70,8 +71,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 }
 
 DesktopBackend::DesktopBackend(const DesktopOptions& options, std::unique_ptr<SdlWindow> window)
-    : m_options(options), m_window(std::move(window)), m_queue(std::make_shared<InputEventQueue>()),
-      m_mapper(std::make_unique<SdlInputMapper>(m_queue)) {
+    : m_options(options), m_window(std::move(window)),
+      m_messageBoxHook(std::make_unique<SdlMessageBoxHook>(m_window->Handle())),
+      m_queue(std::make_shared<InputEventQueue>()), m_mapper(std::make_unique<SdlInputMapper>(m_queue)) {
     UpdateScreen();
 }
 

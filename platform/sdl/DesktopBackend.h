@@ -18,6 +18,7 @@ namespace platform::sdl {
 
 class GlRenderBackend;
 class SdlInputMapper;
+class SdlMessageBoxHook;
 class SdlWindow;
 
 struct DesktopOptions {
@@ -99,6 +100,8 @@ private:
 
     DesktopOptions m_options;
     std::unique_ptr<SdlWindow> m_window;
+    // The plug-in's alerts and confirms ask the player over this window while it is open.
+    std::unique_ptr<SdlMessageBoxHook> m_messageBoxHook;
     std::shared_ptr<InputEventQueue> m_queue;
     std::unique_ptr<SdlInputMapper> m_mapper;
     Engine* m_engine = nullptr;

@@ -10,7 +10,9 @@
 #include "progression/DeliveryTable.h"
 #include "support/MenuScenario.h"
 #include "vehicles/SpawnerAutoDeliveries.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
+#include "vehicles/Vehicle.h"
 
 #include <string>
 
@@ -127,6 +129,31 @@ TEST_F(DeliveryDialogsTest, OrderingAReadySlotSendsItsTruckOnItsWay) {
     EXPECT_TRUE(Shown(Ask().m_inProgressContainer));
     EXPECT_FALSE(Shown(Ask().m_readyContainer));
     EXPECT_FALSE(Ask().m_inProgressTimer->GetText().empty());
+}
+
+// Only a wait can be bought: a truck that has arrived keeps its slot, and the gems stay. (This city has no
+// delivery building for a truck to park at; a car at the gate stands in for the truck in the city.)
+TEST_F(DeliveryDialogsTest, TheSpeedUpLeavesATruckThatHasArrivedAlone) {
+    ASSERT_EQ(Spawner().AssignToFreeSlot(EntityType::DeliveryTruckReward1), 0);
+    SpawnerCitizenVehicles::Instance->ClearAll();
+    ASSERT_EQ(SpawnerCitizenVehicles::Instance->Spawn(EntityType::Citizen1_1, true), 0);
+    m_scenario.RunFrames(5);
+    Vehicle* inCity = SpawnerCitizenVehicles::Instance->FrontOfQueue();
+    ASSERT_NE(inCity, nullptr);
+    Spawner().GetSlot(0)->m_vehicle = inCity;
+    ASSERT_TRUE(Spawner().GetSlot(0)->IsSpawned());
+    ShowAsk(EntityType::DeliveryTruckReward1, 0);
+    Currency::Instance->SetGems(50, true);
+    for (void (*press)() : {+[] { Ask().OnButtonSpeedUp(); },
+                            +[] {
+                                Ask().OnButtonOrder();
+                            }}) {
+        m_scenario.RunFrameCalling(press);
+        m_scenario.RunFrames(20);
+        EXPECT_EQ(Spawner().GetSlotType(0), EntityType::DeliveryTruckReward1) << "the slot stays the truck's";
+        EXPECT_NE(Spawner().GetSpawnedVehicle(0), nullptr);
+        EXPECT_EQ(Currency::Instance->Gems(), 50);
+    }
 }
 
 TEST_F(DeliveryDialogsTest, SlotRowsFollowTheirSlotsState) {

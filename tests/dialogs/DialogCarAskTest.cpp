@@ -308,4 +308,36 @@ TEST_F(DialogCarAskTest, FavouriteAnnouncementsWaitForTheOpenDialogAndComeFirstI
     EXPECT_EQ(like.WaitingCount(), 0);
 }
 
+// A car that leaves before its announcement shows takes that showing with it: the next car is announced
+// in its own showing, once, and nothing is told twice.
+TEST_F(DialogCarAskTest, AFavouriteWhoseCarHasGoneDropsItsOwnShowing) {
+    SpawnerCitizenVehicles& spawner = *SpawnerCitizenVehicles::Instance;
+    ASSERT_EQ(spawner.Spawn(EntityType::Citizen2_1, true), 1);
+    m_scenario.RunFrames(5);
+    Vehicle* second = nullptr;
+    for (Vehicle* car : platform::FindObjectsOfType<Vehicle>()) {
+        if (car->m_entityType == EntityType::Citizen2_1) {
+            second = car;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    Open();
+    m_scenario.RunFrameCalling([&] {
+        CitizenMoodPort::Get().ShowLikeDiscovered(*second);
+        CitizenMoodPort::Get().ShowLikeDiscovered(*m_car);
+    });
+    m_scenario.RunFrameCalling([second] { platform::Destroy(second->GetGameObject()); });
+    const DialogLikeDiscovered& like = *DialogLikeDiscovered::Instance;
+
+    m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+    m_scenario.RunFrames(2);
+    ASSERT_TRUE(like.IsInUse()) << "the remaining car's own showing";
+    EXPECT_EQ(like.m_citizenName->GetText(), "Pete Brook");
+    EXPECT_TRUE(UIController::Instance->QueueNames().empty());
+    m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+    m_scenario.RunFrames(2);
+    EXPECT_FALSE(like.IsInUse()) << "no repeat of the last announcement";
+    EXPECT_EQ(like.WaitingCount(), 0);
+}
+
 } // namespace

@@ -216,9 +216,7 @@ TEST_F(DialogSuperchargeTest, ConfirmStartsTheSuperchargeAndCancelLeavesTheBuild
 
     Open();
     m_scenario.RunFrameCalling([] { Dialog().OnButtonConfirm(); });
-    if (!m_building->Supercharge().InProgress()) {
-        GTEST_SKIP() << "this build's buildings do not run a supercharge yet";
-    }
+    ASSERT_TRUE(m_building->Supercharge().InProgress()) << "confirm starts the supercharge";
     m_scenario.RunFrames(static_cast<int>(3.8f * 60.0f));
     EXPECT_TRUE(m_building->Supercharge().InProgress()) << "for the whole four seconds";
 }

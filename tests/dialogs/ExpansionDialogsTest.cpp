@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
 #include "progression/GoalManager.h"
+#include "services/Analytics.h"
 #include "support/MenuScenario.h"
 
 #include <string>
@@ -162,6 +163,25 @@ TEST_F(ExpansionDialogsTest, BuyingSpendsThePriceFreesTheZoneRaisesTheTierAndCel
     EXPECT_FALSE(Dialog().IsInUse());
     EXPECT_EQ(zone.Get(), nullptr);
     EXPECT_TRUE(ExpansionZones::GetZoneBuildings(zoneNumber).empty());
+}
+
+// The dialog's price went stale (another zone was bought meanwhile): the buy fails, and nothing is reported.
+TEST_F(ExpansionDialogsTest, ABuyThatFailsReportsNoExpansion) {
+    Hold(2, 400);
+    Open();
+    ASSERT_TRUE(Dialog().CanBuy());
+    ASSERT_TRUE(Analytics::Instance->InUserGame()) << "where an expansion would be reported";
+    ExpansionTiers::Instance->RestoreExpansionsLevel(1);
+    int sent = -1;
+    m_scenario.RunFrameCalling([&sent] {
+        const int before = Analytics::EventCount;
+        Dialog().Buy();
+        sent = Analytics::EventCount - before;
+    });
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(Dialog().IsInUse());
+    EXPECT_EQ(ExpansionTiers::Instance->ExpansionsLevel(), 1);
+    EXPECT_EQ(Currency::Instance->Coins(), 400);
 }
 
 TEST_F(ExpansionDialogsTest, TheUnlockDialogShowsThePageOfEachSpecialBuildingAndRelaysTheTap) {

@@ -184,6 +184,104 @@ TEST_F(HUDAssistantTipsTest, StepsDimOrClearTheBackgroundAndShowTheTipOverlay) {
     EXPECT_TRUE(ShowsText("plain"));
 }
 
+// A message put in front of a step (the shop's card information, a saucer attack) goes when tapped or when
+// its time is up; the sequence then picks up at the step it interrupted, with its overlay, and goes on in
+// order to its end, after which nothing is left on screen.
+TEST_F(HUDAssistantTipsTest, AnInterruptedSequenceResumesAtTheStepItWasOnAndEndsInOrder) {
+    const struct {
+        const char* Name;
+        const char* Text;
+        void (*Interrupt)();
+        bool TappedAway;
+    } cases[] = {
+        {"card information", "card info",
+         [] {
+             Advisor().ShowMessageNow("card info", HUDAssistant::Mode::Tip, HUDAssistant::Alignment::Top,
+                                      Advisor().m_dangerAssistantSprite, -1.0f,
+                                      HUDAssistant::Overlay::Without);
+         },
+         true},
+        {"saucer attack", "saucer",
+         [] {
+             Advisor().ShowMessageNow("saucer", HUDAssistant::Mode::Danger, 1.0f,
+                                      HUDAssistant::Overlay::Without);
+         },
+         false},
+    };
+    TipStep dimmed = Step("two");
+    dimmed.m_screenOverlayButton = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Advisor().ShowTipSequence({Step("one"), dimmed, Step("three")});
+        m_scenario.RunFrames(20);
+        Tap();
+        ASSERT_TRUE(ShowsText("two"));
+
+        c.Interrupt();
+        ASSERT_TRUE(m_scenario.RunUntil([&] { return ShowsText(c.Text); }, 60));
+        if (c.TappedAway) {
+            Advisor().OnAssistantClicked();
+        }
+        ASSERT_TRUE(m_scenario.RunUntil([] { return ShowsText("two"); }, 120))
+            << "back at the step it was on";
+        m_scenario.RunFrames(20);
+        EXPECT_EQ(Advisor().TipIndex(), 1);
+        EXPECT_TRUE(Advisor().m_backgroundOverlay->IsInUse()) << "with the step's own overlay";
+        EXPECT_FLOAT_EQ(Advisor().m_backgroundOverlayImage->GetColor().a, 0.58f);
+
+        Tap();
+        EXPECT_TRUE(ShowsText("three"));
+        Tap();
+        EXPECT_FALSE(HUDAssistant::TipSequenceRunning);
+        m_scenario.RunFrames(60);
+        EXPECT_FALSE(Advisor().IsOnScreen()) << "no step is left to show after the sequence";
+        EXPECT_TRUE(Advisor().MessageQueue().empty());
+    }
+}
+
+TEST_F(HUDAssistantTipsTest, AMessageQueuedDuringASequenceWaitsUntilItsEnd) {
+    Advisor().ShowTipSequence({Step("one"), Step("two")});
+    m_scenario.RunFrames(20);
+    Advisor().QueueMessage("not connected", HUDAssistant::Mode::Warning, 5.0f, HUDAssistant::Overlay::Without,
+                           HUDAssistant::TextEntry::NewText);
+    m_scenario.RunFrames(20);
+    EXPECT_TRUE(ShowsText("one"));
+    Tap();
+    EXPECT_TRUE(ShowsText("two")) << "the next step, not the message";
+    Tap();
+    EXPECT_FALSE(HUDAssistant::TipSequenceRunning);
+    EXPECT_TRUE(m_scenario.RunUntil([] { return ShowsText("not connected"); }, 60));
+}
+
+// A step with nothing to show cannot be tapped on: the sequence closes instead of holding back every hint.
+TEST_F(HUDAssistantTipsTest, AStepWithoutTextClosesItsSequence) {
+    TipStep pointing = Step("one");
+    pointing.m_changeHand = true;
+    pointing.m_handMode = 6;
+    const struct {
+        const char* Name;
+        TipList Steps;
+        int Taps;
+    } cases[] = {
+        {"first step", {Step("")}, 0},
+        {"later step", {pointing, Step(""), Step("three")}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_scenario.ClearLog();
+        Advisor().ShowTipSequence(c.Steps);
+        m_scenario.RunFrames(20);
+        for (int tap = 0; tap < c.Taps; ++tap) {
+            Tap();
+        }
+        EXPECT_FALSE(HUDAssistant::TipSequenceRunning);
+        EXPECT_TRUE(m_scenario.Log().Contains(platform::LogLevel::Error, "Attempted to show empty message"));
+        EXPECT_EQ(HUDHelpingHand::Instance->Mode, 0);
+        EXPECT_TRUE(m_scenario.RunUntil([] { return !Advisor().IsOnScreen(); }, 60));
+        EXPECT_TRUE(Advisor().CanShowTip()) << "the hints may speak again";
+    }
+}
+
 TEST_F(HUDAssistantTipsTest, TutorialTipsAndIntroSequencesRunByIndexAndIgnoreOthers) {
     Advisor().QueueTutorialMessage(-1);
     Advisor().QueueTutorialMessage(static_cast<int>(Advisor().m_tutorialTips.size()));

@@ -4,7 +4,10 @@
 #include "hud/HUDResourceBars.h"
 #include "hud/TickerText.h"
 #include "hud/UICoins.h"
+#include "hud/UIController.h"
+#include "hud/UIMenu.h"
 #include "map/RoadPlacement.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -12,8 +15,10 @@
 #include "platform/ui/UiConversions.h"
 #include "progression/Currency.h"
 #include "support/MenuScenario.h"
+#include "support/PlayerTaps.h"
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +55,42 @@ TEST_F(HUDContentTest, TheShopAndRoadButtonsOpenTheShopAndTheRoadTool) {
     m_scenario.RunFrames(2);
     EXPECT_TRUE(RoadPlacement::Instance->IsOpen());
     EXPECT_FALSE(HUDManager::Instance->HudShowingAll()) << "the road tool's HUD hides the city HUD";
+}
+
+// The options button sits beside the settings button, clear of the counters and the other corner buttons
+// at both screen shapes, and a tap on it opens the options dialog.
+TEST_F(HUDContentTest, TheOptionsButtonBesideTheSettingsButtonOpensTheOptions) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(width);
+        platform::Screen::SetResolution(width, height);
+        m_scenario.RunFrames(5);
+        const platform::GameObject* options = platform::GameObject::Find("HUDButtons/Options");
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(options->ActiveInHierarchy());
+        const platform::Rect button =
+            platform::UiConversions::ScreenRect(*options->GetComponent<platform::RectTransform>());
+        EXPECT_TRUE(platform::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height))
+                        .Contains(button.Center()));
+        for (const char* other : {"HUDButtons/Settings", "HUDButtons/HUDQualitySetting", "Coins", "Gems",
+                                  "VehicleCount", "Happiness", "HUDDeliveries"}) {
+            const platform::GameObject* piece = platform::GameObject::Find(other);
+            ASSERT_NE(piece, nullptr) << other;
+            EXPECT_FALSE(button.Overlaps(
+                platform::UiConversions::ScreenRect(*piece->GetComponent<platform::RectTransform>())))
+                << other;
+        }
+
+        ASSERT_TRUE(scenario::TapUi(m_scenario, options->GetComponent<platform::Button>()));
+        m_scenario.RunFrames(5);
+        UIMenu* dialog = UIController::Instance->GetMenu("DialogOptions");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsInUse());
+        m_scenario.RunFrameCalling([] { UIController::Instance->CloseTopDialog(false); });
+        m_scenario.RunFrames(30);
+        EXPECT_FALSE(dialog->IsInUse());
+    }
+    platform::Screen::SetResolution(1280, 720);
+    m_scenario.RunFrames(5);
 }
 
 TEST_F(HUDContentTest, TheCountersFollowTheWalletAndTheStocks) {

@@ -2,6 +2,9 @@
 
 #include "core/GameContext.h"
 
+#include <string>
+#include <string_view>
+
 namespace support {
 
 // A controller that tells only what tests set: the city level, whether a session loads, which debug marks
@@ -32,11 +35,17 @@ public:
     void OnBackButton() override {}
     void OnButtonDebug() override {}
     void ForceDraggingOn() override {}
+    void AddScreenText(std::string_view text) override {
+        ScreenText.append(text);
+        ScreenText.push_back('\n');
+    }
 
     int Level = 1;
     bool Loading = false;
     bool ParkingBays = false;
     bool VehicleCollision = false;
+    // The debug text added since the last clear.
+    std::string ScreenText;
 
 private:
     GameContext* m_previous = nullptr;

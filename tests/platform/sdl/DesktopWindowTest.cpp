@@ -1,4 +1,5 @@
 #include "DesktopWindowFixture.h"
+#include "platform/device/NativePluginDesktop.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -196,6 +197,14 @@ TEST_F(DesktopWindowTest, AnEngineDestroyedFirstUninstallsTheBackend) {
     EXPECT_EQ(desktop->Renderer(), nullptr);
     EXPECT_TRUE(desktop->WriteScreenshot(TempPath("desktop_after_engine.png")));
     EXPECT_TRUE(desktop->PumpEvents()) << "the window stays usable without an engine";
+}
+
+// The plug-in's alerts and confirms ask the player in the window while it is open; once it is closed they
+// take the scripted answers again.
+TEST_F(DesktopWindowTest, TheWindowShowsThePluginsMessageBoxesWhileItIsOpen) {
+    EXPECT_TRUE(NativePluginDesktop::Shared().HasMessageBoxHook());
+    m_desktop.reset();
+    EXPECT_FALSE(NativePluginDesktop::Shared().HasMessageBoxHook());
 }
 
 } // namespace
