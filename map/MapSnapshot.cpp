@@ -10,6 +10,8 @@
 #include "platform/scene/Transform.h"
 #include "platform/text/EnumNames.h"
 #include "platform/text/Format.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Vehicle.h"
 
 #include <cmath>
 #include <string>
@@ -260,14 +262,40 @@ void Map::RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordere
     }
 }
 
+// Only citizens are saved, and no more than the homes and the gate queue could ever have let in: a file
+// with thousands more would cost every frame from then on.
 void Map::RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used) {
+    const int queue =
+        SpawnerCitizenVehicles::Instance != nullptr ? SpawnerCitizenVehicles::Instance->m_maxQueuedCars : 0;
+    const int room = GetTotalDriveways(WRPType::Rest) + queue;
+    int restored = 0;
+    int extra = 0;
     for (const Vehicle::Snapshot& record : records) {
         const std::string label = platform::Format("vehicle [{0}-{1}]", record.SpawnId, record.EntityType);
+        if (!Entity::IsCar(Entity::GetEntityType(record.EntityType))) {
+            platform::Log::Error("not spawning " + label + " because it is no citizen car");
+            continue;
+        }
+        if (Vehicle::GetDriveType(record.DriveType) != Vehicle::DriveType::Commute) {
+            platform::Log::Error("not spawning " + label + " because drive type " + record.DriveType +
+                                 " is no commute");
+            continue;
+        }
+        if (restored >= room) {
+            ++extra;
+            continue;
+        }
         if (!AcceptSpawnId(record.SpawnId, label, used)) {
             continue;
         }
-        Vehicle::Spawn(record);
+        if (Vehicle::Spawn(record) != nullptr) {
+            ++restored;
+        }
         ValidateNextSpawnId(record.SpawnId);
+    }
+    if (extra > 0) {
+        platform::Log::Error(platform::Format(
+            "not spawning {0} more saved citizens: the city's homes and gate queue hold {1}", extra, room));
     }
 }
 

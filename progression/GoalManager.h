@@ -140,6 +140,8 @@ private:
     // False when the record cannot be applied.
     bool RestoreSlots(const Snapshot& data);
     void RestoreWithoutRecord();
+    // The slot running the goal, or -1.
+    int SlotRunning(GoalId goalId) const;
     // A tutorial record's used flags, rebuilt when missing or of the wrong length.
     std::vector<bool> TutorialUsedFlags(const Snapshot& data) const;
     void PayReward(GoalId goalId);
