@@ -14,6 +14,7 @@
 #include "vehicles/Vehicle.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -262,23 +263,35 @@ void Map::RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordere
     }
 }
 
+namespace {
+
+// Empty for a record of a citizen, else why it is none. A type that no longer exists is left to the spawn,
+// which reports it and still raises the counter.
+std::string WhyNoCitizen(const Vehicle::Snapshot& record) {
+    // Quietly: the spawn reports a damaged name.
+    const std::optional<EntityType> type = platform::EnumParse<EntityType>(record.EntityType);
+    if (type && !Entity::IsCar(*type)) {
+        return "it is no citizen car";
+    }
+    if (Vehicle::GetDriveType(record.DriveType) != Vehicle::DriveType::Commute) {
+        return "drive type " + record.DriveType + " is no commute";
+    }
+    return {};
+}
+
+} // namespace
+
 // Only citizens are saved, and no more than the homes and the gate queue could ever have let in: a file
 // with thousands more would cost every frame from then on.
 void Map::RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used) {
-    const int queue =
-        SpawnerCitizenVehicles::Instance != nullptr ? SpawnerCitizenVehicles::Instance->m_maxQueuedCars : 0;
-    const int room = GetTotalDriveways(WRPType::Rest) + queue;
+    const SpawnerCitizenVehicles* gate = SpawnerCitizenVehicles::Instance;
+    const int room = GetTotalDriveways(WRPType::Rest) + (gate != nullptr ? gate->m_maxQueuedCars : 0);
     int restored = 0;
     int extra = 0;
     for (const Vehicle::Snapshot& record : records) {
         const std::string label = platform::Format("vehicle [{0}-{1}]", record.SpawnId, record.EntityType);
-        if (!Entity::IsCar(Entity::GetEntityType(record.EntityType))) {
-            platform::Log::Error("not spawning " + label + " because it is no citizen car");
-            continue;
-        }
-        if (Vehicle::GetDriveType(record.DriveType) != Vehicle::DriveType::Commute) {
-            platform::Log::Error("not spawning " + label + " because drive type " + record.DriveType +
-                                 " is no commute");
+        if (const std::string why = WhyNoCitizen(record); !why.empty()) {
+            platform::Log::Error("not spawning " + label + " because " + why);
             continue;
         }
         if (restored >= room) {

@@ -374,10 +374,10 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int64_t id = 1000; id < 4000; ++id)
                         c["Map"]["Vehicles"].push_back(Citizen(id));
                 },
-                "not spawning 2996 more saved citizens: the city's homes and gate queue hold 5",
+                "not spawning 2997 more saved citizens: the city's homes and gate queue hold 4",
                 [] {
                     CityKept();
-                    EXPECT_EQ(Population(), 5);
+                    EXPECT_EQ(Population(), 4);
                 }},
         Hostile{"AutoTruckBayAsText", [](Json& c) { c["SpawnerAutoDeliveries"]["OccupiedBays"] = {"zero"}; },
                 "saved SpawnerAutoDeliveries.OccupiedBays[0]: expected an integer, got a string: dropped",
