@@ -94,6 +94,10 @@ Json SoundCity() {
     return city;
 }
 
+const Building* BuildingOf(int64_t spawnId) {
+    return Map::Instance != nullptr ? Map::Instance->GetBuilding(spawnId) : nullptr;
+}
+
 const SpawnerRewardDeliveries& Rewards() {
     return *SpawnerRewardDeliveries::Instance;
 }
@@ -116,10 +120,6 @@ void CityKept() {
     EXPECT_EQ(UIShop::Instance->GetCardCount(EntityType::House2), 4);
 }
 
-const Building* BuildingOf(int64_t spawnId) {
-    return Map::Instance != nullptr ? Map::Instance->GetBuilding(spawnId) : nullptr;
-}
-
 struct Hostile {
     const char* Name;
     void (*Damage)(Json& city);
@@ -129,12 +129,13 @@ struct Hostile {
     void (*Check)();
 };
 
-std::vector<std::string> WarningsAndErrorsSinceTheLoad(const Scenario& scenario) {
+// The warnings and errors of the slot's read (which the title screen's summary does first) and of its load.
+std::vector<std::string> WarningsAndErrorsOfTheCity(const Scenario& scenario) {
     std::vector<std::string> lines;
     bool loading = false;
     for (const platform::LogEntry& entry : scenario.Log().Entries()) {
         loading = loading || entry.Message.starts_with("LOAD REQUEST: GameSlot");
-        if (loading && entry.Level != platform::LogLevel::Info)
+        if (entry.Level != platform::LogLevel::Info && (loading || entry.Message.starts_with("saved ")))
             lines.push_back(entry.Message);
     }
     return lines;
@@ -155,7 +156,7 @@ TEST_P(HostileRecordTest, IsRepairedOrDroppedWithOneLineAndTheCityLoads) {
     if (hostile.Line[0] != '\0') {
         EXPECT_EQ(scenario.CountMessagesStartingWith(hostile.Line), 1) << hostile.Line;
     } else {
-        for (const std::string& line : WarningsAndErrorsSinceTheLoad(scenario))
+        for (const std::string& line : WarningsAndErrorsOfTheCity(scenario))
             ADD_FAILURE() << "a sound city logs: " << line;
     }
     EXPECT_EQ(scenario.CountMessagesStartingWith("not spawning building"), 0);
