@@ -1,7 +1,9 @@
 #include "buildings/Building.h"
 #include "dialogs/UIShop.h"
+#include "game/Game.h"
 #include "game/GameState.h"
 #include "map/Map.h"
+#include "platform/scene/DateTime.h"
 #include "platform/storage/JsonText.h"
 #include "progression/CardManager.h"
 #include "progression/Currency.h"
@@ -27,10 +29,10 @@ using scenario::Scenario;
 
 constexpr int kMax = std::numeric_limits<int>::max();
 
-Json Citizen(int64_t spawnId) {
-    return {{"SpawnId", spawnId},       {"EntityType", "Citizen0_1"}, {"DriveType", "Commute"},
-            {"BuildingSpawnIdWork", 6}, {"BuildingSpawnIdRest", 5},   {"BuildingSpawnIdPlay", -1},
-            {"Happiness", 0.5},         {"TimeUntilLeave", -1.0},     {"LastActiveCount", 0},
+Json Citizen(int64_t spawnId, const char* type = "Citizen0_1", const char* drive = "Commute") {
+    return {{"SpawnId", spawnId},       {"EntityType", type},       {"DriveType", drive},
+            {"BuildingSpawnIdWork", 6}, {"BuildingSpawnIdRest", 5}, {"BuildingSpawnIdPlay", -1},
+            {"Happiness", 0.5},         {"TimeUntilLeave", -1.0},   {"LastActiveCount", 0},
             {"LikesRevealed", false}};
 }
 
@@ -68,7 +70,8 @@ Json SoundCity() {
         Json::array({{{"m_state", 2}, {"m_key", 2001}, {"m_viewed", true}, {"m_level", 0}}});
     city["Shop"]["Cards"] = {{"EntityTypes", {"House1", "House2"}}, {"Vals", {3, 4}}};
     city["Currency"] = {{"Coins", 500}, {"Gems", 7}, {"ExpansionCards", 1}};
-    city["Map"]["Vehicles"] = Json::array({Citizen(20)});
+    city["GameTime"]["SaveTimeUTC"] =
+        platform::DateTime::FromParts(2024, 6, 1, 11, 0, 0, 0, platform::DateTimeKind::Utc)->ToBinary();
     city["SpawnerRewardDeliveries"]["ActiveDeliveries"] =
         Json::array({RewardTruck(0, "DeliveryTruckReward1")});
     city["SpawnerAutoDeliveries"] = {{"OccupiedBays", Json::array()}, {"TimeOfNextArrival", 0.0}};
@@ -135,7 +138,8 @@ std::vector<std::string> WarningsAndErrorsOfTheCity(const Scenario& scenario) {
     bool loading = false;
     for (const platform::LogEntry& entry : scenario.Log().Entries()) {
         loading = loading || entry.Message.starts_with("LOAD REQUEST: GameSlot");
-        if (entry.Level != platform::LogLevel::Info && (loading || entry.Message.starts_with("saved ")))
+        if (entry.Level != platform::LogLevel::Info && (loading || entry.Message.starts_with("saved ")) &&
+            !entry.Message.starts_with("********** GAME SESSION START"))
             lines.push_back(entry.Message);
     }
     return lines;
@@ -345,20 +349,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CityKept();
                     EXPECT_EQ(Rewards().GetNumAssignedSlots(), 0);
                 }},
-        Hostile{"CitizenOnTheHighway", [](Json& c) { c["Map"]["Vehicles"][0]["DriveType"] = "Highway"; },
+        Hostile{"CitizenOnTheHighway",
+                [](Json& c) { c["Map"]["Vehicles"] = {Citizen(20, "Citizen0_1", "Highway")}; },
                 "not spawning vehicle [20-Citizen0_1] because drive type Highway is no commute",
                 [] {
                     CityKept();
                     EXPECT_EQ(Population(), 0);
                 }},
         Hostile{"CitizenInATruck",
-                [](Json& c) { c["Map"]["Vehicles"][0]["EntityType"] = "DeliveryTruckReward1"; },
+                [](Json& c) { c["Map"]["Vehicles"] = {Citizen(20, "DeliveryTruckReward1")}; },
                 "not spawning vehicle [20-DeliveryTruckReward1] because it is no citizen car",
                 [] {
                     CityKept();
                     EXPECT_EQ(Map::Instance->GetVehicleCount(Vehicle::DriveType::Commute), 0);
                 }},
-        Hostile{"CitizenHappinessAsText", [](Json& c) { c["Map"]["Vehicles"][0]["Happiness"] = "glad"; },
+        Hostile{"CitizenHappinessAsText",
+                [](Json& c) {
+                    c["Map"]["Vehicles"] = {Citizen(20)};
+                    c["Map"]["Vehicles"][0]["Happiness"] = "glad";
+                },
                 "saved Map.Vehicles[0].Happiness: expected a number, got a string: using the default",
                 [] {
                     CityKept();
@@ -372,10 +381,11 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         Hostile{"ThousandsOfCitizens",
                 [](Json& c) {
+                    c["Map"]["Vehicles"] = Json::array();
                     for (int64_t id = 1000; id < 4000; ++id)
                         c["Map"]["Vehicles"].push_back(Citizen(id));
                 },
-                "not spawning 2997 more saved citizens: the city's homes and gate queue hold 4",
+                "not spawning 2996 more saved citizens: the city's homes and gate queue hold 4",
                 [] {
                     CityKept();
                     EXPECT_EQ(Population(), 4);

@@ -290,8 +290,9 @@ TEST(JsonRecordTest, RepairingKeepsEverythingButTheBadValueAndNamesIt) {
             << "strict reading still refuses";
     }
     platform::LogCapture log;
-    EXPECT_TRUE(platform::FromJsonRepairing<Save>(*platform::ParseJson(R"({"Version": 11, "Visits": [2]})"),
-                                                  "saved"));
+    EXPECT_TRUE(
+        platform::FromJsonRepairing<Save>(*platform::ParseJson(R"({"Version": 11, "Visits": [2]})"), "saved")
+            .has_value());
     EXPECT_TRUE(log.Entries().empty()) << "a sound record says nothing";
     EXPECT_FALSE(platform::FromJsonRepairing<Save>(platform::Json::array(), "saved").has_value());
 }
