@@ -14,6 +14,7 @@
 #include "vehicles/Vehicle.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -284,8 +285,10 @@ std::string WhyNoCitizen(const Vehicle::Snapshot& record) {
 // Only citizens are saved, and no more than the homes and the gate queue could ever have let in: a file
 // with thousands more would cost every frame from then on.
 void Map::RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used) {
+    // Citizens come in through the gate; a map without one (tools, tests) restores what it is given.
     const SpawnerCitizenVehicles* gate = SpawnerCitizenVehicles::Instance;
-    const int room = GetTotalDriveways(WRPType::Rest) + (gate != nullptr ? gate->m_maxQueuedCars : 0);
+    const int room = gate != nullptr ? GetTotalDriveways(WRPType::Rest) + gate->m_maxQueuedCars
+                                     : std::numeric_limits<int>::max();
     int restored = 0;
     int extra = 0;
     for (const Vehicle::Snapshot& record : records) {
