@@ -426,8 +426,14 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
                 if (!ReadJsonValue(in[i], element, context)) {
                     if (!context.Repairs())
                         return false;
-                    context.Repaired("dropped");
-                    continue;
+                    if constexpr (detail::JsonRecord<typename T::value_type>) {
+                        context.Repaired("dropped");
+                        continue;
+                    } else {
+                        // A plain value keeps its place, since the ones after it may be read by their index.
+                        context.Repaired("using the default");
+                        element = typename T::value_type{};
+                    }
                 }
                 value.push_back(std::move(element));
             }

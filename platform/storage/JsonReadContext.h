@@ -20,8 +20,9 @@ public:
     void Warn(std::string_view message) const;
 
     // From now on a value that does not read is put right where it sits instead of failing the whole
-    // conversion: the record, list or dictionary nearest to it keeps a field as it was and drops an element
-    // or an entry, each with one warning "<label> <path>: <reason>: <what was done>".
+    // conversion: the record, list or dictionary nearest to it keeps a field as it was, drops a record from a
+    // list or an entry from a dictionary, and sets a plain value in a list to its default, each with one
+    // warning "<label> <path>: <reason>: <what was done>".
     void RepairWithWarnings(std::string label);
     bool Repairs() const { return m_repairs; }
     // The failure just recorded was put right as `outcome` says: it is logged and cleared.

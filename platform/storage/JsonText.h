@@ -86,8 +86,9 @@ std::optional<T> FromJson(const Json& json, std::string* reason = nullptr) {
 }
 
 // For data a player keeps, where one damaged value must not cost the rest: every field, element or entry
-// that does not read is put right with a warning beginning with `label` (a field keeps its default, an
-// element or entry is dropped). Only a record given something other than an object yields nothing.
+// that does not read is put right with a warning beginning with `label` (a field or a plain value in a list
+// takes its default, a record in a list or a dictionary entry is dropped). Only a record given something
+// other than an object yields nothing.
 template <class T>
 std::optional<T> FromJsonRepairing(const Json& json, std::string label, std::string* reason = nullptr) {
     JsonReadContext context;

@@ -289,14 +289,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CityKept();
                     EXPECT_EQ(Rewards().GetNumAssignedSlots(), 0);
                 }},
-        Hostile{
-            "RewardTruckNotAnObject",
-            [](Json& c) { c["SpawnerRewardDeliveries"]["ActiveDeliveries"].push_back(true); },
-            "saved SpawnerRewardDeliveries.ActiveDeliveries[1]: expected an object, got a boolean: dropped",
-            [] {
-                CityKept();
-                EXPECT_EQ(Rewards().GetNumAssignedSlots(), 1);
-            }},
+        Hostile{"RewardTruckNotAnObject",
+                [](Json& c) { c["SpawnerRewardDeliveries"]["ActiveDeliveries"].push_back(true); },
+                "saved SpawnerRewardDeliveries.ActiveDeliveries[1]: expected an object, got a boolean: using "
+                "the default",
+                [] {
+                    CityKept();
+                    EXPECT_EQ(Rewards().GetNumAssignedSlots(), 1);
+                }},
         Hostile{
             "RewardTruckInSlotMinusOne",
             [](Json& c) { c["SpawnerRewardDeliveries"]["ActiveDeliveries"][0]["Slot"] = -1; },
@@ -391,7 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(Population(), 4);
                 }},
         Hostile{"AutoTruckBayAsText", [](Json& c) { c["SpawnerAutoDeliveries"]["OccupiedBays"] = {"zero"}; },
-                "saved SpawnerAutoDeliveries.OccupiedBays[0]: expected an integer, got a string: dropped",
+                "saved SpawnerAutoDeliveries.OccupiedBays[0]: expected an integer, got a string: using the "
+                "default",
                 CityKept},
         Hostile{"AutoTruckInBay7", [](Json& c) { c["SpawnerAutoDeliveries"]["OccupiedBays"] = {7}; },
                 "SpawnerAutoDeliveries: not restoring the truck of saved bay 7: there is no such bay",
@@ -399,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"CitizenRarityAsABoolean",
                 [](Json& c) { c["SpawnerCitizenVehicles"]["AvailableRarities"][1] = true; },
                 "saved SpawnerCitizenVehicles.AvailableRarities[1]: expected an enum name or number, got a "
-                "boolean: dropped",
+                "boolean: using the default",
                 CityKept},
         Hostile{
             "EnRouteTimeBeyondAFloat", [](Json& c) { c["SpawnerCitizenVehicles"]["EnRouteTimeSpan"] = 1e39; },
@@ -461,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(RunsGoal(0, {1, 0, 0}));
                 }},
         Hostile{"UsedGoalAsText", [](Json& c) { c["GoalManager"]["Selector"]["m_usedGoals"][3] = "no"; },
-                "saved GoalManager.Selector.m_usedGoals[3]: expected true or false, got a string: dropped",
+                "saved GoalManager.Selector.m_usedGoals[3]: expected true or false, got a string: using the "
+                "default",
                 [] {
                     CityKept();
                     EXPECT_TRUE(RunsGoal(0, {1, 0, 0}));

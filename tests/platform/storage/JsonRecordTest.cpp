@@ -260,7 +260,7 @@ TEST(JsonRecordTest, RepairingKeepsEverythingButTheBadValueAndNamesIt) {
          "saved History: expected an array, got an object: using the default",
          [](const Save& s) {
              EXPECT_FALSE(s.History.has_value());
-             EXPECT_EQ(s.Visits, (std::vector<int>{1, 3}));
+             EXPECT_EQ(s.Visits, (std::vector<int>{1, 0, 3})) << "a value keeps its place in the list";
          }},
         {R"({"Cards": {"House": "x", "Farm": 2}})",
          "saved Cards.House: expected an integer, got a string: dropped",
