@@ -289,14 +289,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CityKept();
                     EXPECT_EQ(Rewards().GetNumAssignedSlots(), 0);
                 }},
-        Hostile{"RewardTruckNotAnObject",
-                [](Json& c) { c["SpawnerRewardDeliveries"]["ActiveDeliveries"].push_back(true); },
-                "saved SpawnerRewardDeliveries.ActiveDeliveries[1]: expected an object, got a boolean: using "
-                "the default",
-                [] {
-                    CityKept();
-                    EXPECT_EQ(Rewards().GetNumAssignedSlots(), 1);
-                }},
+        Hostile{
+            "RewardTruckNotAnObject",
+            [](Json& c) { c["SpawnerRewardDeliveries"]["ActiveDeliveries"].push_back(true); },
+            "saved SpawnerRewardDeliveries.ActiveDeliveries[1]: expected an object, got a boolean: dropped",
+            [] {
+                CityKept();
+                EXPECT_EQ(Rewards().GetNumAssignedSlots(), 1);
+            }},
         Hostile{
             "RewardTruckInSlotMinusOne",
             [](Json& c) { c["SpawnerRewardDeliveries"]["ActiveDeliveries"][0]["Slot"] = -1; },
