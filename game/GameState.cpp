@@ -65,6 +65,18 @@ bool RefuseIfNotAFile(const std::string& path) {
     return true;
 }
 
+// On the save writer's thread. A data folder removed while the game runs is made again, so that this save
+// and the quit's keep the city.
+platform::Status WriteSlotFile(const std::filesystem::path& path, std::string_view text) {
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty() && !platform::Files::DirectoryExists(folder)) {
+        if (platform::Status made = platform::Files::CreateDirectories(folder); !made)
+            return made;
+        platform::Log::Warning("the save folder " + folder.string() + " was missing: created it again");
+    }
+    return platform::Files::WriteText(path, text);
+}
+
 } // namespace
 
 GameState::GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot,
@@ -146,7 +158,7 @@ void GameState::WriteSession(std::optional<Snapshot>* written) {
     if (written != nullptr)
         *written = std::move(snapshot);
     if (!m_writes.Writer)
-        m_writes.Writer = std::make_unique<platform::SaveWriter>();
+        m_writes.Writer = std::make_unique<platform::SaveWriter>(WriteSlotFile);
     const std::uint64_t ticket = m_writes.Writer->Submit(GetGameFile(m_saveSlot), std::move(text));
     m_writes.Submitted.push_back({ticket, platform::Time::FrameCount()});
     m_isSavePending = false;
@@ -301,7 +313,8 @@ std::optional<GameState::Snapshot> GameState::ReadRecord(std::string_view text, 
             path);
         return std::nullopt;
     }
-    std::optional<Snapshot> record = platform::FromJson<Snapshot>(*json, &reason);
+    // A damaged value costs only itself: it is repaired or dropped with a line naming it.
+    std::optional<Snapshot> record = platform::FromJsonRepairing<Snapshot>(*json, "saved", &reason);
     if (!record) {
         LogRejected(platform::LogLevel::Error, "deserialise", path, reason);
         return std::nullopt;

@@ -10,8 +10,12 @@
 #include "platform/scene/Transform.h"
 #include "platform/text/EnumNames.h"
 #include "platform/text/Format.h"
+#include "vehicles/SpawnerCitizenVehicles.h"
+#include "vehicles/Vehicle.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -260,14 +264,54 @@ void Map::RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordere
     }
 }
 
+namespace {
+
+// Empty for a record of a citizen, else why it is none. A type that no longer exists is left to the spawn,
+// which reports it and still raises the counter.
+std::string WhyNoCitizen(const Vehicle::Snapshot& record) {
+    // Quietly: the spawn reports a damaged name.
+    const std::optional<EntityType> type = platform::EnumParse<EntityType>(record.EntityType);
+    if (type && !Entity::IsCar(*type)) {
+        return "it is no citizen car";
+    }
+    if (Vehicle::GetDriveType(record.DriveType) != Vehicle::DriveType::Commute) {
+        return "drive type " + record.DriveType + " is no commute";
+    }
+    return {};
+}
+
+} // namespace
+
+// Only citizens are saved, and no more than the homes and the gate queue could ever have let in: a file
+// with thousands more would cost every frame from then on.
 void Map::RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::unordered_set<int64_t>& used) {
+    // Citizens come in through the gate; a map without one (tools, tests) restores what it is given.
+    const SpawnerCitizenVehicles* gate = SpawnerCitizenVehicles::Instance;
+    const int room = gate != nullptr ? GetTotalDriveways(WRPType::Rest) + gate->m_maxQueuedCars
+                                     : std::numeric_limits<int>::max();
+    int restored = 0;
+    int extra = 0;
     for (const Vehicle::Snapshot& record : records) {
         const std::string label = platform::Format("vehicle [{0}-{1}]", record.SpawnId, record.EntityType);
+        if (const std::string why = WhyNoCitizen(record); !why.empty()) {
+            platform::Log::Error("not spawning " + label + " because " + why);
+            continue;
+        }
+        if (restored >= room) {
+            ++extra;
+            continue;
+        }
         if (!AcceptSpawnId(record.SpawnId, label, used)) {
             continue;
         }
-        Vehicle::Spawn(record);
+        if (Vehicle::Spawn(record) != nullptr) {
+            ++restored;
+        }
         ValidateNextSpawnId(record.SpawnId);
+    }
+    if (extra > 0) {
+        platform::Log::Error(platform::Format(
+            "not spawning {0} more saved citizens: the city's homes and gate queue hold {1}", extra, room));
     }
 }
 

@@ -144,6 +144,8 @@ private:
     bool RestoreSlots(const Snapshot& data);
     void RestoreWithoutRecord();
     void OfferTutorialDeliveryAgain();
+    // The slot running the goal, or -1.
+    int SlotRunning(GoalId goalId) const;
     // A tutorial record's used flags, rebuilt when missing or of the wrong length.
     std::vector<bool> TutorialUsedFlags(const Snapshot& data) const;
     void PayReward(GoalId goalId);

@@ -171,6 +171,13 @@ bool GoalManager::RestoreSlots(const Snapshot& data) {
                 saved.ActiveGoalId.Level, saved.ActiveGoalId.Bucket, saved.ActiveGoalId.Index, index));
             continue;
         }
+        if (const int other = SlotRunning(saved.ActiveGoalId); other >= 0) {
+            platform::Log::Warning(platform::Format("GoalManager.Restore(): not starting goalId ({0}, {1}, "
+                                                    "{2}) - goalSlot[{3}]: it runs in goalSlot[{4}]",
+                                                    saved.ActiveGoalId.Level, saved.ActiveGoalId.Bucket,
+                                                    saved.ActiveGoalId.Index, index, other));
+            continue;
+        }
         if (StartGoal(index, saved.ActiveGoalId, saved.ProgressCount, saved.ProgressCountX,
                       saved.ProgressCountY)) {
             slot.m_isNew = saved.IsNew;
@@ -181,6 +188,16 @@ bool GoalManager::RestoreSlots(const Snapshot& data) {
     }
     RefreshButtonText();
     return true;
+}
+
+int GoalManager::SlotRunning(GoalId goalId) const {
+    for (int index = 0; index < NumSlots; ++index) {
+        const GoalSlot& slot = m_goalSlots[static_cast<size_t>(index)];
+        if (slot.IsGoalActive() && slot.m_activeGoalId == goalId) {
+            return index;
+        }
+    }
+    return -1;
 }
 
 void GoalManager::RestoreWithoutRecord() {

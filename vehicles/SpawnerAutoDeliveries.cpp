@@ -6,6 +6,7 @@
 #include "map/Map.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Log.h"
+#include "platform/text/Format.h"
 #include "vehicles/CitySession.h"
 #include "vehicles/DeliveryViewPort.h"
 
@@ -165,7 +166,12 @@ void SpawnerAutoDeliveries::Restore(const Snapshot* data) {
     for (int bay : *data->OccupiedBays) {
         if (IsBayFree(bay)) {
             Spawn(bay, true);
+            continue;
         }
+        const bool exists = bay >= 0 && bay < NumParkingBays;
+        platform::Log::Warning(
+            platform::Format("SpawnerAutoDeliveries: not restoring the truck of saved bay {0}: {1}", bay,
+                             exists ? "the bay already holds one" : "there is no such bay"));
     }
     if (ArrivedCount() < NumParkingBays && data->TimeOfNextArrival > 0.0) {
         CatchUp(data->TimeOfNextArrival);

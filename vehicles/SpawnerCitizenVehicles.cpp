@@ -216,12 +216,40 @@ void SpawnerCitizenVehicles::Restore(const Snapshot* data) {
     ClearAll();
     m_citizenSelector.Init(&m_rarityMixBuckets, CitizenPools(), *data->AvailableRarities,
                            data->RarityMixBucketIndex);
+    const Snapshot checked = WithQueueableArrivals(*data);
     const int level = GameContext::Instance != nullptr ? GameContext::Instance->GameLvl() : 0;
     if (level == 0) {
-        RestoreAtGate(*data);
-    } else if (data->TimeOfNextArrival > 0.0 || (data->Arrivals && !data->Arrivals->empty())) {
-        RestoreWithCatchUp(*data);
+        RestoreAtGate(checked);
+    } else if (checked.TimeOfNextArrival > 0.0 || (checked.Arrivals && !checked.Arrivals->empty())) {
+        RestoreWithCatchUp(checked);
     }
+}
+
+SpawnerCitizenVehicles::Snapshot SpawnerCitizenVehicles::WithQueueableArrivals(const Snapshot& data) const {
+    Snapshot checked = data;
+    if (!data.Arrivals) {
+        return checked;
+    }
+    checked.Arrivals.emplace();
+    size_t extra = 0;
+    for (const Snapshot::Arrival& arrival : *data.Arrivals) {
+        const EntityType type = Entity::GetEntityType(arrival.EntityType);
+        if (!Entity::IsCar(type)) {
+            platform::Log::Warning("SpawnerCitizenVehicles: not restoring the saved arrival " +
+                                   arrival.EntityType + ": it is no citizen car");
+        } else if (static_cast<int>(checked.Arrivals->size()) >= m_maxQueuedCars) {
+            ++extra;
+        } else {
+            // The name as the game writes it, so that the spawn reads it without a second warning.
+            checked.Arrivals->push_back({platform::EnumToString(type), arrival.TimeOfDeparture});
+        }
+    }
+    if (extra > 0) {
+        platform::Log::Warning(platform::Format(
+            "SpawnerCitizenVehicles: the gate queue holds {0} cars: not restoring {1} more saved arrivals",
+            m_maxQueuedCars, extra));
+    }
+    return checked;
 }
 
 void SpawnerCitizenVehicles::RestoreAtGate(const Snapshot& data) {
@@ -229,11 +257,7 @@ void SpawnerCitizenVehicles::RestoreAtGate(const Snapshot& data) {
         return;
     }
     for (const Snapshot::Arrival& arrival : *data.Arrivals) {
-        const EntityType type = Entity::GetEntityType(arrival.EntityType);
-        if (!Entity::IsCar(type)) {
-            continue;
-        }
-        if (!SpawnRestored(type, arrival.TimeOfDeparture)) {
+        if (!SpawnRestored(Entity::GetEntityType(arrival.EntityType), arrival.TimeOfDeparture)) {
             return;
         }
     }

@@ -125,6 +125,8 @@ private:
     void StepArrival();
     void StepMode();
     void ClearTimer();
+    // The saved arrivals that are citizen cars, as many as the queue holds; the others are logged.
+    Snapshot WithQueueableArrivals(const Snapshot& data) const;
     void RestoreAtGate(const Snapshot& data);
     void RestoreWithCatchUp(const Snapshot& data);
     // Spawns at the gate with the given departure time and logs it; false once the queue is full.

@@ -356,10 +356,25 @@ void SpawnerRewardDeliveries::Restore(const Snapshot* data) {
     }
 }
 
+std::string SpawnerRewardDeliveries::WhyNotRestored(const ActiveDelivery& delivery, EntityType type) const {
+    if (!Entity::IsRewardDeliveryTruck(type)) {
+        return "it is no reward truck";
+    }
+    if (!InRange(delivery.Slot)) {
+        return "there is no such slot";
+    }
+    const DeliverySlot& held = m_deliverySlots[static_cast<size_t>(delivery.Slot)];
+    if (held.IsAssigned()) {
+        return "the slot already holds a " + platform::EnumToString(held.m_entityType);
+    }
+    return {};
+}
+
 void SpawnerRewardDeliveries::RestoreEntry(const ActiveDelivery& delivery, double now) {
     const EntityType type = Entity::GetEntityType(delivery.EntityType);
-    if (!Entity::IsRewardDeliveryTruck(type) || !InRange(delivery.Slot) ||
-        m_deliverySlots[static_cast<size_t>(delivery.Slot)].IsAssigned()) {
+    if (const std::string why = WhyNotRestored(delivery, type); !why.empty()) {
+        platform::Log::Warning("SpawnerRewardDeliveries: not restoring the saved " + delivery.EntityType +
+                               " in slot " + std::to_string(delivery.Slot) + ": " + why);
         return;
     }
     DeliverySlot& slot = m_deliverySlots[static_cast<size_t>(delivery.Slot)];

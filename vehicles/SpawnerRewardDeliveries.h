@@ -95,6 +95,8 @@ private:
     bool IsOpen(int slot) const;
     void UpdateSpawning();
     void UpdateHUD();
+    // Empty when the saved truck can take its slot, else why not.
+    std::string WhyNotRestored(const ActiveDelivery& delivery, EntityType type) const;
     void RestoreEntry(const ActiveDelivery& delivery, double now);
 
     std::array<DeliverySlot, NumDeliverySlots> m_deliverySlots{};

@@ -33,8 +33,8 @@
 // Reading is lenient where data may be old and strict where it is wrong: null keeps the current value
 // (std::optional becomes empty), an unknown enum name logs a warning and keeps the current value, a value
 // of the wrong kind or out of its type's range (an integer, a float beyond float range, a number that read
-// as infinite) fails the whole conversion with the path in the reason. Numbers are never written as
-// non-finite.
+// as infinite) fails the whole conversion with the path in the reason, unless the context repairs (see
+// JsonReadContext::RepairWithWarnings). Numbers are never written as non-finite.
 
 namespace platform {
 
@@ -260,6 +260,16 @@ public:
         if (value == nullptr)
             return;
         JsonPathScope scope(m_context, key);
+        if constexpr (std::is_copy_constructible_v<F>) {
+            if (m_context.Repairs()) {
+                F kept = field;
+                if (!ReadJsonValue(*value, field, m_context)) {
+                    field = std::move(kept);
+                    m_context.Repaired("using the default");
+                }
+                return;
+            }
+        }
         m_failed = !ReadJsonValue(*value, field, m_context);
     }
 
@@ -413,8 +423,18 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
             for (std::size_t i = 0; i < in.size(); ++i) {
                 typename T::value_type element{};
                 JsonPathScope scope(context, i);
-                if (!ReadJsonValue(in[i], element, context))
-                    return false;
+                if (!ReadJsonValue(in[i], element, context)) {
+                    if (!context.Repairs())
+                        return false;
+                    if constexpr (detail::JsonRecord<typename T::value_type>) {
+                        context.Repaired("dropped");
+                        continue;
+                    } else {
+                        // A plain value keeps its place, since the ones after it may be read by their index.
+                        context.Repaired("using the default");
+                        element = typename T::value_type{};
+                    }
+                }
                 value.push_back(std::move(element));
             }
             return true;
@@ -423,8 +443,14 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
                 return detail::FailKind(in, "an array", context);
             for (std::size_t i = 0; i < in.size() && i < value.size(); ++i) {
                 JsonPathScope scope(context, i);
-                if (!ReadJsonValue(in[i], value[i], context))
-                    return false;
+                typename T::value_type element = value[i];
+                if (!ReadJsonValue(in[i], element, context)) {
+                    if (!context.Repairs())
+                        return false;
+                    context.Repaired("using the default");
+                    continue;
+                }
+                value[i] = std::move(element);
             }
             return true;
         } else if constexpr (detail::kIsLenientDictionary<T>) {
@@ -444,8 +470,12 @@ bool ReadJsonValue(const Json& in, T& value, JsonReadContext& context) {
                 }
                 typename T::mapped_type entry{};
                 JsonPathScope scope(context, std::string_view(key));
-                if (!ReadJsonValue(element, entry, context))
-                    return false;
+                if (!ReadJsonValue(element, entry, context)) {
+                    if (!context.Repairs())
+                        return false;
+                    context.Repaired("dropped");
+                    continue;
+                }
                 value.insert_or_assign(std::move(parsedKey), std::move(entry));
             }
             return true;

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Log.h"
 
+#include <utility>
+
 namespace platform {
 
 bool JsonReadContext::Fail(std::string_view reason) {
@@ -26,6 +28,23 @@ void JsonReadContext::Warn(std::string_view message) const {
     line += path;
     line += ')';
     Log::Warning(line);
+}
+
+void JsonReadContext::RepairWithWarnings(std::string label) {
+    m_repairLabel = std::move(label);
+    m_repairs = true;
+}
+
+void JsonReadContext::Repaired(std::string_view outcome) {
+    std::string line = m_repairLabel;
+    if (!line.empty())
+        line += ' ';
+    line += m_error;
+    line += ": ";
+    line += outcome;
+    Log::Warning(line);
+    m_failed = false;
+    m_error.clear();
 }
 
 std::string JsonReadContext::Path() const {

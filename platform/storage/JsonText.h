@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // JSON text in and out. Nothing here throws: failures come back as std::nullopt with the reason.
 namespace platform {
@@ -51,7 +52,7 @@ std::string ToJsonText(const T& value, bool pretty = true) {
 // Reads into an existing value, so fields missing from the JSON keep what the value holds. A record
 // needs a JSON object.
 template <class T>
-bool ReadJson(const Json& json, T& value, std::string* reason = nullptr) {
+bool ReadJson(const Json& json, T& value, std::string* reason, JsonReadContext& context) {
     if constexpr (detail::JsonRecord<T>) {
         if (!json.is_object()) {
             if (reason != nullptr)
@@ -59,7 +60,6 @@ bool ReadJson(const Json& json, T& value, std::string* reason = nullptr) {
             return false;
         }
     }
-    JsonReadContext context;
     bool ok = false;
     try {
         ok = ReadJsonValue(json, value, context);
@@ -72,9 +72,29 @@ bool ReadJson(const Json& json, T& value, std::string* reason = nullptr) {
 }
 
 template <class T>
+bool ReadJson(const Json& json, T& value, std::string* reason = nullptr) {
+    JsonReadContext context;
+    return ReadJson(json, value, reason, context);
+}
+
+template <class T>
 std::optional<T> FromJson(const Json& json, std::string* reason = nullptr) {
     T value{};
     if (!ReadJson(json, value, reason))
+        return std::nullopt;
+    return value;
+}
+
+// For data a player keeps, where one damaged value must not cost the rest: every field, element or entry
+// that does not read is put right with a warning beginning with `label` (a field or a plain value in a list
+// takes its default, a record in a list or a dictionary entry is dropped). Only a record given something
+// other than an object yields nothing.
+template <class T>
+std::optional<T> FromJsonRepairing(const Json& json, std::string label, std::string* reason = nullptr) {
+    JsonReadContext context;
+    context.RepairWithWarnings(std::move(label));
+    T value{};
+    if (!ReadJson(json, value, reason, context))
         return std::nullopt;
     return value;
 }

@@ -117,6 +117,38 @@ TEST(SaveWriterScenarioTest, AForcedSaveIsOnDiskWhenItReturns) {
     EXPECT_EQ((*json)["GameLevel"], 3);
 }
 
+// The player's data folder removed while the game runs (a cleaner, another program): the city must still
+// reach the disk, on the next save and on the quit's.
+TEST(RemovedDataFolderTest, TheNextSaveAndTheQuitsMakeItAgainAndTheCityComesBack) {
+    test_support::TempFolder folder("scenario");
+    Scenario::Options options;
+    options.DataDir = folder.Path();
+    {
+        Scenario scenario(options);
+        ASSERT_TRUE(scenario.Boot());
+        ASSERT_TRUE(scenario.EnterSlot(GameSlot::User1));
+        scenario.RunFrames(2);
+        Scenario::TheGame().SetGameLvl(3);
+        fs::remove_all(scenario.DataDir());
+        scenario.RunFrameCalling([] { Game::State.Save(); });
+        EXPECT_TRUE(fs::exists(scenario.SlotFile(GameSlot::User1)));
+
+        fs::remove_all(scenario.DataDir());
+        Scenario::TheGame().SetGameLvl(4);
+        Scenario::TheGame().QuitGame();
+        EXPECT_FALSE(Game::State.HasFailedWrite());
+        EXPECT_EQ(scenario.CountMessagesStartingWith("failed to save user savegame"), 0);
+        EXPECT_EQ(scenario.CountMessagesStartingWith("the save folder " + scenario.DataDir().string() +
+                                                     " was missing: created it again"),
+                  2);
+    }
+    Scenario again(options);
+    ASSERT_TRUE(again.Boot());
+    ASSERT_TRUE(again.EnterSlot(GameSlot::User1));
+    EXPECT_TRUE(again.Log().ContainsPrefix("loaded user savegame: "));
+    EXPECT_EQ(Scenario::TheGame().GameLvl(), 4);
+}
+
 struct FormatCase {
     const char* Name;
     bool TestFeatures;
@@ -301,18 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "old version 10, this game reads 11", ""},
         BadFile{"Version12", RecordText(12, 3), platform::LogLevel::Warning,
                 "newer version 12, this game reads 11", ""},
-        BadFile{"WrongKind", "{\"Version\": 11, \"GameLevel\": \"three\"}", platform::LogLevel::Error,
-                "deserialise", "GameLevel"},
         BadFile{"DeeplyNested",
                 "{\"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"Version\": 11}",
-                platform::LogLevel::Error, "bad JSON", "nested deeper than 256 levels"},
-        BadFile{"LevelBeyondInt", "{\"Version\": 11, \"GameLevel\": 2147483648}", platform::LogLevel::Error,
-                "deserialise", "GameLevel"},
-        BadFile{"LevelAsAFraction", "{\"Version\": 11, \"GameLevel\": 2.5}", platform::LogLevel::Error,
-                "deserialise", "GameLevel"},
-        BadFile{"FloatBeyondRange",
-                "{\"Version\": 11, \"SpawnerCitizenVehicles\": {\"EnRouteTimeSpan\": 1e39}}",
-                platform::LogLevel::Error, "deserialise", "EnRouteTimeSpan"}),
+                platform::LogLevel::Error, "bad JSON", "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct DamagedValue {

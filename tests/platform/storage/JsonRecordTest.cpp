@@ -229,6 +229,74 @@ TEST(JsonRecordTest, TryParseRejectsWhatIsNoRecord) {
     EXPECT_TRUE(platform::ParseJsonObject("\xEF\xBB\xBF{}").has_value());
 }
 
+// The same damage, read for a player's data: each bad value costs only itself, with one line naming it.
+TEST(JsonRecordTest, RepairingKeepsEverythingButTheBadValueAndNamesIt) {
+    struct Case {
+        std::string Text;
+        std::string Line;
+        void (*Check)(const Save&);
+    };
+    const Case cases[] = {
+        {R"({"Version": "eleven", "Name": "town"})",
+         "saved Version: expected an integer, got a string: using the default",
+         [](const Save& s) {
+             EXPECT_EQ(s.Version, 11);
+             EXPECT_EQ(s.Name, "town");
+         }},
+        {R"({"Entities": [{"Rotation": 2}, 4, {"Position": {"X": true, "Y": 3}}], "Paused": true})",
+         "saved Entities[1]: expected an object, got a number: dropped",
+         [](const Save& s) {
+             ASSERT_EQ(s.Entities.size(), 2u);
+             EXPECT_EQ(s.Entities[1].Position.Y, 3);
+             EXPECT_TRUE(s.Paused);
+         }},
+        {R"({"Entities": [{"Position": {"X": true, "Y": 3}}]})",
+         "saved Entities[0].Position.X: expected an integer, got a boolean: using the default",
+         [](const Save& s) {
+             ASSERT_EQ(s.Entities.size(), 1u);
+             EXPECT_EQ(s.Entities[0].Position.Y, 3);
+         }},
+        {R"({"History": {}, "Visits": [1, "2", 3]})",
+         "saved History: expected an array, got an object: using the default",
+         [](const Save& s) {
+             EXPECT_FALSE(s.History.has_value());
+             EXPECT_EQ(s.Visits, (std::vector<int>{1, 0, 3})) << "a value keeps its place in the list";
+         }},
+        {R"({"Cards": {"House": "x", "Farm": 2}})",
+         "saved Cards.House: expected an integer, got a string: dropped",
+         [](const Save& s) {
+             EXPECT_EQ(s.Cards, (std::map<Kind, int>{{Kind::Farm, 2}}));
+         }},
+        {R"({"Slots": [1, 1e300, 3]})", "saved Slots[1]: integer 1e+300 out of range: using the default",
+         [](const Save& s) {
+             EXPECT_EQ(s.Slots, (std::array<int, 3>{1, 0, 3}));
+         }},
+        {R"({"Origin": 5, "Ratio": 3.5e38})",
+         "saved Origin: expected an object, got a number: using the default",
+         [](const Save& s) {
+             EXPECT_EQ(s.Origin.X, 7);
+             EXPECT_EQ(s.Ratio, 0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        platform::LogCapture log;
+        const std::optional<Save> read =
+            platform::FromJsonRepairing<Save>(*platform::ParseJson(c.Text), "saved");
+        ASSERT_TRUE(read.has_value()) << c.Text;
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, c.Line)) << c.Text;
+        c.Check(*read);
+        std::string reason;
+        EXPECT_FALSE(platform::FromJsonText<Save>(c.Text, &reason).has_value())
+            << "strict reading still refuses";
+    }
+    platform::LogCapture log;
+    EXPECT_TRUE(
+        platform::FromJsonRepairing<Save>(*platform::ParseJson(R"({"Version": 11, "Visits": [2]})"), "saved")
+            .has_value());
+    EXPECT_TRUE(log.Entries().empty()) << "a sound record says nothing";
+    EXPECT_FALSE(platform::FromJsonRepairing<Save>(platform::Json::array(), "saved").has_value());
+}
+
 struct Numbers {
     float Single = 0;
     double Double = 0;
