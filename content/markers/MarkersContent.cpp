@@ -30,8 +30,8 @@ namespace {
 
 // World units per canvas unit of a marker: 100 canvas units span one tile, about 27 px at the camera's
 // resting zoom on a 720 px high screen. The tap area (kHitSize, about 46 px there) is what a finger needs;
-// the bubble drawn in its middle (half of it, the sprite's clear margin) and the status badge stay smaller
-// than a tile, so a city with a marker on every building still shows its buildings.
+// the bubble drawn in its middle (inside the sprite's clear margin, about 20 px) and the status badge (about
+// 16 px) stay smaller than a tile, so a city with a marker on every building still shows its buildings.
 constexpr float kMarkerScale = 0.01f;
 constexpr float kBubbleSize = 100.0f;
 constexpr float kHitSize = 170.0f;
