@@ -14,7 +14,7 @@ using platform::SpriteImage;
 namespace {
 
 constexpr int kIcon = 64;
-constexpr int kBubble = 96;
+constexpr int kBubble = MarkerSprites::kBubblePixels;
 constexpr Color kCream = HUDPalette::Cream;
 const Color kOutline(0.32f, 0.3f, 0.36f, 1.0f);
 
@@ -22,23 +22,33 @@ platform::SpritePtr Make(const char* name, const std::function<SpriteImage()>& d
     return platform::SpriteAtlas::Current().FindOrAdd(name, draw);
 }
 
+// A finger finds a bubble in its whole square, while the bubble drawn stays small enough not to hide the
+// building beneath it.
+constexpr int kBubblePad = MarkerSprites::kBubbleMargin;
+constexpr int kBubbleCanvas = kBubble + 2 * kBubblePad;
+
 // A rounded panel with a pointer below it, as a speech bubble points at its speaker.
 SpriteImage Speech() {
-    SpriteImage image(kBubble, kBubble);
-    image.Stamp(SpriteImage::Triangle(28, 22, kOutline).FlipVertical(), kBubble / 2 - 14, 0);
-    image.Stamp(SpriteImage::Triangle(20, 16, kCream).FlipVertical(), kBubble / 2 - 10, 4);
-    image.Stamp(SpriteImage::RoundedRectangle(kBubble, kBubble - 18, 26.0f, kCream, 4.0f, kOutline), 0, 18);
+    SpriteImage image(kBubbleCanvas, kBubbleCanvas);
+    constexpr int x = kBubblePad;
+    constexpr int y = kBubblePad;
+    image.Stamp(SpriteImage::Triangle(28, 22, kOutline).FlipVertical(), x + kBubble / 2 - 14, y);
+    image.Stamp(SpriteImage::Triangle(20, 16, kCream).FlipVertical(), x + kBubble / 2 - 10, y + 4);
+    image.Stamp(SpriteImage::RoundedRectangle(kBubble, kBubble - 18, 26.0f, kCream, 4.0f, kOutline), x,
+                y + 18);
     return image;
 }
 
 // A round cloud with two small puffs trailing down, as a thought rises from its thinker.
 SpriteImage Thought() {
-    SpriteImage image(kBubble, kBubble);
-    image.Stamp(SpriteImage::Circle(12, kOutline), 18, 0);
-    image.Stamp(SpriteImage::Circle(20, kOutline), 26, 8);
-    image.Stamp(SpriteImage::Circle(16, kCream), 28, 10);
-    image.Stamp(SpriteImage::Circle(kBubble - 20, kOutline), 10, 20);
-    image.Stamp(SpriteImage::Circle(kBubble - 28, kCream), 14, 24);
+    SpriteImage image(kBubbleCanvas, kBubbleCanvas);
+    constexpr int x = kBubblePad;
+    constexpr int y = kBubblePad;
+    image.Stamp(SpriteImage::Circle(12, kOutline), x + 18, y);
+    image.Stamp(SpriteImage::Circle(20, kOutline), x + 26, y + 8);
+    image.Stamp(SpriteImage::Circle(16, kCream), x + 28, y + 10);
+    image.Stamp(SpriteImage::Circle(kBubble - 20, kOutline), x + 10, y + 20);
+    image.Stamp(SpriteImage::Circle(kBubble - 28, kCream), x + 14, y + 24);
     return image;
 }
 

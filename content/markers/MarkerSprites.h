@@ -20,6 +20,12 @@ struct MarkerSprites {
     platform::SpritePtr NoPower;
     platform::SpritePtr Vacant;
 
+    // The bubbles are drawn in the middle of a clear square, the marker's tap area: their share of its side.
+    static constexpr int kBubblePixels = 96;
+    static constexpr int kBubbleMargin = 60;
+    static constexpr float kBubbleFill =
+        static_cast<float>(kBubblePixels) / static_cast<float>(kBubblePixels + 2 * kBubbleMargin);
+
     static MarkerSprites Get();
     // Only the two bubble backgrounds (the rest left null): what every building's marker takes, without
     // looking up the other ten.

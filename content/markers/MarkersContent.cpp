@@ -28,9 +28,16 @@ using platform::Vector3;
 
 namespace {
 
-// Canvas units per world unit of a marker: a 100-unit bubble spans one tile.
+// World units per canvas unit of a marker: 100 canvas units span one tile, about 27 px at the camera's
+// resting zoom on a 720 px high screen. The tap area (kHitSize, about 46 px there) is what a finger needs;
+// the bubble drawn in its middle (inside the sprite's clear margin, about 20 px) and the status badge (about
+// 16 px) stay smaller than a tile, so a city with a marker on every building still shows its buildings.
 constexpr float kMarkerScale = 0.01f;
 constexpr float kBubbleSize = 100.0f;
+constexpr float kHitSize = 170.0f;
+constexpr float kDrawnBubble = kHitSize * MarkerSprites::kBubbleFill;
+// The bubbles stand on the marker's point, the top of what they mark, instead of being centred on it.
+constexpr float kBubbleLift = kDrawnBubble * 0.5f;
 
 platform::RectTransform* Node(const char* name, platform::Transform* parent, Vector2 size,
                               Vector2 position = Vector2(0.0f, 0.0f)) {
@@ -75,13 +82,12 @@ platform::GameObject* BuildInfo() {
     info->m_thoughtBubbleSprite = sprites.ThoughtBubble;
 
     platform::RectTransform* items =
-        Node("InteractItems", root->GetTransform(), Vector2(kBubbleSize, kBubbleSize));
+        Node("InteractItems", root->GetTransform(), Vector2(kHitSize, kHitSize), Vector2(0.0f, kBubbleLift));
     info->groupInteractItems = items->GetGameObject()->AddComponent<platform::CanvasGroup>();
-    platform::RectTransform* collect =
-        Node("Collect", items->GetTransform(), Vector2(kBubbleSize, kBubbleSize));
+    platform::RectTransform* collect = Node("Collect", items->GetTransform(), Vector2(kHitSize, kHitSize));
     info->groupCollect = collect->GetGameObject()->AddComponent<platform::CanvasGroup>();
     info->CollectDialog =
-        ImageNode("CollectDialog", collect->GetTransform(), Vector2(kBubbleSize, kBubbleSize), true);
+        ImageNode("CollectDialog", collect->GetTransform(), Vector2(kHitSize, kHitSize), true);
     auto* button = info->CollectDialog->GetGameObject()->AddComponent<platform::Button>();
     button->SetTargetGraphic(info->CollectDialog.Get());
     const platform::Ref<UIInfo> self(info);
@@ -90,19 +96,22 @@ platform::GameObject* BuildInfo() {
             marker->OnButtonCollect();
         }
     });
-    info->CollectIcon =
-        ImageNode("CollectIcon", collect->GetTransform(), Vector2(56.0f, 56.0f), false, Vector2(0.0f, 8.0f));
-    info->SubIcon =
-        ImageNode("SubIcon", collect->GetTransform(), Vector2(32.0f, 32.0f), false, Vector2(32.0f, 32.0f));
+    // In proportion to the drawn bubble: the icon in its panel above the pointer, the second icon on its
+    // upper right.
+    const float icon = kDrawnBubble * 0.56f;
+    info->CollectIcon = ImageNode("CollectIcon", collect->GetTransform(), Vector2(icon, icon), false,
+                                  Vector2(0.0f, kDrawnBubble * 0.08f));
+    const float sub = kDrawnBubble * 0.32f;
+    info->SubIcon = ImageNode("SubIcon", collect->GetTransform(), Vector2(sub, sub), false,
+                              Vector2(kDrawnBubble * 0.32f, kDrawnBubble * 0.32f));
     platform::RectTransform* block =
         Node("Info", root->GetTransform(), Vector2(kBubbleSize, 40.0f), Vector2(0.0f, -70.0f));
     info->groupInfo = block->GetGameObject()->AddComponent<platform::CanvasGroup>();
     info->Name = LabelNode("Name", block->GetTransform(), Vector2(0.0f, 10.0f));
     info->Level = LabelNode("Level", block->GetTransform(), Vector2(0.0f, -10.0f));
-    platform::RectTransform* status =
-        Node("Status", items->GetTransform(), Vector2(kBubbleSize, kBubbleSize));
+    platform::RectTransform* status = Node("Status", items->GetTransform(), Vector2(kHitSize, kHitSize));
     info->groupStatus = status->GetGameObject()->AddComponent<platform::CanvasGroup>();
-    info->StatusIcon = ImageNode("StatusIcon", status->GetTransform(), Vector2(72.0f, 72.0f), false);
+    info->StatusIcon = ImageNode("StatusIcon", status->GetTransform(), Vector2(60.0f, 60.0f), false);
     return root;
 }
 
