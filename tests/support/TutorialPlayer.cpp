@@ -217,6 +217,10 @@ void TutorialPlayer::TakeDelivery() {
     }
 }
 
+const std::vector<Vector2i>& TutorialPlayer::NewRoad() {
+    return kNewRoad;
+}
+
 void TutorialPlayer::LayRoad() {
     if (RoadPlacement::Instance->IsOpen()) {
         StrokeTiles(m_scenario, kNewRoad);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class GoalSlot;
 
@@ -35,6 +36,9 @@ public:
     // way before each act. Fails the test on an error log line, on a goal without moves, or when a goal takes
     // longer than four simulated minutes.
     void PlayToEnd(const std::function<void(const std::string& goal, const GoalSlot& slot)>& eachLook = {});
+
+    // The tiles of the road the player lays for the road goal, in stroke order.
+    static const std::vector<Vector2i>& NewRoad();
 
 private:
     using Move = std::function<void(TutorialPlayer&)>;
