@@ -20,6 +20,7 @@
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDPlacementMode.h"
+#include "hud/HUDSuperchargeResult.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIMessage.h"
@@ -192,8 +193,10 @@ void GameState::Unload1() {
     With<Game>([](Game& m) { m.Reset(); });
     With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
     With<HUDPlacementMode>([](HUDPlacementMode& m) { m.Reset(); });
-    // Before the save: a delivery dealt halfway is credited, so the save holds it.
+    // Before the save: a delivery dealt halfway is credited, and a supercharge's result collected, so the
+    // save holds them.
     With<DialogRevealCards>([](DialogRevealCards& m) { m.Reset(); });
+    With<HUDSuperchargeResult>([](HUDSuperchargeResult& m) { m.Reset(); });
     With<UIController>([](UIController& m) { m.Reset(); });
     With<HUDPictureInPicture>([](HUDPictureInPicture& m) { m.Reset(); });
     With<HUDExpressDelivery>([](HUDExpressDelivery& m) { m.Close(true); });
