@@ -246,6 +246,9 @@ void Game::OnApplicationQuit() {
 }
 
 void Game::SaveForQuit() {
+    // As a switch does: the last save holds what the city's next frames would have finished.
+    if (!m_isLoading && !State.IsTitleScreen() && !State.IsGameIntro())
+        GameState::FinishPendingBuildingWork();
     // A delivery dealt halfway is credited first, and a supercharge's result collected, so the last save
     // holds them: no session follows to finish them.
     if (DialogRevealCards* reveal = DialogRevealCards::Instance)

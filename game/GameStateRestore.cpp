@@ -186,6 +186,7 @@ void GameState::FinishRestore(bool resetGame) {
 void GameState::FinishPendingBuildingWork() {
     With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
     With<Map>([](Map& m) { m.CompleteLiftDrops(); });
+    With<Map>([](Map& m) { m.FinishSupercharges(); });
 }
 
 void GameState::Unload1() {
