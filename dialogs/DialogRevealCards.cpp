@@ -364,6 +364,10 @@ void DialogRevealCards::Reset() {
     }
     Finish();
     SetActive(m_choiceContainer, false);
+    // A save follows at once: a goal that waited for this delivery must be past it in that save.
+    if (GoalManager::Instance != nullptr) {
+        GoalManager::Instance->SettleBeforeSave();
+    }
 }
 
 void DialogRevealCards::CreditDelivery(const Delivered& delivery) const {

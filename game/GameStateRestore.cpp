@@ -205,6 +205,9 @@ void GameState::Unload1() {
     With<UIShop>([](UIShop& m) { m.Reset(); });
     With<GameIntro>([](GameIntro& m) { m.Reset(); });
     With<GameLevelManager>([](GameLevelManager& m) { m.Reset(); });
+    // What the clean-up above finished for the player (a drop landed, a delivery credited) was relayed to
+    // the goals; the save that follows must hold the steps it finished.
+    With<GoalManager>([](GoalManager& m) { m.SettleBeforeSave(); });
 }
 
 void GameState::Unload2() {

@@ -95,8 +95,7 @@ public:
     bool IsHidden() const { return m_hidden; }
     bool HudShowingAll() const { return m_hudMode == ModeShowAll && !m_hidden; }
     bool IsLoadingIndicatorShown() const;
-    void EnableGoalButton(bool enabled) override { EnableGoalButton(enabled, Motion::Animated); }
-    void EnableGoalButton(bool enabled, Motion motion);
+    void EnableGoalButton(bool enabled, Motion motion) override;
     bool IsGoalButtonEnabled() const { return m_goalButtonEnabled; }
     // Clamped to 0..999999; animated unless instant.
     // Reads the balance from Currency.

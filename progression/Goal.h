@@ -36,6 +36,8 @@ public:
     void AddCount(int amount);
     // Opens a fresh window with a count of 0 when the running step is timed and its window is not running.
     void CheckValues();
+    // The running step's event came or its count is reached: the script goes on now rather than next frame.
+    void SettleFinishedStep() { m_script.Settle(*this); }
 
     GoalId GetGoalId() const { return m_goalId; }
     const GoalData* GetGoalData() const { return m_goalData.Get(); }

@@ -87,6 +87,9 @@ public:
     void OnKickStartCar();
     void OnWakeUpCar();
     void OnExtinguishFire();
+    // The city is about to be saved and left: a goal whose running step already saw its event (or reached
+    // its count) goes on past it now, so the save holds what the player did, not a step index it lacks.
+    void SettleBeforeSave();
     // True when a goal waited for a tap on this shop item; the shop then closes instead of acting on it.
     bool OnTappedItemInShop(EntityType entityType);
     // Slot 0's running step lets a tutorial supercharge happen.
@@ -140,6 +143,7 @@ private:
     // False when the record cannot be applied.
     bool RestoreSlots(const Snapshot& data);
     void RestoreWithoutRecord();
+    void OfferTutorialDeliveryAgain();
     // A tutorial record's used flags, rebuilt when missing or of the wrong length.
     std::vector<bool> TutorialUsedFlags(const Snapshot& data) const;
     void PayReward(GoalId goalId);

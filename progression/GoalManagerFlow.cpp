@@ -19,6 +19,7 @@
 #include "services/Analytics.h"
 #include "vehicles/SpawnerRewardDeliveries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,10 +67,53 @@ void GoalManager::PayReward(GoalId goalId) {
                                   labelAt);
         Session::Current().Save();
     }
+    // The truck flies to the HUD and holds its slot meanwhile; a refusal for want of a slot is logged there.
     if (Entity::IsRewardDeliveryTruck(reward.m_delivery) && SpawnerRewardDeliveries::Instance != nullptr) {
-        if (!SpawnerRewardDeliveries::Instance->Request(reward.m_delivery)) {
-            platform::Log::Warning(platform::Format("GoalManager: no free slot for the reward truck {0}",
-                                                    platform::EnumToString(reward.m_delivery)));
+        SpawnerRewardDeliveries::Instance->SpawnToFreeSlot(reward.m_delivery);
+    }
+}
+
+namespace {
+
+bool WaitsForTutorialDelivery(const GoalData& data) {
+    return std::any_of(data.m_actions.begin(), data.m_actions.end(), [](const GoalAction& step) {
+        return step.type == GoalActionType::WaitForTutorialDelivery;
+    });
+}
+
+bool HoldsAnyRewardTruck(const SpawnerRewardDeliveries& spawner) {
+    for (int slot = 0; slot < SpawnerRewardDeliveries::NumDeliverySlots; ++slot) {
+        if (spawner.GetSlotType(slot) != EntityType::None ||
+            spawner.GetFlyingTruck(slot) != EntityType::None) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The tutorial goal that waits for a delivery needs the truck an earlier goal paid. A city left while that
+// truck was gone (its cards credited by the leave, or an older save) has none: the truck comes again.
+void GoalManager::OfferTutorialDeliveryAgain() {
+    const GoalDatabase* database = GoalDatabase::Instance;
+    SpawnerRewardDeliveries* spawner = SpawnerRewardDeliveries::Instance;
+    const GoalSlot& slot = m_goalSlots[TutorialSlot];
+    const GoalData* data = database != nullptr ? database->GetGoalData(slot.m_activeGoalId) : nullptr;
+    if (spawner == nullptr || data == nullptr || !WaitsForTutorialDelivery(*data) ||
+        HoldsAnyRewardTruck(*spawner)) {
+        return;
+    }
+    for (int index = slot.m_activeGoalId.Index - 1; index >= 0; --index) {
+        const GoalData* earlier =
+            database->GetGoalData(GoalId{slot.m_activeGoalId.Level, slot.m_activeGoalId.Bucket, index});
+        const EntityType truck = earlier != nullptr ? earlier->m_reward.m_delivery : EntityType::None;
+        if (Entity::IsRewardDeliveryTruck(truck)) {
+            platform::Log::Warning(platform::Format(
+                "GoalManager.Restore(): {0} waits for a delivery and no truck is left; {1} comes again",
+                data->GetGameObject()->GetName(), platform::EnumToString(truck)));
+            spawner->SpawnToFreeSlot(truck);
+            return;
         }
     }
 }
@@ -137,7 +181,7 @@ void GoalManager::OnGoalStatusHide() {
 }
 
 void GoalManager::OnGoalDescriptionHide() {
-    HudPort::Get().EnableGoalButton(true);
+    HudPort::Get().EnableGoalButton(true, Motion::Animated);
     if (m_isTutorial && m_goalSlots[TutorialSlot].IsGoalActive() &&
         m_goalSlots[TutorialSlot].IsFinalTutorialGoal()) {
         StopFinalTutorialGoal();

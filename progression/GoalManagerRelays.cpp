@@ -16,6 +16,14 @@ void GoalManager::ForEachActiveGoal(F&& action) const {
     }
 }
 
+void GoalManager::SettleBeforeSave() {
+    ForEachActiveGoal([](Goal& g) {
+        if (!g.IsComplete()) {
+            g.SettleFinishedStep();
+        }
+    });
+}
+
 void GoalManager::OnCardDragOut() {
     ForEachActiveGoal([](Goal& g) { g.OnCardDragOut(); });
 }

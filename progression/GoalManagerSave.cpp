@@ -151,6 +151,11 @@ bool GoalManager::RestoreSlots(const Snapshot& data) {
         platform::Log::Info(platform::Format("GoalManager.Restore(): goalSlot[{0}] {1}locked", index,
                                              slot.m_isLocked ? "" : "un"));
         if (!saved.ActiveGoalId.IsValid()) {
+            if (saved.ActiveGoalId != GoalId::None()) {
+                platform::Log::Warning(
+                    platform::Format("GoalManager.Restore(): dropped the damaged goalId {0} - goalSlot[{1}]",
+                                     saved.ActiveGoalId.ToString(), index));
+            }
             continue;
         }
         if (saved.PendingReward.value_or(false)) {
@@ -170,6 +175,9 @@ bool GoalManager::RestoreSlots(const Snapshot& data) {
                       saved.ProgressCountY)) {
             slot.m_isNew = saved.IsNew;
         }
+    }
+    if (m_isTutorial) {
+        OfferTutorialDeliveryAgain();
     }
     RefreshButtonText();
     return true;
@@ -203,7 +211,7 @@ void GoalManager::ResetForNewGame() {
     PauseResourceDemand(true);
     m_requestUIReset = false;
     m_tutorialWaitTimer = 0.0f;
-    HudPort::Get().EnableGoalButton(false);
+    HudPort::Get().EnableGoalButton(false, Motion::Animated);
     RefreshButtonText();
 }
 
@@ -220,7 +228,7 @@ void GoalManager::Reset() {
         }
     }
     dialogs.HideProgressAlert(true);
-    HudPort::Get().EnableGoalButton(false);
+    HudPort::Get().EnableGoalButton(false, Motion::Instant);
     Init();
     m_requestUIReset = true;
 }

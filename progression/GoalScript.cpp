@@ -96,6 +96,24 @@ void GoalScript::Tick(Goal& goal) {
     Run(goal);
 }
 
+void GoalScript::Settle(Goal& goal) {
+    if (!m_running || !goal.m_currentGoalAction) {
+        return;
+    }
+    const GoalAction& step = *goal.m_currentGoalAction;
+    const GoalStepKind kind = StepKindOf(step.type);
+    const bool finished = (kind == GoalStepKind::EventWait && goal.m_actionDone) ||
+                          (kind == GoalStepKind::Counted && goal.m_count >= goal.m_target);
+    if (!finished) {
+        return;
+    }
+    if (step.type == GoalActionType::WaitForCameraMovement) {
+        GoalHudPort::Get().HideFingerDrag();
+    }
+    ++goal.m_actionStep[static_cast<size_t>(m_index)];
+    Run(goal);
+}
+
 bool GoalScript::Begin(Goal& goal, const GoalAction& step) {
     switch (StepKindOf(step.type)) {
     case GoalStepKind::Action:

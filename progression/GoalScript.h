@@ -12,6 +12,9 @@ class GoalScript {
 public:
     void Start(Goal& goal, int index);
     void Tick(Goal& goal);
+    // Runs on past the running step when its event already came or its count is reached, without waiting
+    // for the next frame: the city is about to be saved and left, and the save keeps no step index.
+    void Settle(Goal& goal);
     void Stop() { m_running = false; }
     bool IsRunning() const { return m_running; }
 

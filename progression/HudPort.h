@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Motion.h"
 #include "platform/scene/Port.h"
 #include "progression/CurrencyType.h"
 
@@ -10,7 +11,7 @@ public:
     static constexpr int kModeAll = 99;
 
     virtual void SetHUDMode(int /*mode*/, bool /*instant*/) {}
-    virtual void EnableGoalButton(bool /*enabled*/) {}
+    virtual void EnableGoalButton(bool /*enabled*/, Motion /*motion*/) {}
     // instant: the counter jumps to the new balance instead of counting to it.
     virtual void CurrencyChanged(CurrencyType /*currency*/, bool /*instant*/) {}
 

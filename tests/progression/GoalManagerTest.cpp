@@ -1,15 +1,19 @@
 #include "GoalTestScene.h"
+#include "buildings/ResourcesGainedPort.h"
 #include "core/GameContext.h"
 #include "core/Session.h"
 #include "progression/GoalDialogsPort.h"
 #include "progression/GoalGamePort.h"
 #include "progression/GoalSlotAlert.h"
+#include "progression/HudPort.h"
 #include "support/FakeGameContext.h"
+#include "vehicles/SpawnerRewardDeliveries.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,9 +119,15 @@ GoalSpec Coins(std::string name, std::vector<GoalAction> actions, int coins) {
     return goal;
 }
 
+GoalSpec Truck(std::string name, std::vector<GoalAction> actions, EntityType truck) {
+    GoalSpec goal{std::move(name), std::move(actions)};
+    goal.Delivery = truck;
+    return goal;
+}
+
 // Level 0: a camera goal and the final tutorial goal; level 1: three camera goals paying 10 coins (drawn
 // in random order), then a bucket with a timed tax goal; level 2, so a level-up has somewhere to go: a
-// camera goal and a shop-tap goal.
+// camera goal and a shop-tap goal; level 3: a goal that pays a reward truck.
 std::vector<LevelSpec> Levels() {
     return {
         {"Level 0", {{"Tutorial", {Coins("T0", {kCamera}, 5), Coins("T1", {kForever}, 7)}}}},
@@ -128,6 +138,7 @@ std::vector<LevelSpec> Levels() {
          {{"Bucket 0",
            {Coins("L2", {kCamera}, 50),
             Coins("Tap", {{GoalActionType::TapItemZInsideShop, 0, 0, EntityType::House1}}, 0)}}}},
+        {"Level 3", {{"Bucket 0", {Truck("Truck", {kCamera}, EntityType::DeliveryTruckReward2)}}}},
     };
 }
 
@@ -506,6 +517,96 @@ TEST_F(GoalManagerTest, AGoalSavedMidCompletionIsPaidOnRestoreAndItsSlotComesBac
     EXPECT_EQ(dialogs.Labels.size(), 1u);
     EXPECT_EQ(State(0), GoalState::Off);
     EXPECT_EQ(manager->TakeSnapshot().Slots->at(0).ActiveGoalId, GoalId::None()) << "paid once only";
+}
+
+// The fly-in takes the truck and lands it when the test says so.
+struct TruckFlyIn : ResourcesGainedPort {
+    TruckFlyIn() { Instance = this; }
+    ~TruckFlyIn() { Instance = nullptr; }
+    TruckFlyIn(const TruckFlyIn&) = delete;
+    TruckFlyIn& operator=(const TruckFlyIn&) = delete;
+    bool DeployTruck(EntityType truckType, int slot, platform::Vector3, platform::SpritePtr) override {
+        Flying.emplace_back(truckType, slot);
+        return true;
+    }
+    std::vector<std::pair<EntityType, int>> Flying;
+};
+
+TEST_F(GoalManagerTest, AGoalsRewardTruckFliesToTheHudHoldingItsSlotAndTakesTheSlotWhenItLands) {
+    TruckFlyIn flyIn;
+    auto* spawner = platform::GameObject::Create("Rewards")->AddComponent<SpawnerRewardDeliveries>();
+    ASSERT_TRUE(manager->StartGoal(1, GoalId{3, 0, 0}, 0, 0, 0));
+    manager->GiveReward(1);
+
+    ASSERT_EQ(flyIn.Flying.size(), 1u) << "the truck is handed to the fly-in";
+    EXPECT_EQ(flyIn.Flying.front(), std::make_pair(EntityType::DeliveryTruckReward2, 0));
+    EXPECT_EQ(spawner->GetFlyingTruck(0), EntityType::DeliveryTruckReward2);
+    EXPECT_FALSE(spawner->Slots()[0].IsAssigned()) << "not in the slot before it lands";
+    EXPECT_TRUE(spawner->TruckArrived(EntityType::DeliveryTruckReward2, 0));
+    EXPECT_EQ(spawner->GetSlotType(0), EntityType::DeliveryTruckReward2);
+}
+
+TEST_F(GoalManagerTest, ADamagedSavedGoalIdIsDroppedWithALineAndTheOtherSlotsRestore) {
+    controller.Level = 1;
+    for (const GoalId damaged : {GoalId{1, -1, 0}, GoalId{-1, 0, 2}, GoalId{1, 0, -4}}) {
+        SCOPED_TRACE(damaged.ToString());
+        GoalManagerRecord record = LevelOneWithGoal();
+        (*record.Slots)[1].ActiveGoalId = damaged;
+        platform::LogCapture lines;
+        manager->Restore(&record);
+        EXPECT_TRUE(
+            lines.Contains(platform::LogLevel::Warning, "GoalManager.Restore(): dropped the damaged goalId " +
+                                                            damaged.ToString() + " - goalSlot[1]"));
+        EXPECT_EQ(State(1), GoalState::Off);
+        EXPECT_EQ(Held(2), (GoalId{1, 0, 0})) << "the rest of the record is kept";
+        EXPECT_EQ(lines.Messages(platform::LogLevel::Error), std::vector<std::string>{});
+    }
+    platform::LogCapture quiet;
+    const GoalManagerRecord sound = LevelOneWithGoal();
+    manager->Restore(&sound);
+    EXPECT_FALSE(quiet.ContainsPrefix("GoalManager.Restore(): dropped"));
+}
+
+TEST_F(GoalManagerTest, AStepFinishedByTheLeavesCleanUpIsSavedAsFinished) {
+    controller.Level = 1;
+    const GoalManagerRecord record = OneFreeSlot();
+    manager->Restore(&record);
+    Frames(2);
+    ASSERT_EQ(State(0), GoalState::InProgress);
+    // The leave finishes something the goal waits for, then saves in the same frame.
+    manager->OnMoveCamera();
+    manager->SettleBeforeSave();
+    const GoalManagerRecord saved = manager->TakeSnapshot();
+    EXPECT_EQ(saved.Slots->at(0).PendingReward, std::optional<bool>(true));
+
+    dialogs.Labels.clear();
+    manager->Restore(&saved);
+    EXPECT_EQ(dialogs.Labels.size(), 1u) << "paid on restore";
+    EXPECT_EQ(State(0), GoalState::Off);
+}
+
+} // namespace
+
+namespace {
+
+struct GoalButtonJournal : HudPort {
+    GoalButtonJournal() { Instance = this; }
+    ~GoalButtonJournal() { Instance = nullptr; }
+    GoalButtonJournal(const GoalButtonJournal&) = delete;
+    GoalButtonJournal& operator=(const GoalButtonJournal&) = delete;
+    void EnableGoalButton(bool enabled, Motion motion) override { Calls.emplace_back(enabled, motion); }
+    std::vector<std::pair<bool, Motion>> Calls;
+};
+
+// A city being left takes the goal button away at once; a new city's button is hidden animated after that.
+TEST_F(GoalManagerTest, ResetHidesTheGoalButtonAtOnce) {
+    GoalButtonJournal hud;
+    manager->Reset();
+    EXPECT_EQ(hud.Calls, (std::vector<std::pair<bool, Motion>>{{false, Motion::Instant}}));
+    hud.Calls.clear();
+    manager->ResetForNewGame();
+    EXPECT_EQ(hud.Calls,
+              (std::vector<std::pair<bool, Motion>>{{false, Motion::Instant}, {false, Motion::Animated}}));
 }
 
 } // namespace

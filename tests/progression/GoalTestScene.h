@@ -24,6 +24,7 @@ struct GoalSpec {
     GoalGroup Group = GoalGroup::None;
     bool Active = true;
     int Coins = 0;
+    EntityType Delivery = EntityType::None;
 };
 
 struct BucketSpec {
@@ -61,6 +62,7 @@ inline GoalDatabase& BuildDatabase(const std::vector<LevelSpec>& levels) {
                 data->m_actions = goal.Actions;
                 data->m_postCompleteActions = goal.PostCompleteActions;
                 data->m_reward.m_coins = goal.Coins;
+                data->m_reward.m_delivery = goal.Delivery;
             }
         }
     }
