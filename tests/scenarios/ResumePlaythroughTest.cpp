@@ -445,6 +445,7 @@ private:
     void ActInTutorial() {
         if (!m_tutorial) {
             m_tutorial.emplace(Game());
+            m_tutorial->SwingShortDrags = true;
         }
         const GoalSlot& slot = TutorialSlot();
         const std::string goal = slot.IsGoalActive() ? GoalNameOf(slot) : m_goal;

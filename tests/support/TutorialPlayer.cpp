@@ -183,7 +183,8 @@ void TutorialPlayer::Build(EntityType type, Vector2i tile, int count) {
     }
     if (held != nullptr && held->m_entityType == type) {
         if (held->TilePos() != tile) {
-            DragHeldBuilding(m_scenario, *held, tile);
+            DragHeldBuilding(m_scenario, *held, tile,
+                             SwingShortDrags ? ShortDrag::SwingOut : ShortDrag::AsIs);
             return;
         }
         TapPlacementConfirm(m_scenario);

@@ -37,6 +37,10 @@ public:
     // longer than four simulated minutes.
     void PlayToEnd(const std::function<void(const std::string& goal, const GoalSlot& slot)>& eachLook = {});
 
+    // Off by default: a building held one tile off its site is dragged out and back (the camera may be far
+    // out when the city was just entered again).
+    bool SwingShortDrags = false;
+
     // The tiles of the road the player lays for the road goal, in stroke order.
     static const std::vector<Vector2i>& NewRoad();
 
