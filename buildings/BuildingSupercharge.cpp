@@ -96,6 +96,15 @@ float BuildingSupercharge::Tick() {
     return m_stretchTimer.CustomValue() * platform::Easing::Evaluate(StretchEasing(), output);
 }
 
+void BuildingSupercharge::Finish() {
+    if (m_building == nullptr || !InProgress()) {
+        return;
+    }
+    m_superchargeTimer = 0.0f;
+    m_stretchTimer.StopAndReset();
+    m_building->OnSuperchargeComplete(RollSuccess());
+}
+
 void BuildingSupercharge::SetStretch() {
     const float progress = platform::Mathf::Clamp01(1.0f - m_superchargeTimer / m_superchargeDuration);
     const float height = platform::Mathf::Lerp(m_stretchHeightStart, m_stretchHeightEnd, progress);

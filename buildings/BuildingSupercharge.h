@@ -17,6 +17,9 @@ public:
     // The model's stretch height for this frame; 0 when idle.
     float Tick();
     void Explode();
+    // A supercharge under way ends at once with its roll, as its last stretch would: the session is being
+    // left, and no frame follows to finish it.
+    void Finish();
 
     // The risk the running (or last) supercharge rolls against, percent.
     float RiskOfFailurePercentage() const { return m_riskOfFailurePercentage; }

@@ -47,16 +47,20 @@ void DialogBuildingStatus::Open(Building* building, Mode mode, bool firstLand) {
         UIController::Instance == nullptr) {
         return;
     }
-    if (IsInUse() && m_building) {
-        // Another opening while open: the building shown so far is closed properly before the new one.
+    // Another opening while open (a tap on another building, a landing): the building shown so far is
+    // closed properly, and the dialog already in the stack shows the new one.
+    const bool alreadyOpen = IsInUse();
+    if (alreadyOpen && m_building) {
         CancelInvoke(this, &DialogBuildingStatus::SwapMode);
         ReleaseBuilding();
         m_building = nullptr;
     }
     m_firstLand = firstLand;
-    m_opening = true;
-    UIController::Instance->OpenDialog(MenuName(), false);
-    m_opening = false;
+    if (!alreadyOpen) {
+        m_opening = true;
+        UIController::Instance->OpenDialog(MenuName(), false);
+        m_opening = false;
+    }
     if (!IsInUse()) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "game/GameState.h"
 #include "game/UITitleScreen.h"
 #include "hud/HUDManager.h"
+#include "hud/HUDSuperchargeResult.h"
 #include "hud/UIController.h"
 #include "hud/UIMessage.h"
 #include "map/RoadPlacement.h"
@@ -245,9 +246,15 @@ void Game::OnApplicationQuit() {
 }
 
 void Game::SaveForQuit() {
-    // A delivery dealt halfway is credited first, so the last save holds it: no session follows to finish it.
+    // As a switch does: the last save holds what the city's next frames would have finished.
+    if (!m_isLoading && !State.IsTitleScreen() && !State.IsGameIntro())
+        GameState::FinishPendingBuildingWork();
+    // A delivery dealt halfway is credited first, and a supercharge's result collected, so the last save
+    // holds them: no session follows to finish them.
     if (DialogRevealCards* reveal = DialogRevealCards::Instance)
         reveal->Reset();
+    if (HUDSuperchargeResult* supercharge = HUDSuperchargeResult::Instance)
+        supercharge->Reset();
     State.ProcessSave(true);
 }
 

@@ -127,8 +127,9 @@ public:
     static bool IsValid(const Snapshot& record);
     void Restore(const Snapshot& data, bool resetGame);
 
-    // Before the switch raises its loading flag: an edit is put back and every drop in flight finishes, so
-    // their driveway roads, relays and first-landing steps are in the last save.
+    // Before the switch raises its loading flag: an edit is put back, every drop in flight finishes and every
+    // supercharge under way ends, so their driveway roads, relays, first-landing steps and rewards are in the
+    // last save.
     static void FinishPendingBuildingWork();
     // Before the forced save of a switch: tools, dialogs and HUD panels over the city.
     static void Unload1();

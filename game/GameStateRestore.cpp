@@ -20,6 +20,7 @@
 #include "hud/HUDExpressDelivery.h"
 #include "hud/HUDPictureInPicture.h"
 #include "hud/HUDPlacementMode.h"
+#include "hud/HUDSuperchargeResult.h"
 #include "hud/UIController.h"
 #include "hud/UIInGameManager.h"
 #include "hud/UIMessage.h"
@@ -185,6 +186,7 @@ void GameState::FinishRestore(bool resetGame) {
 void GameState::FinishPendingBuildingWork() {
     With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
     With<Map>([](Map& m) { m.CompleteLiftDrops(); });
+    With<Map>([](Map& m) { m.FinishSupercharges(); });
 }
 
 void GameState::Unload1() {
@@ -192,8 +194,10 @@ void GameState::Unload1() {
     With<Game>([](Game& m) { m.Reset(); });
     With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
     With<HUDPlacementMode>([](HUDPlacementMode& m) { m.Reset(); });
-    // Before the save: a delivery dealt halfway is credited, so the save holds it.
+    // Before the save: a delivery dealt halfway is credited, and a supercharge's result collected, so the
+    // save holds them.
     With<DialogRevealCards>([](DialogRevealCards& m) { m.Reset(); });
+    With<HUDSuperchargeResult>([](HUDSuperchargeResult& m) { m.Reset(); });
     With<UIController>([](UIController& m) { m.Reset(); });
     With<HUDPictureInPicture>([](HUDPictureInPicture& m) { m.Reset(); });
     With<HUDExpressDelivery>([](HUDExpressDelivery& m) { m.Close(true); });

@@ -140,6 +140,23 @@ void HUDSuperchargeResult::OnHideComplete() {
     }
 }
 
+void HUDSuperchargeResult::Reset() {
+    StopAllRoutines();
+    const platform::Ref<Building> shown = m_shownBuilding;
+    const platform::Ref<Building> pending = m_pendingBuilding;
+    m_shownBuilding = nullptr;
+    m_pendingBuilding = nullptr;
+    m_timer = 0.0f;
+    for (const platform::Ref<Building>& ref : {shown, pending}) {
+        if (Building* building = ref.Get()) {
+            Collect(*building);
+        }
+    }
+    if (IsInUse()) {
+        HideUiElement(true);
+    }
+}
+
 void HUDSuperchargeResult::Collect(Building& building) {
     building.OnCollectResources();
     building.OnCollectCoins();

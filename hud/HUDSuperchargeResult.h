@@ -34,6 +34,9 @@ public:
     void Trigger(Building* building, bool success);
     void OnClick();
     void OnHideComplete();
+    // The session is being left or the program quits: the buildings of the result on show and of one
+    // waiting collect their stores now, as the showing's end would have, so the save written next holds them.
+    void Reset();
 
     // The building whose result is on show (or still hiding); null once it is gone.
     Building* GetBuilding() const { return m_shownBuilding.Get(); }

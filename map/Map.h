@@ -322,6 +322,8 @@ public:
     bool IsUnloading() const { return m_unloading; }
     // Runs the finish step of every lift or drop still animating.
     void CompleteLiftDrops();
+    // Ends every supercharge under way with its roll.
+    void FinishSupercharges();
 
 protected:
     void Awake() override;

@@ -342,6 +342,16 @@ void Map::CompleteLiftDrops() {
     }
 }
 
+void Map::FinishSupercharges() {
+    // A finish step can change the map's lists: walk a copy.
+    const BuildingList buildings = m_allBuildings;
+    for (const platform::Ref<Building>& ref : buildings) {
+        if (Building* building = ref.Get()) {
+            building->Supercharge().Finish();
+        }
+    }
+}
+
 void Map::Reset() {
     m_unloading = true;
     DespawnChildrenLastFirst<Gizmo>(m_gizmosRoot.Get());

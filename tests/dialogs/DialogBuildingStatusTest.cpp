@@ -7,8 +7,10 @@
 #include "dialogs/UICard.h"
 #include "hud/OrientationController.h"
 #include "hud/UIMessage.h"
+#include "platform/input/Key.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -17,6 +19,7 @@
 #include "tests/dialogs/BuildingStatusFixture.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -359,6 +362,33 @@ TEST_F(BuildingStatusFixture, OpeningFramesTheBuildingUnderTheDialogsTargetPoint
     EXPECT_EQ(m_scenario.CountMessagesStartingWith("Offset: "), 1);
     EXPECT_NE(Dialog().LastLookAt(), building->GetTransform()->Position()) << "the target is off the centre";
     EXPECT_FLOAT_EQ(Dialog().LastLookAt().y, building->GetTransform()->Position().y);
+}
+
+// A second opening while the dialog shows a building (a tap on another one, a landing) moves the dialog to
+// the new building, quietly: the dialog is in the stack already.
+TEST_F(BuildingStatusFixture, AnOpeningWhileOpenShowsTheNewBuildingWithoutAnErrorLine) {
+    Building* first = Place(EntityType::House1);
+    Building* second = Place(EntityType::House1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (const bool firstLand : {false, true}) {
+        SCOPED_TRACE(firstLand ? "a landing" : "a tap");
+        Open(first);
+        ASSERT_TRUE(IsOpen());
+        m_scenario.ClearLog();
+        if (firstLand) {
+            OpenFirstLand(second);
+        } else {
+            Open(second);
+        }
+        EXPECT_EQ(m_scenario.Log().Messages(platform::LogLevel::Error), std::vector<std::string>{});
+        EXPECT_TRUE(IsOpen());
+        EXPECT_EQ(Dialog().GetBuilding(), second);
+        EXPECT_EQ(UIController::Instance->StackNames(), std::vector<std::string>{"DialogBuildingStatus"});
+        m_scenario.Script().PressKey(platform::Key::Escape);
+        m_scenario.RunFrames(60);
+        ASSERT_FALSE(IsOpen());
+    }
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "buildings/Building.h"
 #include "buildings/BuildingLevel.h"
 #include "buildings/Resource.h"
+#include "dialogs/DialogSupercharge.h"
 #include "dialogs/UIShop.h"
+#include "game/Game.h"
+#include "game/GameState.h"
 #include "game/Scheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
@@ -14,7 +17,9 @@
 #include "support/LandOnVacantTile.h"
 #include "support/MenuScenario.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +213,84 @@ TEST_F(HUDSuperchargeResultTest, ABuildingGoneWhileItsResultShowsIsForgotten) {
     m_scenario.RunFrameCalling([] { Popup().OnClick(); });
     EXPECT_TRUE(m_scenario.RunUntil([] { return !Popup().IsOnScreen(); }, 60));
     EXPECT_FALSE(Restricted());
+}
+
+// Leaving the city or quitting while a building supercharges ends the supercharge with its roll, and its
+// result collects before the save: the reward is not lost with the session.
+TEST_F(HUDSuperchargeResultTest, ALeaveOrAQuitWhileABuildingSuperchargesKeepsItsReward) {
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"to the title screen",
+         [this] {
+             ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+         }},
+        {"by quitting",
+         [this] {
+             m_scenario.RunFrameCalling([] { Game::Instance->QuitGame(); });
+         }},
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        if (Game::State.IsTitleScreen()) {
+            ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+        }
+        Building* plant = Plant(8, 4);
+        plant->SuperchargeRiskOfFailure = 0.0f;
+        m_scenario.RunFrameCalling([plant] {
+            plant->Supercharge().Trigger(
+                DialogSupercharge::kDuration, DialogSupercharge::kStretchHeightAtStart,
+                DialogSupercharge::kStretchHeightAtEnd, DialogSupercharge::kStretchRateAtStart,
+                DialogSupercharge::kStretchRateAtEnd);
+        });
+        m_scenario.RunFrames(30);
+        ASSERT_TRUE(plant->Supercharge().InProgress());
+        const int coins = Currency::Instance->Coins();
+
+        leave();
+        const auto saved = GameState::LoadUserGame(m_scenario.SlotFile(GameSlot::User1).string());
+        ASSERT_TRUE(saved.has_value());
+        const int reward =
+            static_cast<int>(4 * Resource::Instance->m_superchargeSettings.CapacityMultiplierCoins);
+        EXPECT_EQ(saved->Currency.Coins, coins + reward);
+    }
+}
+
+// Leaving the city or quitting while a result shows (or waits for the popup) collects as its end would
+// have: the slot's save holds the coins, and no store is left waiting in the building.
+TEST_F(HUDSuperchargeResultTest, ALeaveOrAQuitWhileAResultShowsCollectsBeforeTheSave) {
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"to the title screen",
+         [this] {
+             ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+         }},
+        {"by quitting",
+         [this] {
+             m_scenario.RunFrameCalling([] { Game::Instance->QuitGame(); });
+         }},
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        if (Game::State.IsTitleScreen()) {
+            ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
+        }
+        Building* shown = Plant(8, 4);
+        Building* waiting = Plant(8, 4);
+        Fill(*shown);
+        Fill(*waiting);
+        Trigger(shown, true);
+        m_scenario.RunFrames(10);
+        ASSERT_TRUE(Popup().IsInUse());
+        Trigger(waiting, true);
+        const int coins = Currency::Instance->Coins();
+
+        leave();
+        const auto saved = GameState::LoadUserGame(m_scenario.SlotFile(GameSlot::User1).string());
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->Currency.Coins, coins + 2 * 25);
+        for (const auto& building : *saved->Map.Buildings) {
+            EXPECT_EQ(building.CoinProduction, 0.0f) << building.EntityType << " still holds its coins";
+        }
+        EXPECT_FALSE(Popup().IsInUse());
+    }
 }
 
 } // namespace

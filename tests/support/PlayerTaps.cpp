@@ -45,6 +45,10 @@ namespace {
 // Frames for the shop to open and a tab to slide in.
 constexpr int kShopSettleFrames = 40;
 constexpr int kCardDragFrames = 30;
+// Just past the world controls' drag threshold (5 mm, 19 pixels at the headless screen's density), and a
+// swing well past it.
+constexpr float kShortDragPixels = 25.0f;
+constexpr float kSwingPixels = 60.0f;
 constexpr float kAboveShopPixels = 150.0f;
 // Past the reveal's 0.2 s debounce between taps.
 constexpr int kRevealGapFrames = 10;
@@ -227,9 +231,21 @@ bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile) {
     return true;
 }
 
-void DragHeldBuilding(Scenario& scenario, const Building& building, Vector2i tile) {
-    scenario.Script().Drag(ScreenOfWorld(building.GetTransform()->Position()), ScreenOfTile(tile),
-                           kCardDragFrames);
+void DragHeldBuilding(Scenario& scenario, const Building& building, Vector2i tile, ShortDrag shortDrag) {
+    const platform::Vector2 from = ScreenOfWorld(building.GetTransform()->Position());
+    const platform::Vector2 to = ScreenOfTile(tile);
+    if (shortDrag == ShortDrag::SwingOut && (to - from).Magnitude() < kShortDragPixels) {
+        const platform::Vector2 out = from + platform::Vector2(0.0f, kSwingPixels);
+        std::vector<platform::Vector2> path;
+        for (int i = 0; i <= kCardDragFrames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(kCardDragFrames);
+            path.push_back(t < 0.5f ? from + (out - from) * (t * 2.0f)
+                                    : out + (to - out) * (t * 2.0f - 1.0f));
+        }
+        scenario.Script().Path(path);
+    } else {
+        scenario.Script().Drag(from, to, kCardDragFrames);
+    }
     scenario.RunFrames(kCardDragFrames + kTapFrames);
 }
 

@@ -51,8 +51,12 @@ bool DragCardOutOfShop(Scenario& scenario, EntityType type);
 // Opens the shop from the HUD, opens the card's tab and drags the card out of the shop onto the tile; the
 // building is left in the placement tool, waiting for its confirmation. False when the card is not there.
 bool DragShopCardToTile(Scenario& scenario, EntityType type, Vector2i tile);
+// A finger that moves less than the drag threshold only touches: with the camera far out (a city just
+// entered), a building one tile off its site needs a drag that swings out and back.
+enum class ShortDrag { AsIs, SwingOut };
 // The building in the placement tool dragged from where it stands on screen to the tile.
-void DragHeldBuilding(Scenario& scenario, const Building& building, Vector2i tile);
+void DragHeldBuilding(Scenario& scenario, const Building& building, Vector2i tile,
+                      ShortDrag shortDrag = ShortDrag::AsIs);
 // The placement tool's confirm button.
 bool TapPlacementConfirm(Scenario& scenario);
 // The placement tool's cancel button: a card goes back to the shop, a moved building to where it stood.

@@ -183,7 +183,8 @@ void TutorialPlayer::Build(EntityType type, Vector2i tile, int count) {
     }
     if (held != nullptr && held->m_entityType == type) {
         if (held->TilePos() != tile) {
-            DragHeldBuilding(m_scenario, *held, tile);
+            DragHeldBuilding(m_scenario, *held, tile,
+                             SwingShortDrags ? ShortDrag::SwingOut : ShortDrag::AsIs);
             return;
         }
         TapPlacementConfirm(m_scenario);
@@ -215,6 +216,10 @@ void TutorialPlayer::TakeDelivery() {
     if (!OrderRewardTruck(m_scenario)) {
         OpenParkedDelivery(m_scenario);
     }
+}
+
+const std::vector<Vector2i>& TutorialPlayer::NewRoad() {
+    return kNewRoad;
 }
 
 void TutorialPlayer::LayRoad() {

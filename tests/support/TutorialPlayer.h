@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class GoalSlot;
 
@@ -35,6 +36,13 @@ public:
     // way before each act. Fails the test on an error log line, on a goal without moves, or when a goal takes
     // longer than four simulated minutes.
     void PlayToEnd(const std::function<void(const std::string& goal, const GoalSlot& slot)>& eachLook = {});
+
+    // Off by default: a building held one tile off its site is dragged out and back (the camera may be far
+    // out when the city was just entered again).
+    bool SwingShortDrags = false;
+
+    // The tiles of the road the player lays for the road goal, in stroke order.
+    static const std::vector<Vector2i>& NewRoad();
 
 private:
     using Move = std::function<void(TutorialPlayer&)>;
