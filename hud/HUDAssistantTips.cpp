@@ -106,8 +106,9 @@ void HUDAssistant::ShowCurrentTip() {
 }
 
 void HUDAssistant::PostTipStep(const TipStep& step) {
-    MessageContainer message{step.m_message, Mode::Tip, Resource::AlertType::None, step.m_alignment,
-                             step.m_assistantSprite, -1.0f, false, false};
+    MessageContainer message{
+        step.m_message, Mode::Tip, Resource::AlertType::None, step.m_alignment, step.m_assistantSprite, -1.0f,
+        false,          false};
     message.IsTipStep = true;
     // The step goes first: messages posted meanwhile wait behind the sequence instead of between its steps.
     m_messageQueue.insert(m_messageQueue.begin(), std::move(message));

@@ -139,7 +139,8 @@ void DeliveryComponent::GenerateEntryPath(const ::ParkingBay& bay) {
         {bay.DrivewayTilePos(), bay.DrivewayTileOuterEdgePoint(), bay.DrivewayTileInnerEdgePoint(), true});
     std::unique_ptr<RoadLine> line = RoadLine::Create(tiles);
     if (line == nullptr) {
-        m_vehicle->OnRouteFailure("failed to calculate path for DELIVERY ENTRY (roadLine = null)", Vehicle::RouteFailureNotice::OnScreen);
+        m_vehicle->OnRouteFailure("failed to calculate path for DELIVERY ENTRY (roadLine = null)",
+                                  Vehicle::RouteFailureNotice::OnScreen);
         return;
     }
     m_vehicle->SetRoadLine(std::move(line));
@@ -174,7 +175,8 @@ void DeliveryComponent::GenerateExitPath(const ::ParkingBay& bay) {
     }
     std::unique_ptr<RoadLine> line = RoadLine::Create(tiles);
     if (line == nullptr) {
-        m_vehicle->OnRouteFailure("failed to calculate path for DELIVERY EXIT", Vehicle::RouteFailureNotice::OnScreen);
+        m_vehicle->OnRouteFailure("failed to calculate path for DELIVERY EXIT",
+                                  Vehicle::RouteFailureNotice::OnScreen);
         return;
     }
     m_vehicle->SetRoadLine(std::move(line));

@@ -115,7 +115,8 @@ void QueueComponent::GenerateEntryPath() {
             m_snapToGate = false;
         }
     } else {
-        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE ENTRY", Vehicle::RouteFailureNotice::OnScreen);
+        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE ENTRY",
+                                  Vehicle::RouteFailureNotice::OnScreen);
     }
     m_vehicle->m_speed = m_vehicle->m_maxSpeed;
 }
@@ -126,18 +127,21 @@ void QueueComponent::GenerateExitPath() {
     const Vector2i outside{left ? corner.x - 1 : corner.x + 1, corner.y};
     const RoadLineSegment* segment = m_vehicle->Segment();
     if (segment == nullptr) {
-        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE EXIT", Vehicle::RouteFailureNotice::OnScreen);
+        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE EXIT",
+                                  Vehicle::RouteFailureNotice::OnScreen);
         return;
     }
     std::vector<Vector2i> path = m_map->GeneratePathAlongRoad(segment->TilePosAfter(), corner);
     if (path.empty()) {
-        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE EXIT", Vehicle::RouteFailureNotice::OnScreen);
+        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE EXIT",
+                                  Vehicle::RouteFailureNotice::OnScreen);
         return;
     }
     path.insert(path.begin(), segment->TilePos());
     std::unique_ptr<RoadLine> line = RoadLine::Create(path, segment->TilePosBefore(), outside);
     if (line == nullptr) {
-        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE EXIT", Vehicle::RouteFailureNotice::OnScreen);
+        m_vehicle->OnRouteFailure("failed to calculate path for QUEUE EXIT",
+                                  Vehicle::RouteFailureNotice::OnScreen);
         return;
     }
     m_vehicle->m_distanceAlongLine = m_vehicle->m_distanceAlongSegment;

@@ -183,7 +183,8 @@ public:
     enum class RouteFailureNotice : uint8_t { LogOnly, OnScreen };
     // A behaviour found no route: logs "vehicle [<spawn id>] <reason>" (the departure retries). Debug builds
     // with BreakOnRouteFailure set stop in the debugger; release builds compile the break away.
-    void OnRouteFailure(std::string_view reason, RouteFailureNotice notice = RouteFailureNotice::LogOnly) const;
+    void OnRouteFailure(std::string_view reason,
+                        RouteFailureNotice notice = RouteFailureNotice::LogOnly) const;
     static inline bool BreakOnRouteFailure = false;
     void SetTransform(RoadLine& roadLine, float distanceAlongLine);
     void SetTransformInvalid();

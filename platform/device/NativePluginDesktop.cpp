@@ -76,7 +76,8 @@ void NativePluginDesktop::ShowInputDialog(const std::string& title, const std::s
     (void)acceptButton;
     // A message box has no text field: the player still sees the question, and can only decline it.
     if (m_messageBox) {
-        m_messageBox(NativeMessageBox{title, message + "\n\n" + std::string(kNoTextInputNote), {rejectButton}});
+        m_messageBox(
+            NativeMessageBox{title, message + "\n\n" + std::string(kNoTextInputNote), {rejectButton}});
     }
     Log::Info("[NativePlugin] text input: " + title + ": " + message + " -> " + rejectButton +
               " (no text input here)");
