@@ -195,8 +195,6 @@ void Game::SingleTouchHeld() {
         return;
     }
     PanTowards(m_singleTouchStartGroundPos, touch.GroundPos);
-    if (GoalManager::Instance != nullptr)
-        GoalManager::Instance->OnMoveCamera();
 }
 
 void Game::SingleTouchOff() {
@@ -234,6 +232,9 @@ void Game::PanTowards(platform::Vector3 startGroundPos, platform::Vector3 ground
     const platform::Vector3 delta = Flat(startGroundPos - groundPos);
     camera.SetGroundLookPos(Flat(camera.GroundLookPos() + delta));
     SetVelocityFromMove(delta);
+    // Also a drag that began on the HUD or after a pinch: the player moved the camera all the same.
+    if (GoalManager::Instance != nullptr)
+        GoalManager::Instance->OnMoveCamera();
 }
 
 void Game::SetVelocityFromMove(platform::Vector3 delta) {

@@ -101,6 +101,8 @@ bool Scheduler::RestrictionHoldsInGame(Restriction restriction) {
         return HUDCitizenLeaving::Instance != nullptr && HUDCitizenLeaving::Instance->IsTrackingVehicle();
     case Restriction::SuperchargeResultShowing:
         return HUDSuperchargeResult::Instance != nullptr && HUDSuperchargeResult::Instance->IsOnScreen();
+    case Restriction::BuildingInHand:
+        return BuildingPlacement::Instance != nullptr && BuildingPlacement::Instance->IsEditMode();
     }
     return false;
 }

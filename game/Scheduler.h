@@ -30,7 +30,7 @@ public:
         Low = 2,
     };
 
-    // Values without a test (5, 6, 8, 10 and above) never hold.
+    // Values without a test (5, 6, 8, 11 and above) never hold.
     enum class Restriction : int32_t {
         UIBusy = 0,
         DisasterActive = 1,
@@ -39,6 +39,8 @@ public:
         AdvisorShowing = 4,
         TrackingCitizenLeaving = 7,
         SuperchargeResultShowing = 9,
+        // A building is in the player's hand (bought, or lifted to move it) until it is put down.
+        BuildingInHand = 10,
     };
 
     // A parameterless method of a component. Two callbacks are equal when they name the same object and the
@@ -152,4 +154,4 @@ private:
 PLATFORM_ENUM_MEMBERS(Scheduler::TaskType, Disaster, AdvisorAlert, GoalAlert, CitizenLeavingAlert);
 PLATFORM_ENUM_MEMBERS(Scheduler::Priority, High, Medium, Low);
 PLATFORM_ENUM_MEMBERS(Scheduler::Restriction, UIBusy, DisasterActive, BuildingSelected, CameraTracking,
-                      AdvisorShowing, TrackingCitizenLeaving, SuperchargeResultShowing);
+                      AdvisorShowing, TrackingCitizenLeaving, SuperchargeResultShowing, BuildingInHand);

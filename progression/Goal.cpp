@@ -39,6 +39,7 @@ void Goal::Init(int slot, GoalId goalId, int progressCount, int progressCountX, 
         platform::Log::Error("Goal.Init(): no goal data for goal " + goalId.ToString());
     }
     m_actionDone = false;
+    m_cameraMoved = false;
     // A count only grows from 0 up to its target, so one outside that range comes from a broken save.
     const int largest = LargestCountedTarget(m_goalActions[kMainScript]);
     m_count = std::clamp(progressCount, 0, largest);

@@ -128,5 +128,8 @@ private:
     int m_countX = 0;
     int m_countY = 0;
     bool m_actionDone = false;
+    // The player dragged the camera since this goal began; a later wait for a drag takes it, so a drag
+    // made while the goal's earlier steps still play counts.
+    bool m_cameraMoved = false;
     GoalScript m_script;
 };

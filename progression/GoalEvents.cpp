@@ -66,6 +66,7 @@ Type StepForRole(WRPType role, const RoleStep& steps) {
 } // namespace
 
 void Goal::OnMoveCamera() {
+    m_cameraMoved = true;
     MarkDoneIf(Type::WaitForCameraMovement);
 }
 void Goal::OnPlaceRoad() {

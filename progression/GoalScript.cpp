@@ -127,7 +127,8 @@ bool GoalScript::Begin(Goal& goal, const GoalAction& step) {
         m_wakeTime = platform::Time::ScaledTimeAsDouble() + step.x;
         return false;
     case GoalStepKind::EventWait:
-        goal.m_actionDone = false;
+        goal.m_actionDone = step.type == GoalActionType::WaitForCameraMovement && goal.m_cameraMoved;
+        goal.m_cameraMoved = false;
         m_hintShown = false;
         return false;
     case GoalStepKind::Counted:
@@ -213,7 +214,7 @@ bool GoalScript::CheckZoom(const GoalAction& step) {
 }
 
 bool GoalScript::CheckCameraMovement(Goal& goal) {
-    if (!m_hintShown && !GoalScriptSteps::IsOnScreenGoalDescription()) {
+    if (!m_hintShown && !goal.m_actionDone && !GoalScriptSteps::IsOnScreenGoalDescription()) {
         GoalHudPort::Get().ShowFingerDrag();
         m_hintShown = true;
     }

@@ -8,7 +8,9 @@ std::vector<Scheduler::TaskRestriction> SchedulerContent::TaskRestrictions() {
          {Restriction::UIBusy, Restriction::CameraTracking, Restriction::BuildingSelected,
           Restriction::AdvisorShowing}},
         {TaskType::AdvisorAlert, {Restriction::UIBusy, Restriction::CameraTracking}},
-        {TaskType::GoalAlert, {Restriction::UIBusy, Restriction::CameraTracking}},
+        // A task's dialog would open over the building the player is placing.
+        {TaskType::GoalAlert,
+         {Restriction::UIBusy, Restriction::CameraTracking, Restriction::BuildingInHand}},
         {TaskType::CitizenLeavingAlert,
          {Restriction::UIBusy, Restriction::CameraTracking, Restriction::SuperchargeResultShowing}},
     };

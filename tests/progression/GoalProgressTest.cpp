@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,33 @@ TEST(GoalProgressTest, EachEventMarksOrCountsOnlyTheRunningStepThatWaitsForIt) {
         c.Event(goal);
         EXPECT_EQ(goal.ActionDone(), c.Done);
         EXPECT_EQ(goal.ProgressCount(), c.Added);
+    }
+}
+
+// "Look around" plays a camera move and a pause before it waits for the player's drag: a player who drags
+// as soon as the description is read must not have to drag again.
+TEST(GoalProgressTest, ADragWhileTheGoalsEarlierStepsPlayCountsForItsWaitForADragOnce) {
+    struct Case {
+        const char* Name;
+        std::vector<GoalAction> Script;
+        bool Complete;
+    };
+    const Case cases[] = {
+        {"a pause, then the wait", {Step(T::WaitForSeconds, 1), Step(T::WaitForCameraMovement)}, true},
+        {"a road wait first", {Step(T::WaitForRoadPlacement), Step(T::WaitForCameraMovement)}, false},
+        {"two waits for a drag",
+         {Step(T::WaitForSeconds, 1), Step(T::WaitForCameraMovement), Step(T::WaitForCameraMovement)},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GoalScene scene;
+        scene.SetScripts({c.Script});
+        Goal& goal = scene.Start();
+        scene.Frames(2);
+        goal.OnMoveCamera();
+        scene.Frames(120);
+        EXPECT_EQ(goal.IsComplete(), c.Complete);
     }
 }
 
