@@ -26,6 +26,7 @@
 #include "hud/UIMessage.h"
 #include "map/ExpansionTiers.h"
 #include "map/Map.h"
+#include "map/RoadPlacement.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/text/EnumNames.h"
@@ -184,6 +185,9 @@ void GameState::FinishRestore(bool resetGame) {
 }
 
 void GameState::FinishPendingBuildingWork() {
+    // First: the building tool's reset ends road construction on the map, which would turn the road tool's
+    // unconfirmed stroke into roads for good.
+    With<RoadPlacement>([](RoadPlacement& m) { m.Reset(); });
     With<BuildingPlacement>([](BuildingPlacement& m) { m.Reset(); });
     With<Map>([](Map& m) { m.CompleteLiftDrops(); });
     With<Map>([](Map& m) { m.FinishSupercharges(); });

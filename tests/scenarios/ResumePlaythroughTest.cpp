@@ -313,8 +313,8 @@ void LeavePlan::AddRoadStroke() {
                          },
                          [roadsBefore] {
                              EXPECT_FALSE(RoadPlacement::Instance->IsOpen());
-                             std::printf("      roads before the stroke %zu, after the return %zu\n",
-                                         *roadsBefore, Map::Instance->AllRoads().size());
+                             EXPECT_EQ(Map::Instance->AllRoads().size(), *roadsBefore)
+                                 << "an unconfirmed stroke is not kept as road";
                          }});
 }
 
