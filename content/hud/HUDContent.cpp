@@ -292,6 +292,7 @@ struct BarSpec {
     platform::SpritePtr HUDSprites::*Sprite;
 };
 
+#ifndef NDEBUG
 // A line under its bar (the debug line of a debug build), which reaches over the next bar down: a canvas of
 // its own draws it above that bar.
 platform::Text* BarLine(const char* name, Transform* parent, float top, float bottom) {
@@ -304,6 +305,7 @@ platform::Text* BarLine(const char* name, Transform* parent, float top, float bo
     line->GetGameObject()->SetActive(false);
     return line;
 }
+#endif
 
 // The bar's status line ("Demand increased") beside its own bar, on the city side, where it covers no other
 // bar.
