@@ -72,7 +72,7 @@ TEST_F(ShippedLabelsTest, NoLabelSplitsAWordOrSpillsOutOfItsBoxInEitherOrientati
         titles.push_back(data->m_title);
     }
     ASSERT_FALSE(titles.empty());
-    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         platform::Screen::SetResolution(width, height);
         m_scenario.RunFrames(5);
