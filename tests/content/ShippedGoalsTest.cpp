@@ -6,8 +6,10 @@
 #include "progression/GoalSelector.h"
 #include "progression/GoalSlot.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,9 +56,38 @@ TEST_F(ShippedGoalsTest, EveryGoalOfTheFileParsesValidatesAndIsInTheDatabase) {
     }
 }
 
+// Whether a "1" in the text counts a plural: its noun, right after it or after one word ("1 power plants"),
+// ends in s ("1 of the", counting from a group, is fine).
+bool CountsAPluralAfterOne(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) {
+        while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) {
+            word.pop_back();
+        }
+        words.push_back(word);
+    }
+    const auto plural = [](const std::string& word) {
+        return word.size() > 1 && word.back() == 's' &&
+               std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "1" || words[i + 1] == "of") {
+            continue;
+        }
+        if (plural(words[i + 1]) || (i + 2 < words.size() && plural(words[i + 2]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // "Supercharge 1 power plants and 1 farms": a count of one takes the singular of the noun it counts.
 TEST_F(ShippedGoalsTest, ACountOfOneCountsASingularNoun) {
-    const std::regex pluralAfterOne(R"(\b1 (?!of\b)([a-z]+ )?[a-z]+s\b)");
+    EXPECT_TRUE(CountsAPluralAfterOne("Supercharge 1 power plants and 1 farm"));
+    EXPECT_TRUE(CountsAPluralAfterOne("Build 1 farms."));
+    EXPECT_FALSE(CountsAPluralAfterOne("Supercharge 1 power plant and 1 farm"));
+    EXPECT_FALSE(CountsAPluralAfterOne("Upgrade 1 of your houses"));
     int texts = 0;
     for (int level = 0; level < m_db->NumLevels(); ++level) {
         for (int bucket = 0; bucket < m_db->GetBucketCount(level); ++bucket) {
@@ -65,7 +96,7 @@ TEST_F(ShippedGoalsTest, ACountOfOneCountsASingularNoun) {
                 ASSERT_NE(data, nullptr);
                 for (const std::string* text : {&data->m_title, &data->m_description}) {
                     ++texts;
-                    EXPECT_FALSE(std::regex_search(*text, pluralAfterOne)) << *text;
+                    EXPECT_FALSE(CountsAPluralAfterOne(*text)) << *text;
                 }
             }
         }
