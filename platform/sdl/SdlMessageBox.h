@@ -13,7 +13,7 @@ namespace platform::sdl {
 class SdlMessageBox {
 public:
     // The buttons in order, each with its index as id: the first answers the return key, the last the escape
-    // key (the reject of a confirm).
+    // key (the reject of a confirm). They point into the box's texts.
     static std::vector<SDL_MessageBoxButtonData> Buttons(const NativeMessageBox& box);
     // The index of the button pressed; nothing when the box was closed or could not be shown (logged).
     static std::optional<int> Show(SDL_Window* parent, const NativeMessageBox& box);

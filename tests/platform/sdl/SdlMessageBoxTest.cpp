@@ -14,8 +14,9 @@ namespace {
 
 // The buttons keep their order and their index as id; return picks the first (accept), escape the last.
 TEST(SdlMessageBoxTest, ButtonsKeepTheirOrderWithReturnOnTheFirstAndEscapeOnTheLast) {
-    const std::vector<SDL_MessageBoxButtonData> confirm =
-        SdlMessageBox::Buttons(NativeMessageBox{"Leave City", "Sure?", {"OK", "Cancel"}});
+    // The buttons point into the box's texts, so the box outlives them.
+    const NativeMessageBox confirmBox{"Leave City", "Sure?", {"OK", "Cancel"}};
+    const std::vector<SDL_MessageBoxButtonData> confirm = SdlMessageBox::Buttons(confirmBox);
     ASSERT_EQ(confirm.size(), 2u);
     EXPECT_EQ(confirm[0].buttonid, 0);
     EXPECT_STREQ(confirm[0].text, "OK");
@@ -24,8 +25,8 @@ TEST(SdlMessageBoxTest, ButtonsKeepTheirOrderWithReturnOnTheFirstAndEscapeOnTheL
     EXPECT_STREQ(confirm[1].text, "Cancel");
     EXPECT_EQ(confirm[1].flags, static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT));
 
-    const std::vector<SDL_MessageBoxButtonData> alert =
-        SdlMessageBox::Buttons(NativeMessageBox{"Note", "Saved", {"OK"}});
+    const NativeMessageBox alertBox{"Note", "Saved", {"OK"}};
+    const std::vector<SDL_MessageBoxButtonData> alert = SdlMessageBox::Buttons(alertBox);
     ASSERT_EQ(alert.size(), 1u);
     EXPECT_EQ(alert[0].flags, static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
                                                   SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT));
