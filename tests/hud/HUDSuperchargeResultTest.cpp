@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,20 @@ protected:
     }
 
     static HUDSuperchargeResult& Popup() { return *HUDSuperchargeResult::Instance; }
+
+    // The two ways a player leaves a city, each ending with the slot's save on disk.
+    std::vector<std::pair<const char*, std::function<void()>>> Leaves() {
+        return {
+            {"to the title screen",
+             [this] {
+                 ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
+             }},
+            {"by quitting",
+             [this] {
+                 m_scenario.RunFrameCalling([] { Game::Instance->QuitGame(); });
+             }},
+        };
+    }
 
     Building* Plant(int resourceCapacity, int coinCapacity) {
         Building* plant = scenario::LandOnVacantTile(EntityType::WorkplacePower1);
@@ -218,17 +233,7 @@ TEST_F(HUDSuperchargeResultTest, ABuildingGoneWhileItsResultShowsIsForgotten) {
 // Leaving the city or quitting while a building supercharges ends the supercharge with its roll, and its
 // result collects before the save: the reward is not lost with the session.
 TEST_F(HUDSuperchargeResultTest, ALeaveOrAQuitWhileABuildingSuperchargesKeepsItsReward) {
-    const std::pair<const char*, std::function<void()>> leaves[] = {
-        {"to the title screen",
-         [this] {
-             ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
-         }},
-        {"by quitting",
-         [this] {
-             m_scenario.RunFrameCalling([] { Game::Instance->QuitGame(); });
-         }},
-    };
-    for (const auto& [name, leave] : leaves) {
+    for (const auto& [name, leave] : Leaves()) {
         SCOPED_TRACE(name);
         if (Game::State.IsTitleScreen()) {
             ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
@@ -257,17 +262,7 @@ TEST_F(HUDSuperchargeResultTest, ALeaveOrAQuitWhileABuildingSuperchargesKeepsIts
 // Leaving the city or quitting while a result shows (or waits for the popup) collects as its end would
 // have: the slot's save holds the coins, and no store is left waiting in the building.
 TEST_F(HUDSuperchargeResultTest, ALeaveOrAQuitWhileAResultShowsCollectsBeforeTheSave) {
-    const std::pair<const char*, std::function<void()>> leaves[] = {
-        {"to the title screen",
-         [this] {
-             ASSERT_TRUE(m_scenario.LeaveToTitleScreen());
-         }},
-        {"by quitting",
-         [this] {
-             m_scenario.RunFrameCalling([] { Game::Instance->QuitGame(); });
-         }},
-    };
-    for (const auto& [name, leave] : leaves) {
+    for (const auto& [name, leave] : Leaves()) {
         SCOPED_TRACE(name);
         if (Game::State.IsTitleScreen()) {
             ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User1));
