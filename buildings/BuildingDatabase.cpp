@@ -1,5 +1,6 @@
 #include "buildings/BuildingDatabase.h"
 
+#include "buildings/BuildingLevel.h"
 #include "core/Entity.h"
 #include "core/EntityRecords.h"
 #include "core/Utils.h"
@@ -80,6 +81,24 @@ void BuildingDatabase::FixVariants() {
             level->m_variants.front().m_icon = level->m_icon;
         }
     }
+}
+
+platform::SpritePtr BuildingDatabase::GetIcon(const BuildingData& data, int level, int variant) const {
+    BuildingLevel* record = data.GetBuildingLevel(level);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    const int looks = static_cast<int>(record->m_variants.size());
+    variant = looks > 0 ? std::clamp(variant, 0, looks - 1) : 0;
+    platform::SpritePtr& icon =
+        variant == 0 ? record->m_icon : record->m_variants[static_cast<size_t>(variant)].m_icon;
+    if (!icon && m_drawIcon) {
+        icon = m_drawIcon(data, level, variant);
+    }
+    if (variant == 0 && looks > 0 && !record->m_variants.front().m_icon) {
+        record->m_variants.front().m_icon = icon;
+    }
+    return icon;
 }
 
 const BuildingData* BuildingDatabase::FindRecordInScene(EntityType entityType) {

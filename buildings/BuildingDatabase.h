@@ -5,6 +5,7 @@
 #include "platform/math/Color32.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     platform::Color32 m_nonCardTintDuringEdit{0, 0, 0, 170};
     EntityTypeDictionary<BuildingData*> m_buildingData;
     std::vector<std::string> m_typeStrings;
+    // Draws the picture of a type's look at a level from its model; content supplies it.
+    std::function<platform::SpritePtr(const BuildingData&, int level, int variant)> m_drawIcon;
 
     // The record of the type; logs "no BuildingData for entity: <type>" and returns null when there is none.
     BuildingData* GetBuildingData(EntityType entityType) const;
@@ -32,6 +35,9 @@ public:
     static const BuildingData* FindRecordInScene(EntityType entityType);
     void Init();
     void Refresh() { Init(); }
+    // The icon of the type's look at that level (the level's own for look 0). A missing one is drawn on its
+    // first use and kept in the level's record, so each is drawn once. Null for an unknown level.
+    platform::SpritePtr GetIcon(const BuildingData& data, int level, int variant = 0) const;
     // Gives every level's first look the level's icon, inactive records included.
     void FixVariants();
 

@@ -1,3 +1,4 @@
+#include "buildings/BuildingDatabase.h"
 #include "buildings/Resource.h"
 #include "core/Entity.h"
 #include "dialogs/BuildingStatusRules.h"
@@ -89,12 +90,13 @@ int CoinsHeld() {
     return Currency::Instance != nullptr ? Currency::Instance->Coins() : 0;
 }
 
-// The level's card picture; the shop's drawn one when the level has none.
+// The picture of the building's own look at that level.
 platform::SpritePtr CardPicture(const Building& building, const BuildingLevel& level) {
-    if (level.m_icon || UIShop::Instance == nullptr || !UIShop::Instance->m_cardPicture) {
+    const BuildingData* data = building.m_buildingData;
+    if (data == nullptr || BuildingDatabase::Instance == nullptr) {
         return level.m_icon;
     }
-    return UIShop::Instance->m_cardPicture(building.m_entityType, level.Level);
+    return BuildingDatabase::Instance->GetIcon(*data, level.Level, building.m_variant);
 }
 
 bool TutorialAllowsSupercharge() {

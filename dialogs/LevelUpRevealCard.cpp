@@ -27,14 +27,7 @@ void SetShown(const platform::Component* component, bool shown) {
 }
 
 platform::SpritePtr LevelOneIcon(const BuildingData& data) {
-    if (const BuildingLevel* level = data.GetBuildingLevel(1); level != nullptr && level->m_icon) {
-        return level->m_icon;
-    }
-    // Content without authored icons draws the card pictures the shop uses.
-    if (UIShop::Instance != nullptr && UIShop::Instance->m_cardPicture) {
-        return UIShop::Instance->m_cardPicture(data.m_entityType, 1);
-    }
-    return nullptr;
+    return BuildingDatabase::Instance != nullptr ? BuildingDatabase::Instance->GetIcon(data, 1) : nullptr;
 }
 
 } // namespace

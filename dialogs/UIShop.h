@@ -55,8 +55,6 @@ public:
     platform::Ref<platform::GameObject> m_itemsContainer;
     // The citizens that unlock a card; the level table lives above this layer, so the content wires it.
     std::function<int(EntityType)> m_populationForCard;
-    // The picture of a card whose building level brings none.
-    std::function<platform::SpritePtr(EntityType, int)> m_cardPicture;
 
     void Awake() override;
 

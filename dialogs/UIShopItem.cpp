@@ -1,6 +1,7 @@
 #include "dialogs/UIShopItem.h"
 
 #include "buildings/BuildingData.h"
+#include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingLevel.h"
 #include "buildings/BuildingPlacement.h"
 #include "buildings/Resource.h"
@@ -86,11 +87,9 @@ void UIShopItem::Init(const ::BuildingData& buildingData, int quantity) {
     const int priceCards = m_buildingLevel != nullptr ? m_buildingLevel->m_cost.m_priceCards : 0;
     m_countAvailable = quantity >= priceCards;
     if (m_render) {
-        platform::SpritePtr picture = m_buildingLevel != nullptr ? m_buildingLevel->m_icon : nullptr;
-        if (!picture && UIShop::Instance != nullptr && UIShop::Instance->m_cardPicture) {
-            picture = UIShop::Instance->m_cardPicture(buildingData.m_entityType, 1);
-        }
-        m_render->SetSprite(picture);
+        m_render->SetSprite(BuildingDatabase::Instance != nullptr
+                                ? BuildingDatabase::Instance->GetIcon(buildingData, 1)
+                                : nullptr);
     }
     m_priceAvailable = false;
     m_thisItemLocked = true;

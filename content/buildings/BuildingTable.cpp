@@ -3,6 +3,7 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingLevel.h"
+#include "content/buildings/BuildingPictures.h"
 #include "content/buildings/BuildingTemplates.h"
 #include "core/Utils.h"
 #include "platform/scene/GameObject.h"
@@ -114,6 +115,7 @@ BuildingDatabase* BuildingTable::Install(platform::Transform* parent) {
     CreateRecords(rows, root->GetTransform());
     auto* database = root->AddComponent<BuildingDatabase>();
     database->m_prefabGreybox = BuildingTemplates::kGreyboxName;
+    BuildingPictures::Install(*database);
     // While a building is placed the city dims by about a third, not two thirds: the ground, the roads and
     // the free tiles the building can land on stay readable around it.
     database->m_nonCardTintDuringEdit = platform::Color32(0, 0, 0, 90);

@@ -2,6 +2,7 @@
 
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingDatabase.h"
+#include "content/buildings/BuildingPictures.h"
 #include "content/shop/CardPictures.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
@@ -143,7 +144,9 @@ platform::GameObject* AddUnlockPage(platform::Transform* pictures, EntityType ty
     description += description.empty() ? "" : " ";
     description += "Its cards are found in a bought expansion zone.";
     platform::RectTransform* picture = Stretch(platform::EnumToString(type), pictures);
-    auto* image = AddImage(picture, CardPictures::Sprite(type, 1), Color::White(), false);
+    auto* image = AddImage(
+        picture, data != nullptr ? BuildingPictures::Sprite(*data, 1, 0) : CardPictures::Sprite(type, 1),
+        Color::White(), false);
     image->SetPreserveAspect(true);
     picture->GetGameObject()->SetActive(false);
     return picture->GetGameObject();

@@ -334,7 +334,6 @@ UIShop* ShopScreenContent::Create(platform::Transform* canvas) {
     TabButtons(*shop, panel->GetTransform(), sprites);
     TabViews(*shop, panel->GetTransform(), sprites);
     CloseButton(*shop, panel->GetTransform(), sprites);
-    shop->m_cardPicture = CardPictures::Sprite;
     shop->m_populationForCard = [](EntityType type) {
         return GameLevelManager::Instance != nullptr ? GameLevelManager::Instance->PopulationForCard(type)
                                                      : 0;
