@@ -1,7 +1,9 @@
 #include "dialogs/DialogPopulation.h"
 
+#include "buildings/BuildingDatabase.h"
 #include "dialogs/UICard.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/dialogs/ProgressDialogsFixture.h"
 #include "vehicles/CitySession.h"
@@ -127,6 +129,21 @@ TEST_F(DialogPopulationTest, TheNextLevelsCardsFillTheWidgetsInListOrderAndSpare
         Open(false);
         EXPECT_EQ(ShownCards(), c.Shown);
         CloseTop();
+    }
+}
+
+TEST_F(DialogPopulationTest, EachCardShowsItsOwnBuildingsPicture) {
+    const std::vector<EntityType> cards{EntityType::House2, EntityType::WorkplacePower1,
+                                        EntityType::Recreation1};
+    Level(2).m_levelCards = cards;
+    SetPopulation(12);
+    Open(false);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const BuildingData* data = BuildingDatabase::Instance->GetBuildingData(cards[i]);
+        ASSERT_NE(data, nullptr);
+        const platform::SpritePtr& shown = Dialog().m_cards[i]->Icon->GetSprite();
+        ASSERT_NE(shown, nullptr) << data->m_title;
+        EXPECT_EQ(shown, BuildingDatabase::Instance->GetIcon(*data, 1)) << data->m_title;
     }
 }
 

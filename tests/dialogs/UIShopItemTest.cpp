@@ -1,11 +1,13 @@
 #include "dialogs/UIShopItem.h"
 
 #include "buildings/Building.h"
+#include "buildings/BuildingDatabase.h"
 #include "buildings/BuildingPlacement.h"
 #include "dialogs/UIShop.h"
 #include "hud/UIMessage.h"
 #include "platform/math/Rect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiSystem.h"
@@ -13,6 +15,7 @@
 #include "support/Scenario.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -110,6 +113,25 @@ protected:
 
     Scenario m_scenario;
 };
+
+// The workplaces tab holds power, food and road works: each card shows its own building's first level.
+TEST_F(ShopDragTest, EveryCardOfATabShowsItsOwnBuildingsPicture) {
+    ASSERT_NE(OpenOnHouse1(), nullptr);
+    UIShop::Instance->OnTabSelected(1);
+    m_scenario.RunFrames(40);
+    const std::vector<UIShopItem*> items = UIShop::Instance->TabItems(1);
+    ASSERT_GE(items.size(), 3u);
+    std::set<const platform::Sprite*> pictures;
+    for (const UIShopItem* item : items) {
+        ASSERT_NE(item->BuildingData(), nullptr);
+        const platform::SpritePtr& shown = item->m_render->GetSprite();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, BuildingDatabase::Instance->GetIcon(*item->BuildingData(), 1))
+            << item->BuildingData()->m_title;
+        pictures.insert(shown.get());
+    }
+    EXPECT_EQ(pictures.size(), items.size()) << "no two cards share a picture";
+}
 
 TEST_F(ShopDragTest, DraggingACardOverTheTopOfTheShopPlacesItsBuildingUnderTheFinger) {
     UIShopItem* card = OpenOnHouse1();
