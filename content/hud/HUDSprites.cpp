@@ -35,20 +35,34 @@ void StampGlyph(SpriteImage& image, std::string_view glyph, float size, Color co
     image.Stamp(ink, (image.Width - ink.Width) / 2, (image.Height - ink.Height) / 2);
 }
 
-SpriteImage Badge(Color fill, Color ring, std::string_view glyph, Color glyphColor) {
-    SpriteImage image = SpriteImage::Circle(kIcon, ring);
-    image.Stamp(SpriteImage::Circle(kIcon - 10, fill), 5, 5);
-    StampGlyph(image, glyph, 38.0f, glyphColor);
+SpriteImage Badge(Color fill, Color ring, std::string_view glyph, Color glyphColor, int size = kIcon) {
+    const int rim = size * 5 / kIcon;
+    SpriteImage image = SpriteImage::Circle(size, ring);
+    image.Stamp(SpriteImage::Circle(size - 2 * rim, fill), rim, rim);
+    StampGlyph(image, glyph, 38.0f * static_cast<float>(size) / kIcon, glyphColor);
     return image;
 }
 
-SpriteImage DrawGem() {
-    SpriteImage image(kIcon, kIcon);
-    image.Stamp(SpriteImage::Triangle(52, 22, Color(0.86f, 0.45f, 0.95f, 1.0f)), 6, 40);
-    image.Stamp(SpriteImage::Triangle(52, 40, Color(0.62f, 0.2f, 0.78f, 1.0f)).FlipVertical(), 6, 2);
-    image.Stamp(SpriteImage::Triangle(20, 10, Color(0.97f, 0.85f, 1.0f, 1.0f)), 22, 44);
+} // namespace
+
+SpriteImage HUDSprites::DrawCoin(int size) {
+    return Badge(Color(0.98f, 0.8f, 0.22f, 1.0f), Color(0.78f, 0.55f, 0.1f, 1.0f), "$",
+                 Color(0.7f, 0.45f, 0.05f, 1.0f), size);
+}
+
+SpriteImage HUDSprites::DrawGem(int size) {
+    const auto at = [size](int pixels) {
+        return pixels * size / kIcon;
+    };
+    SpriteImage image(size, size);
+    image.Stamp(SpriteImage::Triangle(at(52), at(22), Color(0.86f, 0.45f, 0.95f, 1.0f)), at(6), at(40));
+    image.Stamp(SpriteImage::Triangle(at(52), at(40), Color(0.62f, 0.2f, 0.78f, 1.0f)).FlipVertical(), at(6),
+                at(2));
+    image.Stamp(SpriteImage::Triangle(at(20), at(10), Color(0.97f, 0.85f, 1.0f, 1.0f)), at(22), at(44));
     return image;
 }
+
+namespace {
 
 SpriteImage DrawPeople() {
     SpriteImage image(kIcon, kIcon);
@@ -85,13 +99,9 @@ HUDSprites HUDSprites::Get() {
     s.BarFill = Make(
         "hud_bar_fill", [] { return SpriteImage::Rectangle(8, 8, Color::White()); }, false);
     s.Coin = Make(
-        "hud_coin",
-        [] {
-            return Badge(Color(0.98f, 0.8f, 0.22f, 1.0f), Color(0.78f, 0.55f, 0.1f, 1.0f), "$",
-                         Color(0.7f, 0.45f, 0.05f, 1.0f));
-        },
-        false);
-    s.Gem = Make("hud_gem", DrawGem, false);
+        "hud_coin", [] { return DrawCoin(kIcon); }, false);
+    s.Gem = Make(
+        "hud_gem", [] { return DrawGem(kIcon); }, false);
     s.People = Make("hud_people", DrawPeople, false);
     s.Smiley = Make(
         "hud_smiley",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteImage.h"
 
 // The generated icons and panels of the in-city HUD, made once per engine and kept in its sprite atlas.
 struct HUDSprites {
@@ -34,4 +35,7 @@ struct HUDSprites {
     static constexpr float kSliceBorder = 20.0f;
 
     static HUDSprites Get();
+    // The coin and gem pictures at any size, for the places that show a currency larger than the HUD does.
+    static platform::SpriteImage DrawCoin(int size);
+    static platform::SpriteImage DrawGem(int size);
 };

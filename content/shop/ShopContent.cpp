@@ -1,5 +1,6 @@
 #include "content/shop/ShopContent.h"
 
+#include "content/hud/HUDSprites.h"
 #include "core/Utils.h"
 #include "platform/math/Color32.h"
 #include "platform/scene/GameObject.h"
@@ -39,6 +40,18 @@ platform::Color Darker(platform::Color color) {
 platform::SpritePtr Icon(const std::string& name, platform::Color color) {
     return platform::SpriteAtlas::Current().FindOrAdd(
         name, [&] { return platform::SpriteImage::Circle(kIconSize, color); });
+}
+
+// A currency's large card: the card face with the currency's own picture in its middle.
+platform::SpritePtr CurrencyCard(const std::string& name, platform::Color fill,
+                                 const platform::SpriteImage& picture) {
+    return platform::SpriteAtlas::Current().FindOrAdd(name, [&] {
+        constexpr int scale = 3;
+        platform::SpriteImage card = platform::SpriteImage::RoundedRectangle(
+            kCardWidth * scale, kCardHeight * scale, 8.0f * scale, fill, 3.0f * scale, Darker(fill));
+        card.Stamp(picture, (card.Width - picture.Width) / 2, (card.Height - picture.Height) / 2);
+        return card;
+    });
 }
 
 platform::SpritePtr Card(const std::string& name, platform::Color fill, platform::Color border, int scale) {
@@ -156,12 +169,16 @@ void ShopContent::Dress(Currency& currency, const ShopTable& table) {
     const platform::Color coins = ToColor(looks.Coins.Color);
     const platform::Color gems = ToColor(looks.Gems.Color);
     const platform::Color cards = ToColor(looks.ExpansionCards.Color);
-    currency.m_spriteCoins = Icon("currency_coins", coins);
-    currency.m_spriteGems = Icon("currency_gems", gems);
+    // The HUD's own coin and gem, so a price or reward reads as the counter it is paid from.
+    const HUDSprites hud = HUDSprites::Get();
+    currency.m_spriteCoins = hud.Coin;
+    currency.m_spriteGems = hud.Gem;
     currency.m_spriteExpansionCards = Icon("currency_expansion_cards", cards);
     currency.m_animCoins = {currency.m_spriteCoins};
     currency.m_gemSprites = {currency.m_spriteGems};
-    currency.m_largeCoinsSprite = Card("currency_coins_large", coins, Darker(coins), 3);
-    currency.m_largeGemsSprite = Card("currency_gems_large", gems, Darker(gems), 3);
+    currency.m_largeCoinsSprite =
+        CurrencyCard("currency_coins_large", coins, HUDSprites::DrawCoin(kCardWidth * 2));
+    currency.m_largeGemsSprite =
+        CurrencyCard("currency_gems_large", gems, HUDSprites::DrawGem(kCardWidth * 2));
     currency.m_largeExpansionCardsSprite = Card("currency_expansion_cards_large", cards, Darker(cards), 3);
 }

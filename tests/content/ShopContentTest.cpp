@@ -1,5 +1,6 @@
 #include "content/shop/ShopContent.h"
 
+#include "content/hud/HUDSprites.h"
 #include "core/Entity.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -51,6 +52,33 @@ TEST(ShopContentTest, TheTableDressesTheCardsAndTheCurrencies) {
     EXPECT_EQ(Currency::GetText(EntityType::CurrencyExpansionCards), "Expansion Cards");
     EXPECT_NE(Currency::GetLargeIcon(EntityType::CurrencyGems), nullptr);
     EXPECT_FALSE(Currency::GetAnimIcons(CurrencyType::Coins).empty());
+}
+
+// Prices, rewards and collect bubbles show the coin and gem of the HUD's counters, not plain discs.
+TEST(ShopContentTest, TheCurrenciesShowTheHudsCoinAndGemAtEverySize) {
+    platform::Engine engine;
+    const ShopTable table = ShopContent::Read(ShopContent::TablePath());
+    auto* currency = platform::GameObject::Create("Currency")->AddComponent<Currency>();
+    ShopContent::Dress(*currency, table);
+
+    const HUDSprites hud = HUDSprites::Get();
+    EXPECT_EQ(Currency::GetIcon(CurrencyType::Coins), hud.Coin);
+    EXPECT_EQ(Currency::GetIcon(CurrencyType::Gems), hud.Gem);
+    EXPECT_EQ(Currency::GetAnimIcons(CurrencyType::Coins).front(), hud.Coin);
+    const struct {
+        EntityType Type;
+        platform::SpriteImage Picture;
+    } cases[] = {{EntityType::CurrencyCoins, HUDSprites::DrawCoin(128)},
+                 {EntityType::CurrencyGems, HUDSprites::DrawGem(128)}};
+    for (const auto& c : cases) {
+        const platform::SpritePtr large = Currency::GetLargeIcon(c.Type);
+        ASSERT_NE(large, nullptr);
+        const platform::Rect rect = large->TextureRect();
+        const int x = static_cast<int>(rect.x + rect.width / 2);
+        const int y = static_cast<int>(rect.y + rect.height / 2);
+        EXPECT_EQ(large->Texture()->GetPixel32(x, y), c.Picture.At(c.Picture.Width / 2, c.Picture.Height / 2))
+            << "the large card carries the picture in its middle: " << platform::EnumToString(c.Type);
+    }
 }
 
 TEST(ShopContentTest, AMissingTableIsLoggedAndGivesACatalogueThatReportsItsMissingTabs) {
