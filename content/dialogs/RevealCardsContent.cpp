@@ -3,6 +3,7 @@
 #include "content/dialogs/ProgressDialogParts.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/VehiclePictures.h"
 #include "dialogs/DialogRevealCards.h"
 #include "dialogs/UICard.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/SpriteImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
+#include "vehicles/DeliveryData.h"
+#include "vehicles/VehicleData.h"
 
 #include <cmath>
 #include <string>
@@ -111,7 +114,16 @@ void OnEnd(platform::TweenAnimation* tween, DialogRevealCards* dialog, std::stri
         });
 }
 
-platform::SpritePtr TruckSprite(const std::string& name, Color cargo) {
+// The truck of that type from its own model, seen from the side it drives in on; a drawn one when the
+// vehicle table is not in the scene.
+platform::SpritePtr TruckSprite(const std::string& name, EntityType truck, Color cargo) {
+    for (const VehicleData* vehicle : platform::FindObjectsOfType<VehicleData>(true)) {
+        const DeliveryData* data =
+            vehicle->m_entityType == truck ? vehicle->GetComponent<DeliveryData>() : nullptr;
+        if (data != nullptr && data->m_vehicleMesh) {
+            return VehiclePictures::TruckSide("reveal_truck_" + name, *data);
+        }
+    }
     return platform::SpriteAtlas::Current().FindOrAdd("reveal_truck_" + name, [cargo] {
         platform::SpriteImage image(160, 88);
         const Color cab(0.33f, 0.55f, 0.86f, 1.0f);
@@ -261,15 +273,21 @@ void AddTruck(DialogRevealCards& dialog, platform::Transform* panel) {
                     platform::LoopType::Yoyo, true, false, bodyObject}});
     OnEnd(dialog.m_animation.Get(), &dialog, "MoveIn", [](DialogRevealCards& d) { d.TruckStopped(); });
     OnEnd(dialog.m_animation.Get(), &dialog, "TruckUp", [](DialogRevealCards& d) { d.TruckUpFinished(); });
-    dialog.m_pictureTutorial = TruckSprite("tutorial", Color(0.8f, 0.42f, 0.3f, 1.0f));
-    dialog.m_pictureAuto = TruckSprite("auto", Color(0.98f, 0.78f, 0.2f, 1.0f));
+    dialog.m_pictureTutorial =
+        TruckSprite("tutorial", EntityType::DeliveryTruckTutorial1, Color(0.8f, 0.42f, 0.3f, 1.0f));
+    dialog.m_pictureAuto =
+        TruckSprite("auto", EntityType::DeliveryTruckAuto, Color(0.98f, 0.78f, 0.2f, 1.0f));
+    constexpr EntityType kRewardTrucks[5] = {
+        EntityType::DeliveryTruckReward1, EntityType::DeliveryTruckReward2, EntityType::DeliveryTruckReward3,
+        EntityType::DeliveryTruckReward4, EntityType::DeliveryTruckReward5};
     const Color rewards[5] = {{0.36f, 0.68f, 0.42f, 1.0f},
                               {0.3f, 0.55f, 0.95f, 1.0f},
                               {0.7f, 0.35f, 0.9f, 1.0f},
                               {0.98f, 0.6f, 0.15f, 1.0f},
                               {0.86f, 0.25f, 0.3f, 1.0f}};
     for (size_t i = 0; i < dialog.m_pictureReward.size(); ++i) {
-        dialog.m_pictureReward[i] = TruckSprite("reward" + std::to_string(i + 1), rewards[i]);
+        dialog.m_pictureReward[i] =
+            TruckSprite("reward" + std::to_string(i + 1), kRewardTrucks[i], rewards[i]);
     }
 }
 

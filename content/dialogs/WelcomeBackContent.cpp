@@ -3,6 +3,7 @@
 #include "content/dialogs/ProgressDialogParts.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/VehiclePictures.h"
 #include "dialogs/DialogWelcomeBack.h"
 #include "dialogs/WelcomeBackItem.h"
 #include "platform/scene/GameObject.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "vehicles/DeliveryData.h"
+#include "vehicles/VehicleData.h"
 
 #include <array>
 #include <string>
@@ -52,14 +55,35 @@ constexpr std::array<LineLook, 6> kLines = {{
     {WelcomeBackType::NextCitizenArrives, "NextCitizen", {0.8f, 0.42f, 0.3f, 1.0f}, ""},
 }};
 
+// Trucks and citizens show their own models: the supply truck that arrives while the player is away, and a
+// citizen in the line's colour.
+platform::SpritePtr LinePicture(const LineLook& look) {
+    if (look.Type == WelcomeBackType::DeliveryTruckArrived) {
+        for (const VehicleData* vehicle : platform::FindObjectsOfType<VehicleData>(true)) {
+            const DeliveryData* data = vehicle->m_entityType == EntityType::DeliveryTruckAuto
+                                           ? vehicle->GetComponent<DeliveryData>()
+                                           : nullptr;
+            if (data != nullptr && data->m_icon) {
+                return data->m_icon;
+            }
+        }
+    }
+    if (look.Type == WelcomeBackType::CitizensWaiting || look.Type == WelcomeBackType::NextCitizenArrives) {
+        return VehiclePictures::Figure("welcome_citizen", look.Icon);
+    }
+    return nullptr;
+}
+
 WelcomeBackItem* AddLine(platform::Transform* list, const LineLook& look) {
     platform::RectTransform* rect = Fixed(look.Name, list, Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f),
                                           Vector2(600.0f, kLineHeight), Vector2());
     auto* item = rect->GetGameObject()->AddComponent<WelcomeBackItem>();
     item->m_type = look.Type;
+    const platform::SpritePtr picture = LinePicture(look);
     item->m_icon = AddImage(Fixed("Icon", rect->GetTransform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                                   Vector2(56.0f, 56.0f), Vector2(4.0f, 0.0f)),
-                            Rounded("welcome_icon", 28), look.Icon, false);
+                            picture ? picture : Rounded("welcome_icon", 28),
+                            picture ? Color::White() : look.Icon, false);
     item->m_quantity = AddText(Fixed("Quantity", rect->GetTransform(), Vector2(0.0f, 0.5f),
                                      Vector2(0.0f, 0.5f), Vector2(70.0f, 56.0f), Vector2(70.0f, 0.0f)),
                                "", kHeadingFontSize, TextAnchor::MiddleLeft, kDarkText, true);

@@ -1,6 +1,7 @@
 #include "content/vehicles/VehicleTable.h"
 
 #include "content/vehicles/VehicleMeshes.h"
+#include "content/vehicles/VehiclePictures.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/Entity.h"
 #include "core/Utils.h"
@@ -11,8 +12,6 @@
 #include "platform/storage/JsonText.h"
 #include "platform/storage/Paths.h"
 #include "platform/text/EnumNames.h"
-#include "platform/ui/SpriteAtlas.h"
-#include "platform/ui/SpriteImage.h"
 #include "vehicles/CitizenData.h"
 #include "vehicles/CitizenRarityData.h"
 #include "vehicles/CitizenSettings.h"
@@ -30,17 +29,6 @@ platform::Color ColorOf(const std::vector<float>& rgb, platform::Color fallback)
     return rgb.size() >= 3 ? platform::Color(rgb[0], rgb[1], rgb[2], 1.0f) : fallback;
 }
 
-// A portrait or truck icon: the body colour in a rounded frame with a lighter face or window.
-platform::SpritePtr Icon(const std::string& name, platform::Color body, platform::Color accent) {
-    platform::SpriteAtlas& atlas = platform::SpriteAtlas::Current();
-    if (platform::SpritePtr existing = atlas.Find(name)) {
-        return existing;
-    }
-    platform::SpriteImage image = platform::SpriteImage::RoundedRectangle(48, 48, 10.0f, body);
-    image.Stamp(platform::SpriteImage::Circle(26, accent), 11, 11);
-    return atlas.Add(name, image);
-}
-
 platform::GameObject* Child(const std::string& name, platform::Transform* parent) {
     return platform::GameObject::Create(name, parent);
 }
@@ -53,12 +41,12 @@ void CreateCar(const VehicleTable::CarRow& row, platform::Transform* pool) {
     const platform::Color trim = ColorOf(row.Trim, body);
     const int rarity = static_cast<int>(row.Pool.Value);
     citizen->m_name = row.Name;
-    citizen->m_icon =
-        Icon("citizen_" + platform::EnumToString(row.EntityType.Value), body, {0.91f, 0.77f, 0.64f, 1.0f});
     citizen->m_vehicleMesh = VehicleMeshes::Car(row.Body, body, trim, rarity);
     citizen->m_vehicleScale = row.VehicleScale;
     citizen->m_citizenMesh = VehicleMeshes::Citizen(body);
     citizen->m_citizenScale = row.CitizenScale;
+    citizen->m_icon =
+        VehiclePictures::Portrait("citizen_" + platform::EnumToString(row.EntityType.Value), body, *citizen);
     citizen->m_favouriteThing = row.FavouriteThing.Value;
     citizen->m_favouritesRequired = row.FavouritesRequired;
 }
@@ -69,12 +57,12 @@ void CreateTruck(const VehicleTable::TruckRow& row, platform::Transform* root) {
     auto* delivery = object->AddComponent<DeliveryData>();
     const platform::Color body = ColorOf(row.Color, {0.74f, 0.76f, 0.72f, 1.0f});
     delivery->m_name = row.Name;
-    delivery->m_icon =
-        Icon("truck_" + platform::EnumToString(row.EntityType.Value), body, {0.89f, 0.86f, 0.81f, 1.0f});
     delivery->m_vehicleMesh = VehicleMeshes::Truck(row.Kind, body);
     if (row.Lights) {
         delivery->m_lightsMesh = VehicleMeshes::TruckLights();
     }
+    delivery->m_icon =
+        VehiclePictures::TruckIcon("truck_" + platform::EnumToString(row.EntityType.Value), body, *delivery);
     delivery->EnRouteTime = {TimeUnits::Seconds, row.EnRouteSecs};
     delivery->AvailableTime = {TimeUnits::Seconds, row.AvailableSecs};
 }
