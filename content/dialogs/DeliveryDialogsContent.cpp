@@ -3,6 +3,7 @@
 #include "content/hud/HUDSprites.h"
 #include "content/ui/MenuSprites.h"
 #include "content/ui/UiBuilder.h"
+#include "content/vehicles/VehiclePictures.h"
 #include "dialogs/DialogDeliveries.h"
 #include "dialogs/DialogDeliverySlot.h"
 #include "dialogs/DialogDeliveryTruckAsk.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/SpriteImage.h"
 #include "platform/ui/Text.h"
 #include "progression/Currency.h"
+#include "vehicles/DeliveryData.h"
 
 #include <string>
 
@@ -126,6 +128,7 @@ DialogDeliverySlot* SlotRow(platform::Transform* panel, int index, const HUDSpri
     row->m_truckImage = AddImage(Fixed("Truck", at, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                                        Vector2(72.0f, 48.0f), Vector2(16.0f, 0.0f)),
                                  hud.Truck, Color::White(), false);
+    row->m_truckImage->SetPreserveAspect(true);
     row->m_emptyText = TextAt(at, "Empty", Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "Win trucks in tasks");
     row->m_status = TextAt(at, "Status", Vector2(0.2f, 0.0f), Vector2(1.0f, 1.0f), "Open");
     row->m_reservedTextContainer = Group(at, "Reserved", Vector2(0.2f, 0.5f), Vector2(1.0f, 1.0f));
@@ -152,6 +155,13 @@ DialogDeliverySlot* SlotRow(platform::Transform* panel, int index, const HUDSpri
     return row;
 }
 
+// The free truck's own model seen side on, as it drives in; the HUD's truck when the vehicle table is
+// missing.
+platform::SpritePtr AutoTruckPicture(const HUDSprites& hud) {
+    const DeliveryData* truck = VehiclePictures::FindTruck(EntityType::DeliveryTruckAuto);
+    return truck != nullptr ? VehiclePictures::TruckSide("delivery_auto_truck", *truck) : hud.Truck;
+}
+
 void AutoPanel(platform::Transform* panel, DialogDeliveries& dialog, const HUDSprites& hud) {
     platform::RectTransform* rect = Stretch("AutoTruck", panel, Vector2(0.05f, 0.03f), Vector2(0.95f, 0.2f));
     dialog.m_autoBackgroundInProgress = Rounded("delivery_auto", kRow);
@@ -162,11 +172,13 @@ void AutoPanel(platform::Transform* panel, DialogDeliveries& dialog, const HUDSp
                   kBodyFontSize, Call(&dialog, &DialogDeliveries::OnAutoButtonClicked));
     dialog.m_autoBackground = dialog.m_autoButton->GetComponent<platform::Image>();
     platform::Transform* at = rect->GetTransform();
+    const platform::SpritePtr picture = AutoTruckPicture(hud);
     const auto truck = [&](const char* name, float x, Color tint) {
-        return AddImage(Fixed(name, at, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(64.0f, 44.0f),
-                              Vector2(x, 0.0f)),
-                        hud.Truck, tint, false)
-            ->GetGameObject();
+        platform::Image* image = AddImage(Fixed(name, at, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                                                Vector2(64.0f, 44.0f), Vector2(x, 0.0f)),
+                                          picture, tint, false);
+        image->SetPreserveAspect(true);
+        return image->GetGameObject();
     };
     const Color dim{1.0f, 1.0f, 1.0f, 0.45f};
     dialog.m_autoTruckEnRoute1 = truck("EnRoute1", 12.0f, dim);

@@ -18,7 +18,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "vehicles/DeliveryData.h"
-#include "vehicles/VehicleData.h"
 
 #include <cmath>
 #include <string>
@@ -117,12 +116,8 @@ void OnEnd(platform::TweenAnimation* tween, DialogRevealCards* dialog, std::stri
 // The truck of that type from its own model, seen from the side it drives in on; a drawn one when the
 // vehicle table is not in the scene.
 platform::SpritePtr TruckSprite(const std::string& name, EntityType truck, Color cargo) {
-    for (const VehicleData* vehicle : platform::FindObjectsOfType<VehicleData>(true)) {
-        const DeliveryData* data =
-            vehicle->m_entityType == truck ? vehicle->GetComponent<DeliveryData>() : nullptr;
-        if (data != nullptr && data->m_vehicleMesh) {
-            return VehiclePictures::TruckSide("reveal_truck_" + name, *data);
-        }
+    if (const DeliveryData* data = VehiclePictures::FindTruck(truck)) {
+        return VehiclePictures::TruckSide("reveal_truck_" + name, *data);
     }
     return platform::SpriteAtlas::Current().FindOrAdd("reveal_truck_" + name, [cargo] {
         platform::SpriteImage image(160, 88);

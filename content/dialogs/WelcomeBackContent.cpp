@@ -13,7 +13,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicles/DeliveryData.h"
-#include "vehicles/VehicleData.h"
 
 #include <array>
 #include <string>
@@ -59,13 +58,8 @@ constexpr std::array<LineLook, 6> kLines = {{
 // citizen in the line's colour.
 platform::SpritePtr LinePicture(const LineLook& look) {
     if (look.Type == WelcomeBackType::DeliveryTruckArrived) {
-        for (const VehicleData* vehicle : platform::FindObjectsOfType<VehicleData>(true)) {
-            const DeliveryData* data = vehicle->m_entityType == EntityType::DeliveryTruckAuto
-                                           ? vehicle->GetComponent<DeliveryData>()
-                                           : nullptr;
-            if (data != nullptr && data->m_icon) {
-                return data->m_icon;
-            }
+        if (const DeliveryData* data = VehiclePictures::FindTruck(EntityType::DeliveryTruckAuto)) {
+            return data->m_icon;
         }
     }
     if (look.Type == WelcomeBackType::CitizensWaiting || look.Type == WelcomeBackType::NextCitizenArrives) {

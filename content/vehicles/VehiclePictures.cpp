@@ -5,11 +5,13 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/MeshPicture.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/SpriteImage.h"
 #include "vehicles/CitizenData.h"
 #include "vehicles/DeliveryData.h"
+#include "vehicles/VehicleData.h"
 
 #include <memory>
 #include <span>
@@ -39,6 +41,17 @@ platform::SpritePtr OnBackdrop(const std::string& name, platform::Color body,
 }
 
 } // namespace
+
+const DeliveryData* VehiclePictures::FindTruck(EntityType type) {
+    for (const VehicleData* vehicle : platform::FindObjectsOfType<VehicleData>(true)) {
+        const DeliveryData* data =
+            vehicle->m_entityType == type ? vehicle->GetComponent<DeliveryData>() : nullptr;
+        if (data != nullptr && data->m_vehicleMesh) {
+            return data;
+        }
+    }
+    return nullptr;
+}
 
 platform::SpritePtr VehiclePictures::Portrait(const std::string& name, platform::Color body,
                                               const CitizenData& citizen) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EntityType.h"
 #include "platform/math/Color.h"
 #include "platform/ui/Sprite.h"
 
@@ -16,6 +17,8 @@ struct VehiclePictures {
     static constexpr int kSideWidth = 160;
     static constexpr int kSideHeight = 88;
 
+    // The scene's record of that truck with its model; null when the vehicle table is not in the scene.
+    static const DeliveryData* FindTruck(EntityType type);
     // The citizen standing in front of their car, on a pale backdrop of the car's colour.
     static platform::SpritePtr Portrait(const std::string& name, platform::Color body,
                                         const CitizenData& citizen);
