@@ -126,6 +126,8 @@ public:
           m_depth(static_cast<size_t>(width * height), std::numeric_limits<float>::max()),
           m_color(static_cast<size_t>(width * height), Color::Clear()) {}
 
+    // The edge functions and the depth are planes over the grid: each row starts from them and each step
+    // right adds their slope, so a sample costs a few additions.
     void Fill(const Flat& flat) {
         const Vector3& a = flat.Corners[0];
         const Vector3& b = flat.Corners[1];
@@ -138,9 +140,25 @@ public:
         const int x1 = std::min(m_width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
         const int y1 = std::min(m_height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        const float inverse = 1.0f / area;
+        const Plane w0{b, c, inverse};
+        const Plane w1{c, a, inverse};
+        const float dzdx = (a.z - c.z) * w0.StepX + (b.z - c.z) * w1.StepX;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                Cover(flat, area, x, y);
+            const float px = static_cast<float>(x0) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            float e0 = w0.At(px, py);
+            float e1 = w1.At(px, py);
+            float depth = c.z + (a.z - c.z) * e0 + (b.z - c.z) * e1;
+            size_t index = static_cast<size_t>(y * m_width + x0);
+            for (int x = x0; x <= x1; ++x, ++index) {
+                if (e0 >= 0.0f && e1 >= 0.0f && e0 + e1 <= 1.0f && depth < m_depth[index]) {
+                    m_depth[index] = depth;
+                    m_color[index] = flat.Shade;
+                }
+                e0 += w0.StepX;
+                e1 += w1.StepX;
+                depth += dzdx;
             }
         }
     }
@@ -158,25 +176,18 @@ public:
     }
 
 private:
+    // One corner's barycentric weight over the grid: the edge function of the side opposite it, scaled.
+    struct Plane {
+        Vector3 From;
+        Vector3 To;
+        float Inverse;
+        float StepX = -(To.y - From.y) * Inverse;
+
+        float At(float x, float y) const { return Edge(From, To, x, y) * Inverse; }
+    };
+
     static float Edge(const Vector3& from, const Vector3& to, float x, float y) {
         return (to.x - from.x) * (y - from.y) - (to.y - from.y) * (x - from.x);
-    }
-
-    void Cover(const Flat& flat, float area, int x, int y) {
-        const float px = static_cast<float>(x) + 0.5f;
-        const float py = static_cast<float>(y) + 0.5f;
-        const float w0 = Edge(flat.Corners[1], flat.Corners[2], px, py) / area;
-        const float w1 = Edge(flat.Corners[2], flat.Corners[0], px, py) / area;
-        const float w2 = 1.0f - w0 - w1;
-        if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) {
-            return;
-        }
-        const float depth = w0 * flat.Corners[0].z + w1 * flat.Corners[1].z + w2 * flat.Corners[2].z;
-        const size_t index = static_cast<size_t>(y * m_width + x);
-        if (depth < m_depth[index]) {
-            m_depth[index] = depth;
-            m_color[index] = flat.Shade;
-        }
     }
 
     Color32 Average(int left, int bottom, int samples, float count) const {
