@@ -101,6 +101,7 @@ void Road::Init(EntityType entityType) {
     m_modelOnRefresh = false;
     m_model.Set(this);
     m_modelMayDiffer = true;
+    m_resting = false;
 }
 
 void Road::InitPiece(EntityType entityType) {
@@ -121,6 +122,7 @@ void Road::Despawn() {
     m_map->RequestRoadRefresh();
     m_model.Clear(RoadModel::Leaving::WithTheRoad);
     m_modelMayDiffer = true;
+    m_resting = false;
     platform::Destroy(GetGameObject());
 }
 
@@ -177,18 +179,21 @@ void Road::SetUnderConstruction(platform::Color color, bool pulse) {
     m_underConstruction = true;
     m_constructionColor = color;
     m_underConstructionPulse = pulse;
+    m_resting = false;
 }
 
 void Road::ClearUnderConstruction() {
     ReportEconomyChange();
     m_underConstruction = false;
     m_underConstructionPulse = false;
+    m_resting = false;
 }
 
 void Road::TriggerQuake(float startDelay, float duration, float magnitude) {
     m_quakeMagnitude = magnitude;
     m_quakeTimer.Init(startDelay, duration * 0.5f, 0.05f, duration * 0.5f);
     m_quakeTimer.PlayOnce();
+    m_resting = false;
 }
 
 void Road::SetDamaged(DamageType damageType) {
@@ -199,6 +204,7 @@ void Road::SetDamaged(DamageType damageType) {
     ReportEconomyChange();
     m_model.Set(this);
     m_modelMayDiffer = true;
+    m_resting = false;
 }
 
 void Road::ClearDamaged() {
@@ -209,10 +215,15 @@ void Road::ClearDamaged() {
     ReportEconomyChange();
     m_model.Set(this);
     m_modelMayDiffer = true;
+    m_resting = false;
     m_damageTimer = MapServices::RoadDamageTime();
 }
 
 void Road::Update() {
+    // IsCityRoad is written by the road refresh directly, so it is read here rather than waking the road.
+    if (m_resting && IsCityRoad) {
+        return;
+    }
     // Nearly every road is at rest: a stopped timer keeps its output, so only a running one needs the time.
     if (!m_quakeTimer.IsStopped()) {
         m_quakeTimer.Tick(platform::Time::DeltaTime());
@@ -230,6 +241,8 @@ void Road::Update() {
     m_model.SunEnabled = true;
     m_model.Faded = false;
     m_model.TintColor = tint;
+    // A city road's tint is fixed once it is finished, and a stopped timer's height stays.
+    m_resting = m_quakeTimer.IsStopped() && !m_underConstruction && IsCityRoad;
 }
 
 platform::Color Road::CurrentTint() const {
