@@ -62,6 +62,11 @@ EntityType PieceType(Piece piece, bool leftSideDriving) {
     }
 }
 
+// Compared exactly: the model's own comparison decides what it pushes.
+bool SameColor(const platform::Color& a, const platform::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 } // namespace
 
 Road* Road::Spawn(Vector2i tilePos) {
@@ -220,8 +225,9 @@ void Road::ClearDamaged() {
 }
 
 void Road::Update() {
-    // IsCityRoad is written by the road refresh directly, so it is read here rather than waking the road.
-    if (m_resting && IsCityRoad) {
+    // Of a resting road's step only the tint could come out new: it follows the session and the gate
+    // connection, which change without telling the road.
+    if (m_resting && SameColor(CurrentTint(), m_model.TintColor)) {
         return;
     }
     // Nearly every road is at rest: a stopped timer keeps its output, so only a running one needs the time.
@@ -231,18 +237,16 @@ void Road::Update() {
     const float quakeHeight =
         m_quakeMagnitude * platform::Easing::Evaluate(MapServices::QuakeEasing(), m_quakeTimer.Output());
     const platform::Color tint = CurrentTint();
-    const platform::Color& was = m_model.TintColor;
-    // Compared exactly: the model's own comparison decides what it pushes.
-    if (quakeHeight != m_model.QuakeHeight || !m_model.SunEnabled || m_model.Faded || tint.r != was.r ||
-        tint.g != was.g || tint.b != was.b || tint.a != was.a) {
+    if (quakeHeight != m_model.QuakeHeight || !m_model.SunEnabled || m_model.Faded ||
+        !SameColor(tint, m_model.TintColor)) {
         m_modelMayDiffer = true;
     }
     m_model.QuakeHeight = quakeHeight;
     m_model.SunEnabled = true;
     m_model.Faded = false;
     m_model.TintColor = tint;
-    // A city road's tint is fixed once it is finished, and a stopped timer's height stays.
-    m_resting = m_quakeTimer.IsStopped() && !m_underConstruction && IsCityRoad;
+    // A stopped timer's height stays, and a finished road's tint does not pulse.
+    m_resting = m_quakeTimer.IsStopped() && !m_underConstruction;
 }
 
 platform::Color Road::CurrentTint() const {

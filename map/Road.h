@@ -107,8 +107,8 @@ private:
     RoadModel m_model;
     // Set by every change of the model's settings (or of the model): most roads' settings stay as they are.
     bool m_modelMayDiffer = true;
-    // The last step found a finished city road with no quake running: until something changes the road or
-    // its model, every step would compute what the model already holds, so steps are skipped.
+    // The last step found a finished road with no quake running: until something changes the road or its
+    // model, a step would compute what the model holds, so only the tint is looked at.
     bool m_resting = false;
     Vector2i m_tilePos = Invalid::TilePos;
     bool m_modelOnRefresh = false;

@@ -29,6 +29,8 @@ struct RestCase {
     std::function<void(Road&)> Change;
     // Whether the change shows in the look at the end of a frame (an edit of the model is stepped over).
     bool Shows = true;
+    // What both roads are brought to, frames before the change.
+    std::function<void(Road&)> Before = nullptr;
 };
 
 // Two finished city roads; `stepped` is kept from resting (an edit of its model every frame), so it is
@@ -68,17 +70,26 @@ protected:
 };
 
 TEST_P(RoadRestTest, ARestingRoadLooksAsASteppedOneFromTheFrameItChanges) {
+    if (GetParam().Before) {
+        GetParam().Before(*resting);
+        GetParam().Before(*stepped);
+        for (int frame = 0; frame < 3; ++frame) {
+            RunFrame();
+        }
+    }
     ASSERT_TRUE(resting->IsResting());
     action->Action = [&] {
         GetParam().Change(*resting);
         GetParam().Change(*stepped);
     };
+    const RoadModel& look = std::as_const(*resting).Model();
+    const float height = look.QuakeHeight;
+    const platform::Color tint = look.TintColor;
     bool differed = false;
     for (int frame = 0; frame < 90; ++frame) {
         RunFrame();
         ExpectSameLook(frame);
-        differed = differed || std::as_const(*resting).Model().QuakeHeight != 0.0f ||
-                   std::as_const(*resting).Model().TintColor != GameMaterials::TintColorNoEffect;
+        differed = differed || look.QuakeHeight != height || look.TintColor != tint;
     }
     EXPECT_EQ(differed, GetParam().Shows);
 }
@@ -104,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    road.SetUnderConstruction(kBuilding, false);
                                }},
                       RestCase{"CutOffFromTheGate",
+                               [](Road& road) {
+                                   road.IsCityRoad = false;
+                               }},
+                      RestCase{"ReconnectedToTheGate", [](Road& road) { road.IsCityRoad = true; }, true,
                                [](Road& road) {
                                    road.IsCityRoad = false;
                                }},
