@@ -226,8 +226,9 @@ void Road::ClearDamaged() {
 
 void Road::Update() {
     // Of a resting road's step only the tint could come out new: it follows the session and the gate
-    // connection, which change without telling the road.
-    if (m_resting && SameColor(CurrentTint(), m_model.TintColor)) {
+    // connection, which change without telling the road. A finished city road's tint is always none.
+    if (m_resting && (IsCityRoad == m_restedAsCityRoad) &&
+        (IsCityRoad || SameColor(CurrentTint(), m_model.TintColor))) {
         return;
     }
     // Nearly every road is at rest: a stopped timer keeps its output, so only a running one needs the time.
@@ -247,6 +248,7 @@ void Road::Update() {
     m_model.TintColor = tint;
     // A stopped timer's height stays, and a finished road's tint does not pulse.
     m_resting = m_quakeTimer.IsStopped() && !m_underConstruction;
+    m_restedAsCityRoad = IsCityRoad;
 }
 
 platform::Color Road::CurrentTint() const {

@@ -110,6 +110,7 @@ private:
     // The last step found a finished road with no quake running: until something changes the road or its
     // model, a step would compute what the model holds, so only the tint is looked at.
     bool m_resting = false;
+    bool m_restedAsCityRoad = false;
     Vector2i m_tilePos = Invalid::TilePos;
     bool m_modelOnRefresh = false;
     bool m_underConstruction = false;
