@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kTargetMs = 1.0;
+
 // A steady frame: nothing changes but the clock.
 void BM_CityFrame(benchmark::State& state) {
     bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
@@ -17,6 +19,7 @@ void BM_CityFrame(benchmark::State& state) {
     for (auto _ : state) {
         city.Engine().RunFrame();
     }
+    state.counters["target_ms"] = kTargetMs;
     city.ReportCounts(state);
 }
 
@@ -26,6 +29,7 @@ void BM_CityFrameTurning(benchmark::State& state) {
     if (!city.Check(state)) {
         return;
     }
+    state.counters["target_ms"] = kTargetMs;
     city.RunTurningFrames(state);
 }
 

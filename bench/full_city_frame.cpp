@@ -4,10 +4,13 @@
 
 // The whole headless frame step of the living full city (see bench/support/BenchCity.h): at least 350 card
 // buildings on 2,400 roads or more, every zone bought, a commuting citizen for each home, reward trucks in
-// every slot and the automatic trucks in their bays. No rendering. Target: at most 1 ms a frame on one core,
-// steady or with the camera turning.
+// every slot and the automatic trucks in their bays. No rendering. Targets on one core: at most 0.5 ms a
+// steady frame (the camera still), 0.6 ms with the camera turning; each run prints its target beside it.
 
 namespace {
+
+constexpr double kSteadyTargetMs = 0.5;
+constexpr double kTurningTargetMs = 0.6;
 
 // Out of line so that a profiler can collect the timed frames alone, without the city's set-up.
 [[gnu::noinline]] void RunSteadyFrames(benchmark::State& state, platform::Engine& engine) {
@@ -22,6 +25,7 @@ void BM_FullCityFrame(benchmark::State& state) {
         return;
     }
     RunSteadyFrames(state, city.Engine());
+    state.counters["target_ms"] = kSteadyTargetMs;
     city.ReportCounts(state);
 }
 BENCHMARK(BM_FullCityFrame)->Unit(benchmark::kMillisecond);
@@ -32,6 +36,7 @@ void BM_FullCityFrameTurning(benchmark::State& state) {
     if (!city.Check(state)) {
         return;
     }
+    state.counters["target_ms"] = kTurningTargetMs;
     city.RunTurningFrames(state);
 }
 BENCHMARK(BM_FullCityFrameTurning)->Unit(benchmark::kMillisecond);

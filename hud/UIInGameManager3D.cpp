@@ -140,6 +140,30 @@ void PlaceAtSiblingIndex(platform::Transform& marker, int index) {
     }
 }
 
+// Between two sorts only moving markers change places, and few of them: moving each back into place keeps a
+// sort of the nearly ordered list close to linear. A list far out of order is sorted outright.
+void SortByDepth(std::vector<UIInGameManager3D::UIElement>& list) {
+    const auto nearer = [](const UIInGameManager3D::UIElement& a, const UIInGameManager3D::UIElement& b) {
+        return a.depth < b.depth;
+    };
+    std::size_t budget = 4 * list.size() + 64;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (!nearer(list[i], list[i - 1])) {
+            continue;
+        }
+        UIInGameManager3D::UIElement element = std::move(list[i]);
+        std::size_t j = i;
+        for (; j > 0 && nearer(element, list[j - 1]) && budget > 0; --j, --budget) {
+            list[j] = std::move(list[j - 1]);
+        }
+        list[j] = std::move(element);
+        if (budget == 0) {
+            std::sort(list.begin(), list.end(), nearer);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 // Nothing that orders the markers on screen moved: not the camera, no marker (a building that moved takes
@@ -169,10 +193,10 @@ void UIInGameManager3D::SortMarkers() {
     const platform::Vector3 forward = eye->Forward();
     for (UIElement& element : m_inUseList) {
         FaceCamera(*element.transform, facing);
-        element.depth = -platform::Vector3::Dot(element.transform->Position() - eyePosition, forward);
+        element.sortedAt = element.transform->Position();
+        element.depth = -platform::Vector3::Dot(element.sortedAt - eyePosition, forward);
     }
-    std::sort(m_inUseList.begin(), m_inUseList.end(),
-              [](const UIElement& a, const UIElement& b) { return a.depth < b.depth; });
+    SortByDepth(m_inUseList);
     // Each marker is a canvas of its own, drawn by canvas order: the farthest gets the lowest.
     const int count = static_cast<int>(m_inUseList.size());
     for (int i = 0; i < count; ++i) {
@@ -181,7 +205,6 @@ void UIInGameManager3D::SortMarkers() {
         if (platform::Canvas* canvas = element.canvas.Get()) {
             canvas->SetSortOrder(kNearestMarkerSortOrder - (count - 1 - i));
         }
-        element.sortedAt = element.transform->Position();
     }
     m_sortedFor = camera;
     m_cameraPosition = eye->Position();

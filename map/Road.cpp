@@ -62,6 +62,11 @@ EntityType PieceType(Piece piece, bool leftSideDriving) {
     }
 }
 
+// Compared exactly: the model's own comparison decides what it pushes.
+bool SameColor(const platform::Color& a, const platform::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 } // namespace
 
 Road* Road::Spawn(Vector2i tilePos) {
@@ -101,6 +106,7 @@ void Road::Init(EntityType entityType) {
     m_modelOnRefresh = false;
     m_model.Set(this);
     m_modelMayDiffer = true;
+    m_resting = false;
 }
 
 void Road::InitPiece(EntityType entityType) {
@@ -121,6 +127,7 @@ void Road::Despawn() {
     m_map->RequestRoadRefresh();
     m_model.Clear(RoadModel::Leaving::WithTheRoad);
     m_modelMayDiffer = true;
+    m_resting = false;
     platform::Destroy(GetGameObject());
 }
 
@@ -177,18 +184,21 @@ void Road::SetUnderConstruction(platform::Color color, bool pulse) {
     m_underConstruction = true;
     m_constructionColor = color;
     m_underConstructionPulse = pulse;
+    m_resting = false;
 }
 
 void Road::ClearUnderConstruction() {
     ReportEconomyChange();
     m_underConstruction = false;
     m_underConstructionPulse = false;
+    m_resting = false;
 }
 
 void Road::TriggerQuake(float startDelay, float duration, float magnitude) {
     m_quakeMagnitude = magnitude;
     m_quakeTimer.Init(startDelay, duration * 0.5f, 0.05f, duration * 0.5f);
     m_quakeTimer.PlayOnce();
+    m_resting = false;
 }
 
 void Road::SetDamaged(DamageType damageType) {
@@ -199,6 +209,7 @@ void Road::SetDamaged(DamageType damageType) {
     ReportEconomyChange();
     m_model.Set(this);
     m_modelMayDiffer = true;
+    m_resting = false;
 }
 
 void Road::ClearDamaged() {
@@ -209,10 +220,17 @@ void Road::ClearDamaged() {
     ReportEconomyChange();
     m_model.Set(this);
     m_modelMayDiffer = true;
+    m_resting = false;
     m_damageTimer = MapServices::RoadDamageTime();
 }
 
 void Road::Update() {
+    // Of a resting road's step only the tint could come out new: it follows the session and the gate
+    // connection, which change without telling the road. A finished city road's tint is always none.
+    if (m_resting && (IsCityRoad == m_restedAsCityRoad) &&
+        (IsCityRoad || SameColor(CurrentTint(), m_model.TintColor))) {
+        return;
+    }
     // Nearly every road is at rest: a stopped timer keeps its output, so only a running one needs the time.
     if (!m_quakeTimer.IsStopped()) {
         m_quakeTimer.Tick(platform::Time::DeltaTime());
@@ -220,16 +238,17 @@ void Road::Update() {
     const float quakeHeight =
         m_quakeMagnitude * platform::Easing::Evaluate(MapServices::QuakeEasing(), m_quakeTimer.Output());
     const platform::Color tint = CurrentTint();
-    const platform::Color& was = m_model.TintColor;
-    // Compared exactly: the model's own comparison decides what it pushes.
-    if (quakeHeight != m_model.QuakeHeight || !m_model.SunEnabled || m_model.Faded || tint.r != was.r ||
-        tint.g != was.g || tint.b != was.b || tint.a != was.a) {
+    if (quakeHeight != m_model.QuakeHeight || !m_model.SunEnabled || m_model.Faded ||
+        !SameColor(tint, m_model.TintColor)) {
         m_modelMayDiffer = true;
     }
     m_model.QuakeHeight = quakeHeight;
     m_model.SunEnabled = true;
     m_model.Faded = false;
     m_model.TintColor = tint;
+    // A stopped timer's height stays, and a finished road's tint does not pulse.
+    m_resting = m_quakeTimer.IsStopped() && !m_underConstruction;
+    m_restedAsCityRoad = IsCityRoad;
 }
 
 platform::Color Road::CurrentTint() const {

@@ -73,8 +73,11 @@ public:
     // Whoever edits the model may change its settings.
     RoadModel& Model() {
         m_modelMayDiffer = true;
+        m_resting = false;
         return m_model;
     }
+    // Whether the last step left nothing for the next ones to do (see Update).
+    bool IsResting() const { return m_resting; }
     const RoadModel& Model() const { return m_model; }
     const PasrTimer& QuakeTimer() const { return m_quakeTimer; }
 
@@ -104,6 +107,10 @@ private:
     RoadModel m_model;
     // Set by every change of the model's settings (or of the model): most roads' settings stay as they are.
     bool m_modelMayDiffer = true;
+    // The last step found a finished road with no quake running: until something changes the road or its
+    // model, a step would compute what the model holds, so only the tint is looked at.
+    bool m_resting = false;
+    bool m_restedAsCityRoad = false;
     Vector2i m_tilePos = Invalid::TilePos;
     bool m_modelOnRefresh = false;
     bool m_underConstruction = false;

@@ -113,6 +113,10 @@ BenchCity::BenchCity(CityKind kind)
         // The citizens leave the gate for their first targets and the standing trucks park.
         Engine().RunFrames(300);
     }
+    // The first tutorial car leaves the camera following it; a steady frame is one with a still camera.
+    if (CameraController* camera = CameraController::Instance) {
+        camera->ClearTrackingTarget();
+    }
     Game::State.ProcessSave(true);
 }
 

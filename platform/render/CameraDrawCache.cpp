@@ -111,6 +111,37 @@ bool ReplaceInPlace(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transp
     return true;
 }
 
+// Moves the item at `place` along the otherwise sorted list to where its key belongs.
+template <typename Less>
+void Reposition(std::vector<DrawItem>& list, std::size_t place, Less less) {
+    const DrawItem item = list[place];
+    std::size_t i = place;
+    for (; i > 0 && less(item, list[i - 1]); --i) {
+        list[i] = list[i - 1];
+    }
+    for (; i + 1 < list.size() && less(list[i + 1], item); ++i) {
+        list[i] = list[i + 1];
+    }
+    list[i] = item;
+}
+
+// Whether the items after a change pair up with the listed ones: the same draws of the same renderer, in
+// the same order, so that each new item can stand for its old one.
+bool PairsUp(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after, std::size_t most) {
+    if (before.empty() || before.size() != after.size() || before.size() > most) {
+        return false;
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const DrawItem& was = before[i];
+        const DrawItem& next = after[i];
+        if (next.Queue != was.Queue || next.Order != was.Order || next.SubMesh != was.SubMesh ||
+            next.Origin != was.Origin) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The corner of a box farthest along each plane's normal is its centre plus the extents signed like the
 // normal; the signs are worked out once per view, and a product with +-1 is exact, so the test gives what
 // BoundsUtility::TestPlanesAabb gives.
@@ -371,6 +402,40 @@ void CameraDrawCache::MarkRemoved(const std::vector<DrawItem>& items, const Boun
     }
 }
 
+bool CameraDrawCache::MoveInPlace(const DrawListChange& before, const DrawListChange& after) {
+    constexpr std::size_t kMostItems = 8;
+    if (after.Gone || !PairsUp(before.Before, after.After, kMostItems) ||
+        !Passes(after.After, after.AfterBounds)) {
+        return false;
+    }
+    const float was = Distance(before.BeforeBounds);
+    for (DrawItem key : before.Before) {
+        key.SortDistance = was;
+        const bool transparent = draw_order::IsTransparent(key);
+        const std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
+        if (FindListed(list, key, transparent) == list.size()) {
+            return false;
+        }
+    }
+    // Each item is found again after the one before it moved: the lists stay sorted in between.
+    const float now = Distance(after.AfterBounds);
+    for (std::size_t i = 0; i < before.Before.size(); ++i) {
+        DrawItem key = before.Before[i];
+        key.SortDistance = was;
+        const bool transparent = draw_order::IsTransparent(key);
+        std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
+        const std::size_t place = FindListed(list, key, transparent);
+        list[place] = after.After[i];
+        list[place].SortDistance = now;
+        if (transparent) {
+            Reposition(list, place, kTransparent);
+        } else {
+            Reposition(list, place, kOpaque);
+        }
+    }
+    return true;
+}
+
 void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse use) {
     if (changes.empty()) {
         return;
@@ -382,6 +447,20 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse u
         m_groups.emplace_back(changes[i].RendererId, i);
     }
     std::sort(m_groups.begin(), m_groups.end());
+    // Renderers that only moved (a driving car) move along the lists first, before the places of what
+    // goes out are taken: moving shifts the items between a renderer's old and new places.
+    m_movedGroups.assign(m_groups.size(), false);
+    if (use == ChangeUse::TakeOutAndPutIn) {
+        for (std::size_t first = 0; first < m_groups.size();) {
+            std::size_t last = first;
+            while (last + 1 < m_groups.size() && m_groups[last + 1].first == m_groups[first].first) {
+                ++last;
+            }
+            m_movedGroups[first] =
+                MoveInPlace(changes[m_groups[first].second], changes[m_groups[last].second]);
+            first = last + 1;
+        }
+    }
     for (std::size_t first = 0; first < m_groups.size();) {
         std::size_t last = first;
         while (last + 1 < m_groups.size() && m_groups[last + 1].first == m_groups[first].first) {
@@ -389,6 +468,10 @@ void CameraDrawCache::Apply(std::span<const DrawListChange> changes, ChangeUse u
         }
         const DrawListChange& before = changes[m_groups[first].second];
         const DrawListChange& after = changes[m_groups[last].second];
+        if (m_movedGroups[first]) {
+            first = last + 1;
+            continue;
+        }
         if (use == ChangeUse::BeforeRecull && !after.Gone &&
             ReplaceInPlace(m_opaque, m_transparent, before.Before, Distance(before.BeforeBounds),
                            after.After)) {

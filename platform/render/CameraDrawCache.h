@@ -82,6 +82,10 @@ private:
     float Distance(const Bounds& bounds) const;
     void Add(const std::vector<DrawItem>& items, const Bounds& bounds);
     void MarkRemoved(const std::vector<DrawItem>& items, const Bounds& bounds, bool gone);
+    // A listed renderer still in view whose items pair up with its listed ones: each takes its old place
+    // with its new sort distance and moves along the list to where it belongs, a few places for a small
+    // move. False, touching nothing, otherwise.
+    bool MoveInPlace(const DrawListChange& before, const DrawListChange& after);
     void CommitEdits();
 
     Matrix4x4 m_view;
@@ -101,6 +105,8 @@ private:
     std::vector<DrawItem> m_addOpaque;
     std::vector<DrawItem> m_addTransparent;
     std::vector<std::pair<std::uint64_t, std::size_t>> m_groups;
+    // Which groups (by their first entry) moved in place.
+    std::vector<bool> m_movedGroups;
     std::vector<SortKey> m_opaqueKeys;
     std::vector<SortKey> m_transparentKeys;
 };

@@ -34,6 +34,30 @@ bool IsLive(const Component& component) {
     return component.IsAlive() && component.IsActiveAndEnabled();
 }
 
+bool SameExactly(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameExactly(const Matrix4x4& a, const Matrix4x4& b) {
+    return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+// Field by field and without tolerance: the kept lists hold copies of the items, so only items that draw
+// exactly what the copies draw may stand for them.
+bool SameItems(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DrawItem& x, const DrawItem& y) {
+        return x.Source == y.Source && x.Origin == y.Origin && x.Geometry == y.Geometry &&
+               x.SubMesh == y.SubMesh && x.MaterialUsed == y.MaterialUsed && x.Properties == y.Properties &&
+               x.Layer == y.Layer && x.Queue == y.Queue && x.SortDistance == y.SortDistance &&
+               x.CastShadows == y.CastShadows && x.ReceiveShadows == y.ReceiveShadows && x.Order == y.Order &&
+               SameExactly(x.LocalToWorld, y.LocalToWorld);
+    });
+}
+
+bool SameExactly(const Bounds& a, const Bounds& b) {
+    return SameExactly(a.center, b.center) && SameExactly(a.extents, b.extents);
+}
+
 // Mesh renderers draw the same items whatever the camera; LOD groups choose per camera.
 bool IsKept(const Renderer& renderer) {
     return renderer.Kind() == RendererKind::Mesh && renderer.GetLodGroup() == nullptr;
@@ -221,7 +245,10 @@ void RenderSystem::Refresh(Renderer& renderer) {
     } else {
         m_grid.Place(renderer, renderer.m_listedBounds);
     }
-    if (change.Before.empty() && renderer.m_listedItems.empty()) {
+    // A renderer marked changed that draws just what it drew (a parked car set to where it stands, a block
+    // set to the values it had) leaves the caches as they are.
+    if (SameItems(change.Before, renderer.m_listedItems) &&
+        (change.Before.empty() || SameExactly(change.BeforeBounds, renderer.m_listedBounds))) {
         KeepSpareList(std::move(change.Before));
         return;
     }
@@ -229,6 +256,7 @@ void RenderSystem::Refresh(Renderer& renderer) {
     change.After.assign(renderer.m_listedItems.begin(), renderer.m_listedItems.end());
     change.AfterBounds = renderer.m_listedBounds;
     m_changes.push_back(std::move(change));
+    ++m_keptListChanges;
 }
 
 std::vector<DrawItem> RenderSystem::TakeSpareList() {

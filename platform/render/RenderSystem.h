@@ -92,6 +92,9 @@ public:
     void MarkChanged(Renderer* renderer);
     // In a camera's kept lists, i.e. drawn in the frame those lists were last drawn in.
     bool IsListed(const Renderer& renderer) const;
+    // How many changes of renderers reached the kept lists: a renderer marked changed that draws what it
+    // drew costs the cameras nothing.
+    std::uint64_t KeptListChanges() const { return m_keptListChanges; }
 
 private:
     struct ImmediateDraw {
@@ -155,6 +158,7 @@ private:
     std::vector<std::pair<const Camera*, std::unique_ptr<CameraDrawCache>>> m_caches;
     // New for every cache update: marks the renderers a cache lists while it culls.
     std::uint64_t m_cullStamp = 0;
+    std::uint64_t m_keptListChanges = 0;
     std::uint64_t m_seenMeshEdits = 0;
     std::uint64_t m_seenQueueEdits = 0;
     std::vector<Camera*> m_cameras;

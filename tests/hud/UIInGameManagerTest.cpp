@@ -15,6 +15,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,60 @@ TEST_F(UIInGameManager3DTest, SortedMarkersFaceTheCameraNearestOnTopAndUnsortedO
     EXPECT_LT(far->GetTransform()->GetSiblingIndex(), near->GetTransform()->GetSiblingIndex());
     ASSERT_EQ(m_markers->InUseCount(), 2);
     EXPECT_EQ(m_markers->InUseList().back().transform.Get(), near->GetTransform());
+}
+
+// Markers moving a little or jumping far, the camera now and then turning, markers coming and going: after
+// every frame the markers stand farthest first in the list, in their siblings and in their canvas orders,
+// as a fresh sort by depth gives.
+TEST_F(UIInGameManager3DTest, MovingMarkersStayInTheOrderAFreshSortGives) {
+    constexpr const char* kMarker = "TestSortedMarker";
+    platform::TemplateLibrary::Register(kMarker, [] {
+        platform::GameObject* marker = platform::GameObject::Create(kMarker);
+        marker->AddComponent<platform::Canvas>()->SetRenderMode(platform::CanvasRenderMode::WorldSpace);
+        marker->AddComponent<UIInfo>();
+        return marker;
+    });
+    m_markers->m_infoPrefab = kMarker;
+    std::mt19937 random(424242u);
+    std::uniform_real_distribution<float> along(-40.0f, 40.0f);
+    std::uniform_real_distribution<float> nudge(-0.4f, 0.4f);
+    std::vector<UIInfo*> markers;
+    for (int i = 0; i < 80; ++i) {
+        markers.push_back(Marker(true, Vector3(along(random), 0.0f, along(random) + 60.0f)));
+    }
+    platform::Transform* eye = m_camera->GetTransform();
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int i = 0; i < 12; ++i) {
+            platform::Transform* moved = markers[random() % markers.size()]->GetTransform();
+            const Vector3 step = i == 0
+                                     ? Vector3(along(random), 0.0f, along(random) + 60.0f) - moved->Position()
+                                     : Vector3(nudge(random), 0.0f, nudge(random));
+            moved->SetPosition(moved->Position() + step);
+        }
+        if (frame % 15 == 0) {
+            eye->SetEulerAngles(Vector3(30.0f, 20.0f + static_cast<float>(frame % 4) * 6.0f, 0.0f));
+        }
+        if (frame % 20 == 10) {
+            m_markers->Despawn(markers.back());
+            markers.back() = Marker(true, Vector3(along(random), 0.0f, along(random) + 60.0f));
+        }
+        m_engine.RunFrame();
+        const std::vector<UIInGameManager3D::UIElement>& list = m_markers->InUseList();
+        ASSERT_EQ(list.size(), markers.size()) << "frame " << frame;
+        std::vector<float> depths;
+        for (const UIInGameManager3D::UIElement& element : list) {
+            depths.push_back(-Vector3::Dot(element.transform->Position() - eye->Position(), eye->Forward()));
+        }
+        ASSERT_TRUE(std::is_sorted(depths.begin(), depths.end())) << "frame " << frame;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(list[i].transform->GetSiblingIndex(), static_cast<int>(i)) << "frame " << frame;
+            ASSERT_EQ(list[i].canvas->SortOrder(),
+                      UIInGameManager3D::kNearestMarkerSortOrder - static_cast<int>(list.size() - 1 - i))
+                << "frame " << frame;
+            ASSERT_TRUE(list[i].transform->Rotation() == eye->Rotation()) << "frame " << frame;
+        }
+    }
+    platform::TemplateLibrary::Remove(kMarker);
 }
 
 TEST_F(UIInGameManager3DTest, HiddenMarkersAreStillDespawnedAndDespawnAllTakesInactiveOnes) {

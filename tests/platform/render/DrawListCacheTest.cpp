@@ -299,8 +299,37 @@ protected:
         }
     }
 
+    // Marks a renderer changed while what it draws stays: a parked car set where it stands, a tint set
+    // to the value it has, an edit undone in the same frame.
+    static void MarkUnchanged(MeshRenderer& renderer, int how) {
+        platform::Transform* transform = renderer.GetTransform();
+        switch (how % 4) {
+        case 0:
+            renderer.MarkDrawStateChanged();
+            break;
+        case 1:
+            transform->SetPosition(transform->Position());
+            break;
+        case 2:
+            renderer.SetSharedMaterials(renderer.SharedMaterials());
+            break;
+        default: {
+            const Vector3 was = transform->LocalPosition();
+            transform->SetLocalPosition(was + Vector3(0.0f, 3.0f, 0.0f));
+            transform->SetLocalPosition(was);
+            break;
+        }
+        }
+    }
+
     void RunEditedFrames(CameraMotion motion) {
         for (int frame = 0; frame < 300; ++frame) {
+            for (int i = 0; i < m_unchangedMarks; ++i) {
+                std::uniform_int_distribution<std::size_t> pick(0, m_renderers.size() - 1);
+                if (MeshRenderer* renderer = m_renderers[pick(m_markRandom)].Get()) {
+                    MarkUnchanged(*renderer, i);
+                }
+            }
             const int edits = frame % 10 == 0 ? 40 : Pick(6);
             for (int i = 0; i < edits; ++i) {
                 Edit();
@@ -319,6 +348,9 @@ protected:
     std::mt19937 m_random{20240601u};
     // How far apart the boxes stand, as a multiple of the first scene's size.
     float m_spread = 1.0f;
+    // Renderers marked changed each frame with nothing changed, before the frame's edits.
+    int m_unchangedMarks = 0;
+    std::mt19937 m_markRandom{11u};
     std::mt19937 m_queueRandom{7u};
     std::vector<QueuedDraw> m_queued;
     std::vector<Camera*> m_cameras;
@@ -351,6 +383,32 @@ TEST_F(DrawListCacheTest, WideSceneDrawsAsAFreshCullAndSort) {
     }
     RunEditedFrames(CameraMotion::GlideAndTurn);
     RunEditedFrames(CameraMotion::Jump);
+}
+
+// Renderers marked changed that draw what they drew leave the kept lists alone, and the lists still
+// follow every real edit made among them.
+TEST_F(DrawListCacheTest, UnchangedRenderersLeaveTheKeptListsAlone) {
+    m_engine.RunFrame();
+    const platform::RenderSystem& system = platform::RenderSystem::Get();
+    for (int how = 0; how < 4; ++how) {
+        const std::uint64_t changes = system.KeptListChanges();
+        for (const auto& ref : m_renderers) {
+            MarkUnchanged(*ref, how);
+        }
+        m_engine.RunFrame();
+        EXPECT_EQ(system.KeptListChanges(), changes) << "way " << how;
+        ExpectFreshOrder(how);
+    }
+    const std::uint64_t changes = system.KeptListChanges();
+    m_renderers.front()->GetTransform()->Translate({0.0f, 0.0f, 0.25f});
+    m_engine.RunFrame();
+    EXPECT_EQ(system.KeptListChanges(), changes + 1) << "a real move";
+}
+
+TEST_F(DrawListCacheTest, EditsAmongUnchangedRenderersDrawAsAFreshCullAndSort) {
+    m_unchangedMarks = 30;
+    RunEditedFrames(CameraMotion::PanSometimes);
+    RunEditedFrames(CameraMotion::GlideAndTurn);
 }
 
 TEST_F(DrawListCacheTest, CameraBackAfterAFrameOffStartsOver) {
