@@ -145,6 +145,8 @@ void BM_LoadCitySlot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         city.UnloadCity();
+        // The leave's write goes on after it; the load measured here starts when it is on disk.
+        Game::State.FinishWrites();
         state.ResumeTiming();
         city.RestoreCity();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/storage/Files.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -25,7 +26,8 @@ std::uint64_t SaveWriter::Submit(std::filesystem::path path, std::string text) {
     {
         std::lock_guard lock(m_mutex);
         ticket = ++m_lastTicket;
-        m_queued = Request{ticket, std::move(path), std::move(text)};
+        std::erase_if(m_queued, [&](const Request& queued) { return queued.Path == path; });
+        m_queued.push_back(Request{ticket, std::move(path), std::move(text)});
     }
     if (!m_thread.joinable())
         m_thread = std::thread([this] { Run(); });
@@ -35,12 +37,12 @@ std::uint64_t SaveWriter::Submit(std::filesystem::path path, std::string text) {
 
 void SaveWriter::WaitUntilIdle() {
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return !m_writing && !m_queued; });
+    m_idle.wait(lock, [this] { return !m_writing && m_queued.empty(); });
 }
 
 bool SaveWriter::IsIdle() const {
     std::lock_guard lock(m_mutex);
-    return !m_writing && !m_queued;
+    return !m_writing && m_queued.empty();
 }
 
 std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
@@ -51,19 +53,21 @@ std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
 void SaveWriter::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_workChanged.wait(lock, [this] { return m_queued || m_stopping; });
+        m_workChanged.wait(lock, [this] { return !m_queued.empty() || m_stopping; });
         // Stopping still writes what was asked for: it is the player's latest city.
-        if (!m_queued)
+        if (m_queued.empty())
             return;
-        Request request = std::move(*m_queued);
-        m_queued.reset();
+        Request request = std::move(m_queued.front());
+        m_queued.erase(m_queued.begin());
         m_writing = true;
         lock.unlock();
         Status result = m_write(request.Path, request.Text);
+        std::optional<Files::FileStamp> stamp = result ? Files::Stamp(request.Path) : std::nullopt;
         lock.lock();
         m_writing = false;
-        m_outcomes.push_back(Outcome{request.Ticket, std::move(request.Path), std::move(result)});
-        if (!m_queued)
+        m_outcomes.push_back(
+            Outcome{request.Ticket, std::move(request.Path), std::move(result), std::move(stamp)});
+        if (m_queued.empty())
             m_idle.notify_all();
     }
 }

@@ -134,7 +134,9 @@ bool Scenario::EnterSlot(GameSlot slot) {
 
 bool Scenario::LeaveToTitleScreen() {
     TheGame().StartTitleScreen(false);
-    return RunUntil([this] { return IsSettled() && Game::State.IsTitleScreen(); });
+    // The leave does not wait for its write; the tests after it read the slot file.
+    return RunUntil(
+        [this] { return IsSettled() && Game::State.IsTitleScreen() && !Game::State.HasWritesInFlight(); });
 }
 
 int Scenario::CountMessagesStartingWith(std::string_view prefix) const {
