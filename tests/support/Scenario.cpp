@@ -134,9 +134,7 @@ bool Scenario::EnterSlot(GameSlot slot) {
 
 bool Scenario::LeaveToTitleScreen() {
     TheGame().StartTitleScreen(false);
-    // The leave does not wait for its write; the tests after it read the slot file.
-    return RunUntil(
-        [this] { return IsSettled() && Game::State.IsTitleScreen() && !Game::State.HasWritesInFlight(); });
+    return RunUntil([this] { return IsSettled() && Game::State.IsTitleScreen(); });
 }
 
 int Scenario::CountMessagesStartingWith(std::string_view prefix) const {

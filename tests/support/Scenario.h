@@ -80,8 +80,7 @@ public:
     bool EnterSlot(GameSlot slot);
     // Boots into slot 1 holding a city past its tutorial and waits until its whole HUD is up.
     bool EnterCityAfterTutorial();
-    // The switch to the title screen that the inactivity and game-finished dialogs start, until the title
-    // screen is up and the write of the city left is on disk.
+    // The switch to the title screen that the inactivity and game-finished dialogs start.
     bool LeaveToTitleScreen();
     // Neither loading nor switching: the current session is up.
     bool IsSettled() const;

@@ -68,6 +68,7 @@ TEST(SaveWriterTest, WritesTheFileAtomicallyWithAByteOrderMarkAndReportsIt) {
     EXPECT_EQ(outcomes[0].Path, file);
     EXPECT_TRUE(outcomes[0].Result.IsOk()) << outcomes[0].Result.Message();
     EXPECT_EQ(Files::ReadText(file).ValueOr("<unreadable>"), "{}");
+    EXPECT_EQ(outcomes[0].Stamp, Files::Stamp(file)) << "the file as the write left it";
     EXPECT_EQ(Files::ListDirectory(folder.Path()).Value(), std::vector<std::string>{"Game1.json"});
     EXPECT_TRUE(writer.TakeOutcomes().empty()) << "each outcome is taken once";
 }
@@ -87,6 +88,21 @@ TEST(SaveWriterTest, RequestsMadeDuringAWriteWaitAndOnlyTheNewestIsWritten) {
     EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "third"}));
     EXPECT_EQ(Tickets(writer.TakeOutcomes()), (std::vector<std::uint64_t>{1, 3}))
         << "the replaced request never reports";
+}
+
+TEST(SaveWriterTest, RequestsForAnotherFileDuringAWriteAreNotDroppedAndKeepTheirOrder) {
+    HeldDisk disk;
+    SaveWriter writer(disk.Function());
+    writer.Submit("Game1.json", "first");
+    disk.WaitForFirstWrite();
+    writer.Submit("Game2.json", "other city");
+    writer.Submit("Game1.json", "second");
+    writer.Submit("Game1.json", "third");
+
+    disk.Release();
+    writer.WaitUntilIdle();
+    EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "other city", "third"}));
+    EXPECT_EQ(Tickets(writer.TakeOutcomes()), (std::vector<std::uint64_t>{1, 2, 4}));
 }
 
 TEST(SaveWriterTest, AFailedWriteReportsWhy) {
