@@ -1,5 +1,6 @@
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "game/ResetSaveGame.h"
 #include "platform/storage/Files.h"
 #include "services/GameTime.h"
 #include "support/Scenario.h"
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +107,7 @@ protected:
     void LeaveWithTheWriteHeld(GameSlot slot) {
         ASSERT_TRUE(m_scenario.EnterSlot(slot));
         m_scenario.RunFrames(120);
-        ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.HasWritesInFlight(); }));
+        Game::State.FinishWrites();
         SlotWriteGate::Get().Close();
         Scenario::TheGame().StartTitleScreen(false);
         ASSERT_TRUE(
@@ -141,7 +143,7 @@ TEST_F(LeaveWhileWritingTest, TheTitleScreenAndTheNextEntryUseTheCityBeingWritte
     EXPECT_GE(GameTime::Instance->CityLifeTime(), info->cityAgeAtSaveTime);
 
     SlotWriteGate::Get().Open();
-    ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.HasWritesInFlight(); }));
+    Game::State.FinishWrites();
     const std::optional<double> after = LifeTimeInFile(file);
     ASSERT_TRUE(after.has_value());
     EXPECT_GE(*after, info->cityAgeAtSaveTime) << "the newest city reached the file";
@@ -150,7 +152,7 @@ TEST_F(LeaveWhileWritingTest, TheTitleScreenAndTheNextEntryUseTheCityBeingWritte
 TEST_F(LeaveWhileWritingTest, ANewCityLeftBeforeItsFirstWriteLandsIsSummarisedAndEnteredAgain) {
     const fs::path file = m_scenario.SlotFile(GameSlot::User2);
     ASSERT_TRUE(m_scenario.EnterSlot(GameSlot::User2));
-    ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.HasWritesInFlight(); }));
+    Game::State.FinishWrites();
     fs::remove(file);
     // The city's next save lands nowhere before the leave.
     SlotWriteGate::Get().Close();
@@ -177,7 +179,7 @@ TEST_F(LeaveWhileWritingTest, AFailedWriteOfTheLeaveSendsTheTitleScreenBackToThe
     ASSERT_TRUE(before.has_value());
 
     SlotWriteGate::Get().Open(true);
-    ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.HasWritesInFlight(); }));
+    Game::State.FinishWrites();
     EXPECT_TRUE(m_scenario.Log().ContainsPrefix("failed to save user savegame (frame "));
     EXPECT_FALSE(Game::State.HasFailedWrite()) << "the title screen has no city of its own to save";
     const std::optional<GameState::CityInfo> info = GameState::GetCityInfo(GameSlot::User1);
@@ -190,6 +192,24 @@ TEST_F(LeaveWhileWritingTest, AFailedWriteOfTheLeaveSendsTheTitleScreenBackToThe
     EXPECT_TRUE(m_scenario.Log().ContainsPrefix("loaded user savegame: " + file.string()));
     EXPECT_FALSE(m_scenario.Log().Contains("loaded user savegame: " + file.string() +
                                            " (as saved, while it is written)"));
+}
+
+TEST_F(LeaveWhileWritingTest, DeletingTheCityWhileItsLeaveIsWrittenLeavesTheSlotEmpty) {
+    const fs::path file = m_scenario.SlotFile(GameSlot::User1);
+    ASSERT_NO_FATAL_FAILURE(LeaveWithTheWriteHeld(GameSlot::User1));
+    ASSERT_TRUE(GameState::GetCityInfo(GameSlot::User1).has_value());
+
+    // The disk comes back a moment after the player confirms.
+    std::thread disk([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SlotWriteGate::Get().Open();
+    });
+    ResetSaveGame::Instance->Show(1);
+    ResetSaveGame::Instance->OnDelete();
+    disk.join();
+    Game::State.FinishWrites();
+    EXPECT_FALSE(fs::exists(file)) << "the held write does not bring the city back";
+    EXPECT_FALSE(GameState::GetCityInfo(GameSlot::User1).has_value());
 }
 
 } // namespace
