@@ -120,14 +120,13 @@ void GameState::ProcessSave(bool forced) {
 
 void GameState::SaveBeforeUnload() {
     CollectWrites();
-    std::optional<Snapshot> written;
+    std::shared_ptr<const Snapshot> written;
     WriteSession(&written);
     m_isUnloaded = true;
     // The title screen that follows summarises this slot and entering it restores it: both take the
     // record just handed to the writer instead of reading the file back, while the file stays as written.
     if (written && !m_writes.Submitted.empty())
-        KeepRecordBeingWritten(GetGameFile(m_saveSlot), m_writes.Submitted.back().Ticket,
-                               std::move(*written));
+        KeepRecordBeingWritten(GetGameFile(m_saveSlot), m_writes.Submitted.back().Ticket, std::move(written));
 }
 
 void GameState::TakeOverFrom(GameState& previous) {
@@ -158,7 +157,7 @@ bool GameState::IsWriteDue() const {
     return m_failedWrites == 0 || platform::Time::RealtimeSinceStartupAsDouble() >= m_nextWriteAttempt;
 }
 
-void GameState::WriteSession(std::optional<Snapshot>* written) {
+void GameState::WriteSession(std::shared_ptr<const Snapshot>* written) {
     if (m_saveSlot == GameSlot::None) {
         m_isSavePending = false;
         return;
@@ -167,16 +166,17 @@ void GameState::WriteSession(std::optional<Snapshot>* written) {
         NoteWriteFailure("the unreadable savegame " + m_rejectedFile + " cannot be moved aside");
         return;
     }
-    Snapshot snapshot = TakeSnapshot();
-    std::string text = platform::StreamJsonText(snapshot);
+    // The record is plain data and never changes once taken, so the writer formats it while frames run.
+    auto snapshot = std::make_shared<const Snapshot>(TakeSnapshot());
     if (written != nullptr)
-        *written = std::move(snapshot);
+        *written = snapshot;
     if (!m_writes.Writer) {
         const platform::SaveWriter::WriteFunction& forTests = SlotFileWriteForTests();
         m_writes.Writer = std::make_unique<platform::SaveWriter>(forTests ? forTests : WriteSlotFile);
     }
     std::string path = GetGameFile(m_saveSlot);
-    const std::uint64_t ticket = m_writes.Writer->Submit(path, std::move(text));
+    const std::uint64_t ticket = m_writes.Writer->Submit(
+        path, [snapshot = std::move(snapshot)] { return platform::StreamJsonText(*snapshot); });
     m_writes.Submitted.push_back({ticket, platform::Time::FrameCount(), std::move(path)});
     m_isSavePending = false;
 }
@@ -423,10 +423,10 @@ void GameState::KeepRecord(std::string path, platform::Files::FileStamp stamp, S
     m_keptRecords.push_back({std::move(path), stamp, std::make_shared<const Snapshot>(std::move(record))});
 }
 
-void GameState::KeepRecordBeingWritten(std::string path, std::uint64_t ticket, Snapshot record) {
+void GameState::KeepRecordBeingWritten(std::string path, std::uint64_t ticket,
+                                       std::shared_ptr<const Snapshot> record) {
     std::erase_if(m_keptRecords, [&](const KeptRecord& kept) { return kept.Path == path; });
-    m_keptRecords.push_back(
-        {std::move(path), {}, std::make_shared<const Snapshot>(std::move(record)), ticket});
+    m_keptRecords.push_back({std::move(path), {}, std::move(record), ticket});
 }
 
 bool GameState::IsValid(const Snapshot& record) {

@@ -163,8 +163,9 @@ private:
 
     bool IsBetweenSessions() const;
     bool IsWriteDue() const;
-    // Hands the session's snapshot to the writer; `written` receives that snapshot when given.
-    void WriteSession(std::optional<Snapshot>* written = nullptr);
+    // Hands the session's snapshot to the writer, which also turns it into text; `written` receives that
+    // snapshot when given.
+    void WriteSession(std::shared_ptr<const Snapshot>* written = nullptr);
     void CollectWrites();
     void OnWriteFinished(const platform::SaveWriter::Outcome& outcome);
     void SettleKeptRecord(const platform::SaveWriter::Outcome& outcome);
@@ -189,7 +190,8 @@ private:
     static std::shared_ptr<const Snapshot> TakeKeptRecord(const std::string& path,
                                                           std::vector<KeptRecord>& kept);
     void KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record);
-    void KeepRecordBeingWritten(std::string path, std::uint64_t ticket, Snapshot record);
+    void KeepRecordBeingWritten(std::string path, std::uint64_t ticket,
+                                std::shared_ptr<const Snapshot> record);
     // The kept record of that file while the file is unchanged or being written with it, else null.
     std::shared_ptr<const Snapshot>
     KeptRecordOf(const std::string& path, const std::optional<platform::Files::FileStamp>& stamp) const;

@@ -22,12 +22,16 @@ SaveWriter::~SaveWriter() {
 }
 
 std::uint64_t SaveWriter::Submit(std::filesystem::path path, std::string text) {
+    return Submit(std::move(path), [text = std::move(text)]() mutable { return std::move(text); });
+}
+
+std::uint64_t SaveWriter::Submit(std::filesystem::path path, TextFunction makeText) {
     std::uint64_t ticket = 0;
     {
         std::lock_guard lock(m_mutex);
         ticket = ++m_lastTicket;
         std::erase_if(m_queued, [&](const Request& queued) { return queued.Path == path; });
-        m_queued.push_back(Request{ticket, std::move(path), std::move(text)});
+        m_queued.push_back(Request{ticket, std::move(path), std::move(makeText)});
     }
     if (!m_thread.joinable())
         m_thread = std::thread([this] { Run(); });
@@ -61,7 +65,8 @@ void SaveWriter::Run() {
         m_queued.erase(m_queued.begin());
         m_writing = true;
         lock.unlock();
-        Status result = m_write(request.Path, request.Text);
+        const std::string text = request.MakeText();
+        Status result = m_write(request.Path, text);
         std::optional<Files::FileStamp> stamp = result ? Files::Stamp(request.Path) : std::nullopt;
         lock.lock();
         m_writing = false;

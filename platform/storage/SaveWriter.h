@@ -25,6 +25,8 @@ namespace platform {
 class SaveWriter {
 public:
     using WriteFunction = std::function<Status(const std::filesystem::path&, std::string_view)>;
+    // Makes the text on the worker, so that the frame that asks for a save does not format it either.
+    using TextFunction = std::function<std::string()>;
 
     struct Outcome {
         std::uint64_t Ticket = 0;
@@ -44,6 +46,7 @@ public:
     // Queues the text to replace the file's content; returns the request's ticket (rising from 1). A
     // queued request for the same file that has not started yet is dropped and never reports an outcome.
     std::uint64_t Submit(std::filesystem::path path, std::string text);
+    std::uint64_t Submit(std::filesystem::path path, TextFunction makeText);
     // Blocks until nothing is queued or running.
     void WaitUntilIdle();
     bool IsIdle() const;
@@ -54,7 +57,7 @@ private:
     struct Request {
         std::uint64_t Ticket = 0;
         std::filesystem::path Path;
-        std::string Text;
+        TextFunction MakeText;
     };
 
     void Run();

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,29 @@ TEST(SaveWriterTest, RequestsForAnotherFileDuringAWriteAreNotDroppedAndKeepTheir
     writer.WaitUntilIdle();
     EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "other city", "third"}));
     EXPECT_EQ(Tickets(writer.TakeOutcomes()), (std::vector<std::uint64_t>{1, 2, 4}));
+}
+
+TEST(SaveWriterTest, TheTextIsMadeOnTheWorkerOnlyForTheRequestThatIsWritten) {
+    HeldDisk disk;
+    SaveWriter writer(disk.Function());
+    writer.Submit("Game1.json", "first");
+    disk.WaitForFirstWrite();
+    std::atomic<int> replacedMade{0};
+    std::promise<std::thread::id> madeOn;
+    writer.Submit("Game1.json", SaveWriter::TextFunction([&] {
+                      ++replacedMade;
+                      return std::string("replaced");
+                  }));
+    writer.Submit("Game1.json", SaveWriter::TextFunction([&] {
+                      madeOn.set_value(std::this_thread::get_id());
+                      return std::string("newest");
+                  }));
+
+    disk.Release();
+    writer.WaitUntilIdle();
+    EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "newest"}));
+    EXPECT_EQ(replacedMade.load(), 0) << "a replaced request is never formatted";
+    EXPECT_NE(madeOn.get_future().get(), std::this_thread::get_id());
 }
 
 TEST(SaveWriterTest, AFailedWriteReportsWhy) {
