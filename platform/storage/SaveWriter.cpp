@@ -5,7 +5,26 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// Saving must not take the core from the frames: where they share one, the write waits for the frame.
+// Anyone waiting for the writer is blocked, so the writer then has the core to itself.
+void RunBelowTheFrames() {
+#ifdef __linux__
+    constexpr int kNiceness = 10;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kNiceness);
+#endif
+}
+
+} // namespace
 
 SaveWriter::SaveWriter() : SaveWriter(Files::WriteText) {}
 
@@ -55,6 +74,7 @@ std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
 }
 
 void SaveWriter::Run() {
+    RunBelowTheFrames();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_workChanged.wait(lock, [this] { return !m_queued.empty() || m_stopping; });
