@@ -188,8 +188,8 @@ void BM_LeaveCity(benchmark::State& state) {
 }
 BENCHMARK(BM_LeaveCity)->Apply(Cities);
 
-// The main thread's part of a save: the snapshot, its text and the hand-over to the writer, which writes
-// and syncs while the next frames run.
+// The main thread's part of a save: the snapshot and the hand-over to the writer, which turns it into text,
+// writes and syncs while the next frames run.
 void BM_SaveCityOnTheMainThread(benchmark::State& state) {
     bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
     if (!city.Check(state)) {
