@@ -125,8 +125,13 @@ void BM_SaveLoadOverRawJson(benchmark::State& state) {
 BENCHMARK(BM_SaveLoadOverRawJson)->Unit(benchmark::kMicrosecond);
 
 // The main thread's part of a save, loading and leaving the benchmark cities (see bench/support/BenchCity.h).
-// Targets on the full city, with or without its citizens and trucks: load at most 50 ms, the main thread's
-// part of a save at most 3 ms, leaving the city at most 50 ms.
+// Targets on the full city, with or without its citizens and trucks: load at most 50 ms (the living city at
+// most 40 ms), the main thread's part of a save at most 3 ms, leaving the city at most 50 ms of wall time.
+// Each prints its target in milliseconds beside its figure.
+
+void ReportTarget(benchmark::State& state, double milliseconds) {
+    state.counters["target_ms"] = milliseconds;
+}
 
 void Cities(benchmark::internal::Benchmark* b) {
     b->ArgName("city")
@@ -145,17 +150,21 @@ void BM_LoadCitySlot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         city.UnloadCity();
+        // The leave's write goes on after it; the load measured here starts when it is on disk.
+        Game::State.FinishWrites();
         state.ResumeTiming();
         city.RestoreCity();
     }
     // A frame frees the unloaded world, so the counts are the loaded city's.
     city.Engine().RunFrame();
     city.ReportCounts(state);
+    ReportTarget(state, city.Kind() == bench::CityKind::Living ? 40.0 : 50.0);
 }
 BENCHMARK(BM_LoadCitySlot)->Apply(Cities);
 
 // Leaving the city through the game's own session switch until the title screen is up (both unload passes,
 // the last save between them, the frames of the switch and the title's load); entering again is not counted.
+// The save's write goes on on the writer's thread after the title is up, as in the game.
 void BM_LeaveCity(benchmark::State& state) {
     bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
     if (!city.Check(state)) {
@@ -175,11 +184,12 @@ void BM_LeaveCity(benchmark::State& state) {
         }
     }
     city.ReportCounts(state);
+    ReportTarget(state, 50.0);
 }
 BENCHMARK(BM_LeaveCity)->Apply(Cities);
 
-// The main thread's part of a save: the snapshot, its text and the hand-over to the writer, which writes
-// and syncs while the next frames run.
+// The main thread's part of a save: the snapshot and the hand-over to the writer, which turns it into text,
+// writes and syncs while the next frames run.
 void BM_SaveCityOnTheMainThread(benchmark::State& state) {
     bench::BenchCity city(static_cast<bench::CityKind>(state.range(0)));
     if (!city.Check(state)) {
@@ -191,6 +201,7 @@ void BM_SaveCityOnTheMainThread(benchmark::State& state) {
     }
     Game::State.FinishWrites();
     city.ReportCounts(state);
+    ReportTarget(state, 3.0);
 }
 BENCHMARK(BM_SaveCityOnTheMainThread)->Apply(Cities);
 

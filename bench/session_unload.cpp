@@ -26,6 +26,7 @@ void BM_LivingCitySessionUnload(benchmark::State& state) {
     }
     // The counts of the city as it came back from its last save.
     city.ReportCounts(state);
+    state.counters["target_ms"] = 50.0;
 }
 BENCHMARK(BM_LivingCitySessionUnload)->Unit(benchmark::kMillisecond);
 

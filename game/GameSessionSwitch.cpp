@@ -56,6 +56,9 @@ platform::Routine Game::SwitchSession(GameSlot gameSlot, bool gameIntro, bool fo
     GameState::Unload1();
     platform::Log::Info("game save " + SessionLogSuffix());
     State.SaveBeforeUnload();
+    // The system may end a game that lost focus right after this callback: the city must be on disk.
+    if (lostFocus)
+        State.FinishWrites();
     platform::Log::Info("game unload " + SessionLogSuffix());
     GameState::Unload2();
     HideTitleScreen();
@@ -80,8 +83,9 @@ void Game::LoadNewSession(GameSlot gameSlot, bool gameIntro, bool forceGreybox) 
     GameState next = gameIntro                    ? GameState::Intro(gameSlot, forceGreybox)
                      : gameSlot != GameSlot::None ? GameState::City(gameSlot, forceGreybox)
                                                   : GameState::TitleScreen();
-    // The title screen read the slot for its summary: the load uses that record.
-    next.TakeKeptRecordsFrom(State);
+    // The title screen read the slot for its summary, or the leave saved it: the load uses that record. The
+    // leave's write may still be under way: the writer goes on with the new session.
+    next.TakeOverFrom(State);
     State = std::move(next);
     State.Load();
 }

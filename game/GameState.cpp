@@ -77,6 +77,11 @@ platform::Status WriteSlotFile(const std::filesystem::path& path, std::string_vi
     return platform::Files::WriteText(path, text);
 }
 
+platform::SaveWriter::WriteFunction& SlotFileWriteForTests() {
+    static platform::SaveWriter::WriteFunction write;
+    return write;
+}
+
 } // namespace
 
 GameState::GameState(bool isTitleScreen, bool isGameIntro, GameSlot loadSlot, GameSlot saveSlot,
@@ -115,17 +120,25 @@ void GameState::ProcessSave(bool forced) {
 
 void GameState::SaveBeforeUnload() {
     CollectWrites();
-    std::optional<Snapshot> written;
+    std::shared_ptr<const Snapshot> written;
     WriteSession(&written);
-    FinishWrites();
     m_isUnloaded = true;
     // The title screen that follows summarises this slot and entering it restores it: both take the
-    // record just written instead of reading the file back, while the file stays as written.
-    if (written && !m_hasFailedWrite && m_writes.Submitted.empty()) {
-        const std::string path = GetGameFile(m_saveSlot);
-        if (const std::optional<platform::Files::FileStamp> stamp = platform::Files::Stamp(path))
-            KeepRecord(path, *stamp, std::move(*written));
-    }
+    // record just handed to the writer instead of reading the file back, while the file stays as written.
+    if (written && !m_writes.Submitted.empty())
+        KeepRecordBeingWritten(GetGameFile(m_saveSlot), m_writes.Submitted.back().Ticket, std::move(written));
+}
+
+void GameState::TakeOverFrom(GameState& previous) {
+    m_keptRecords = std::exchange(previous.m_keptRecords, {});
+    m_writes.Writer = std::move(previous.m_writes.Writer);
+    m_writes.Submitted = std::exchange(previous.m_writes.Submitted, {});
+    for (SubmittedWrite& write : m_writes.Submitted)
+        write.IsTakenOver = true;
+}
+
+void GameState::SetSlotFileWriteForTests(platform::SaveWriter::WriteFunction write) {
+    SlotFileWriteForTests() = std::move(write);
 }
 
 void GameState::FinishWrites() {
@@ -144,7 +157,7 @@ bool GameState::IsWriteDue() const {
     return m_failedWrites == 0 || platform::Time::RealtimeSinceStartupAsDouble() >= m_nextWriteAttempt;
 }
 
-void GameState::WriteSession(std::optional<Snapshot>* written) {
+void GameState::WriteSession(std::shared_ptr<const Snapshot>* written) {
     if (m_saveSlot == GameSlot::None) {
         m_isSavePending = false;
         return;
@@ -153,14 +166,18 @@ void GameState::WriteSession(std::optional<Snapshot>* written) {
         NoteWriteFailure("the unreadable savegame " + m_rejectedFile + " cannot be moved aside");
         return;
     }
-    Snapshot snapshot = TakeSnapshot();
-    std::string text = platform::StreamJsonText(snapshot);
+    // The record is plain data and never changes once taken, so the writer formats it while frames run.
+    auto snapshot = std::make_shared<const Snapshot>(TakeSnapshot());
     if (written != nullptr)
-        *written = std::move(snapshot);
-    if (!m_writes.Writer)
-        m_writes.Writer = std::make_unique<platform::SaveWriter>(WriteSlotFile);
-    const std::uint64_t ticket = m_writes.Writer->Submit(GetGameFile(m_saveSlot), std::move(text));
-    m_writes.Submitted.push_back({ticket, platform::Time::FrameCount()});
+        *written = snapshot;
+    if (!m_writes.Writer) {
+        const platform::SaveWriter::WriteFunction& forTests = SlotFileWriteForTests();
+        m_writes.Writer = std::make_unique<platform::SaveWriter>(forTests ? forTests : WriteSlotFile);
+    }
+    std::string path = GetGameFile(m_saveSlot);
+    const std::uint64_t ticket = m_writes.Writer->Submit(
+        path, [snapshot = std::move(snapshot)] { return platform::StreamJsonText(*snapshot); });
+    m_writes.Submitted.push_back({ticket, platform::Time::FrameCount(), std::move(path)});
     m_isSavePending = false;
 }
 
@@ -171,33 +188,62 @@ void GameState::CollectWrites() {
         OnWriteFinished(outcome);
 }
 
+bool GameState::HasOwnWritesInFlight() const {
+    return std::any_of(m_writes.Submitted.begin(), m_writes.Submitted.end(),
+                       [](const SubmittedWrite& write) { return !write.IsTakenOver; });
+}
+
 void GameState::OnWriteFinished(const platform::SaveWriter::Outcome& outcome) {
-    int frame = 0;
-    for (const SubmittedWrite& write : m_writes.Submitted) {
-        if (write.Ticket == outcome.Ticket)
-            frame = write.Frame;
-    }
-    // Writes replaced before they started never report; the ones before this are settled too.
-    std::erase_if(m_writes.Submitted,
-                  [&](const SubmittedWrite& write) { return write.Ticket <= outcome.Ticket; });
     const std::string path = outcome.Path.string();
-    if (!outcome.Result) {
+    int frame = 0;
+    bool isTakenOver = false;
+    for (const SubmittedWrite& write : m_writes.Submitted) {
+        if (write.Ticket == outcome.Ticket) {
+            frame = write.Frame;
+            isTakenOver = write.IsTakenOver;
+        }
+    }
+    // Writes of the same file replaced before they started never report; this one settles them too.
+    std::erase_if(m_writes.Submitted, [&](const SubmittedWrite& write) {
+        return write.Path == path && write.Ticket <= outcome.Ticket;
+    });
+    if (!outcome.Result)
         platform::Log::Error(Utils::Format("failed to save user savegame (frame {0}): {1}: {2}", frame, path,
                                            outcome.Result.Message()));
+    else
+        platform::Log::Info(Utils::ConsoleRichTextColor(
+            Utils::Format("saved user savegame (frame {0}): {1}", frame, path), kSavedLogColor));
+    SettleKeptRecord(outcome);
+    if (isTakenOver)
+        return;
+    if (!outcome.Result) {
         // A newer snapshot still on its way decides whether the city is saved.
-        if (m_writes.Submitted.empty()) {
+        if (!HasOwnWritesInFlight()) {
             m_isSavePending = true;
             NoteWriteFailure(outcome.Result.Message());
         }
         return;
     }
-    platform::Log::Info(Utils::ConsoleRichTextColor(
-        Utils::Format("saved user savegame (frame {0}): {1}", frame, path), kSavedLogColor));
-    if (m_writes.Submitted.empty()) {
+    if (!HasOwnWritesInFlight()) {
         m_failedWrites = 0;
         m_hasFailedWrite = false;
         m_isFailureShown = false;
     }
+}
+
+// The record kept of a session's last save: written, it now stands for the file as it is; failed or
+// replaced, it is dropped, and the slot is read from the file, which holds a whole city.
+void GameState::SettleKeptRecord(const platform::SaveWriter::Outcome& outcome) {
+    const std::string path = outcome.Path.string();
+    std::erase_if(m_keptRecords, [&](KeptRecord& kept) {
+        if (kept.Path != path || kept.WriteTicket == 0 || kept.WriteTicket > outcome.Ticket)
+            return false;
+        if (kept.WriteTicket < outcome.Ticket || !outcome.Result || !outcome.Stamp)
+            return true;
+        kept.Stamp = *outcome.Stamp;
+        kept.WriteTicket = 0;
+        return false;
+    });
 }
 
 void GameState::NoteWriteFailure(std::string reason) {
@@ -255,13 +301,20 @@ bool GameState::Load() {
     }
     platform::Log::Info("LOAD REQUEST: GameSlot " + std::string(platform::EnumToString(m_loadSlot)));
     const std::string path = GetGameFile(m_loadSlot);
-    if (!path.empty() && !RefuseIfNotAFile(path) && Utils::FileExists(path)) {
-        if (std::shared_ptr<const Snapshot> data = ReadSlotFile(path, kept)) {
+    if (!path.empty() && !RefuseIfNotAFile(path)) {
+        // Before the file: the record of a leave may still be on its way there.
+        if (const std::shared_ptr<const Snapshot> data = TakeKeptRecord(path, kept)) {
             Restore(*data, false);
             return true;
         }
-        m_rejectedFile = path;
-        MoveRejectedFileAside();
+        if (Utils::FileExists(path)) {
+            if (const std::optional<Snapshot> data = LoadUserGame(path)) {
+                Restore(*data, false);
+                return true;
+            }
+            m_rejectedFile = path;
+            MoveRejectedFileAside();
+        }
     }
     auto data = LoadInternalGame(InternalLoadIndex_NewGame);
     if (!data)
@@ -341,27 +394,25 @@ std::optional<GameState::Snapshot> GameState::LoadInternalGame(int index) {
     return record;
 }
 
-std::shared_ptr<const GameState::Snapshot> GameState::ReadSlotFile(const std::string& path,
-                                                                   std::vector<KeptRecord>& kept) {
+std::shared_ptr<const GameState::Snapshot> GameState::TakeKeptRecord(const std::string& path,
+                                                                     std::vector<KeptRecord>& kept) {
     const std::optional<platform::Files::FileStamp> stamp = platform::Files::Stamp(path);
     for (KeptRecord& record : kept) {
-        if (record.Path == path && stamp && record.Stamp == *stamp) {
-            platform::Log::Info("loaded user savegame: " + path + " (as read for the title screen)");
+        if (record.Matches(path, stamp)) {
+            platform::Log::Info("loaded user savegame: " + path +
+                                (record.WriteTicket != 0 ? " (as saved, while it is written)"
+                                                         : " (as read for the title screen)"));
             return std::move(record.Record);
         }
     }
-    std::optional<Snapshot> read = LoadUserGame(path);
-    return read ? std::make_shared<const Snapshot>(std::move(*read)) : nullptr;
-}
-
-void GameState::TakeKeptRecordsFrom(GameState& previous) {
-    m_keptRecords = std::exchange(previous.m_keptRecords, {});
+    return nullptr;
 }
 
 std::shared_ptr<const GameState::Snapshot>
-GameState::KeptRecordOf(const std::string& path, const platform::Files::FileStamp& stamp) const {
+GameState::KeptRecordOf(const std::string& path,
+                        const std::optional<platform::Files::FileStamp>& stamp) const {
     for (const KeptRecord& record : m_keptRecords) {
-        if (record.Path == path && record.Stamp == stamp)
+        if (record.Matches(path, stamp))
             return record.Record;
     }
     return nullptr;
@@ -370,6 +421,12 @@ GameState::KeptRecordOf(const std::string& path, const platform::Files::FileStam
 void GameState::KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record) {
     std::erase_if(m_keptRecords, [&](const KeptRecord& kept) { return kept.Path == path; });
     m_keptRecords.push_back({std::move(path), stamp, std::make_shared<const Snapshot>(std::move(record))});
+}
+
+void GameState::KeepRecordBeingWritten(std::string path, std::uint64_t ticket,
+                                       std::shared_ptr<const Snapshot> record) {
+    std::erase_if(m_keptRecords, [&](const KeptRecord& kept) { return kept.Path == path; });
+    m_keptRecords.push_back({std::move(path), {}, std::move(record), ticket});
 }
 
 bool GameState::IsValid(const Snapshot& record) {

@@ -30,7 +30,8 @@
 
 // One session: the title screen with its backdrop city, the intro, or a city in a save slot. It owns the
 // save system of the session: the pending-save flag that managers raise after every change that must
-// persist, the write of the slot file (at most once per frame, atomically, on the save writer's thread),
+// persist, the write of the slot file (at most once per frame, atomically, on the save writer's thread,
+// which the next session takes over with the writes still under way),
 // the reading and checking of a slot file, the built-in savegames, the restore of every manager in a
 // fixed order and the two unload passes between sessions.
 class GameState : public Session {
@@ -107,10 +108,14 @@ public:
     // unloaded (its world is gone). A failed write logs an error, keeps the save pending and tells the
     // player once per run of failures. Sessions without a save slot only clear the flag.
     void ProcessSave(bool forced);
-    // The forced save of a session switch, between its unload passes: the last write of this session.
+    // The forced save of a session switch, between its unload passes: the last write of this session. It
+    // does not wait for the disk: the record handed to the writer is kept for the sessions that follow, so
+    // the title screen summarises it and entering the slot restores it, even while it is being written.
     void SaveBeforeUnload();
-    // Waits for the write in flight and reports how it went.
+    // Waits for the writes in flight, also those taken over from the sessions before, and reports them.
     void FinishWrites();
+    // Writes handed to the writer whose outcome this session has not collected yet.
+    bool HasWritesInFlight() const { return !m_writes.Submitted.empty(); }
 
     // The slot's file in the save folder; empty for None or any other value.
     static std::string GetGameFile(GameSlot slot);
@@ -139,36 +144,57 @@ public:
     // Null for a slot that holds no usable city. The current session keeps the record it read, so that
     // entering the slot next does not read the file again while it is unchanged.
     static std::optional<CityInfo> GetCityInfo(GameSlot slot);
-    // A new session takes the records kept by the session it replaces.
-    void TakeKeptRecordsFrom(GameState& previous);
+    // A new session takes the records kept by the session it replaces, and its writer with the writes
+    // still under way, so that every write of a slot file goes through one writer in the order asked.
+    void TakeOverFrom(GameState& previous);
+
+    // Slot files are written with this instead of the disk's own write, by writers made from now on; null
+    // for the disk. Tests hold a write with it.
+    static void SetSlotFileWriteForTests(platform::SaveWriter::WriteFunction write);
 
 private:
     struct SubmittedWrite {
         std::uint64_t Ticket = 0;
         int Frame = 0;
+        std::string Path;
+        // Submitted by a session before this one: its outcome only settles the record kept of it.
+        bool IsTakenOver = false;
     };
 
     bool IsBetweenSessions() const;
     bool IsWriteDue() const;
-    // Hands the session's snapshot to the writer; `written` receives that snapshot when given.
-    void WriteSession(std::optional<Snapshot>* written = nullptr);
+    // Hands the session's snapshot to the writer, which also turns it into text; `written` receives that
+    // snapshot when given.
+    void WriteSession(std::shared_ptr<const Snapshot>* written = nullptr);
     void CollectWrites();
     void OnWriteFinished(const platform::SaveWriter::Outcome& outcome);
+    void SettleKeptRecord(const platform::SaveWriter::Outcome& outcome);
+    bool HasOwnWritesInFlight() const;
     void ShowWriteFailureIfDue();
-    // A record read for a summary, with the file's stamp at that moment.
+    // A record read for a summary, with the file's stamp at that moment; or the record of the last save of
+    // a session, which is the slot's newest city while its write is under way (a ticket and no stamp yet).
     struct KeptRecord {
         std::string Path;
         platform::Files::FileStamp Stamp;
         std::shared_ptr<const Snapshot> Record;
+        std::uint64_t WriteTicket = 0;
+
+        // Whether it still holds what the file at `stamp` holds, or will once written.
+        bool Matches(const std::string& path, const std::optional<platform::Files::FileStamp>& stamp) const {
+            return Path == path && (WriteTicket != 0 || (stamp && Stamp == *stamp));
+        }
     };
 
-    // The slot file's record: the kept one while the file is unchanged, else read and checked.
-    static std::shared_ptr<const Snapshot> ReadSlotFile(const std::string& path,
-                                                        std::vector<KeptRecord>& kept);
+    // The kept record of the slot file while the file is unchanged or being written with it, taken out of
+    // `kept`; else null.
+    static std::shared_ptr<const Snapshot> TakeKeptRecord(const std::string& path,
+                                                          std::vector<KeptRecord>& kept);
     void KeepRecord(std::string path, platform::Files::FileStamp stamp, Snapshot record);
-    // The kept record of that file while the file is unchanged, else null.
-    std::shared_ptr<const Snapshot> KeptRecordOf(const std::string& path,
-                                                 const platform::Files::FileStamp& stamp) const;
+    void KeepRecordBeingWritten(std::string path, std::uint64_t ticket,
+                                std::shared_ptr<const Snapshot> record);
+    // The kept record of that file while the file is unchanged or being written with it, else null.
+    std::shared_ptr<const Snapshot>
+    KeptRecordOf(const std::string& path, const std::optional<platform::Files::FileStamp>& stamp) const;
     static CityInfo SummaryOf(const Snapshot& record);
     // The checks after the text is read; failures are logged with the path and the reason.
     static std::optional<Snapshot> ReadRecord(std::string_view text, const std::string& path);

@@ -235,12 +235,14 @@ void GameState::Unload2() {
 
 std::optional<GameState::CityInfo> GameState::GetCityInfo(GameSlot slot) {
     const std::string path = GetGameFile(slot);
-    const std::optional<platform::Files::FileStamp> stamp =
-        path.empty() ? std::nullopt : platform::Files::Stamp(path);
+    if (path.empty())
+        return std::nullopt;
+    const std::optional<platform::Files::FileStamp> stamp = platform::Files::Stamp(path);
+    // Also before the file is there: a new city's first write may still be on its way.
+    if (const std::shared_ptr<const Snapshot> kept = Game::State.KeptRecordOf(path, stamp))
+        return SummaryOf(*kept);
     if (!stamp)
         return std::nullopt;
-    if (const std::shared_ptr<const Snapshot> kept = Game::State.KeptRecordOf(path, *stamp))
-        return SummaryOf(*kept);
     std::optional<Snapshot> record = LoadUserGame(path);
     if (!record)
         return std::nullopt;

@@ -42,6 +42,8 @@ void ResetSaveGame::OnDelete() {
 }
 
 bool ResetSaveGame::DeleteSlotFile() const {
+    // A leave's write still on its way would bring the city back after the delete.
+    Game::State.FinishWrites();
     const std::string path = GameState::GetGameFile(static_cast<GameSlot>(m_slot));
     if (path.empty() || !Utils::FileExists(path))
         return false;

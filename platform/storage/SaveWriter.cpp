@@ -2,9 +2,29 @@
 
 #include "platform/storage/Files.h"
 
+#include <algorithm>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// Saving must not take the core from the frames: where they share one, the write waits for the frame.
+// Anyone waiting for the writer is blocked, so the writer then has the core to itself.
+void RunBelowTheFrames() {
+#ifdef __linux__
+    constexpr int kNiceness = 10;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kNiceness);
+#endif
+}
+
+} // namespace
 
 SaveWriter::SaveWriter() : SaveWriter(Files::WriteText) {}
 
@@ -21,11 +41,16 @@ SaveWriter::~SaveWriter() {
 }
 
 std::uint64_t SaveWriter::Submit(std::filesystem::path path, std::string text) {
+    return Submit(std::move(path), [text = std::move(text)]() mutable { return std::move(text); });
+}
+
+std::uint64_t SaveWriter::Submit(std::filesystem::path path, TextFunction makeText) {
     std::uint64_t ticket = 0;
     {
         std::lock_guard lock(m_mutex);
         ticket = ++m_lastTicket;
-        m_queued = Request{ticket, std::move(path), std::move(text)};
+        std::erase_if(m_queued, [&](const Request& queued) { return queued.Path == path; });
+        m_queued.push_back(Request{ticket, std::move(path), std::move(makeText)});
     }
     if (!m_thread.joinable())
         m_thread = std::thread([this] { Run(); });
@@ -35,12 +60,12 @@ std::uint64_t SaveWriter::Submit(std::filesystem::path path, std::string text) {
 
 void SaveWriter::WaitUntilIdle() {
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return !m_writing && !m_queued; });
+    m_idle.wait(lock, [this] { return !m_writing && m_queued.empty(); });
 }
 
 bool SaveWriter::IsIdle() const {
     std::lock_guard lock(m_mutex);
-    return !m_writing && !m_queued;
+    return !m_writing && m_queued.empty();
 }
 
 std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
@@ -49,21 +74,25 @@ std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
 }
 
 void SaveWriter::Run() {
+    RunBelowTheFrames();
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_workChanged.wait(lock, [this] { return m_queued || m_stopping; });
+        m_workChanged.wait(lock, [this] { return !m_queued.empty() || m_stopping; });
         // Stopping still writes what was asked for: it is the player's latest city.
-        if (!m_queued)
+        if (m_queued.empty())
             return;
-        Request request = std::move(*m_queued);
-        m_queued.reset();
+        Request request = std::move(m_queued.front());
+        m_queued.erase(m_queued.begin());
         m_writing = true;
         lock.unlock();
-        Status result = m_write(request.Path, request.Text);
+        const std::string text = request.MakeText();
+        Status result = m_write(request.Path, text);
+        std::optional<Files::FileStamp> stamp = result ? Files::Stamp(request.Path) : std::nullopt;
         lock.lock();
         m_writing = false;
-        m_outcomes.push_back(Outcome{request.Ticket, std::move(request.Path), std::move(result)});
-        if (!m_queued)
+        m_outcomes.push_back(
+            Outcome{request.Ticket, std::move(request.Path), std::move(result), std::move(stamp)});
+        if (m_queued.empty())
             m_idle.notify_all();
     }
 }

@@ -78,7 +78,6 @@ TEST_F(SessionSwitchTest, CityToTitleScreenSavesBeforeUnloadingAndSpreadsOverThr
                                               {"setting device notifications for game 1", 0},
                                               {"game pre-unload (frame ", 0},
                                               {"game save (frame ", 0},
-                                              {"saved user savegame (frame ", 0},
                                               {"game unload (frame ", 0},
                                               {"game load (frame ", 1},
                                               {"LOAD REQUEST: Title Screen", 1},
@@ -89,6 +88,13 @@ TEST_F(SessionSwitchTest, CityToTitleScreenSavesBeforeUnloadingAndSpreadsOverThr
     EXPECT_FALSE(Scenario::TheGame().IsLoading());
     EXPECT_TRUE(Game::State.IsTitleScreen());
     EXPECT_TRUE(UITitleScreen::Instance->IsShown());
+
+    // The leave did not wait for the disk: the title screen reports the write of the save it handed over.
+    ASSERT_TRUE(m_scenario.RunUntil([] { return !Game::State.HasWritesInFlight(); }));
+    ExpectTimeline(m_scenario.Messages(), {
+                                              {"game save (frame ", 0},
+                                              {"saved user savegame (frame ", 0},
+                                          });
 }
 
 TEST_F(SessionSwitchTest, ANewCityGoesThroughTheIntroAndItsCityFadesInWithoutALoadingFrame) {

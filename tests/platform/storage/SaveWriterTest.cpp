@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ TEST(SaveWriterTest, WritesTheFileAtomicallyWithAByteOrderMarkAndReportsIt) {
     EXPECT_EQ(outcomes[0].Path, file);
     EXPECT_TRUE(outcomes[0].Result.IsOk()) << outcomes[0].Result.Message();
     EXPECT_EQ(Files::ReadText(file).ValueOr("<unreadable>"), "{}");
+    EXPECT_EQ(outcomes[0].Stamp, Files::Stamp(file)) << "the file as the write left it";
     EXPECT_EQ(Files::ListDirectory(folder.Path()).Value(), std::vector<std::string>{"Game1.json"});
     EXPECT_TRUE(writer.TakeOutcomes().empty()) << "each outcome is taken once";
 }
@@ -87,6 +89,44 @@ TEST(SaveWriterTest, RequestsMadeDuringAWriteWaitAndOnlyTheNewestIsWritten) {
     EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "third"}));
     EXPECT_EQ(Tickets(writer.TakeOutcomes()), (std::vector<std::uint64_t>{1, 3}))
         << "the replaced request never reports";
+}
+
+TEST(SaveWriterTest, RequestsForAnotherFileDuringAWriteAreNotDroppedAndKeepTheirOrder) {
+    HeldDisk disk;
+    SaveWriter writer(disk.Function());
+    writer.Submit("Game1.json", "first");
+    disk.WaitForFirstWrite();
+    writer.Submit("Game2.json", "other city");
+    writer.Submit("Game1.json", "second");
+    writer.Submit("Game1.json", "third");
+
+    disk.Release();
+    writer.WaitUntilIdle();
+    EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "other city", "third"}));
+    EXPECT_EQ(Tickets(writer.TakeOutcomes()), (std::vector<std::uint64_t>{1, 2, 4}));
+}
+
+TEST(SaveWriterTest, TheTextIsMadeOnTheWorkerOnlyForTheRequestThatIsWritten) {
+    HeldDisk disk;
+    SaveWriter writer(disk.Function());
+    writer.Submit("Game1.json", "first");
+    disk.WaitForFirstWrite();
+    std::atomic<int> replacedMade{0};
+    std::promise<std::thread::id> madeOn;
+    writer.Submit("Game1.json", SaveWriter::TextFunction([&] {
+                      ++replacedMade;
+                      return std::string("replaced");
+                  }));
+    writer.Submit("Game1.json", SaveWriter::TextFunction([&] {
+                      madeOn.set_value(std::this_thread::get_id());
+                      return std::string("newest");
+                  }));
+
+    disk.Release();
+    writer.WaitUntilIdle();
+    EXPECT_EQ(disk.Written(), (std::vector<std::string>{"first", "newest"}));
+    EXPECT_EQ(replacedMade.load(), 0) << "a replaced request is never formatted";
+    EXPECT_NE(madeOn.get_future().get(), std::this_thread::get_id());
 }
 
 TEST(SaveWriterTest, AFailedWriteReportsWhy) {
