@@ -174,9 +174,16 @@ TEST_F(HUDResourceBarsTest, EachFillShowsItsResourcesColourAndAWarningEndsOnIt) 
     Run(60);
     ASSERT_FALSE(m_bars->IsWarningPlaying(ResourceType::Food));
     EXPECT_EQ(Of(ResourceType::Food).m_fill->GetColor(), m_resource->GetColor(ResourceType::Food));
-    m_bars->m_bars[1].m_warning->Restart();
-    EXPECT_EQ(Of(ResourceType::Food).m_fill->GetColor(), m_resource->GetColor(ResourceType::Food))
-        << "the flash starts from the resource's colour";
+    // The fills were built white here: a flash that still started from the built colour would leave the
+    // food colour's green and blue far behind in its first frame.
+    m_resource->Remove(ResourceType::Food, 1, {});
+    Run(1);
+    const platform::Color flashing = Of(ResourceType::Food).m_fill->GetColor();
+    const platform::Color food = m_resource->GetColor(ResourceType::Food);
+    EXPECT_NEAR(flashing.g, food.g, 0.12f) << "the flash starts from the resource's colour";
+    EXPECT_NEAR(flashing.b, food.b, 0.12f);
+    Run(60);
+    EXPECT_EQ(Of(ResourceType::Food).m_fill->GetColor(), food);
 }
 
 TEST_F(HUDResourceBarsTest, AMissedRequirementSwapsTheFillAndNotchSpritesAndAMetOneSwapsThemBack) {
