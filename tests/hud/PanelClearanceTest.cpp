@@ -56,9 +56,9 @@ protected:
     }
     void TearDown() override { platform::Screen::SetResolution(1280, 720); }
 
-    static int Width() { return GetParam().first; }
-    static int Height() { return GetParam().second; }
-    static bool InWindow(Vector2 point) {
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool InWindow(Vector2 point) const {
         return point.x >= 0.0f && point.y >= 0.0f && point.x <= static_cast<float>(Width()) &&
                point.y <= static_cast<float>(Height());
     }
@@ -92,6 +92,8 @@ protected:
     }
 
     menutest::MenuScenario m_scenario;
+    int m_width = GetParam().first;
+    int m_height = GetParam().second;
 };
 
 TEST_P(PanelClearanceTest, TheStatusAndLooksPanelsLeaveTheirBuildingAndTheCountersInView) {
@@ -193,6 +195,38 @@ TEST_P(PanelClearanceTest, TheSaucerStaysInViewBesideItsPanels) {
         }
     }
     EXPECT_GT(seen, 10) << "the saucer is in view while the player is asked to tap it";
+}
+
+// The saucer's warning stands in the advisor's top layout: it leaves every counter readable, in both
+// orientations, and follows a turn of the screen while it shows.
+TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounter) {
+    const auto expectClear = [this](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen());
+        const Rect panel = ScreenRectOf(*HUDAssistant::Instance->m_panelRoot);
+        EXPECT_TRUE(InWindow(panel.Min()) && InWindow(panel.Max())) << Describe(panel);
+        auto counters = Counters();
+        const platform::GameObject* clock = platform::GameObject::Find("ClockAndAge");
+        ASSERT_NE(clock, nullptr);
+        counters.emplace_back("ClockAndAge", ScreenRectOf(*clock->GetTransform()));
+        for (const auto& [name, rect] : counters) {
+            EXPECT_FALSE(panel.Overlaps(rect))
+                << "the advisor " << Describe(panel) << " covers " << name << " " << Describe(rect);
+        }
+    };
+    m_scenario.RunFrameCalling([] {
+        HUDAssistant::Instance->ClearAll();
+        HUDAssistant::Instance->QueueMessage(
+            "UFO attack! Tap the UFO when it's shield comes down to defeat it!", HUDAssistant::Mode::Danger,
+            HUDAssistant::Alignment::Top, nullptr, -1.0f, HUDAssistant::Overlay::Without,
+            HUDAssistant::TextEntry::NewText);
+    });
+    m_scenario.RunFrames(90);
+    expectClear("shown");
+    platform::Screen::SetResolution(Height(), Width());
+    m_scenario.RunFrames(30);
+    std::swap(m_width, m_height);
+    expectClear("after a turn of the screen");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelClearanceTest,
