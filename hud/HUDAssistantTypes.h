@@ -54,8 +54,6 @@ struct AssistantLayout {
     platform::Vector3 m_boxScale = platform::Vector3::One();
     platform::UIMoveDirection m_in = platform::UIMoveDirection::Right;
     platform::UIMoveDirection m_out = platform::UIMoveDirection::Right;
-    // The panel's size in landscape, as a share of its authored size.
-    float m_scale = 1.0f;
     // Where the panel stands in portrait, for a layout whose own place there would cover the HUD's counters:
     // its anchor, its anchored position and its size.
     struct Place {
@@ -70,6 +68,6 @@ struct AssistantLayout {
         if (!landscape && m_portrait) {
             return *m_portrait;
         }
-        return {m_panelAnchorMin, m_panelPos, m_scale};
+        return {m_panelAnchorMin, m_panelPos, 1.0f};
     }
 };

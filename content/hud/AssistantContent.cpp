@@ -227,19 +227,14 @@ HUDAssistant::HUDPosition Layout(Alignment alignment, Vector2 anchor, Vector2 pa
     return layout;
 }
 
-// The top layout keeps off the counters: in landscape a little smaller, right of the day clock and below the
-// money counters; in portrait, where the counters fill the left column and the top row, smaller still in the
-// open strip right of the resource bars, below the money counters and above the delivery bays.
+// At the top of a portrait screen the counters fill the left column and the top row: the top layout stands
+// smaller there, in the open strip right of the resource bars, below the money counters and above the
+// delivery bays.
 HUDAssistant::HUDPosition TopLayout() {
-    constexpr float kLandscapeScale = 0.9f;
     constexpr float kPortraitScale = 0.6f;
-    constexpr float kBelowCounters = 100.0f;
     constexpr float kBelowPortraitCounters = 252.0f;
-    const Vector2 landscape = kPanelSize * kLandscapeScale;
     HUDAssistant::HUDPosition layout =
-        Layout(Alignment::Top, Vector2(0.5f, 1.0f), Vector2(160.0f, -kBelowCounters - landscape.y / 2.0f),
-               -1.0f, UIMoveDirection::Top);
-    layout.m_scale = kLandscapeScale;
+        Layout(Alignment::Top, Vector2(0.5f, 1.0f), Vector2(0.0f, -170.0f), -1.0f, UIMoveDirection::Top);
     const Vector2 portrait = kPanelSize * kPortraitScale;
     layout.m_portrait = HUDAssistant::HUDPosition::Place{
         Vector2(1.0f, 1.0f), Vector2(-16.0f - portrait.x / 2.0f, -kBelowPortraitCounters - portrait.y / 2.0f),

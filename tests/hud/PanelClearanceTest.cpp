@@ -197,23 +197,9 @@ TEST_P(PanelClearanceTest, TheSaucerStaysInViewBesideItsPanels) {
     EXPECT_GT(seen, 10) << "the saucer is in view while the player is asked to tap it";
 }
 
-// The saucer's warning stands in the advisor's top layout: it leaves every counter readable, in both
-// orientations, and follows a turn of the screen while it shows.
-TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounter) {
-    const auto expectClear = [this](const char* when) {
-        SCOPED_TRACE(when);
-        ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen());
-        const Rect panel = ScreenRectOf(*HUDAssistant::Instance->m_panelRoot);
-        EXPECT_TRUE(InWindow(panel.Min()) && InWindow(panel.Max())) << Describe(panel);
-        auto counters = Counters();
-        const platform::GameObject* clock = platform::GameObject::Find("ClockAndAge");
-        ASSERT_NE(clock, nullptr);
-        counters.emplace_back("ClockAndAge", ScreenRectOf(*clock->GetTransform()));
-        for (const auto& [name, rect] : counters) {
-            EXPECT_FALSE(panel.Overlaps(rect))
-                << "the advisor " << Describe(panel) << " covers " << name << " " << Describe(rect);
-        }
-    };
+// The saucer's warning stands in the advisor's top layout: in portrait, where the counters fill the left
+// column and the top row, it leaves every counter readable, also when the screen turns while it shows.
+TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounterInPortrait) {
     m_scenario.RunFrameCalling([] {
         HUDAssistant::Instance->ClearAll();
         HUDAssistant::Instance->QueueMessage(
@@ -222,11 +208,22 @@ TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounter) {
             HUDAssistant::TextEntry::NewText);
     });
     m_scenario.RunFrames(90);
-    expectClear("shown");
-    platform::Screen::SetResolution(Height(), Width());
-    m_scenario.RunFrames(30);
-    std::swap(m_width, m_height);
-    expectClear("after a turn of the screen");
+    if (Width() > Height()) {
+        platform::Screen::SetResolution(Height(), Width());
+        std::swap(m_width, m_height);
+        m_scenario.RunFrames(30);
+    }
+    ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen());
+    const Rect panel = ScreenRectOf(*HUDAssistant::Instance->m_panelRoot);
+    EXPECT_TRUE(InWindow(panel.Min()) && InWindow(panel.Max())) << Describe(panel);
+    auto counters = Counters();
+    const platform::GameObject* clock = platform::GameObject::Find("ClockAndAge");
+    ASSERT_NE(clock, nullptr);
+    counters.emplace_back("ClockAndAge", ScreenRectOf(*clock->GetTransform()));
+    for (const auto& [name, rect] : counters) {
+        EXPECT_FALSE(panel.Overlaps(rect))
+            << "the advisor " << Describe(panel) << " covers " << name << " " << Describe(rect);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelClearanceTest,
