@@ -2,6 +2,7 @@
 
 #include "hud/HUDAssistant.h"
 #include "hud/HUDHelpingHand.h"
+#include "hud/OrientationController.h"
 #include "hud/UIController.h"
 #include "hud/UIMenu.h"
 #include "platform/math/Mathf.h"
@@ -210,17 +211,21 @@ std::optional<Rect> AdvisorClearance::RestingPanelRect() const {
     if (panel == nullptr || stage == nullptr) {
         return std::nullopt;
     }
-    // The layouts differ by their anchors; the layout's own position is where the panel rests.
+    // The layouts differ by their anchors; the layout's own place in this orientation is where the panel
+    // rests.
+    const bool landscape = OrientationController::IsLandscape();
     Vector2 position = panel->AnchoredPosition();
     for (const HUDAssistant::HUDPosition& layout : advisor->m_hudPositions) {
-        if (layout.m_panelAnchorMin == panel->AnchorMin() && layout.m_panelAnchorMax == panel->AnchorMax()) {
-            position = layout.m_panelPos;
+        const HUDAssistant::HUDPosition::Place place = layout.PlaceFor(landscape);
+        if (place.m_anchor == panel->AnchorMin() && place.m_anchor == panel->AnchorMax()) {
+            position = place.m_position;
             break;
         }
     }
     const Rect area = stage->GetRect();
     const Vector2 anchor = area.Min() + area.Size() * panel->AnchorMin();
-    const Vector2 size = panel->GetRect().Size();
+    const platform::Vector3 scale = panel->GetTransform()->LocalScale();
+    const Vector2 size = panel->GetRect().Size() * Vector2(scale.x, scale.y);
     const Vector2 centre = anchor + position + size * (Vector2(0.5f, 0.5f) - panel->Pivot()) - area.Center();
     return Rect(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y);
 }

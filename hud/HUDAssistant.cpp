@@ -1,6 +1,7 @@
 #include "hud/HUDAssistant.h"
 
 #include "core/AudioManager.h"
+#include "hud/OrientationController.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
@@ -57,6 +58,11 @@ void HUDAssistant::OnDestroy() {
 }
 
 void HUDAssistant::Update() {
+    // A turn of the screen moves the panel to the layout's place in the new orientation.
+    if (m_layout && m_layoutLandscape != OrientationController::IsLandscape()) {
+        const HUDPosition layout = *m_layout;
+        SetHUDPosition(layout);
+    }
     UpdateMessageTimer();
     UpdatePeriodicChecks();
 }
@@ -185,10 +191,15 @@ void HUDAssistant::SetAlignment(Alignment alignment) {
 }
 
 void HUDAssistant::SetHUDPosition(const HUDPosition& position) {
+    m_layout = position;
+    m_layoutLandscape = OrientationController::IsLandscape();
     if (platform::RectTransform* panel = m_panelRoot.Get()) {
-        panel->SetAnchorMin(position.m_panelAnchorMin);
-        panel->SetAnchorMax(position.m_panelAnchorMax);
-        panel->SetAnchoredPosition(position.m_panelPos);
+        const HUDPosition::Place place = position.PlaceFor(m_layoutLandscape);
+        const bool own = m_layoutLandscape || !position.m_portrait;
+        panel->SetAnchorMin(own ? position.m_panelAnchorMin : place.m_anchor);
+        panel->SetAnchorMax(own ? position.m_panelAnchorMax : place.m_anchor);
+        panel->SetAnchoredPosition(place.m_position);
+        panel->GetTransform()->SetLocalScale(platform::Vector3(place.m_scale, place.m_scale, 1.0f));
     }
     if (platform::RectTransform* bubble = m_bubbleRoot.Get()) {
         bubble->SetPivot(position.m_bubblePivot);

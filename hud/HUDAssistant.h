@@ -16,6 +16,7 @@
 #include "progression/GoalAdvisorPort.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -262,6 +263,9 @@ private:
     Mode m_currentMode = Mode::Tip;
     int m_defaultHudMode = 0;
     AudioClipPtr m_lastTalkClip;
+    // The layout shown last and the orientation it was placed for.
+    std::optional<HUDPosition> m_layout;
+    bool m_layoutLandscape = true;
     platform::EventSubscription m_hideSubscription;
     platform::EventSubscription m_entrySubscription;
 

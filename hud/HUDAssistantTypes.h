@@ -9,6 +9,7 @@
 #include "platform/ui/UIElement.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,20 @@ struct AssistantLayout {
     platform::Vector3 m_boxScale = platform::Vector3::One();
     platform::UIMoveDirection m_in = platform::UIMoveDirection::Right;
     platform::UIMoveDirection m_out = platform::UIMoveDirection::Right;
+    // Where the panel stands in portrait, for a layout whose own place there would cover the HUD's counters:
+    // its anchor, its anchored position and its size.
+    struct Place {
+        platform::Vector2 m_anchor;
+        platform::Vector2 m_position;
+        float m_scale = 1.0f;
+    };
+    std::optional<Place> m_portrait;
+
+    // The panel's anchor, anchored position and scale in that orientation.
+    Place PlaceFor(bool landscape) const {
+        if (!landscape && m_portrait) {
+            return *m_portrait;
+        }
+        return {m_panelAnchorMin, m_panelPos, 1.0f};
+    }
 };

@@ -102,6 +102,7 @@ void HUDResourceBars::LateUpdate() {
         bar.m_number.Update();
         if (!IsWarningPlaying(type)) {
             ShowRequirementMet(bar, resource->HaveRequired(type));
+            ShowColor(bar, resource->GetColor(type));
         }
         SetNotch(bar, resource->NotchRatio(type));
         if (ShowDebugLine(bar)) {
@@ -140,6 +141,21 @@ void HUDResourceBars::ShowRequirementMet(Bar& bar, bool met) {
     if (auto* image = rect != nullptr ? rect->GetComponent<platform::Image>() : nullptr;
         image != nullptr && notch != nullptr) {
         image->SetSprite(notch);
+    }
+}
+
+// The HUD is built before the economy, so the fill takes its resource's colour here; the warning flash is
+// re-aimed to start from it, or it would end on the colour the fill had when it was built.
+void HUDResourceBars::ShowColor(Bar& bar, platform::Color color) {
+    platform::Image* fill = bar.m_fill.Get();
+    if (fill == nullptr || fill->GetColor() == color) {
+        return;
+    }
+    fill->SetColor(color);
+    if (platform::TweenAnimation* warning = bar.m_warning.Get(); warning != nullptr) {
+        for (const platform::TweenAnimationEntry& entry : warning->Entries()) {
+            warning->ChangeEndValue(entry.Id, entry.EndValue, true);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "buildings/ResourceHudPort.h"
 #include "buildings/ResourceType.h"
 #include "hud/HUDNumber.h"
+#include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
@@ -71,6 +72,7 @@ private:
     void SetBarsVisible(bool visible);
     static void Play(platform::TweenAnimation* animation);
     void ShowRequirementMet(Bar& bar, bool met);
+    static void ShowColor(Bar& bar, platform::Color color);
     // ratio in 0 .. 1 of the bar's width.
     static void SetNotch(Bar& bar, float ratio);
     // Whether the bar's debug line is shown now (it follows its bar).

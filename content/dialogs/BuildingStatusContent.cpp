@@ -173,8 +173,9 @@ private:
                                                 Vector2(0.5f, 0.5f), Vector2(8.0f, 8.0f), Vector2());
         auto* anchors = target->GetGameObject()->AddComponent<OrientationAnchors>();
         anchors->rectTransform = target;
-        anchors->portraitAnchorMin = Vector2(0.5f, 0.76f);
-        anchors->portraitAnchorMax = Vector2(0.5f, 0.76f);
+        // Portrait: below the left column of counters and left of the delivery and next-citizen panels.
+        anchors->portraitAnchorMin = Vector2(0.3f, 0.56f);
+        anchors->portraitAnchorMax = Vector2(0.3f, 0.56f);
         anchors->landscapeAnchorMin = Vector2(0.32f, 0.45f);
         anchors->landscapeAnchorMax = Vector2(0.32f, 0.45f);
         m_dialog.m_buildingUiTarget = target;
@@ -492,8 +493,9 @@ private:
     }
 
     void Placement() {
-        m_dialog.m_dialogPositions.landscapePos = Vector2(300.0f, 0.0f);
-        m_dialog.m_dialogPositions.portraitPos = Vector2(0.0f, -320.0f);
+        // Below the coin and gem counters and left of the settings column, so a payment shows as it happens.
+        m_dialog.m_dialogPositions.landscapePos = Vector2(250.0f, -40.0f);
+        m_dialog.m_dialogPositions.portraitPos = Vector2(0.0f, -335.0f);
         m_dialog.m_landscapeOffset = Vector2(4.0f, 0.0f);
         m_dialog.m_portraitOffset = Vector2(0.0f, -3.0f);
         m_dialog.m_useBackgroundClose = true;

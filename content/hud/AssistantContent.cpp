@@ -227,6 +227,21 @@ HUDAssistant::HUDPosition Layout(Alignment alignment, Vector2 anchor, Vector2 pa
     return layout;
 }
 
+// At the top of a portrait screen the counters fill the left column and the top row: the top layout stands
+// smaller there, in the open strip right of the resource bars, below the money counters and above the
+// delivery bays.
+HUDAssistant::HUDPosition TopLayout() {
+    constexpr float kPortraitScale = 0.6f;
+    constexpr float kBelowPortraitCounters = 252.0f;
+    HUDAssistant::HUDPosition layout =
+        Layout(Alignment::Top, Vector2(0.5f, 1.0f), Vector2(0.0f, -170.0f), -1.0f, UIMoveDirection::Top);
+    const Vector2 portrait = kPanelSize * kPortraitScale;
+    layout.m_portrait = HUDAssistant::HUDPosition::Place{
+        Vector2(1.0f, 1.0f), Vector2(-16.0f - portrait.x / 2.0f, -kBelowPortraitCounters - portrait.y / 2.0f),
+        kPortraitScale};
+    return layout;
+}
+
 std::vector<HUDAssistant::HUDPosition> Layouts() {
     const float halfWidth = kPanelSize.x / 2.0f + 24.0f;
     // Bottom layouts keep clear of the bottom row of buttons and the intro's skip button.
@@ -236,7 +251,7 @@ std::vector<HUDAssistant::HUDPosition> Layouts() {
                UIMoveDirection::Right),
         Layout(Alignment::Left, Vector2(0.0f, 0.0f), Vector2(halfWidth, raised), -1.0f,
                UIMoveDirection::Left),
-        Layout(Alignment::Top, Vector2(0.5f, 1.0f), Vector2(0.0f, -170.0f), -1.0f, UIMoveDirection::Top),
+        TopLayout(),
         Layout(Alignment::Bottom, Vector2(0.5f, 0.0f), Vector2(0.0f, raised), -1.0f, UIMoveDirection::Bottom),
     };
 }

@@ -1,5 +1,6 @@
 #include "content/hud/EventPanelsContent.h"
 
+#include "content/hud/HUDLayout.h"
 #include "content/hud/HUDOverlayElement.h"
 #include "content/hud/HUDPalette.h"
 #include "content/hud/HUDSprites.h"
@@ -58,6 +59,14 @@ platform::Image* HealthBar(Transform* parent, const HUDSprites& sprites) {
     return fill;
 }
 
+// Moves a panel between its landscape and portrait places; the mover stays active while the panel hides.
+void Arrange(Transform* canvas, RectTransform& rect, const HUDPlacement& landscape,
+             const HUDPlacement& portrait) {
+    auto* layout = platform::GameObject::Create(rect.GetGameObject()->GetName() + "Layout", canvas)
+                       ->AddComponent<HUDLayout>();
+    layout->Add(&rect, landscape, portrait);
+}
+
 } // namespace
 
 void EventPanelsContent::CreateDisasterPanel(Transform* canvas) {
@@ -69,9 +78,12 @@ void EventPanelsContent::CreateDisasterPanel(Transform* canvas) {
     AddHUDOverlayElement(*object, "HUDDisaster", 0.25f);
     auto* panel = object->AddComponent<HUDDisaster>();
 
-    // Low in the middle, clear of the advisor's bubble at the top and the task button at the bottom left.
+    // Off the middle of the screen, where the camera holds the saucer over its target: in landscape along the
+    // bottom between the task button and the build buttons, in portrait at the right above the task button.
     RectTransform* title = Fixed("Title", root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f),
-                                 Vector2(360.0f, 120.0f), Vector2(0.0f, 260.0f));
+                                 Vector2(360.0f, 120.0f), Vector2(0.0f, 12.0f));
+    Arrange(canvas, *title, {Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, 12.0f)},
+            {Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(-16.0f, 260.0f)});
     AddImage(title, sprites.Panel, Color::White(), false);
     AddText(Stretch("Name", title->GetTransform(), Vector2(0.05f, 0.55f), Vector2(0.6f, 0.95f)), "SAUCER!",
             kHeadingFontSize, TextAnchor::MiddleLeft, HUDPalette::Cream, true);
@@ -103,6 +115,9 @@ void EventPanelsContent::CreateDisasterPanel(Transform* canvas) {
 void EventPanelsContent::CreatePictureInPicture(Transform* canvas) {
     RectTransform* root = Fixed("HUDPictureInPicture", canvas, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                                 Vector2(300.0f, 200.0f), Vector2(16.0f, -140.0f));
+    // Lower in portrait, where the camera shows the saucer high above its target.
+    Arrange(canvas, *root, {Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(16.0f, -140.0f)},
+            {Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(16.0f, -180.0f)});
     platform::GameObject* object = root->GetGameObject();
     object->SetActive(false);
     AddHUDOverlayElement(*object, "HUDPictureInPicture", 0.25f);

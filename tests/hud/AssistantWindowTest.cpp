@@ -40,11 +40,16 @@ protected:
         ASSERT_FALSE(image.Empty());
         const platform::Rect bubble = ScreenRect(*Advisor().m_bubbleRoot);
         EXPECT_TRUE(platform::testing::Inside(image, bubble));
+        // A layout that stands the panel smaller draws its bubble on a smaller area.
+        const float scale = Advisor().m_panelRoot->GetTransform()->LocalScale().x;
+        const auto least = [scale](int pixels) {
+            return static_cast<int>(static_cast<float>(pixels) * scale * scale);
+        };
         EXPECT_GT(
             platform::testing::CountNear(image, bubble, platform::Color(0.98f, 0.96f, 0.9f, 1.0f), 0.05f),
-            5000);
+            least(5000));
         EXPECT_GT(platform::testing::CountNear(image, bubble, platform::testing::WindowInk::DarkText, 0.15f),
-                  200);
+                  least(200));
     }
 
     static bool DialogOpen() { return UIController::Instance->IsTopDialog("DialogBuildingStatus"); }

@@ -77,7 +77,7 @@ TEST_F(EventPanelsTest, ThePromptFollowsTheSaucerAndTheInsetViewFitsItsFrameAtBo
         int Height;
         float ViewY;
     };
-    for (const Shape shape : {Shape{1280, 720, 128.0f}, Shape{720, 1280, 408.0f}}) {
+    for (const Shape shape : {Shape{1280, 720, 128.0f}, Shape{720, 1280, 368.0f}}) {
         SCOPED_TRACE(shape.Width);
         platform::Screen::SetResolution(shape.Width, shape.Height);
         m_scenario.RunFrames(5);
@@ -103,7 +103,8 @@ TEST_F(EventPanelsTest, ThePromptFollowsTheSaucerAndTheInsetViewFitsItsFrameAtBo
             EXPECT_NEAR(prompt.y, screen.y + offset.y, 0.5f) << saucerAt.x;
         }
 
-        // The frame is 300 x 200 canvas units, 16 in from the left and 140 below the middle; its border 8.
+        // The frame is 300 x 200 canvas units, 16 in from the left and 140 below the middle (180 in
+        // portrait); its border 8.
         const platform::Rect frame = platform::UiConversions::ScreenRect(Pip().m_PIPImage->Rect());
         const platform::Rect view = Pip().m_PIPCamera->PixelRect();
         EXPECT_NEAR(view.x, 24.0f, 0.01f);

@@ -156,6 +156,36 @@ TEST_F(HUDResourceBarsTest, ADebitFlashesTheFillAndACreditPulsesTheIconBothEndin
     EXPECT_NEAR(icon->LocalScale().x, 1.0f, 1e-4f);
 }
 
+// The bars are built before the economy exists, so each fill must take its own resource's colour once it
+// does, and a warning flash must come back to that colour rather than to the one the fill was built with.
+TEST_F(HUDResourceBarsTest, EachFillShowsItsResourcesColourAndAWarningEndsOnIt) {
+    StartEconomy(20);
+    m_resource->DirectAdd(ResourceType::Food, 5, true);
+    Run(1);
+    for (ResourceType type : HUDResourceBars::kTypes) {
+        EXPECT_EQ(Of(type).m_fill->GetColor(), m_resource->GetColor(type)) << static_cast<int>(type);
+    }
+    EXPECT_NE(m_resource->GetColor(ResourceType::Power), m_resource->GetColor(ResourceType::Food));
+    EXPECT_NE(m_resource->GetColor(ResourceType::Food), m_resource->GetColor(ResourceType::Roads));
+
+    m_resource->Remove(ResourceType::Food, 1, {});
+    Run(6);
+    EXPECT_NE(Of(ResourceType::Food).m_fill->GetColor(), m_resource->GetColor(ResourceType::Food));
+    Run(60);
+    ASSERT_FALSE(m_bars->IsWarningPlaying(ResourceType::Food));
+    EXPECT_EQ(Of(ResourceType::Food).m_fill->GetColor(), m_resource->GetColor(ResourceType::Food));
+    // The fills were built white here: a flash that still started from the built colour would leave the
+    // food colour's green and blue far behind in its first frame.
+    m_resource->Remove(ResourceType::Food, 1, {});
+    Run(1);
+    const platform::Color flashing = Of(ResourceType::Food).m_fill->GetColor();
+    const platform::Color food = m_resource->GetColor(ResourceType::Food);
+    EXPECT_NEAR(flashing.g, food.g, 0.12f) << "the flash starts from the resource's colour";
+    EXPECT_NEAR(flashing.b, food.b, 0.12f);
+    Run(60);
+    EXPECT_EQ(Of(ResourceType::Food).m_fill->GetColor(), food);
+}
+
 TEST_F(HUDResourceBarsTest, AMissedRequirementSwapsTheFillAndNotchSpritesAndAMetOneSwapsThemBack) {
     StartEconomy(5);
     Run(1);
