@@ -190,7 +190,11 @@ public:
     void SetTransformInvalid();
     void SetRoadLineSegment(const RoadLineSegment* segment, float distanceAlongSegment);
     float CornerSpeedScale() const;
-    float CollisionSpeedScale();
+    // Which cars the collision test yields to: all, or only those going this car's way (within 60 degrees),
+    // as while a give-way lets it on past a car that holds it from across or ahead: it still never drives
+    // into the car ahead in its lane.
+    enum class Yield : uint8_t { ToAll, ToSameWay };
+    float CollisionSpeedScale(Yield yield = Yield::ToAll);
     float DamageSpeedScale() const { return OnDamagedRoad ? m_damagedRoadSpeed : 1.0f; }
     void CheckDamagedRoad(const RoadLineSegment* segment);
     void ResetDamage();
@@ -295,6 +299,7 @@ private:
     void UpdateSpeed(float deltaTime);
     void AdvanceAlongRoute(float deltaTime);
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
+    bool GoesSameWay(const Vehicle& other) const;
     bool WithinReach(const Vehicle& other, platform::Vector2 start, platform::Vector2 end) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
     // SetTransform in two halves: the segment at the distance (with its side effects) and the look-ahead
@@ -307,6 +312,9 @@ private:
     void FinishPushBack();
     platform::Routine StartPathDelayed(WRPType commuteTarget);
     bool HeldAtDeparture() const;
+    // Another car stands where this one would join the road: one driving, or one older also waiting there.
+    bool StartSpotTaken() const;
+    bool Overlaps(const Vehicle& other) const;
     void DrawCollisionBox() const;
     void DestroyPathMesh();
     void PlaceInfoWidget();

@@ -114,6 +114,13 @@ platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
                  m_roadLine != nullptr && HeldAtDeparture() && waited < kDepartureWaitLimit; waited += 0.2f) {
                 co_await platform::Seconds{0.2f};
             }
+        } else {
+            // Citizens that join the road on one spot together (a row entering the city) go one after the
+            // other. Unbounded: a waiting car holds no driving car, and of two waiting cars only the younger
+            // waits for the other, so the waits form no ring.
+            while (m_roadLine != nullptr && StartSpotTaken()) {
+                co_await platform::Seconds{0.2f};
+            }
         }
     } else if (m_distanceAlongLine == 0.0f && (HighwayComp() != nullptr || !LeavingOrAbsent(QueueComp()) ||
                                                !LeavingOrAbsent(DeliveryComp()))) {
@@ -132,6 +139,40 @@ bool Vehicle::HeldAtDeparture() const {
         }
     }
     return false;
+}
+
+bool Vehicle::StartSpotTaken() const {
+    if (m_map == nullptr || !m_hasSegment) {
+        return false;
+    }
+    for (const Vector2i tile : {m_tilePos, m_segment.TilePosBefore(), m_segment.TilePosAfter()}) {
+        for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(tile)) {
+            const Vehicle* other = ref.Get();
+            if (other == nullptr || other == this || !other->m_hasSegment) {
+                continue;
+            }
+            const bool waitingBefore = !other->IsDriving && other->IsDeparting() &&
+                                       other->m_spawnId < m_spawnId && other->ParkedAtBuilding() == nullptr;
+            if ((other->IsDriving || waitingBefore) && Overlaps(*other)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the two boxes overlap, taken as lying the same way: the other's centre closer along this car's
+// axis than the two half lengths and across it than the two half widths.
+bool Vehicle::Overlaps(const Vehicle& other) const {
+    const platform::Vector2 forward = m_faces2D[0];
+    const platform::Vector2 right = m_faces2D[1];
+    const platform::Vector2 centre = (m_boxPoints2D[0] + m_boxPoints2D[2]) * 0.5f;
+    const platform::Vector2 otherCentre = (other.m_boxPoints2D[0] + other.m_boxPoints2D[2]) * 0.5f;
+    const platform::Vector2 offset = otherCentre - centre;
+    const float length = (ExtentsZ().y - ExtentsZ().x + other.ExtentsZ().y - other.ExtentsZ().x) * 0.5f;
+    const float width = (ExtentsX().y - ExtentsX().x + other.ExtentsX().y - other.ExtentsX().x) * 0.5f;
+    return std::fabs(platform::Vector2::Dot(offset, forward)) < length &&
+           std::fabs(platform::Vector2::Dot(offset, right)) < width;
 }
 
 void Vehicle::OnRouteFailure(std::string_view reason, RouteFailureNotice notice) const {
@@ -327,7 +368,7 @@ float Vehicle::CornerSpeedScale() const {
                       m_cornerSlowdownFactor;
 }
 
-float Vehicle::CollisionSpeedScale() {
+float Vehicle::CollisionSpeedScale(Yield yield) {
     if (!m_hasSegment || m_map == nullptr) {
         return 1.0f;
     }
@@ -352,7 +393,7 @@ float Vehicle::CollisionSpeedScale() {
             for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(Vector2i{x, y})) {
                 const Vehicle* other = ref.Get();
                 if (other != nullptr && other != this && other->IsDriving &&
-                    WithinReach(*other, start, end)) {
+                    (yield == Yield::ToAll || GoesSameWay(*other)) && WithinReach(*other, start, end)) {
                     nearby.push_back(other);
                 }
             }
@@ -367,6 +408,11 @@ float Vehicle::CollisionSpeedScale() {
     }
     FinishPushBack();
     return result;
+}
+
+bool Vehicle::GoesSameWay(const Vehicle& other) const {
+    constexpr float kCosSixtyDegrees = 0.5f;
+    return platform::Vector2::Dot(m_faces2D[0], other.m_faces2D[0]) > kCosSixtyDegrees;
 }
 
 void Vehicle::FinishPushBack() {
