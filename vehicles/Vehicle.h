@@ -348,6 +348,10 @@ private:
     platform::Vector3 m_linePosition;
     platform::Quaternion m_lineRotation;
     bool m_placementPending = false;
+    // What the last placement on the route put on the transform, while nothing else has moved it since.
+    bool m_placedOnLine = false;
+    platform::Vector3 m_placedPosition;
+    platform::Quaternion m_placedRotation;
     std::array<platform::Vector2, 4> m_boxPoints2D{};
     std::array<platform::Vector2, 4> m_faces2D{};
     float m_foodLevelMain = 1.0f;

@@ -88,6 +88,7 @@ void Vehicle::EnablePathMesh(bool state) {
 
 platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
     IsDriving = false;
+    m_placedOnLine = false;
     m_distanceAlongLine = 0.0f;
     DestroyPathMesh();
     m_roadLine.reset();
@@ -254,6 +255,15 @@ bool Vehicle::MayShowLikeAt(const RoadLineSegment& segment) const {
 
 void Vehicle::PlaceOnLine() {
     m_placementPending = false;
+    // A car held still on its route stays placed as it is: moving its transform would mark the whole
+    // model dirty again each frame for nothing.
+    if (m_placedOnLine && m_linePosition == m_placedPosition && m_lineRotation == m_placedRotation &&
+        Position() == m_placedPosition) {
+        return;
+    }
+    m_placedOnLine = true;
+    m_placedPosition = m_linePosition;
+    m_placedRotation = m_lineRotation;
     const platform::Quaternion rotation = m_lineRotation;
     GetTransform()->SetPositionAndRotation(m_linePosition, rotation);
     RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
@@ -262,6 +272,7 @@ void Vehicle::PlaceOnLine() {
 }
 
 void Vehicle::SetTransformInvalid() {
+    m_placedOnLine = false;
     GetTransform()->SetPositionAndRotation(Invalid::WorldPos, platform::Quaternion::Identity());
     PlaceInfoWidget();
     CornerLookAheadPos = Invalid::WorldPos;
