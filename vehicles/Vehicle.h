@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Building;
@@ -300,6 +301,8 @@ private:
     void AdvanceAlongRoute(float deltaTime);
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
     bool GoesSameWay(const Vehicle& other) const;
+    // The lowest and highest tile a collision ray from `start` to `end` can find a vehicle on.
+    std::pair<Vector2i, Vector2i> ReachableTiles(platform::Vector2 start, platform::Vector2 end) const;
     bool WithinReach(const Vehicle& other, platform::Vector2 start, platform::Vector2 end) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
     // SetTransform in two halves: the segment at the distance (with its side effects) and the look-ahead

@@ -395,12 +395,14 @@ float Vehicle::CollisionSpeedScale(Yield yield) {
     }
     // The driving cars within reach on the 5 x 5 tiles around, gathered first: a push back moves this car
     // between the map's tile lists. Plain pointers, so that testing 150 cars a frame touches no other
-    // car's handle count.
+    // car's handle count. Only the tiles the ray can reach are visited: a car is listed on the tile of its
+    // centre, and a box the ray meets has its centre within half its diagonal of the ray.
     static std::vector<const Vehicle*> nearby;
     nearby.clear();
     const Vector2i tile = TilePos();
-    for (int y = tile.y - 2; y <= tile.y + 2; ++y) {
-        for (int x = tile.x - 2; x <= tile.x + 2; ++x) {
+    const auto [low, high] = ReachableTiles(start, end);
+    for (int y = std::max(tile.y - 2, low.y); y <= std::min(tile.y + 2, high.y); ++y) {
+        for (int x = std::max(tile.x - 2, low.x); x <= std::min(tile.x + 2, high.x); ++x) {
             for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(Vector2i{x, y})) {
                 const Vehicle* other = ref.Get();
                 if (other != nullptr && other != this && other->IsDriving &&
@@ -419,6 +421,15 @@ float Vehicle::CollisionSpeedScale(Yield yield) {
     }
     FinishPushBack();
     return result;
+}
+
+std::pair<Vector2i, Vector2i> Vehicle::ReachableTiles(platform::Vector2 start, platform::Vector2 end) const {
+    // Over any vehicle's half diagonal, and a little for rounding at tile edges.
+    constexpr float kMargin = 1.25f;
+    const platform::Vector3 low{std::min(start.x, end.x) - kMargin, 0.0f, std::min(start.y, end.y) - kMargin};
+    const platform::Vector3 high{std::max(start.x, end.x) + kMargin, 0.0f,
+                                 std::max(start.y, end.y) + kMargin};
+    return {m_map->WorldPosToTilePosUnclamped(low), m_map->WorldPosToTilePosUnclamped(high)};
 }
 
 bool Vehicle::GoesSameWay(const Vehicle& other) const {
