@@ -73,6 +73,7 @@ void BM_CommuterSweep(benchmark::State& state) {
     city.RunUntil([] { return false; }, kWarmUpFrames);
 
     int mostOnOneTile = 0;
+    int samples = 0;
     long long driving = 0;
     long long moving = 0;
     int frame = 0;
@@ -82,6 +83,7 @@ void BM_CommuterSweep(benchmark::State& state) {
             state.PauseTiming();
             const Traffic traffic = CountTraffic(citizens);
             mostOnOneTile = std::max(mostOnOneTile, traffic.MostOnOneTile);
+            ++samples;
             driving += traffic.Driving;
             moving += traffic.Moving;
             state.ResumeTiming();
@@ -92,10 +94,12 @@ void BM_CommuterSweep(benchmark::State& state) {
     state.counters["commuters"] = commuters;
     state.counters["most_on_one_tile"] = mostOnOneTile;
     state.counters["moving_share"] = movingShare;
-    std::printf("%d commuters on %d buildings: at most %d driving cars on one tile (a tile fits %d), %.0f %% "
-                "of the driving cars moving; frame target %.1f ms with 500\n",
-                commuters, Map::Instance->GetBuildingCount(), mostOnOneTile, kTileFits, movingShare * 100.0,
-                kTargetMsAt500);
+    const double drivingOnAverage = samples > 0 ? static_cast<double>(driving) / samples : 0.0;
+    state.counters["driving"] = drivingOnAverage;
+    std::printf("%d commuters on %d buildings, %.0f driving on average: at most %d driving cars on one tile (a "
+                "tile fits %d), %.0f %% of the driving cars moving; frame target %.1f ms with 500\n",
+                commuters, Map::Instance->GetBuildingCount(), drivingOnAverage, mostOnOneTile, kTileFits,
+                movingShare * 100.0, kTargetMsAt500);
 }
 BENCHMARK(BM_CommuterSweep)
     ->Arg(0)
