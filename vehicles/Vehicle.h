@@ -191,9 +191,9 @@ public:
     void SetTransformInvalid();
     void SetRoadLineSegment(const RoadLineSegment* segment, float distanceAlongSegment);
     float CornerSpeedScale() const;
-    // Which cars the collision test yields to: all, or only those going this car's way (within 60 degrees),
-    // as while a give-way lets it on past a car that holds it from across or ahead: it still never drives
-    // into the car ahead in its lane.
+    // Which cars the collision test yields to: all, or only those moving this car's way (within 60
+    // degrees), as while a give-way lets it on past a car that holds it from across or stands in its way:
+    // it still never drives into the moving car ahead in its lane.
     enum class Yield : uint8_t { ToAll, ToSameWay };
     float CollisionSpeedScale(Yield yield = Yield::ToAll);
     float DamageSpeedScale() const { return OnDamagedRoad ? m_damagedRoadSpeed : 1.0f; }
@@ -315,8 +315,9 @@ private:
     void FinishPushBack();
     platform::Routine StartPathDelayed(WRPType commuteTarget);
     bool HeldAtDeparture() const;
-    // Another car stands where this one would join the road: one driving, or one older also waiting there.
-    bool StartSpotTaken() const;
+    // Who stands where this car would join the road: a driving car, or an older car also waiting there.
+    enum class StartSpot : uint8_t { Free, Driving, Waiting };
+    StartSpot StartSpotTaken() const;
     bool Overlaps(const Vehicle& other) const;
     void DrawCollisionBox() const;
     void DestroyPathMesh();

@@ -117,9 +117,15 @@ platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
             }
         } else {
             // Citizens that join the road on one spot together (a row entering the city) go one after the
-            // other. Unbounded: a waiting car holds no driving car, and of two waiting cars only the younger
-            // waits for the other, so the waits form no ring.
-            while (m_roadLine != nullptr && StartSpotTaken()) {
+            // other. Of two waiting there only the younger waits for the other, so those waits form no ring;
+            // a driving car that stands on the spot is waited for only as long as any departure waits.
+            for (float heldByDriving = 0.0f; m_roadLine != nullptr;) {
+                const StartSpot spot = StartSpotTaken();
+                if (spot == StartSpot::Free ||
+                    (spot == StartSpot::Driving && heldByDriving >= kDepartureWaitLimit)) {
+                    break;
+                }
+                heldByDriving += spot == StartSpot::Driving ? 0.2f : 0.0f;
                 co_await platform::Seconds{0.2f};
             }
         }
@@ -142,24 +148,26 @@ bool Vehicle::HeldAtDeparture() const {
     return false;
 }
 
-bool Vehicle::StartSpotTaken() const {
+Vehicle::StartSpot Vehicle::StartSpotTaken() const {
     if (m_map == nullptr || !m_hasSegment) {
-        return false;
+        return StartSpot::Free;
     }
+    StartSpot spot = StartSpot::Free;
     for (const Vector2i tile : {m_tilePos, m_segment.TilePosBefore(), m_segment.TilePosAfter()}) {
         for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(tile)) {
             const Vehicle* other = ref.Get();
-            if (other == nullptr || other == this || !other->m_hasSegment) {
+            if (other == nullptr || other == this || !other->m_hasSegment || !Overlaps(*other)) {
                 continue;
             }
-            const bool waitingBefore = !other->IsDriving && other->IsDeparting() &&
-                                       other->m_spawnId < m_spawnId && other->ParkedAtBuilding() == nullptr;
-            if ((other->IsDriving || waitingBefore) && Overlaps(*other)) {
-                return true;
+            if (other->IsDriving) {
+                spot = StartSpot::Driving;
+            } else if (other->IsDeparting() && other->m_spawnId < m_spawnId &&
+                       other->ParkedAtBuilding() == nullptr) {
+                return StartSpot::Waiting;
             }
         }
     }
-    return false;
+    return spot;
 }
 
 // Whether the two boxes overlap, taken as lying the same way: the other's centre closer along this car's
@@ -434,7 +442,8 @@ std::pair<Vector2i, Vector2i> Vehicle::ReachableTiles(platform::Vector2 start, p
 
 bool Vehicle::GoesSameWay(const Vehicle& other) const {
     constexpr float kCosSixtyDegrees = 0.5f;
-    return platform::Vector2::Dot(m_faces2D[0], other.m_faces2D[0]) > kCosSixtyDegrees;
+    return other.m_speed > 0.0f &&
+           platform::Vector2::Dot(m_faces2D[0], other.m_faces2D[0]) > kCosSixtyDegrees;
 }
 
 void Vehicle::FinishPushBack() {
