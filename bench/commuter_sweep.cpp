@@ -1,8 +1,9 @@
 // The whole headless frame of the buildings benchmark city (at least 350 card buildings on about 2,500
 // roads) with 0, 100, 300 or 500 commuting citizens, after half a minute of the city clock. Target: at most
 // 2 ms a frame on one core with 500, a cost that grows in step with the commuters, and no road tile
-// holding more driving cars than its two lanes fit. Each run prints the most driving cars seen on one tile,
-// the share of driving cars that moved each frame and the frame figure beside the target.
+// holding more driving cars than its two lanes fit. Each iteration is one frame, so the time is the frame
+// figure; each run prints the cars driving on average, the most driving cars seen on one tile and the share
+// of the driving cars that were moving, beside the targets.
 #include "bench/support/BenchCity.h"
 #include "buildings/Resource.h"
 #include "core/Entity.h"
@@ -96,10 +97,11 @@ void BM_CommuterSweep(benchmark::State& state) {
     state.counters["moving_share"] = movingShare;
     const double drivingOnAverage = samples > 0 ? static_cast<double>(driving) / samples : 0.0;
     state.counters["driving"] = drivingOnAverage;
-    std::printf("%d commuters on %d buildings, %.0f driving on average: at most %d driving cars on one tile (a "
-                "tile fits %d), %.0f %% of the driving cars moving; frame target %.1f ms with 500\n",
-                commuters, Map::Instance->GetBuildingCount(), drivingOnAverage, mostOnOneTile, kTileFits,
-                movingShare * 100.0, kTargetMsAt500);
+    std::printf(
+        "%d commuters on %d buildings, %.0f driving on average: at most %d driving cars on one tile (a "
+        "tile fits %d), %.0f %% of the driving cars moving; frame target %.1f ms with 500\n",
+        commuters, Map::Instance->GetBuildingCount(), drivingOnAverage, mostOnOneTile, kTileFits,
+        movingShare * 100.0, kTargetMsAt500);
 }
 BENCHMARK(BM_CommuterSweep)
     ->Arg(0)
