@@ -26,7 +26,7 @@ void GiveWay::Tick(float deltaTime) {
 float GiveWay::CollisionSpeedScale(Vehicle& vehicle, float deltaTime) {
     if (NoCollisionTimer > 0.0f) {
         StuckTimer = 0.0f;
-        return 1.0f;
+        return vehicle.CollisionSpeedScale(Vehicle::Yield::ToSameWay);
     }
     const float collision = vehicle.CollisionSpeedScale();
     StuckTimer = collision > kHeldFactor ? 0.0f : StuckTimer + deltaTime;

@@ -18,8 +18,11 @@ class Vehicle;
 // driveway records of a parking bay and the three ways of starting from where the vehicle stands.
 namespace CommuteRoutes {
 
-// A car held at a stand-still by another vehicle for over kStuckSeconds ignores collisions for the next
-// kNoCollisionSeconds, so two cars nose to nose drive through each other instead of waiting for ever.
+// A car held at a stand-still by another vehicle for over kStuckSeconds ignores for the next
+// kNoCollisionSeconds the vehicles that do not move its way, so two cars nose to nose, cars across a
+// junction that hold each other in a ring, or a car standing in the lane, get past instead of waiting for
+// ever. It still keeps behind the moving car ahead in its lane: a queue released at once would otherwise
+// drive on as one heap.
 struct GiveWay {
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kNoCollisionSeconds = 1.0f;
@@ -33,7 +36,8 @@ struct GiveWay {
     void Reset() { *this = {}; }
     // Each frame while driving.
     void Tick(float deltaTime);
-    // The collision factor: 1 while collisions are ignored, else the vehicle's own.
+    // The collision factor: the vehicle's own, counting only the vehicles moving its way while the others
+    // are ignored.
     float CollisionSpeedScale(Vehicle& vehicle, float deltaTime);
 };
 

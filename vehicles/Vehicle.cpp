@@ -327,6 +327,7 @@ platform::Vector3 Vehicle::Position() const {
 }
 
 void Vehicle::SetPosition(platform::Vector3 position) {
+    m_placedOnLine = false;
     GetTransform()->SetPosition(position);
 }
 
@@ -335,6 +336,7 @@ platform::Quaternion Vehicle::Rotation() const {
 }
 
 void Vehicle::SetRotation(platform::Quaternion rotation) {
+    m_placedOnLine = false;
     GetTransform()->SetRotation(rotation);
 }
 

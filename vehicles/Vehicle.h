@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Building;
@@ -190,7 +191,11 @@ public:
     void SetTransformInvalid();
     void SetRoadLineSegment(const RoadLineSegment* segment, float distanceAlongSegment);
     float CornerSpeedScale() const;
-    float CollisionSpeedScale();
+    // Which cars the collision test yields to: all, or only those moving this car's way (within 60
+    // degrees), as while a give-way lets it on past a car that holds it from across or stands in its way:
+    // it still never drives into the moving car ahead in its lane.
+    enum class Yield : uint8_t { ToAll, ToSameWay };
+    float CollisionSpeedScale(Yield yield = Yield::ToAll);
     float DamageSpeedScale() const { return OnDamagedRoad ? m_damagedRoadSpeed : 1.0f; }
     void CheckDamagedRoad(const RoadLineSegment* segment);
     void ResetDamage();
@@ -295,6 +300,9 @@ private:
     void UpdateSpeed(float deltaTime);
     void AdvanceAlongRoute(float deltaTime);
     void RebuildCollisionBox(platform::Vector2 forward, platform::Vector2 right);
+    bool GoesSameWay(const Vehicle& other) const;
+    // The lowest and highest tile a collision ray from `start` to `end` can find a vehicle on.
+    std::pair<Vector2i, Vector2i> ReachableTiles(platform::Vector2 start, platform::Vector2 end) const;
     bool WithinReach(const Vehicle& other, platform::Vector2 start, platform::Vector2 end) const;
     bool PushedBackBy(const Vehicle& other, platform::Vector2 start, platform::Vector2 end, float& factor);
     // SetTransform in two halves: the segment at the distance (with its side effects) and the look-ahead
@@ -307,6 +315,10 @@ private:
     void FinishPushBack();
     platform::Routine StartPathDelayed(WRPType commuteTarget);
     bool HeldAtDeparture() const;
+    // Who stands where this car would join the road: a driving car, or an older car also waiting there.
+    enum class StartSpot : uint8_t { Free, Driving, Waiting };
+    StartSpot StartSpotTaken() const;
+    bool Overlaps(const Vehicle& other) const;
     void DrawCollisionBox() const;
     void DestroyPathMesh();
     void PlaceInfoWidget();
@@ -340,6 +352,10 @@ private:
     platform::Vector3 m_linePosition;
     platform::Quaternion m_lineRotation;
     bool m_placementPending = false;
+    // What the last placement on the route put on the transform, while nothing else has moved it since.
+    bool m_placedOnLine = false;
+    platform::Vector3 m_placedPosition;
+    platform::Quaternion m_placedRotation;
     std::array<platform::Vector2, 4> m_boxPoints2D{};
     std::array<platform::Vector2, 4> m_faces2D{};
     float m_foodLevelMain = 1.0f;

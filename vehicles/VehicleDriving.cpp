@@ -88,6 +88,7 @@ void Vehicle::EnablePathMesh(bool state) {
 
 platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
     IsDriving = false;
+    m_placedOnLine = false;
     m_distanceAlongLine = 0.0f;
     DestroyPathMesh();
     m_roadLine.reset();
@@ -114,6 +115,19 @@ platform::Routine Vehicle::StartPathDelayed(WRPType commuteTarget) {
                  m_roadLine != nullptr && HeldAtDeparture() && waited < kDepartureWaitLimit; waited += 0.2f) {
                 co_await platform::Seconds{0.2f};
             }
+        } else {
+            // Citizens that join the road on one spot together (a row entering the city) go one after the
+            // other. Of two waiting there only the younger waits for the other, so those waits form no ring;
+            // a driving car that stands on the spot is waited for only as long as any departure waits.
+            for (float heldByDriving = 0.0f; m_roadLine != nullptr;) {
+                const StartSpot spot = StartSpotTaken();
+                if (spot == StartSpot::Free ||
+                    (spot == StartSpot::Driving && heldByDriving >= kDepartureWaitLimit)) {
+                    break;
+                }
+                heldByDriving += spot == StartSpot::Driving ? 0.2f : 0.0f;
+                co_await platform::Seconds{0.2f};
+            }
         }
     } else if (m_distanceAlongLine == 0.0f && (HighwayComp() != nullptr || !LeavingOrAbsent(QueueComp()) ||
                                                !LeavingOrAbsent(DeliveryComp()))) {
@@ -132,6 +146,42 @@ bool Vehicle::HeldAtDeparture() const {
         }
     }
     return false;
+}
+
+Vehicle::StartSpot Vehicle::StartSpotTaken() const {
+    if (m_map == nullptr || !m_hasSegment) {
+        return StartSpot::Free;
+    }
+    StartSpot spot = StartSpot::Free;
+    for (const Vector2i tile : {m_tilePos, m_segment.TilePosBefore(), m_segment.TilePosAfter()}) {
+        for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(tile)) {
+            const Vehicle* other = ref.Get();
+            if (other == nullptr || other == this || !other->m_hasSegment || !Overlaps(*other)) {
+                continue;
+            }
+            if (other->IsDriving) {
+                spot = StartSpot::Driving;
+            } else if (other->IsDeparting() && other->m_spawnId < m_spawnId &&
+                       other->ParkedAtBuilding() == nullptr) {
+                return StartSpot::Waiting;
+            }
+        }
+    }
+    return spot;
+}
+
+// Whether the two boxes overlap, taken as lying the same way: the other's centre closer along this car's
+// axis than the two half lengths and across it than the two half widths.
+bool Vehicle::Overlaps(const Vehicle& other) const {
+    const platform::Vector2 forward = m_faces2D[0];
+    const platform::Vector2 right = m_faces2D[1];
+    const platform::Vector2 centre = (m_boxPoints2D[0] + m_boxPoints2D[2]) * 0.5f;
+    const platform::Vector2 otherCentre = (other.m_boxPoints2D[0] + other.m_boxPoints2D[2]) * 0.5f;
+    const platform::Vector2 offset = otherCentre - centre;
+    const float length = (ExtentsZ().y - ExtentsZ().x + other.ExtentsZ().y - other.ExtentsZ().x) * 0.5f;
+    const float width = (ExtentsX().y - ExtentsX().x + other.ExtentsX().y - other.ExtentsX().x) * 0.5f;
+    return std::fabs(platform::Vector2::Dot(offset, forward)) < length &&
+           std::fabs(platform::Vector2::Dot(offset, right)) < width;
 }
 
 void Vehicle::OnRouteFailure(std::string_view reason, RouteFailureNotice notice) const {
@@ -213,6 +263,15 @@ bool Vehicle::MayShowLikeAt(const RoadLineSegment& segment) const {
 
 void Vehicle::PlaceOnLine() {
     m_placementPending = false;
+    // A car held still on its route stays placed as it is: moving its transform would mark the whole
+    // model dirty again each frame for nothing.
+    if (m_placedOnLine && m_linePosition == m_placedPosition && m_lineRotation == m_placedRotation &&
+        Position() == m_placedPosition) {
+        return;
+    }
+    m_placedOnLine = true;
+    m_placedPosition = m_linePosition;
+    m_placedRotation = m_lineRotation;
     const platform::Quaternion rotation = m_lineRotation;
     GetTransform()->SetPositionAndRotation(m_linePosition, rotation);
     RebuildCollisionBox(Ground(rotation * platform::Vector3::Forward()),
@@ -221,6 +280,7 @@ void Vehicle::PlaceOnLine() {
 }
 
 void Vehicle::SetTransformInvalid() {
+    m_placedOnLine = false;
     GetTransform()->SetPositionAndRotation(Invalid::WorldPos, platform::Quaternion::Identity());
     PlaceInfoWidget();
     CornerLookAheadPos = Invalid::WorldPos;
@@ -327,7 +387,7 @@ float Vehicle::CornerSpeedScale() const {
                       m_cornerSlowdownFactor;
 }
 
-float Vehicle::CollisionSpeedScale() {
+float Vehicle::CollisionSpeedScale(Yield yield) {
     if (!m_hasSegment || m_map == nullptr) {
         return 1.0f;
     }
@@ -343,16 +403,18 @@ float Vehicle::CollisionSpeedScale() {
     }
     // The driving cars within reach on the 5 x 5 tiles around, gathered first: a push back moves this car
     // between the map's tile lists. Plain pointers, so that testing 150 cars a frame touches no other
-    // car's handle count.
+    // car's handle count. Only the tiles the ray can reach are visited: a car is listed on the tile of its
+    // centre, and a box the ray meets has its centre within half its diagonal of the ray.
     static std::vector<const Vehicle*> nearby;
     nearby.clear();
     const Vector2i tile = TilePos();
-    for (int y = tile.y - 2; y <= tile.y + 2; ++y) {
-        for (int x = tile.x - 2; x <= tile.x + 2; ++x) {
+    const auto [low, high] = ReachableTiles(start, end);
+    for (int y = std::max(tile.y - 2, low.y); y <= std::min(tile.y + 2, high.y); ++y) {
+        for (int x = std::max(tile.x - 2, low.x); x <= std::min(tile.x + 2, high.x); ++x) {
             for (const platform::Ref<Vehicle>& ref : m_map->GetVehicles(Vector2i{x, y})) {
                 const Vehicle* other = ref.Get();
                 if (other != nullptr && other != this && other->IsDriving &&
-                    WithinReach(*other, start, end)) {
+                    (yield == Yield::ToAll || GoesSameWay(*other)) && WithinReach(*other, start, end)) {
                     nearby.push_back(other);
                 }
             }
@@ -367,6 +429,21 @@ float Vehicle::CollisionSpeedScale() {
     }
     FinishPushBack();
     return result;
+}
+
+std::pair<Vector2i, Vector2i> Vehicle::ReachableTiles(platform::Vector2 start, platform::Vector2 end) const {
+    // Over any vehicle's half diagonal, and a little for rounding at tile edges.
+    constexpr float kMargin = 1.25f;
+    const platform::Vector3 low{std::min(start.x, end.x) - kMargin, 0.0f, std::min(start.y, end.y) - kMargin};
+    const platform::Vector3 high{std::max(start.x, end.x) + kMargin, 0.0f,
+                                 std::max(start.y, end.y) + kMargin};
+    return {m_map->WorldPosToTilePosUnclamped(low), m_map->WorldPosToTilePosUnclamped(high)};
+}
+
+bool Vehicle::GoesSameWay(const Vehicle& other) const {
+    constexpr float kCosSixtyDegrees = 0.5f;
+    return other.m_speed > 0.0f &&
+           platform::Vector2::Dot(m_faces2D[0], other.m_faces2D[0]) > kCosSixtyDegrees;
 }
 
 void Vehicle::FinishPushBack() {
