@@ -100,7 +100,7 @@ protected:
         BuildingModelRenderer::Create = nullptr;
         platform::TemplateLibrary::Remove("TestGreybox");
         platform::TemplateLibrary::Remove("TestTower");
-        Session::SetCurrent(nullptr);
+        Session::SetCurrent(m_previousSession);
         platform::Log::SetConsoleEnabled(true);
     }
 
@@ -122,6 +122,8 @@ protected:
     BuildingModelRenderer::Setup m_lastSetup;
     BuildingData* m_data = nullptr;
     BuildingLevel* m_level = nullptr;
+    // The session current before this test (the game's own state), put back after it.
+    Session* m_previousSession = &Session::Current();
     platform::Transform* m_parent = nullptr;
     BuildingModel m_model;
 };
@@ -169,7 +171,7 @@ TEST_F(BuildingModelTest, TheLookIsTheClampedVariantsTemplateUnlessGreyBoxesAreF
     Session::SetCurrent(&forcing);
     EXPECT_TRUE(SetModel(0, true));
     EXPECT_FALSE(SetModel(0, false)) << "only card buildings are forced";
-    Session::SetCurrent(nullptr);
+    Session::SetCurrent(m_previousSession);
 
     m_level->m_variants = {{"", true, nullptr, 0}};
     EXPECT_TRUE(SetModel(0));

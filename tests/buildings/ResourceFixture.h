@@ -110,7 +110,7 @@ protected:
         ResourceHudPort::Instance = nullptr;
         ResourceAlertPort::Instance = nullptr;
         ResourcesGainedPort::Instance = nullptr;
-        Session::SetCurrent(nullptr);
+        Session::SetCurrent(m_previousSession);
         platform::Log::SetConsoleEnabled(true);
     }
 
@@ -145,6 +145,8 @@ protected:
 
     platform::Engine engine;
     Session m_session{false, false, GameSlot::User1, GameSlot::User1, false};
+    // The session current before this test (the game's own state), put back after it.
+    Session* m_previousSession = &Session::Current();
     FakeCity city;
     FakeHud hud;
     FakeAlerts alerts;

@@ -52,11 +52,13 @@ protected:
 
     void TearDown() override {
         ResourceAlertPort::Instance = nullptr;
-        Session::SetCurrent(nullptr);
+        Session::SetCurrent(m_previousSession);
         MapFixture::TearDown();
     }
 
     Session m_session{false, false, GameSlot::User1, GameSlot::User1, false};
+    // The session current before this test (the game's own state), put back after it.
+    Session* m_previousSession = &Session::Current();
     resource_test::FakeAlerts alerts;
     Resource* resource = nullptr;
 };

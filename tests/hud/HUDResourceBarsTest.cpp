@@ -73,7 +73,7 @@ protected:
     }
 
     void TearDown() override {
-        Session::SetCurrent(nullptr);
+        Session::SetCurrent(m_previousSession);
         platform::Log::SetConsoleEnabled(true);
     }
 
@@ -105,6 +105,8 @@ protected:
 
     platform::Engine m_engine;
     Session m_session{false, false, GameSlot::User1, GameSlot::User1, false};
+    // The session current before this test (the game's own state), put back after it.
+    Session* m_previousSession = &Session::Current();
     resource_test::FakeCity m_city;
     HUDResourceBars* m_bars = nullptr;
     Resource* m_resource = nullptr;

@@ -171,7 +171,7 @@ protected:
         m_engine.RunFrame();
     }
 
-    void TearDown() override { Session::SetCurrent(nullptr); }
+    void TearDown() override { Session::SetCurrent(m_previousSession); }
 
     UIInfo* Marker(bool inUse, Vector3 position) {
         UIInfo* info = m_markers->Spawn(inUse);
@@ -181,6 +181,8 @@ protected:
 
     platform::Engine m_engine;
     Session m_city{false, false, GameSlot::User1, GameSlot::User1, false};
+    // The session current before this test (the game's own state), put back after it.
+    Session* m_previousSession = &Session::Current();
     platform::Camera* m_camera = nullptr;
     UIInGameManager3D* m_markers = nullptr;
 };

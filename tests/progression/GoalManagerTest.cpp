@@ -168,7 +168,7 @@ public:
         manager = platform::GameObject::Create("GoalManager")->AddComponent<GoalManager>();
     }
     ~GoalManagerTest() override {
-        Session::SetCurrent(nullptr);
+        Session::SetCurrent(m_previousSession);
         platform::Log::SetConsoleEnabled(true);
     }
 
@@ -177,6 +177,8 @@ public:
     GoalId Held(int slot) const { return manager->GetGoalSlot(slot).m_activeGoalId; }
 
     Session city{false, false, GameSlot::User1, GameSlot::User1, false};
+    // The session current before this test (the game's own state), put back after it.
+    Session* m_previousSession = &Session::Current();
     platform::Engine engine;
     platform::LogCapture log;
     LevelController controller;
