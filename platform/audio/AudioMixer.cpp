@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 
 namespace platform {
 
@@ -12,6 +13,52 @@ AudioMixer::AudioMixer(int sampleRate, int maxVoices)
     m_filters.reserve(8);
     m_groupLimits.reserve(8);
     m_groupScratch.reserve(static_cast<size_t>(maxVoices));
+    m_slotOfVoice.reserve(static_cast<size_t>(maxVoices));
+    m_firstOfOwner.reserve(static_cast<size_t>(maxVoices));
+    // Ascending order is already a min-heap.
+    m_freeSlots.reserve(static_cast<size_t>(maxVoices));
+    for (int i = 0; i < maxVoices; ++i) {
+        m_freeSlots.push_back(i);
+    }
+}
+
+template <typename Visit>
+void AudioMixer::ForEachOfOwner(uint64_t owner, Visit visit) const {
+    auto first = m_firstOfOwner.find(owner);
+    for (int slot = first == m_firstOfOwner.end() ? -1 : first->second; slot >= 0;) {
+        const int next = m_voices[static_cast<size_t>(slot)].NextOfOwner;
+        if (visit(slot)) {
+            return;
+        }
+        slot = next;
+    }
+}
+
+void AudioMixer::LinkToOwner(int slot) {
+    Voice& v = m_voices[static_cast<size_t>(slot)];
+    auto [first, added] = m_firstOfOwner.try_emplace(v.Owner, slot);
+    v.PrevOfOwner = -1;
+    v.NextOfOwner = added ? -1 : first->second;
+    if (!added) {
+        m_voices[static_cast<size_t>(first->second)].PrevOfOwner = slot;
+        first->second = slot;
+    }
+}
+
+void AudioMixer::UnlinkFromOwner(int slot) {
+    Voice& v = m_voices[static_cast<size_t>(slot)];
+    if (v.NextOfOwner >= 0) {
+        m_voices[static_cast<size_t>(v.NextOfOwner)].PrevOfOwner = v.PrevOfOwner;
+    }
+    if (v.PrevOfOwner >= 0) {
+        m_voices[static_cast<size_t>(v.PrevOfOwner)].NextOfOwner = v.NextOfOwner;
+    } else if (v.NextOfOwner >= 0) {
+        m_firstOfOwner[v.Owner] = v.NextOfOwner;
+    } else {
+        m_firstOfOwner.erase(v.Owner);
+    }
+    v.PrevOfOwner = -1;
+    v.NextOfOwner = -1;
 }
 
 int AudioMixer::SampleRate() const {
@@ -34,10 +81,13 @@ VoiceId AudioMixer::Play(const VoiceStart& start) {
         start.Clip->Prepare();
     }
     std::lock_guard lock(m_mutex);
-    auto free = std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.Id == 0; });
-    if (free == m_voices.end()) {
+    if (m_freeSlots.empty()) {
         return 0;
     }
+    std::pop_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<>());
+    const int slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    Voice* free = &m_voices[static_cast<size_t>(slot)];
     free->Id = m_nextVoice++;
     free->Clip = start.Clip;
     free->Owner = start.Owner;
@@ -52,6 +102,8 @@ VoiceId AudioMixer::Play(const VoiceStart& start) {
     free->Attenuation = std::clamp(start.Attenuation, 0.0f, 1.0f);
     free->AppliedSpatial = -1.0f;
     free->Audible = true;
+    m_slotOfVoice.emplace(free->Id, slot);
+    LinkToOwner(slot);
     return free->Id;
 }
 
@@ -59,9 +111,8 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
     if (voice == 0) {
         return nullptr;
     }
-    auto it =
-        std::find_if(m_voices.begin(), m_voices.end(), [voice](const Voice& v) { return v.Id == voice; });
-    return it == m_voices.end() ? nullptr : &*it;
+    auto it = m_slotOfVoice.find(voice);
+    return it == m_slotOfVoice.end() ? nullptr : &m_voices[static_cast<size_t>(it->second)];
 }
 
 const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
@@ -77,32 +128,30 @@ void AudioMixer::Stop(VoiceId voice) {
 
 void AudioMixer::StopOwner(uint64_t owner) {
     std::lock_guard lock(m_mutex);
-    for (Voice& v : m_voices) {
-        if (v.Id != 0 && v.Owner == owner) {
-            v.Finished = true;
-        }
-    }
+    ForEachOfOwner(owner, [this](int slot) {
+        m_voices[static_cast<size_t>(slot)].Finished = true;
+        return false;
+    });
 }
 
 void AudioMixer::SetOwnerParams(uint64_t owner, float volume, float pitch, bool paused) {
     std::lock_guard lock(m_mutex);
-    for (Voice& v : m_voices) {
-        if (v.Id != 0 && v.Owner == owner) {
-            v.Volume = volume;
-            v.Pitch = pitch;
-            v.Paused = paused;
-        }
-    }
+    ForEachOfOwner(owner, [&](int slot) {
+        Voice& v = m_voices[static_cast<size_t>(slot)];
+        v.Volume = volume;
+        v.Pitch = pitch;
+        v.Paused = paused;
+        return false;
+    });
 }
 
 void AudioMixer::SetOwnerAttenuation(uint64_t owner, float attenuation) {
     const float clamped = std::clamp(attenuation, 0.0f, 1.0f);
     std::lock_guard lock(m_mutex);
-    for (Voice& v : m_voices) {
-        if (v.Id != 0 && v.Owner == owner) {
-            v.Attenuation = clamped;
-        }
-    }
+    ForEachOfOwner(owner, [&](int slot) {
+        m_voices[static_cast<size_t>(slot)].Attenuation = clamped;
+        return false;
+    });
 }
 
 void AudioMixer::SetGroupLimit(int group, int maxAudible) {
@@ -143,9 +192,13 @@ bool AudioMixer::IsPlaying(VoiceId voice) const {
 
 bool AudioMixer::IsOwnerPlaying(uint64_t owner) const {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_voices.begin(), m_voices.end(), [owner](const Voice& v) {
-        return v.Id != 0 && v.Owner == owner && !v.Finished && !v.Paused;
+    bool playing = false;
+    ForEachOfOwner(owner, [&](int slot) {
+        const Voice& v = m_voices[static_cast<size_t>(slot)];
+        playing = !v.Finished && !v.Paused;
+        return playing;
     });
+    return playing;
 }
 
 double AudioMixer::Position(VoiceId voice) const {
@@ -164,8 +217,14 @@ void AudioMixer::CollectFinished() {
     // Declared before the lock so the clips are released after it is dropped.
     std::vector<std::shared_ptr<const AudioClip>> released;
     std::lock_guard lock(m_mutex);
-    for (Voice& v : m_voices) {
+    for (size_t i = 0; i < m_voices.size(); ++i) {
+        Voice& v = m_voices[i];
         if (v.Id != 0 && v.Finished) {
+            const int slot = static_cast<int>(i);
+            UnlinkFromOwner(slot);
+            m_slotOfVoice.erase(v.Id);
+            m_freeSlots.push_back(slot);
+            std::push_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<>());
             v.Id = 0;
             released.push_back(std::move(v.Clip));
         }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -114,6 +115,9 @@ private:
         bool Paused = false;
         bool Finished = false;
         bool Audible = true;
+        // The owner's other voices, as slot indices; -1 ends the chain.
+        int PrevOfOwner = -1;
+        int NextOfOwner = -1;
     };
     struct GroupLimit {
         int Group = 0;
@@ -126,6 +130,10 @@ private:
 
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
+    template <typename Visit>
+    void ForEachOfOwner(uint64_t owner, Visit visit) const;
+    void LinkToOwner(int slot);
+    void UnlinkFromOwner(int slot);
     void MixVoice(Voice& voice, float* out, int frames, double rateRatio, float master);
     static void AdvanceVoice(Voice& voice, int frames, double rateRatio);
     void SelectAudible();
@@ -137,6 +145,12 @@ private:
     std::vector<GroupLimit> m_groupLimits;
     // Voice indices of one group while its audible voices are picked; reserved so Render never allocates.
     std::vector<int> m_groupScratch;
+    // Main-thread indices, so that lookups by voice or owner do not walk the table: the slot of each voice,
+    // the first slot of each owner's chain, and the free slots as a min-heap (the lowest is taken first, as a
+    // scan from the front would).
+    std::unordered_map<VoiceId, int> m_slotOfVoice;
+    std::unordered_map<uint64_t, int> m_firstOfOwner;
+    std::vector<int> m_freeSlots;
     float m_limiterGain = 1.0f;
     int m_sampleRate;
     VoiceId m_nextVoice = 1;

@@ -15,6 +15,15 @@ namespace {
 // marking it again can stop there.
 std::uint64_t g_observationEpoch = 1;
 
+// Exact, unlike the vectors' own ==: a setter must skip only a value that changes nothing at all.
+bool SameBits(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameBits(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 float SafeDivide(float value, float by) {
     return std::fabs(by) > 1e-12f ? value / by : 0.0f;
 }
@@ -73,6 +82,9 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
+    if (SameBits(position, m_localPosition)) {
+        return;
+    }
     m_localPosition = position;
     MarkWorldDirty();
 }
@@ -87,7 +99,15 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    m_localRotation = rotation.Normalized();
+    // The held value first: normalizing it again may move its last bit.
+    if (SameBits(rotation, m_localRotation)) {
+        return;
+    }
+    const Quaternion normalized = rotation.Normalized();
+    if (SameBits(normalized, m_localRotation)) {
+        return;
+    }
+    m_localRotation = normalized;
     MarkWorldDirty();
 }
 
@@ -101,12 +121,19 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+    const Quaternion normalized = SameBits(rotation, m_localRotation) ? rotation : rotation.Normalized();
+    if (SameBits(position, m_localPosition) && SameBits(normalized, m_localRotation)) {
+        return;
+    }
     m_localPosition = position;
-    m_localRotation = rotation.Normalized();
+    m_localRotation = normalized;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+    if (SameBits(scale, m_localScale)) {
+        return;
+    }
     m_localScale = scale;
     MarkWorldDirty();
 }

@@ -104,6 +104,85 @@ TEST(AudioMixTest, AGroupSoundsOnlyItsLoudestVoicesAndTheRestTakeOverWhenTheySto
     EXPECT_EQ(mixer.AudibleInGroup(7), 9);
 }
 
+// Voices come and go in a small table (slots reused, the table full at times), with paused ones and stops by
+// voice and by owner; after each step every owner and voice lookup, and a fall-off set by owner, must answer
+// as a plain record of what was started says.
+TEST(AudioMixTest, OwnerAndVoiceLookupsStayRightWhileManyVoicesComeAndGo) {
+    constexpr int kSlots = 8;
+    constexpr uint64_t kOwners = 5;
+    struct Started {
+        VoiceId Id;
+        uint64_t Owner;
+        bool Paused;
+        bool Stopped;
+    };
+    AudioMixer mixer(kRate, kSlots);
+    std::vector<Started> held; // not yet collected
+    std::vector<VoiceId> gone;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const uint32_t action = next(10);
+        if (action < 5) {
+            const uint64_t owner = 1 + next(kOwners);
+            const bool paused = next(4) == 0;
+            const VoiceId id = mixer.Play({Constant(0.01f), owner, 1.0f, 1.0f, 1.0f, true, paused});
+            if (held.size() == kSlots) {
+                EXPECT_EQ(id, 0u) << "step " << step << ": a full table takes no voice";
+            } else {
+                ASSERT_NE(id, 0u) << "step " << step;
+                held.push_back({id, owner, paused, false});
+            }
+        } else if (action < 7 && !held.empty()) {
+            Started& voice = held[next(static_cast<uint32_t>(held.size()))];
+            mixer.Stop(voice.Id);
+            voice.Stopped = true;
+        } else if (action < 8) {
+            const uint64_t owner = 1 + next(kOwners);
+            mixer.StopOwner(owner);
+            for (Started& voice : held) {
+                voice.Stopped = voice.Stopped || voice.Owner == owner;
+            }
+        } else {
+            mixer.CollectFinished();
+            for (const Started& voice : held) {
+                if (voice.Stopped) {
+                    gone.push_back(voice.Id);
+                }
+            }
+            std::erase_if(held, [](const Started& voice) { return voice.Stopped; });
+        }
+
+        for (uint64_t owner = 1; owner <= kOwners; ++owner) {
+            const bool expected = std::any_of(held.begin(), held.end(), [owner](const Started& v) {
+                return v.Owner == owner && !v.Stopped && !v.Paused;
+            });
+            EXPECT_EQ(mixer.IsOwnerPlaying(owner), expected) << "step " << step << ", owner " << owner;
+        }
+        for (const Started& voice : held) {
+            EXPECT_EQ(mixer.IsPlaying(voice.Id), !voice.Stopped && !voice.Paused) << "step " << step;
+        }
+        if (step % 50 == 0) {
+            for (VoiceId id : gone) {
+                EXPECT_FALSE(mixer.IsPlaying(id)) << "step " << step << ": a collected voice";
+            }
+            // Only the chosen owner's voices keep their fall-off; the last sample has eased to it.
+            const uint64_t heard = 1 + next(kOwners);
+            for (uint64_t owner = 1; owner <= kOwners; ++owner) {
+                mixer.SetOwnerAttenuation(owner, owner == heard ? 1.0f : 0.0f);
+            }
+            const auto sounding = std::count_if(held.begin(), held.end(), [heard](const Started& v) {
+                return v.Owner == heard && !v.Stopped && !v.Paused;
+            });
+            EXPECT_NEAR(Render(mixer).back(), 0.01f * static_cast<float>(sounding), 1e-5f) << "step " << step;
+        }
+    }
+    EXPECT_GT(gone.size(), 100u) << "the churn reuses every slot many times";
+}
+
 class SpatialSourceTest : public ::testing::Test {
 protected:
     SpatialSourceTest() {

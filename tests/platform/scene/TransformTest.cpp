@@ -285,6 +285,85 @@ TEST(TransformTest, ChangeTrackingReachesEveryDescendant) {
     EXPECT_TRUE(Near(leaf->Position(), {4, 0, 0}));
 }
 
+// Each setter with the value the transform already holds, and with another one.
+struct SetterCase {
+    const char* Name;
+    void (*Same)(Transform&);
+    void (*Different)(Transform&);
+};
+
+const SetterCase kSetterCases[] = {
+    {"SetLocalPosition", [](Transform& t) { t.SetLocalPosition(t.LocalPosition()); },
+     [](Transform& t) {
+         t.SetLocalPosition(t.LocalPosition() + Vector3{0, 0, 1e-6f});
+     }},
+    {"SetPosition", [](Transform& t) { t.SetPosition(t.Position()); },
+     [](Transform& t) {
+         t.SetPosition(t.Position() + Vector3{1, 0, 0});
+     }},
+    {"SetLocalRotation", [](Transform& t) { t.SetLocalRotation(t.LocalRotation()); },
+     [](Transform& t) {
+         t.SetLocalRotation(Quaternion::Euler({0, 31, 0}));
+     }},
+    {"SetRotation", [](Transform& t) { t.SetRotation(t.Rotation()); },
+     [](Transform& t) {
+         t.SetRotation(Quaternion::Euler({10, 0, 0}));
+     }},
+    {"SetLocalPositionAndRotation",
+     [](Transform& t) { t.SetLocalPositionAndRotation(t.LocalPosition(), t.LocalRotation()); },
+     [](Transform& t) {
+         t.SetLocalPositionAndRotation(t.LocalPosition(), Quaternion::Euler({0, 0, 5}));
+     }},
+    {"SetPositionAndRotation", [](Transform& t) { t.SetPositionAndRotation(t.Position(), t.Rotation()); },
+     [](Transform& t) {
+         t.SetPositionAndRotation(t.Position() + Vector3{0, 2, 0}, t.Rotation());
+     }},
+    {"SetLocalScale", [](Transform& t) { t.SetLocalScale(t.LocalScale()); },
+     [](Transform& t) {
+         t.SetLocalScale({1, 1, 1.5f});
+     }},
+};
+
+class CountingObserver : public platform::TransformObserver {
+public:
+    void OnTransformChanged() override { ++Calls; }
+    int Calls = 0;
+};
+
+// An unchanged value must leave the transform, its subtree and every watcher of either as they were (the
+// draw caches trust them); any change, however small, must still reach the children.
+TEST(TransformTest, SetterWithTheHeldValueChangesNothingAndAnyOtherValueReachesTheChildren) {
+    for (const SetterCase& setter : kSetterCases) {
+        SCOPED_TRACE(setter.Name);
+        Engine engine;
+        Transform* root = GameObject::Create("Root")->GetTransform();
+        root->SetLocalPositionAndRotation({3, 1, 2}, Quaternion::Euler({0, 40, 0}));
+        Transform* child = GameObject::Create("Child", root)->GetTransform();
+        child->SetLocalPosition({1, 0, 0});
+        // On a root the world setters round-trip exactly.
+        CountingObserver watcher;
+        watcher.Observe(child);
+        (void)child->Position();
+        root->SetHasChanged(false);
+        child->SetHasChanged(false);
+        const std::uint64_t rootVersion = root->ChangeVersion();
+        const std::uint64_t childVersion = child->ChangeVersion();
+
+        setter.Same(*root);
+        EXPECT_FALSE(root->HasChanged());
+        EXPECT_FALSE(child->HasChanged());
+        EXPECT_EQ(root->ChangeVersion(), rootVersion);
+        EXPECT_EQ(child->ChangeVersion(), childVersion);
+        EXPECT_EQ(watcher.Calls, 0);
+
+        setter.Different(*root);
+        EXPECT_TRUE(root->HasChanged());
+        EXPECT_TRUE(child->HasChanged());
+        EXPECT_GT(child->ChangeVersion(), childVersion);
+        EXPECT_EQ(watcher.Calls, 1);
+    }
+}
+
 TEST(TransformTest, ParentChangeReachesComponentsAndActivity) {
     struct Watcher : platform::Component {
         int ParentChanges = 0;
@@ -311,16 +390,6 @@ TEST(TransformTest, ParentChangeReachesComponentsAndActivity) {
     hidden->SetActive(true);
     EXPECT_TRUE(moving->ActiveInHierarchy());
 }
-
-} // namespace
-
-namespace {
-
-class CountingObserver : public platform::TransformObserver {
-public:
-    void OnTransformChanged() override { ++Calls; }
-    int Calls = 0;
-};
 
 } // namespace
 
