@@ -1,6 +1,7 @@
 #include "platform/sdl/GlImageEffects.h"
 
 #include "platform/render/ImageEffectSettings.h"
+#include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlSpriteBatch.h"
 
@@ -61,6 +62,12 @@ std::string GlImageEffects::CompositeDefines(int variant) {
         defines += "#define CLAMPED\n";
     }
     return defines;
+}
+
+void GlImageEffects::SwitchPart(GlEffectPart part) {
+    if (m_timings != nullptr) {
+        m_timings->SwitchPart(part);
+    }
 }
 
 void GlImageEffects::DrawFullViewport() {
@@ -226,7 +233,9 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     }
     assert(source.Box.Width == box.Width && source.Box.Height == box.Height &&
            "the composite reads each pixel's own texel: the picture must have the target's size");
+    SwitchPart(GlEffectPart::Bloom);
     const GLuint glow = Glow(settings, source);
+    SwitchPart(GlEffectPart::Composite);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(box.X, box.Y, box.Width, box.Height);
     glDisable(GL_DEPTH_TEST);
@@ -240,8 +249,10 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
         (settings.VignetteEnabled ? kCompositeVignette : 0) | (settings.FrameEnabled ? kCompositeFrame : 0);
     DrawComposite(variant, settings, source, box);
     if (glow != 0) {
+        SwitchPart(GlEffectPart::Glow);
         AddGlow(variant | kCompositeGlow, settings, source, box, m_bloom.back());
     }
+    SwitchPart(GlEffectPart::Other);
 }
 
 void GlImageEffects::AddGlow(int variant, const ImageEffectSettings& settings, const PictureSource& source,

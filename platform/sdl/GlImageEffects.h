@@ -15,8 +15,10 @@ class ImageEffectSettings;
 
 namespace platform::sdl {
 
+class GlFrameTimings;
 class GlProgram;
 class GlSpriteBatch;
+enum class GlEffectPart;
 
 // A rectangle of a framebuffer in pixels, origin bottom-left.
 struct PixelBox {
@@ -72,6 +74,9 @@ public:
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
 
+    // Charges the parts of each pass to `timings` (none: not measured).
+    void SetTimings(GlFrameTimings* timings) { m_timings = timings; }
+
     // Composites `source` with the effects into `box` of `framebuffer`, which must be another framebuffer
     // than the source's; the source's box has the size of `box`. Leaves that framebuffer bound.
     void Apply(const ImageEffectSettings& settings, const PictureSource& source, GLuint framebuffer,
@@ -102,6 +107,7 @@ private:
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
+    void SwitchPart(GlEffectPart part);
 
     CompositePrograms m_composites;
     GlProgram& m_bright;
@@ -109,6 +115,7 @@ private:
     GlProgram& m_sprite;
     GlProgram& m_outline;
     GlSpriteBatch& m_batch;
+    GlFrameTimings* m_timings = nullptr;
     GlRenderTarget m_picture;
     // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
     // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.

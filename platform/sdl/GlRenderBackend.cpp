@@ -178,6 +178,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
                                    counted->m_meshTriangles + counted->m_batch->Triangles()};
             },
             !gles);
+        backend->m_effects->SetTimings(backend->m_timings.get());
     }
     return backend;
 }
