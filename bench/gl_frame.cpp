@@ -5,12 +5,15 @@
 // each, from the renderer's frame timings) and give the world pass's draws, triangles and overdraw
 // (fragments per screen pixel), and the effects pass into its parts (fx_*). Targets, on the median of at
 // least 10 repetitions: the full city at most 60 ms, the title and a new city at most 35 ms, world-pass
-// overdraw at most 2; each case prints its target as target_ms. Without a display each case is skipped with the reason:
+// overdraw at most 2; each case prints its target as target_ms. Without a display each case is skipped with
+// the reason:
 //
 //     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_gl_frame --benchmark_repetitions=10
 //
 // With GL_FRAME_SCREENSHOTS=DIR each case also writes the last frame of its warm-up to DIR/title.png,
-// new_city.png or full_city.png, to compare the pictures before and after a change of the renderer.
+// new_city.png or full_city.png, to compare the pictures before and after a change of the renderer:
+// bench/compare_pictures.py BEFORE_DIR AFTER_DIR prints each picture's largest and mean channel difference
+// and the share of pixels that differ by more than a few levels.
 #include "bench/SmallScene.h"
 #include "bench/support/BenchCity.h"
 #include "map/Map.h"

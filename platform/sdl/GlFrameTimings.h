@@ -18,7 +18,9 @@ enum class GlPass {
 
 // The parts of the effects pass, charged on their own within it.
 enum class GlEffectPart {
-    Other,     // copies, blits and post-effect draws
+    // Copies, blits and post-effect draws, and what the processor does between them and the next pass (after
+    // the last camera: building the UI draw list)
+    Other,
     Bloom,     // what glows, its downsampled blur and the probe of it
     Composite, // edge smoothing, vignette and frame over the whole picture
     Glow,      // the blur added where something glows
