@@ -148,15 +148,25 @@ GLuint GlImageEffects::Blur(const PictureSource& source) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
-    for (size_t i = first + 1; i < m_bloom.size(); ++i) {
-        const GlRenderTarget& from = m_bloom[i - 1];
-        GlRenderTarget& level = m_bloom[i];
-        if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
+    GlRenderTarget& quarterLevel = m_bloom[1];
+    if (!quarter) {
+        const GlRenderTarget& half = m_bloom[0];
+        if (!quarterLevel.Ensure(std::max(half.Width / 2, 1), std::max(half.Height / 2, 1), false)) {
             return 0;
         }
-        BlitColor(from.Framebuffer, {0, 0, from.Width, from.Height}, level, GL_LINEAR);
+        BlitColor(half.Framebuffer, {0, 0, half.Width, half.Height}, quarterLevel, GL_LINEAR);
     }
-    return m_bloom.back().ColorTexture;
+    GlRenderTarget& sixteenth = m_bloom[2];
+    if (!sixteenth.Ensure(std::max(quarterLevel.Width / 4, 1), std::max(quarterLevel.Height / 4, 1), false)) {
+        return 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sixteenth.Framebuffer);
+    glViewport(0, 0, sixteenth.Width, sixteenth.Height);
+    m_sixteenth.Use();
+    m_sixteenth.Set("uSource", 0);
+    glBindTexture(GL_TEXTURE_2D, quarterLevel.ColorTexture);
+    DrawFullViewport();
+    return sixteenth.ColorTexture;
 }
 
 void GlImageEffects::StartProbe() {

@@ -108,6 +108,7 @@ struct GlRenderBackend::Programs {
     std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
     std::unique_ptr<GlProgram> BrightQuarter;
+    std::unique_ptr<GlProgram> BloomSixteenth;
     std::unique_ptr<GlProgram> Outline;
 };
 
@@ -159,12 +160,15 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     programs->BrightQuarter =
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex,
                          std::string("#define QUARTER\n") + GlShaderSources::kBrightFragment, gles);
+    programs->BloomSixteenth =
+        GlProgram::Build("bloom sixteenth", GlShaderSources::kCompositeVertex,
+                         std::string("#define SIXTEENTH\n") + GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
     if (!built || !programs->Sprite || !programs->SpriteFlat || !programs->SpriteImage ||
         !programs->SpriteDepthTested || !programs->SpriteFlatDepthTested ||
         !programs->SpriteImageDepthTested || !programs->Bright || !programs->BrightQuarter ||
-        !programs->Outline) {
+        !programs->BloomSixteenth || !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -193,8 +197,8 @@ GlRenderBackend::GlRenderBackend(Engine& engine, GlWindowOutput window, std::uni
                                  *m_programs->SpriteFlatDepthTested},
           *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
-                                                 *m_programs->BrightQuarter, *m_programs->Sprite,
-                                                 *m_programs->Outline, *m_batch)),
+                                                 *m_programs->BrightQuarter, *m_programs->BloomSixteenth,
+                                                 *m_programs->Sprite, *m_programs->Outline, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
 GlRenderBackend::~GlRenderBackend() {

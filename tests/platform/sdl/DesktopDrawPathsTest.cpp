@@ -316,6 +316,34 @@ TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewL
     EXPECT_GT(glow.r, kBackdrop.r + 0.05f) << "the lamp glows onto the backdrop beside it";
 }
 
+// The glow's chain of smaller pictures takes other steps when the picture does not quarter evenly, and when
+// it is only a few pixels across: a camera drawing into such a part of the window still glows beside a lamp.
+TEST_F(DesktopDrawPathsTest, BloomGlowsOnPicturesOfEverySize) {
+    Camera* camera = MakeCamera(kBackdrop);
+    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
+    settings->BloomEnabled = true;
+    settings->BloomIntensity = 1.0f;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
+    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
+    lamp->SetWidth(2.0f, 2.0f);
+    lamp->SetColors(Color::White(), Color::White());
+    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    struct Case {
+        const char* Name;
+        Rect Pixels;
+        float AboveLamp; // pixels from the lamp's upper edge to the probe
+    };
+    for (const Case& shape : {Case{"odd", Rect(10.0f, 20.0f, 603.0f, 437.0f), 6.0f},
+                              Case{"tiny", Rect(100.0f, 100.0f, 30.0f, 22.0f), 1.0f}}) {
+        camera->SetPixelRect(shape.Pixels);
+        const PngImage lit = RenderAndCapture(12, std::string("desktop_bloom_") + shape.Name + ".png");
+        ASSERT_FALSE(lit.Empty()) << shape.Name;
+        const Vector2 beside = ScreenOf(*camera, {0.0f, 4.0f, 1.0f}) + Vector2(0.0f, shape.AboveLamp);
+        EXPECT_GT(lit.At(beside).r, kBackdrop.r + 0.05f)
+            << shape.Name << ": the lamp glows onto the backdrop";
+    }
+}
+
 TEST_F(DesktopDrawPathsTest, RenderTexturesMasksGroupsSpritesAndWorldCanvases) {
     Camera* camera = MakeCamera(kBackdrop);
     auto target = RenderTexture::Create(64, 64, 16);
