@@ -29,6 +29,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,51 @@ TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
                 << "between tiles " << column << ", " << row;
         }
     }
+}
+
+// Many copies that hold still are baked into one mesh per patch of ground after a frame: a copy moved or
+// taken away afterwards must draw where it now is, at once and after its patch is baked again.
+TEST_F(DesktopDrawPathsTest, CopiesThatHoldStillAndThenMoveDrawWhereTheyNowStand) {
+    Camera* camera = MakeCamera(kBackdrop);
+    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
+                                                                    Quaternion::Identity());
+    const auto mesh = MeshBuilder::Quad({0.4f, 0.4f}, Color32(255, 255, 255, 255), "Tile");
+    const auto red = Material::Create(Shader::Find("Unlit/VertexColor"), "Red");
+    red->SetMainColor(Color::Red());
+    constexpr int kColumns = 8;
+    constexpr int kRows = 5;
+    const auto place = [](int column, int row) {
+        return Vector3(-3.5f + static_cast<float>(column), -2.5f + static_cast<float>(row), 0.0f);
+    };
+    std::vector<GameObject*> tiles;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            GameObject* tile = GameObject::Create("Tile");
+            tile->GetTransform()->SetPosition(place(column, row));
+            tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            tile->AddComponent<MeshRenderer>()->SetSharedMaterial(red);
+            tiles.push_back(tile);
+        }
+    }
+    const Vector3 movedTo(0.0f, -4.0f, 0.0f);
+    const auto check = [&](const PngImage& png, bool moved, const std::string& when) {
+        ASSERT_FALSE(png.Empty()) << when;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const bool gone = moved && row == 0 && column < 2;
+                EXPECT_TRUE(Near(png.At(ScreenOf(*camera, place(column, row))),
+                                 gone ? kBackdrop : Color::Red(), kTolerance))
+                    << when << ": tile " << column << ", " << row;
+            }
+        }
+        EXPECT_TRUE(Near(png.At(ScreenOf(*camera, movedTo)), moved ? Color::Red() : kBackdrop, kTolerance))
+            << when << ": where the moved tile goes";
+    };
+    check(RenderAndCapture(3, "desktop_still_copies.png"), false, "held still");
+    tiles[0]->GetTransform()->SetPosition(movedTo);
+    Destroy(tiles[1]);
+    check(RenderAndCapture(1, "desktop_copies_moved.png"), true, "the frame they changed");
+    check(RenderAndCapture(2, "desktop_copies_moved_held.png"), true, "held still again");
 }
 
 TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {
