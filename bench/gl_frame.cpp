@@ -3,13 +3,17 @@
 // one thread unless LP_NUM_THREADS says otherwise; the figure is the whole process's processor time per
 // frame, the game's step included. The counters split the render into its passes (processor milliseconds
 // each, from the renderer's frame timings) and give the world pass's draws, triangles and overdraw
-// (fragments per screen pixel). Targets: the full city at most 60 ms, the title and a new city at most
-// 40 ms, world-pass overdraw at most 2. Without a display each case is skipped with the reason:
+// (fragments per screen pixel), and the effects pass into its parts (fx_*). Targets, on the median of at
+// least 10 repetitions: the full city at most 60 ms, the title and a new city at most 35 ms, world-pass
+// overdraw at most 2; each case prints its target as target_ms. Without a display each case is skipped with
+// the reason:
 //
-//     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_gl_frame --benchmark_repetitions=3
+//     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_gl_frame --benchmark_repetitions=10
 //
 // With GL_FRAME_SCREENSHOTS=DIR each case also writes the last frame of its warm-up to DIR/title.png,
-// new_city.png or full_city.png, to compare the pictures before and after a change of the renderer.
+// new_city.png or full_city.png, to compare the pictures before and after a change of the renderer:
+// bench/compare_pictures.py BEFORE_DIR AFTER_DIR prints each picture's largest and mean channel difference
+// and the share of pixels that differ by more than a few levels.
 #include "bench/SmallScene.h"
 #include "bench/support/BenchCity.h"
 #include "map/Map.h"
@@ -26,6 +30,7 @@
 
 namespace {
 
+using platform::sdl::GlEffectPart;
 using platform::sdl::GlFrameTimings;
 using platform::sdl::GlPass;
 
@@ -37,6 +42,9 @@ constexpr int kWarmUpFrames = 20;
 constexpr int kMinTitleRenderers = 400;
 constexpr int kMinNewCityRoads = 70;
 constexpr int kMinNewCityRenderers = 250;
+// Processor milliseconds a frame, on the median of the repetitions.
+constexpr double kSmallSceneTargetMs = 35.0;
+constexpr double kFullCityTargetMs = 60.0;
 
 // The window put into a running headless game, with frame timings, for as long as it lives.
 class WindowIn {
@@ -108,6 +116,10 @@ public:
         };
         state.counters["world_ms"] = average(&Sums::World);
         state.counters["effects_ms"] = average(&Sums::Effects);
+        state.counters["fx_bloom_ms"] = average(&Sums::Bloom);
+        state.counters["fx_composite_ms"] = average(&Sums::Composite);
+        state.counters["fx_glow_ms"] = average(&Sums::Glow);
+        state.counters["fx_other_ms"] = average(&Sums::OtherEffects);
         state.counters["ui_ms"] = average(&Sums::Ui);
         state.counters["present_ms"] = average(&Sums::Present);
         state.counters["world_draws"] = average(&Sums::WorldDraws);
@@ -122,6 +134,10 @@ private:
         double Frames = 0;
         double World = 0;
         double Effects = 0;
+        double Bloom = 0;
+        double Composite = 0;
+        double Glow = 0;
+        double OtherEffects = 0;
         double Ui = 0;
         double Present = 0;
         double WorldDraws = 0;
@@ -135,6 +151,10 @@ private:
         return {frames,
                 timings.PassCpuMilliseconds(GlPass::World) * frames,
                 timings.PassCpuMilliseconds(GlPass::Effects) * frames,
+                timings.PartCpuMilliseconds(GlEffectPart::Bloom) * frames,
+                timings.PartCpuMilliseconds(GlEffectPart::Composite) * frames,
+                timings.PartCpuMilliseconds(GlEffectPart::Glow) * frames,
+                timings.PartCpuMilliseconds(GlEffectPart::Other) * frames,
                 timings.PassCpuMilliseconds(GlPass::Ui) * frames,
                 timings.PassCpuMilliseconds(GlPass::Present) * frames,
                 timings.PassDraws(GlPass::World) * frames,
@@ -147,7 +167,9 @@ private:
     Sums m_before;
 };
 
-void MeasureFrames(benchmark::State& state, platform::Engine& engine, WindowIn& window, const char* name) {
+void MeasureFrames(benchmark::State& state, platform::Engine& engine, WindowIn& window, const char* name,
+                   double targetMs) {
+    state.counters["target_ms"] = targetMs;
     engine.RunFrames(kWarmUpFrames);
     // The warm-up's last frame: the scene steps a fixed time per frame, so it is the same picture every run.
     if (const char* folder = std::getenv("GL_FRAME_SCREENSHOTS"); folder != nullptr) {
@@ -174,7 +196,7 @@ bool SmallSceneIsWhole(benchmark::State& state, bench::Scene scene) {
     return whole;
 }
 
-void RunSmallScene(benchmark::State& state, bench::Scene scene, const char* name) {
+void RunSmallScene(benchmark::State& state, bench::Scene scene, const char* name, double targetMs) {
     bench::SmallScene game(scene);
     if (!game.Ready()) {
         state.SkipWithError("the scene did not come up");
@@ -185,17 +207,17 @@ void RunSmallScene(benchmark::State& state, bench::Scene scene, const char* name
     }
     WindowIn window(game.Engine());
     if (window.Check(state)) {
-        MeasureFrames(state, game.Engine(), window, name);
+        MeasureFrames(state, game.Engine(), window, name, targetMs);
     }
 }
 
 void BM_GlTitleFrame(benchmark::State& state) {
-    RunSmallScene(state, bench::Scene::Title, "title");
+    RunSmallScene(state, bench::Scene::Title, "title", kSmallSceneTargetMs);
 }
 BENCHMARK(BM_GlTitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
 void BM_GlNewCityFrame(benchmark::State& state) {
-    RunSmallScene(state, bench::Scene::NewCity, "new_city");
+    RunSmallScene(state, bench::Scene::NewCity, "new_city", kSmallSceneTargetMs);
 }
 BENCHMARK(BM_GlNewCityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
@@ -206,7 +228,7 @@ void BM_GlFullCityFrame(benchmark::State& state) {
     }
     WindowIn window(city.Engine());
     if (window.Check(state)) {
-        MeasureFrames(state, city.Engine(), window, "full_city");
+        MeasureFrames(state, city.Engine(), window, "full_city", kFullCityTargetMs);
     }
 }
 BENCHMARK(BM_GlFullCityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3.0);

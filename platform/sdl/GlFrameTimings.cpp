@@ -12,9 +12,15 @@ namespace {
 
 constexpr std::array<const char*, GlFrameTimings::kPassCount> kPassNames = {"world", "effects", "ui",
                                                                             "present"};
+constexpr std::array<const char*, GlFrameTimings::kEffectPartCount> kPartNames = {"other", "bloom",
+                                                                                  "composite", "glow"};
 
 size_t Index(GlPass pass) {
     return static_cast<size_t>(pass);
+}
+
+size_t Index(GlEffectPart part) {
+    return static_cast<size_t>(part);
 }
 
 } // namespace
@@ -72,6 +78,7 @@ void GlFrameTimings::BeginFrame() {
     m_total.Begin(m_mark.Wall);
     m_stretch.Begin(m_mark.Wall);
     m_current = GlPass::World;
+    m_part = GlEffectPart::Other;
     m_inFrame = true;
     m_workMark = m_work ? m_work() : GlWorkCount{};
     StartQuery();
@@ -85,6 +92,9 @@ void GlFrameTimings::Charge(const Mark& now) {
     for (Totals* totals : {&m_total, &m_stretch}) {
         totals->Seconds[pass] += wall;
         totals->CpuSeconds[pass] += cpu;
+        if (m_current == GlPass::Effects) {
+            totals->PartCpuSeconds[Index(m_part)] += cpu;
+        }
         totals->Draws[pass] += work.Draws - m_workMark.Draws;
         totals->Triangles[pass] += work.Triangles - m_workMark.Triangles;
     }
@@ -100,7 +110,17 @@ void GlFrameTimings::Switch(GlPass pass) {
     glFinish();
     Charge(Now());
     m_current = pass;
+    m_part = GlEffectPart::Other;
     StartQuery();
+}
+
+void GlFrameTimings::SwitchPart(GlEffectPart part) {
+    if (!m_inFrame || m_current != GlPass::Effects || part == m_part) {
+        return;
+    }
+    glFinish();
+    Charge(Now());
+    m_part = part;
 }
 
 void GlFrameTimings::EndFrame() {
@@ -121,6 +141,10 @@ double GlFrameTimings::Totals::Milliseconds(GlPass pass) const {
 
 double GlFrameTimings::Totals::CpuMilliseconds(GlPass pass) const {
     return Frames == 0 ? 0.0 : CpuSeconds[Index(pass)] * 1000.0 / Frames;
+}
+
+double GlFrameTimings::Totals::PartCpuMilliseconds(GlEffectPart part) const {
+    return Frames == 0 ? 0.0 : PartCpuSeconds[Index(part)] * 1000.0 / Frames;
 }
 
 double GlFrameTimings::Totals::Average(const std::array<std::uint64_t, kPassCount>& counts,
@@ -171,6 +195,14 @@ std::string GlFrameTimings::Describe(const Totals& totals, const char* span, int
                        totals.Average(totals.Triangles, which));
         if (m_query != 0 && pixels > 0) {
             line += Format(" {0:f2} fragments per pixel", totals.Average(totals.Fragments, which) / pixels);
+        }
+        if (which == GlPass::Effects) {
+            for (int part = 0; part < kEffectPartCount; ++part) {
+                const auto piece = static_cast<GlEffectPart>(part);
+                line += Format("{0}{1} {2:f2} ms cpu", part == 0 ? " (" : ", ", kPartNames[Index(piece)],
+                               totals.PartCpuMilliseconds(piece));
+            }
+            line += ")";
         }
     }
     const double interval = totals.IntervalMilliseconds();

@@ -16,6 +16,16 @@ enum class GlPass {
     Present, // the copy to the window and the buffer swap
 };
 
+// The parts of the effects pass, charged on their own within it.
+enum class GlEffectPart {
+    // Copies, blits and post-effect draws, and what the processor does between them and the next pass (after
+    // the last camera: building the UI draw list)
+    Other,
+    Bloom,     // what glows, its downsampled blur and the probe of it
+    Composite, // edge smoothing, vignette and frame over the whole picture
+    Glow,      // the blur added where something glows
+};
+
 // What the renderer has sent to the GPU so far: running counts, read at every switch of pass.
 struct GlWorkCount {
     std::uint64_t Draws = 0;
@@ -33,6 +43,7 @@ struct GlWorkCount {
 class GlFrameTimings {
 public:
     static constexpr int kPassCount = 4;
+    static constexpr int kEffectPartCount = 4;
     static constexpr int kStretchFrames = 120;
 
     // `work` reads the renderer's running counts.
@@ -44,12 +55,16 @@ public:
     void BeginFrame();
     // Charges the time since the last switch to the current pass and starts `pass`.
     void Switch(GlPass pass);
+    // Inside the effects pass: charges the time since the last switch to the current part and starts `part`.
+    // Each effects pass starts in GlEffectPart::Other.
+    void SwitchPart(GlEffectPart part);
     void EndFrame();
 
     int Frames() const { return m_total.Frames; }
     // Averages a frame of the whole run, in milliseconds.
     double PassMilliseconds(GlPass pass) const { return m_total.Milliseconds(pass); }
     double PassCpuMilliseconds(GlPass pass) const { return m_total.CpuMilliseconds(pass); }
+    double PartCpuMilliseconds(GlEffectPart part) const { return m_total.PartCpuMilliseconds(part); }
     double PassDraws(GlPass pass) const { return m_total.Average(m_total.Draws, pass); }
     double PassTriangles(GlPass pass) const { return m_total.Average(m_total.Triangles, pass); }
     // Fragments shaded per screen pixel of a `pixels`-pixel screen; 0 without occlusion queries.
@@ -71,6 +86,7 @@ private:
     struct Totals {
         std::array<double, kPassCount> Seconds{};
         std::array<double, kPassCount> CpuSeconds{};
+        std::array<double, kEffectPartCount> PartCpuSeconds{};
         std::array<std::uint64_t, kPassCount> Draws{};
         std::array<std::uint64_t, kPassCount> Triangles{};
         std::array<std::uint64_t, kPassCount> Fragments{};
@@ -82,6 +98,7 @@ private:
         void Begin(std::chrono::steady_clock::time_point now);
         double Milliseconds(GlPass pass) const;
         double CpuMilliseconds(GlPass pass) const;
+        double PartCpuMilliseconds(GlEffectPart part) const;
         double Average(const std::array<std::uint64_t, kPassCount>& counts, GlPass pass) const;
         double IntervalMilliseconds() const;
     };
@@ -99,6 +116,7 @@ private:
     unsigned int m_query = 0;
     bool m_queryRunning = false;
     GlPass m_current = GlPass::World;
+    GlEffectPart m_part = GlEffectPart::Other;
     Mark m_mark;
     bool m_inFrame = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/GlImageEffects.h"
 
 #include "platform/render/ImageEffectSettings.h"
+#include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlSpriteBatch.h"
 
@@ -61,6 +62,12 @@ std::string GlImageEffects::CompositeDefines(int variant) {
         defines += "#define CLAMPED\n";
     }
     return defines;
+}
+
+void GlImageEffects::SwitchPart(GlEffectPart part) {
+    if (m_timings != nullptr) {
+        m_timings->SwitchPart(part);
+    }
 }
 
 void GlImageEffects::DrawFullViewport() {
@@ -141,15 +148,25 @@ GLuint GlImageEffects::Blur(const PictureSource& source) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.Texture);
     DrawFullViewport();
-    for (size_t i = first + 1; i < m_bloom.size(); ++i) {
-        const GlRenderTarget& from = m_bloom[i - 1];
-        GlRenderTarget& level = m_bloom[i];
-        if (!level.Ensure(std::max(from.Width / 2, 1), std::max(from.Height / 2, 1), false)) {
+    GlRenderTarget& quarterLevel = m_bloom[1];
+    if (!quarter) {
+        const GlRenderTarget& half = m_bloom[0];
+        if (!quarterLevel.Ensure(std::max(half.Width / 2, 1), std::max(half.Height / 2, 1), false)) {
             return 0;
         }
-        BlitColor(from.Framebuffer, {0, 0, from.Width, from.Height}, level, GL_LINEAR);
+        BlitColor(half.Framebuffer, {0, 0, half.Width, half.Height}, quarterLevel, GL_LINEAR);
     }
-    return m_bloom.back().ColorTexture;
+    GlRenderTarget& sixteenth = m_bloom[2];
+    if (!sixteenth.Ensure(std::max(quarterLevel.Width / 4, 1), std::max(quarterLevel.Height / 4, 1), false)) {
+        return 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sixteenth.Framebuffer);
+    glViewport(0, 0, sixteenth.Width, sixteenth.Height);
+    m_sixteenth.Use();
+    m_sixteenth.Set("uSource", 0);
+    glBindTexture(GL_TEXTURE_2D, quarterLevel.ColorTexture);
+    DrawFullViewport();
+    return sixteenth.ColorTexture;
 }
 
 void GlImageEffects::StartProbe() {
@@ -226,7 +243,9 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
     }
     assert(source.Box.Width == box.Width && source.Box.Height == box.Height &&
            "the composite reads each pixel's own texel: the picture must have the target's size");
+    SwitchPart(GlEffectPart::Bloom);
     const GLuint glow = Glow(settings, source);
+    SwitchPart(GlEffectPart::Composite);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(box.X, box.Y, box.Width, box.Height);
     glDisable(GL_DEPTH_TEST);
@@ -240,8 +259,10 @@ void GlImageEffects::Apply(const ImageEffectSettings& settings, const PictureSou
         (settings.VignetteEnabled ? kCompositeVignette : 0) | (settings.FrameEnabled ? kCompositeFrame : 0);
     DrawComposite(variant, settings, source, box);
     if (glow != 0) {
+        SwitchPart(GlEffectPart::Glow);
         AddGlow(variant | kCompositeGlow, settings, source, box, m_bloom.back());
     }
+    SwitchPart(GlEffectPart::Other);
 }
 
 void GlImageEffects::AddGlow(int variant, const ImageEffectSettings& settings, const PictureSource& source,

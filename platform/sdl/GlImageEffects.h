@@ -15,8 +15,10 @@ class ImageEffectSettings;
 
 namespace platform::sdl {
 
+class GlFrameTimings;
 class GlProgram;
 class GlSpriteBatch;
+enum class GlEffectPart;
 
 // A rectangle of a framebuffer in pixels, origin bottom-left.
 struct PixelBox {
@@ -63,14 +65,18 @@ public:
     using CompositePrograms = std::array<GlProgram*, kCompositeVariants>;
     static std::string CompositeDefines(int variant);
 
-    // `bright` keeps what glows at half size, `brightQuarter` (built with QUARTER) at quarter size.
+    // `bright` keeps what glows at half size, `brightQuarter` (built with QUARTER) at quarter size;
+    // `sixteenth` (built with SIXTEENTH) averages the quarter-size level down to a sixteenth.
     GlImageEffects(const CompositePrograms& composites, GlProgram& bright, GlProgram& brightQuarter,
-                   GlProgram& sprite, GlProgram& outline, GlSpriteBatch& batch)
-        : m_composites(composites), m_bright(bright), m_brightQuarter(brightQuarter), m_sprite(sprite),
-          m_outline(outline), m_batch(batch) {}
+                   GlProgram& sixteenth, GlProgram& sprite, GlProgram& outline, GlSpriteBatch& batch)
+        : m_composites(composites), m_bright(bright), m_brightQuarter(brightQuarter), m_sixteenth(sixteenth),
+          m_sprite(sprite), m_outline(outline), m_batch(batch) {}
     ~GlImageEffects();
     GlImageEffects(const GlImageEffects&) = delete;
     GlImageEffects& operator=(const GlImageEffects&) = delete;
+
+    // Charges the parts of each pass to `timings` (none: not measured).
+    void SetTimings(GlFrameTimings* timings) { m_timings = timings; }
 
     // Composites `source` with the effects into `box` of `framebuffer`, which must be another framebuffer
     // than the source's; the source's box has the size of `box`. Leaves that framebuffer bound.
@@ -84,7 +90,7 @@ public:
     void Outline(GLuint texture, GLuint mask, const OutlineValues& values);
 
 private:
-    static constexpr int kBloomLevels = 4;
+    static constexpr int kBloomLevels = 3;
     // While nothing is bright enough to glow, the blur runs only this often, to notice when something is.
     static constexpr int kDarkProbeInterval = 8;
 
@@ -102,17 +108,21 @@ private:
     void StartProbe();
     void ReadProbe();
     void DrawFullViewport();
+    void SwitchPart(GlEffectPart part);
 
     CompositePrograms m_composites;
     GlProgram& m_bright;
     GlProgram& m_brightQuarter;
+    GlProgram& m_sixteenth;
     GlProgram& m_sprite;
     GlProgram& m_outline;
     GlSpriteBatch& m_batch;
+    GlFrameTimings* m_timings = nullptr;
     GlRenderTarget m_picture;
-    // Halves of the picture down to a sixteenth: the first keeps only what glows, each further linear 2:1
-    // blit averages 2 x 2 pixels, so the chain is a box filter without the gaps a single 16:1 blit leaves.
-    // A picture that quarters evenly skips the first level: its bright pass averages four taps itself.
+    // The half, quarter and sixteenth of the picture: the first keeps only what glows, the quarter is its
+    // linear 2:1 blit (2 x 2 pixels averaged) and the sixteenth the mean of each 4 x 4 pixels of the quarter,
+    // so the chain is a box filter without the gaps a single 16:1 blit leaves. A picture that quarters evenly
+    // skips the first level: its bright pass averages four taps itself.
     std::array<GlRenderTarget, kBloomLevels> m_bloom;
     // The smallest level read back without waiting (a pixel buffer), checked a frame later: when it is black,
     // nothing glows and the bloom would add nothing anywhere, so it is left out.

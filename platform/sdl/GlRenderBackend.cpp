@@ -20,6 +20,7 @@
 #include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlGlyphAtlas.h"
 #include "platform/sdl/GlInstanceBuffer.h"
+#include "platform/sdl/GlMergedGroups.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlShaderSources.h"
 #include "platform/sdl/GlSpriteBatch.h"
@@ -108,6 +109,7 @@ struct GlRenderBackend::Programs {
     std::array<std::unique_ptr<GlProgram>, GlImageEffects::kCompositeVariants> Composite;
     std::unique_ptr<GlProgram> Bright;
     std::unique_ptr<GlProgram> BrightQuarter;
+    std::unique_ptr<GlProgram> BloomSixteenth;
     std::unique_ptr<GlProgram> Outline;
 };
 
@@ -159,12 +161,15 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
     programs->BrightQuarter =
         GlProgram::Build("bright", GlShaderSources::kCompositeVertex,
                          std::string("#define QUARTER\n") + GlShaderSources::kBrightFragment, gles);
+    programs->BloomSixteenth =
+        GlProgram::Build("bloom sixteenth", GlShaderSources::kCompositeVertex,
+                         std::string("#define SIXTEENTH\n") + GlShaderSources::kBrightFragment, gles);
     programs->Outline = GlProgram::Build("outline", GlShaderSources::kCompositeVertex,
                                          GlShaderSources::kOutlineFragment, gles);
     if (!built || !programs->Sprite || !programs->SpriteFlat || !programs->SpriteImage ||
         !programs->SpriteDepthTested || !programs->SpriteFlatDepthTested ||
         !programs->SpriteImageDepthTested || !programs->Bright || !programs->BrightQuarter ||
-        !programs->Outline) {
+        !programs->BloomSixteenth || !programs->Outline) {
         return nullptr;
     }
     std::unique_ptr<GlRenderBackend> backend(
@@ -178,6 +183,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
                                    counted->m_meshTriangles + counted->m_batch->Triangles()};
             },
             !gles);
+        backend->m_effects->SetTimings(backend->m_timings.get());
     }
     return backend;
 }
@@ -185,15 +191,16 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Engine& engine, bool gl
 GlRenderBackend::GlRenderBackend(Engine& engine, GlWindowOutput window, std::unique_ptr<Programs> programs)
     : m_engine(engine), m_window(std::move(window)), m_programs(std::move(programs)),
       m_batch(std::make_unique<GlSpriteBatch>()), m_groups(std::make_unique<GlDrawGroups>()),
-      m_instances(std::make_unique<GlInstanceBuffer>()), m_atlas(std::make_unique<GlGlyphAtlas>()),
+      m_instances(std::make_unique<GlInstanceBuffer>()), m_merged(std::make_unique<GlMergedGroups>()),
+      m_atlas(std::make_unique<GlGlyphAtlas>()),
       m_ui(std::make_unique<GlUiRenderer>(
           GlUiRenderer::Programs{*m_programs->Sprite, *m_programs->SpriteImage, *m_programs->SpriteFlat,
                                  *m_programs->SpriteDepthTested, *m_programs->SpriteImageDepthTested,
                                  *m_programs->SpriteFlatDepthTested},
           *m_batch, m_textures, *m_atlas)),
       m_effects(std::make_unique<GlImageEffects>(CompositesOf(*m_programs), *m_programs->Bright,
-                                                 *m_programs->BrightQuarter, *m_programs->Sprite,
-                                                 *m_programs->Outline, *m_batch)),
+                                                 *m_programs->BrightQuarter, *m_programs->BloomSixteenth,
+                                                 *m_programs->Sprite, *m_programs->Outline, *m_batch)),
       m_particleTexture(MakeParticleTexture()) {}
 
 GlRenderBackend::~GlRenderBackend() {
@@ -213,6 +220,7 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
         m_timings->BeginFrame();
     }
     m_atlas->BeginFrame();
+    m_merged->EndFrame();
     m_camerasBegun.clear();
     m_globals = frame.Globals != nullptr ? *frame.Globals : PropertySheet();
     m_ambient = Rgb(frame.Ambient);
@@ -391,36 +399,71 @@ void GlRenderBackend::GroupMesh(const DrawItem& item) {
 
 void GlRenderBackend::DrawGroups() {
     const std::span<const GlDrawGroups::Group* const> order = m_groups->InDrawOrder();
-    m_instances->Upload(order);
+    PlanGroupDraws(order);
+    m_uploaded.clear();
+    for (const GroupDraw& draw : m_groupDraws) {
+        m_uploaded.push_back(draw.Placements);
+    }
+    m_instances->Upload(m_uploaded);
     // A lone placement draws instanced too: one program for every opaque draw, and no model matrix to upload.
-    for (size_t index = 0; index < order.size(); ++index) {
-        DrawInstanced(*order[index], index);
+    for (size_t index = 0; index < m_groupDraws.size(); ++index) {
+        const GroupDraw& draw = m_groupDraws[index];
+        DrawInstanced(*draw.Source, index, draw.Baked, draw.Placements->Placements.size());
     }
     m_groups->Clear();
 }
 
-void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group, size_t index) {
-    const GlMesh* uploaded = m_meshes.Get(*group.Geometry);
-    if (group.SubMesh < 0 || group.SubMesh >= static_cast<int>(uploaded->SubMeshes.size())) {
+void GlRenderBackend::PlanGroupDraws(std::span<const GlDrawGroups::Group* const> order) {
+    // A baked mesh has its placements in its vertices: it draws once, where it is.
+    static const GlDrawGroups::Group kInPlace = [] {
+        GlDrawGroups::Group group;
+        group.Placements = {Matrix4x4::Identity()};
+        return group;
+    }();
+    m_groupDraws.clear();
+    m_rest.clear();
+    for (const GlDrawGroups::Group* group : order) {
+        const bool valid = group->SubMesh >= 0 && group->SubMesh < group->Geometry->SubMeshCount();
+        if (!valid || !m_merged->Divide(*group->Geometry, group->SubMesh, group->Placements, m_split)) {
+            m_groupDraws.push_back({group, group, nullptr});
+            continue;
+        }
+        for (const GlMesh* baked : m_split.Baked) {
+            m_groupDraws.push_back({group, &kInPlace, baked});
+        }
+        if (!m_split.Instanced.empty()) {
+            GlDrawGroups::Group& rest = m_rest.emplace_back();
+            rest.Placements = m_split.Instanced;
+            m_groupDraws.push_back({group, &rest, nullptr});
+        }
+    }
+}
+
+void GlRenderBackend::DrawInstanced(const GlDrawGroups::Group& group, size_t index, const GlMesh* baked,
+                                    size_t count) {
+    const GlMesh* model = m_meshes.Get(*group.Geometry);
+    const GlMesh* uploaded = baked != nullptr ? baked : model;
+    const size_t subMesh = baked != nullptr ? 0 : static_cast<size_t>(group.SubMesh);
+    if (group.SubMesh < 0 || subMesh >= uploaded->SubMeshes.size()) {
         return;
     }
-    const GlMesh::Range range = uploaded->SubMeshes[static_cast<size_t>(group.SubMesh)];
+    const GlMesh::Range range = uploaded->SubMeshes[subMesh];
     if (range.Count == 0) {
         return;
     }
     ApplyMeshState(false, group.CullBackFaces);
+    // Baking keeps whether the model's faces are uniform, which the variant reads from the model.
     GlProgram& program =
-        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces, *uploaded) + kSurfaceInstanced);
+        UseSurfaceProgram(SurfaceVariant(group.Values, group.CullBackFaces, *model) + kSurfaceInstanced);
     if (!m_meshState.ValuesValid || !(m_meshState.Values == group.Values)) {
         SetSurfaceValues(program, group.Values);
     }
     glBindVertexArray(uploaded->VertexArray);
     m_instances->Bind(index);
-    const auto count = static_cast<GLsizei>(group.Placements.size());
     glDrawElementsInstanced(
         GL_TRIANGLES, range.Count, GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.First) * sizeof(std::uint32_t)),
-        count);
+        static_cast<GLsizei>(count));
     ++m_meshDraws;
     m_meshTriangles += static_cast<std::uint64_t>(range.Count / 3) * static_cast<std::uint64_t>(count);
     glBindVertexArray(0);

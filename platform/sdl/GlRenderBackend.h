@@ -7,11 +7,13 @@
 #include "platform/sdl/GlDrawGroups.h"
 #include "platform/sdl/GlFrameTimings.h"
 #include "platform/sdl/GlImageEffects.h"
+#include "platform/sdl/GlMergedGroups.h"
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/SurfaceValues.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,7 +108,8 @@ private:
     void GroupMesh(const DrawItem& item);
     void DrawGroups();
     // `index`: the group's place in the list the instance buffer was given.
-    void DrawInstanced(const GlDrawGroups::Group& group, size_t index);
+    void PlanGroupDraws(std::span<const GlDrawGroups::Group* const> order);
+    void DrawInstanced(const GlDrawGroups::Group& group, size_t index, const GlMesh* baked, size_t count);
     void DrawMeshWith(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                       const SurfaceValues& values, bool transparent, bool cullBackFaces);
     void ApplyMeshState(bool transparent, bool cullBackFaces);
@@ -128,6 +131,17 @@ private:
     // The opaque mesh draws of the list being drawn, until something else must be drawn after them.
     std::unique_ptr<GlDrawGroups> m_groups;
     std::unique_ptr<GlInstanceBuffer> m_instances;
+    std::unique_ptr<GlMergedGroups> m_merged;
+    // The draws of the list's groups: a group's baked patches, then its placements still drawn instanced.
+    struct GroupDraw {
+        const GlDrawGroups::Group* Source = nullptr;
+        const GlDrawGroups::Group* Placements = nullptr;
+        const GlMesh* Baked = nullptr;
+    };
+    std::vector<GroupDraw> m_groupDraws;
+    std::deque<GlDrawGroups::Group> m_rest;
+    GlMergedGroups::Split m_split;
+    std::vector<const GlDrawGroups::Group*> m_uploaded;
     std::unique_ptr<GlGlyphAtlas> m_atlas;
     std::unique_ptr<GlUiRenderer> m_ui;
     std::unique_ptr<GlImageEffects> m_effects;

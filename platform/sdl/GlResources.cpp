@@ -14,12 +14,20 @@ namespace platform::sdl {
 
 namespace {
 
-struct MeshVertex {
-    float Position[3];
-    float Normal[3];
-    std::uint8_t Color[4];
-    float Uv[2];
-};
+bool SameNormal(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+void ApplySampling(const Texture& texture) {
+    const GLint filter = texture.Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = texture.Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+} // namespace
 
 std::vector<MeshVertex> Interleave(const Mesh& mesh) {
     const auto& positions = mesh.Vertices();
@@ -49,10 +57,6 @@ std::vector<MeshVertex> Interleave(const Mesh& mesh) {
     return vertices;
 }
 
-bool SameNormal(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 void DescribeMeshVertex() {
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(kAttributePosition);
@@ -68,17 +72,6 @@ void DescribeMeshVertex() {
     glVertexAttribPointer(kAttributeUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, Uv)));
 }
-
-void ApplySampling(const Texture& texture) {
-    const GLint filter = texture.Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint wrap = texture.Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-}
-
-} // namespace
 
 bool GlRenderTarget::Ensure(int width, int height, bool depth, GLenum filter) {
     if (Framebuffer != 0 && Width == width && Height == height && HasDepth == depth) {

@@ -14,6 +14,19 @@ class Texture;
 
 namespace platform::sdl {
 
+// A mesh vertex as the surface programs read it.
+struct MeshVertex {
+    float Position[3];
+    float Normal[3];
+    std::uint8_t Color[4];
+    float Uv[2];
+};
+
+// The mesh's vertices in that layout; a missing normal points up, a missing colour is white.
+std::vector<MeshVertex> Interleave(const Mesh& mesh);
+// Points the bound vertex array's mesh attributes at MeshVertex records in the bound array buffer.
+void DescribeMeshVertex();
+
 struct GlMesh {
     struct Range {
         GLsizei First = 0;

@@ -329,7 +329,20 @@ vec3 Bright(vec2 uv) {
     return color * smoothstep(0.6, 0.95, luma);
 }
 void main() {
-#ifdef QUARTER
+#if defined(SIXTEENTH)
+    // From the quarter-size level: the mean of the 4 x 4 pixels under this one, the two 2:1 averages in one.
+    // One pass costs a software rasteriser much less than two small blits.
+    // A level under 4 pixels across repeats its last pixel.
+    ivec2 at = 4 * ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uSource, 0) - 1;
+    vec3 sum = vec3(0.0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            sum += texelFetch(uSource, min(at + ivec2(x, y), last), 0).rgb;
+        }
+    }
+    fragColor = vec4(sum * (1.0 / 16.0), 1.0);
+#elif defined(QUARTER)
     // The half-size pass and its 2:1 average in one: the mean of four half-size pixels.
     vec3 sum = Bright(vUv - uTap) + Bright(vUv + uTap) + Bright(vUv + vec2(uTap.x, -uTap.y)) +
                Bright(vUv + vec2(-uTap.x, uTap.y));

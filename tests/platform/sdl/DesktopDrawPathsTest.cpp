@@ -29,6 +29,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,51 @@ TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
     }
 }
 
+// Many copies that hold still are baked into one mesh per patch of ground after a frame: a copy moved or
+// taken away afterwards must draw where it now is, at once and after its patch is baked again.
+TEST_F(DesktopDrawPathsTest, CopiesThatHoldStillAndThenMoveDrawWhereTheyNowStand) {
+    Camera* camera = MakeCamera(kBackdrop);
+    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
+                                                                    Quaternion::Identity());
+    const auto mesh = MeshBuilder::Quad({0.4f, 0.4f}, Color32(255, 255, 255, 255), "Tile");
+    const auto red = Material::Create(Shader::Find("Unlit/VertexColor"), "Red");
+    red->SetMainColor(Color::Red());
+    constexpr int kColumns = 8;
+    constexpr int kRows = 5;
+    const auto place = [](int column, int row) {
+        return Vector3(-3.5f + static_cast<float>(column), -2.5f + static_cast<float>(row), 0.0f);
+    };
+    std::vector<GameObject*> tiles;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            GameObject* tile = GameObject::Create("Tile");
+            tile->GetTransform()->SetPosition(place(column, row));
+            tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            tile->AddComponent<MeshRenderer>()->SetSharedMaterial(red);
+            tiles.push_back(tile);
+        }
+    }
+    const Vector3 movedTo(0.0f, -4.0f, 0.0f);
+    const auto check = [&](const PngImage& png, bool moved, const std::string& when) {
+        ASSERT_FALSE(png.Empty()) << when;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const bool gone = moved && row == 0 && column < 2;
+                EXPECT_TRUE(Near(png.At(ScreenOf(*camera, place(column, row))),
+                                 gone ? kBackdrop : Color::Red(), kTolerance))
+                    << when << ": tile " << column << ", " << row;
+            }
+        }
+        EXPECT_TRUE(Near(png.At(ScreenOf(*camera, movedTo)), moved ? Color::Red() : kBackdrop, kTolerance))
+            << when << ": where the moved tile goes";
+    };
+    check(RenderAndCapture(3, "desktop_still_copies.png"), false, "held still");
+    tiles[0]->GetTransform()->SetPosition(movedTo);
+    Destroy(tiles[1]);
+    check(RenderAndCapture(1, "desktop_copies_moved.png"), true, "the frame they changed");
+    check(RenderAndCapture(2, "desktop_copies_moved_held.png"), true, "held still again");
+}
+
 TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {
     Camera* camera = MakeCamera(kBackdrop);
     auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
@@ -314,6 +360,34 @@ TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewL
     ASSERT_FALSE(lit.Empty());
     const Color glow = lit.At(beside);
     EXPECT_GT(glow.r, kBackdrop.r + 0.05f) << "the lamp glows onto the backdrop beside it";
+}
+
+// The glow's chain of smaller pictures takes other steps when the picture does not quarter evenly, and when
+// it is only a few pixels across: a camera drawing into such a part of the window still glows beside a lamp.
+TEST_F(DesktopDrawPathsTest, BloomGlowsOnPicturesOfEverySize) {
+    Camera* camera = MakeCamera(kBackdrop);
+    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
+    settings->BloomEnabled = true;
+    settings->BloomIntensity = 1.0f;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
+    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
+    lamp->SetWidth(2.0f, 2.0f);
+    lamp->SetColors(Color::White(), Color::White());
+    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    struct Case {
+        const char* Name;
+        Rect Pixels;
+        float AboveLamp; // pixels from the lamp's upper edge to the probe
+    };
+    for (const Case& shape : {Case{"odd", Rect(10.0f, 20.0f, 603.0f, 437.0f), 6.0f},
+                              Case{"tiny", Rect(100.0f, 100.0f, 30.0f, 22.0f), 1.0f}}) {
+        camera->SetPixelRect(shape.Pixels);
+        const PngImage lit = RenderAndCapture(12, std::string("desktop_bloom_") + shape.Name + ".png");
+        ASSERT_FALSE(lit.Empty()) << shape.Name;
+        const Vector2 beside = ScreenOf(*camera, {0.0f, 4.0f, 1.0f}) + Vector2(0.0f, shape.AboveLamp);
+        EXPECT_GT(lit.At(beside).r, kBackdrop.r + 0.05f)
+            << shape.Name << ": the lamp glows onto the backdrop";
+    }
 }
 
 TEST_F(DesktopDrawPathsTest, RenderTexturesMasksGroupsSpritesAndWorldCanvases) {

@@ -2,12 +2,27 @@
 
 #include "DesktopWindowFixture.h"
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 namespace platform::sdl {
 namespace {
 
 class GlFrameTimingsTest : public platform::testing::DesktopWindowFixture {};
+
+double ProcessSeconds() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+}
+
+// Keeps the processor busy for `milliseconds` of this process's time, so that there is something to charge.
+void Busy(double milliseconds) {
+    const double until = ProcessSeconds() + milliseconds / 1000.0;
+    while (ProcessSeconds() < until) {
+    }
+}
 
 TEST_F(GlFrameTimingsTest, ChargesEachPassAndReportsEveryPassAndTheFrameRate) {
     GlWorkCount work;
@@ -39,6 +54,52 @@ TEST_F(GlFrameTimingsTest, ChargesEachPassAndReportsEveryPassAndTheFrameRate) {
     const std::string report = timings.Report(kWidth, kHeight);
     for (const char* part : {"over 3 frames at 800 x 600", "world", "effects", "ui", "present", "draws",
                              "triangles", "fragments per pixel", "per second"}) {
+        EXPECT_NE(report.find(part), std::string::npos) << part << " in: " << report;
+    }
+}
+
+// The effects pass is charged part by part: each part its own time, the parts adding up to the pass, a switch
+// of part outside the pass ignored, and each effects pass starting in the part for other work.
+TEST_F(GlFrameTimingsTest, SplitsTheEffectsPassIntoItsParts) {
+    GlFrameTimings timings(nullptr, false);
+    constexpr double kBusyMs = 4.0;
+    for (int frame = 0; frame < 2; ++frame) {
+        timings.BeginFrame();
+        timings.SwitchPart(GlEffectPart::Glow);
+        Busy(kBusyMs);
+        timings.Switch(GlPass::Effects);
+        timings.SwitchPart(GlEffectPart::Bloom);
+        Busy(kBusyMs);
+        timings.SwitchPart(GlEffectPart::Composite);
+        Busy(2.0 * kBusyMs);
+        timings.Switch(GlPass::Ui);
+        timings.SwitchPart(GlEffectPart::Glow);
+        timings.Switch(GlPass::Effects);
+        Busy(kBusyMs);
+        timings.EndFrame();
+    }
+    ASSERT_EQ(timings.Frames(), 2);
+    struct Expected {
+        GlEffectPart Part;
+        double AtLeastMs;
+    };
+    for (const Expected expected :
+         {Expected{GlEffectPart::Bloom, kBusyMs}, Expected{GlEffectPart::Composite, 2 * kBusyMs},
+          Expected{GlEffectPart::Other, kBusyMs}}) {
+        EXPECT_GE(timings.PartCpuMilliseconds(expected.Part), expected.AtLeastMs * 0.99)
+            << "part " << static_cast<int>(expected.Part);
+    }
+    EXPECT_DOUBLE_EQ(timings.PartCpuMilliseconds(GlEffectPart::Glow), 0.0)
+        << "the glow part was only switched to outside the effects pass";
+    EXPECT_LT(timings.PassCpuMilliseconds(GlPass::World), kBusyMs * 2.0)
+        << "the world pass kept its own time";
+    const double parts = timings.PartCpuMilliseconds(GlEffectPart::Other) +
+                         timings.PartCpuMilliseconds(GlEffectPart::Bloom) +
+                         timings.PartCpuMilliseconds(GlEffectPart::Composite) +
+                         timings.PartCpuMilliseconds(GlEffectPart::Glow);
+    EXPECT_NEAR(parts, timings.PassCpuMilliseconds(GlPass::Effects), 1e-9);
+    const std::string report = timings.Report(kWidth, kHeight);
+    for (const char* part : {"(other", "bloom", "composite", "glow"}) {
         EXPECT_NE(report.find(part), std::string::npos) << part << " in: " << report;
     }
 }
