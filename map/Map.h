@@ -123,6 +123,7 @@ public:
     platform::Vector3 GameGridBottomLeftPos() const { return m_gameGridBottomLeftPos; }
     platform::Vector3 PlayGridCentrePos() const { return m_playGridCentrePos; }
     platform::Vector3 StartZoomLookPosition() const override;
+    platform::Vector3 GatePosition() const override { return TilePosToWorldPos(m_gateTilePos); }
     platform::Vector3 TileCentre(Vector2i tile) const override { return TilePosToWorldPos(tile); }
     float TileWidth() const override { return m_unitSize; }
 

@@ -66,7 +66,7 @@ void CameraMove1() {
         return;
     }
     const float distance = (camera->m_lookDistanceMin + camera->m_lookDistanceMax) * 0.5f;
-    camera->LookAt(kCameraMove1Target, true, distance, kCameraMove1Seconds);
+    camera->LookAtKeepingGate(kCameraMove1Target, distance, kCameraMove1Seconds);
 }
 
 // The stock becomes 100 (or the storage when smaller) through an addition, which the goals see like any.

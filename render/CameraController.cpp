@@ -5,6 +5,7 @@
 #include "core/Utils.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SingletonGuard.h"
 #include "platform/scene/Time.h"
@@ -29,6 +30,10 @@ constexpr float kIntroTopLookDistance = 135.0f;
 constexpr platform::Vector3 kIntroTopLookPos{0.0f, 0.0f, 1.5f};
 constexpr float kTutorialTrackingZoomDuration = 10.0f;
 constexpr float kTrackingZoomDuration = 1.0f;
+// The share of a portrait screen's half width and half height the framed points may reach from the centre:
+// clear of the HUD's side columns and its top and bottom rows.
+constexpr float kPortraitBandX = 0.45f;
+constexpr float kPortraitBandY = 0.5f;
 
 float Eased(platform::Ease ease, float t) {
     return platform::Easing::Evaluate(ease, t);
@@ -183,6 +188,43 @@ void CameraController::LookAt(platform::Vector3 targetPos, bool forced, float ta
     m_mode = forced ? Mode::ForcedMoveTo : Mode::MoveTo;
 }
 
+void CameraController::LookAtKeepingGate(platform::Vector3 targetPos, float targetLookDistFromGround,
+                                         float duration) {
+    LookAt(targetPos, true, targetLookDistFromGround, duration);
+    if (m_mode == Mode::ForcedMoveTo) {
+        FrameWithGateForPortrait(m_moveEndPos, m_moveEndDist);
+    }
+}
+
+void CameraController::FrameWithGateForPortrait(platform::Vector3& lookPos, float& lookDist) {
+    const float width = static_cast<float>(platform::Screen::Width());
+    const float height = static_cast<float>(platform::Screen::Height());
+    const platform::Camera* camera = RenderedCamera();
+    if (width >= height || height <= 0.0f || camera == nullptr) {
+        return;
+    }
+    const platform::Vector3 gate = PlayGridPort::Get().GatePosition();
+    lookPos = (lookPos + gate) * 0.5f;
+    lookPos.y = 0.0f;
+    const platform::Quaternion rotation = m_cameraTransform.Rotation();
+    const platform::Vector3 right = rotation * platform::Vector3::Right();
+    const platform::Vector3 up = rotation * platform::Vector3::Up();
+    const platform::Vector3 forward = rotation * platform::Vector3::Forward();
+    const float tanV = std::tan(0.5f * camera->FieldOfView() * platform::Mathf::Deg2Rad);
+    const float tanH = tanV * width / height;
+    // A point at offset d from the look point has depth dot(d, forward) + distance; it lies in the band
+    // while its side and height offsets stay within the band's share of that depth.
+    float needed = lookDist;
+    for (const platform::Vector3& point : {lookPos, gate}) {
+        const platform::Vector3 d = point - lookPos;
+        const float depth = platform::Vector3::Dot(d, forward);
+        needed =
+            std::max(needed, std::abs(platform::Vector3::Dot(d, right)) / (kPortraitBandX * tanH) - depth);
+        needed = std::max(needed, std::abs(platform::Vector3::Dot(d, up)) / (kPortraitBandY * tanV) - depth);
+    }
+    lookDist = std::min(needed, m_lookDistanceMax);
+}
+
 void CameraController::SetTrackingTarget(platform::Transform* target, bool zoom) {
     if (m_mode == Mode::StartZoom) {
         return;
@@ -287,8 +329,11 @@ void CameraController::UpdateIntroFlight(float deltaTime) {
              Eased(platform::Ease::CubicEaseInOut, platform::Mathf::PingPong(t / kIntroSwingPeriod, 1.0f)));
     m_cameraTransform.pitch = Lerp(m_introPitch0, m_introPitch1, e);
     m_cameraTransform.yaw = Lerp(m_introYaw0, swing, ey);
-    m_cameraTransform.lookPosition = platform::Vector3::Lerp(m_introLookPos0, m_introLookPos1, e);
-    m_cameraTransform.lookDistance = Lerp(m_introLookDist0, m_introLookDist1, e);
+    platform::Vector3 endPos = m_introLookPos1;
+    float endDist = m_introLookDist1;
+    FrameWithGateForPortrait(endPos, endDist);
+    m_cameraTransform.lookPosition = platform::Vector3::Lerp(m_introLookPos0, endPos, e);
+    m_cameraTransform.lookDistance = Lerp(m_introLookDist0, endDist, e);
 }
 
 void CameraController::UpdateIntroPan(float deltaTime) {

@@ -129,6 +129,9 @@ public:
     // An eased move that centres targetPos; a negative distance keeps the current one, a duration of 0 or
     // less takes m_moveDuration. Ignored while locked.
     void LookAt(platform::Vector3 targetPos, bool forced, float targetLookDistFromGround, float duration);
+    // The same move, which on a portrait screen also keeps the city gate in view: the look point moves
+    // between the two and the view widens until both lie in the screen's middle band.
+    void LookAtKeepingGate(platform::Vector3 targetPos, float targetLookDistFromGround, float duration);
     void SetTrackingTarget(platform::Transform* target, bool zoom);
     bool HasTrackingTarget() const { return static_cast<bool>(m_trackingTarget); }
     // Also true when neither is set.
@@ -161,6 +164,9 @@ private:
     void UpdatePitch(float deltaTime);
     void PlaceRig();
     void SetIntroTopView();
+    // On a portrait screen, moves the look point and distance so that both it and the gate lie in the
+    // middle band of the screen at the current angles; a landscape screen is left as it is.
+    void FrameWithGateForPortrait(platform::Vector3& lookPos, float& lookDist);
     bool IgnoresPlayer() const;
     platform::Camera* RenderedCamera();
 

@@ -8,6 +8,8 @@ class PlayGridPort : public platform::Port<PlayGridPort> {
 public:
     // The play grid's centre moved back by half its depth.
     virtual platform::Vector3 StartZoomLookPosition() const { return platform::Vector3::Zero(); }
+    // Where arriving citizens queue to enter the city.
+    virtual platform::Vector3 GatePosition() const { return platform::Vector3::Zero(); }
 
 protected:
     ~PlayGridPort() = default;
