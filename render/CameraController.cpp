@@ -204,7 +204,8 @@ void CameraController::FrameWithGateForPortrait(platform::Vector3& lookPos, floa
         return;
     }
     const platform::Vector3 gate = PlayGridPort::Get().GatePosition();
-    lookPos = (lookPos + gate) * 0.5f;
+    const platform::Vector3 target = lookPos;
+    lookPos = (target + gate) * 0.5f;
     lookPos.y = 0.0f;
     const platform::Quaternion rotation = m_cameraTransform.Rotation();
     const platform::Vector3 right = rotation * platform::Vector3::Right();
@@ -215,7 +216,7 @@ void CameraController::FrameWithGateForPortrait(platform::Vector3& lookPos, floa
     // A point at offset d from the look point has depth dot(d, forward) + distance; it lies in the band
     // while its side and height offsets stay within the band's share of that depth.
     float needed = lookDist;
-    for (const platform::Vector3& point : {lookPos, gate}) {
+    for (const platform::Vector3& point : {target, gate}) {
         const platform::Vector3 d = point - lookPos;
         const float depth = platform::Vector3::Dot(d, forward);
         needed =
