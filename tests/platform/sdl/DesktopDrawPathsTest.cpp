@@ -67,6 +67,29 @@ Camera* MakeCamera(Color background) {
     return camera;
 }
 
+// A camera looking straight ahead from 12 units before the origin, for scenes of flat tiles.
+Camera* MakeFrontCamera(Color background) {
+    Camera* camera = MakeCamera(background);
+    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
+                                                                    Quaternion::Identity());
+    return camera;
+}
+
+std::shared_ptr<Material> TintedMaterial(const char* name, Color color) {
+    auto material = Material::Create(Shader::Find("Unlit/VertexColor"), name);
+    material->SetMainColor(color);
+    return material;
+}
+
+GameObject* AddTile(const std::shared_ptr<Mesh>& mesh, Vector3 position,
+                    const std::shared_ptr<Material>& tint) {
+    GameObject* tile = GameObject::Create("Tile");
+    tile->GetTransform()->SetPosition(position);
+    tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    tile->AddComponent<MeshRenderer>()->SetSharedMaterial(tint);
+    return tile;
+}
+
 Vector2 ScreenOf(const Camera& camera, Vector3 world) {
     const Vector3 screen = camera.WorldToScreenPoint(world);
     return {screen.x, screen.y};
@@ -234,24 +257,14 @@ TEST_F(DesktopDrawPathsTest, EverySurfaceVariantLightsAndTintsTheSameWay) {
 // Copies of one model go to the GPU together, their placements side by side in one buffer for every group,
 // lone ones among them: every copy must land in its own place, in its own group's tint.
 TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
-    Camera* camera = MakeCamera(kBackdrop);
-    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
-                                                                    Quaternion::Identity());
+    Camera* camera = MakeFrontCamera(kBackdrop);
     const auto mesh = MeshBuilder::Quad({0.4f, 0.4f}, Color32(255, 255, 255, 255), "Tile");
-    const auto red = Material::Create(Shader::Find("Unlit/VertexColor"), "Red");
-    red->SetMainColor(Color::Red());
-    const auto blue = Material::Create(Shader::Find("Unlit/VertexColor"), "Blue");
-    blue->SetMainColor(Color::Blue());
+    const auto red = TintedMaterial("Red", Color::Red());
+    const auto blue = TintedMaterial("Blue", Color::Blue());
     constexpr int kColumns = 10;
     constexpr int kRows = 8;
     const auto place = [](int column, int row) {
         return Vector3(-4.5f + static_cast<float>(column), -3.5f + static_cast<float>(row), 0.0f);
-    };
-    const auto addTile = [&mesh](Vector3 position, const std::shared_ptr<Material>& material) {
-        GameObject* tile = GameObject::Create("Tile");
-        tile->GetTransform()->SetPosition(position);
-        tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
-        tile->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     };
     // Lone tiles in tints of their own, one drawn before the copies and one between them.
     struct Lone {
@@ -260,17 +273,15 @@ TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
     };
     std::vector<Lone> lone;
     for (const Color color : {Color::Green(), Color::Yellow()}) {
-        auto material = Material::Create(Shader::Find("Unlit/VertexColor"), "Lone");
-        material->SetMainColor(color);
-        lone.push_back({Vector3(lone.empty() ? -2.0f : 2.0f, -4.5f, 0.0f), std::move(material)});
+        lone.push_back({Vector3(lone.empty() ? -2.0f : 2.0f, -4.5f, 0.0f), TintedMaterial("Lone", color)});
     }
-    addTile(lone[0].Position, lone[0].Tint);
+    AddTile(mesh, lone[0].Position, lone[0].Tint);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            addTile(place(column, row), (row + column) % 2 == 0 ? red : blue);
+            AddTile(mesh, place(column, row), (row + column) % 2 == 0 ? red : blue);
         }
         if (row == kRows / 2) {
-            addTile(lone[1].Position, lone[1].Tint);
+            AddTile(mesh, lone[1].Position, lone[1].Tint);
         }
     }
 
@@ -295,12 +306,9 @@ TEST_F(DesktopDrawPathsTest, ManyCopiesOfOneModelEachDrawWhereTheyStand) {
 // Many copies that hold still are baked into one mesh per patch of ground after a frame: a copy moved or
 // taken away afterwards must draw where it now is, at once and after its patch is baked again.
 TEST_F(DesktopDrawPathsTest, CopiesThatHoldStillAndThenMoveDrawWhereTheyNowStand) {
-    Camera* camera = MakeCamera(kBackdrop);
-    camera->GetGameObject()->GetTransform()->SetPositionAndRotation({0.0f, 0.0f, -12.0f},
-                                                                    Quaternion::Identity());
+    Camera* camera = MakeFrontCamera(kBackdrop);
     const auto mesh = MeshBuilder::Quad({0.4f, 0.4f}, Color32(255, 255, 255, 255), "Tile");
-    const auto red = Material::Create(Shader::Find("Unlit/VertexColor"), "Red");
-    red->SetMainColor(Color::Red());
+    const auto red = TintedMaterial("Red", Color::Red());
     constexpr int kColumns = 8;
     constexpr int kRows = 5;
     const auto place = [](int column, int row) {
@@ -309,11 +317,7 @@ TEST_F(DesktopDrawPathsTest, CopiesThatHoldStillAndThenMoveDrawWhereTheyNowStand
     std::vector<GameObject*> tiles;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            GameObject* tile = GameObject::Create("Tile");
-            tile->GetTransform()->SetPosition(place(column, row));
-            tile->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
-            tile->AddComponent<MeshRenderer>()->SetSharedMaterial(red);
-            tiles.push_back(tile);
+            tiles.push_back(AddTile(mesh, place(column, row), red));
         }
     }
     const Vector3 movedTo(0.0f, -4.0f, 0.0f);
