@@ -115,17 +115,26 @@ FrustumPlanes Camera::CalculateFrustumPlanes() const {
     return BoundsUtility::PlanesFromMatrix(ProjectionMatrix() * WorldToCameraMatrix());
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Camera::Projection Camera::ProjectionNow() const {
     const Transform* transform = GetTransform();
-    const Vector3 offset = world - transform->Position();
-    const float depth = Vector3::Dot(offset, transform->Forward());
-    const float x = Vector3::Dot(offset, transform->Right());
-    const float y = Vector3::Dot(offset, transform->Up());
+    return {transform->Position(), transform->Forward(), transform->Right(),
+            transform->Up(),       TanHalfFov(),         Aspect()};
+}
+
+Vector3 Camera::Projection::ToViewport(Vector3 world) const {
+    const Vector3 offset = world - Position;
+    const float depth = Vector3::Dot(offset, Forward);
+    const float x = Vector3::Dot(offset, Right);
+    const float y = Vector3::Dot(offset, Up);
     // A point in the camera's plane has no projection; push it to infinity on its side like a divide would.
     const float safeDepth = std::fabs(depth) > 1e-7f ? depth : (depth < 0.0f ? -1e-7f : 1e-7f);
-    const float halfHeight = TanHalfFov() * safeDepth;
-    const float halfWidth = halfHeight * Aspect();
+    const float halfHeight = TanHalfFov * safeDepth;
+    const float halfWidth = halfHeight * Aspect;
     return {0.5f + 0.5f * x / halfWidth, 0.5f + 0.5f * y / halfHeight, depth};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    return ProjectionNow().ToViewport(world);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
@@ -152,6 +161,15 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+void Camera::WorldToScreenPoints(std::span<Vector3> points) const {
+    const Projection projection = ProjectionNow();
+    const Rect pixels = PixelRect();
+    for (Vector3& point : points) {
+        const Vector3 viewport = projection.ToViewport(point);
+        point = {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
+    }
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {

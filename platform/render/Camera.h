@@ -12,6 +12,7 @@
 #include "platform/scene/Event.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -89,6 +90,9 @@ public:
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    // Each point to its screen point in place, as WorldToScreenPoint gives it, with the camera's placement,
+    // lens and pixel rectangle read once for all.
+    void WorldToScreenPoints(std::span<Vector3> points) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
@@ -118,6 +122,17 @@ private:
     };
 
     float TanHalfFov() const;
+    // What turns a world point into a viewport point, read off the camera once.
+    struct Projection {
+        Vector3 Position;
+        Vector3 Forward;
+        Vector3 Right;
+        Vector3 Up;
+        float TanHalfFov;
+        float Aspect;
+        Vector3 ToViewport(Vector3 world) const;
+    };
+    Projection ProjectionNow() const;
 
     RenderSystem* m_system = nullptr;
     float m_fieldOfView = 60.0f;

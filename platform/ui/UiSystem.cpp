@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -89,21 +90,32 @@ void UiSystem::Unregister(LayoutGroup& group) {
 }
 
 std::vector<Canvas*> UiSystem::SortedCanvases() const {
-    std::vector<Canvas*> batches;
+    // Each canvas's order is found once: for a canvas below another it walks the parents.
+    struct Keyed {
+        int Order;
+        std::uint64_t Id;
+        Canvas* Batch;
+    };
+    std::vector<Keyed> keyed;
     for (Canvas* canvas : m_canvases) {
-        if (!canvas->IsAlive() || !(canvas->IsRootCanvas() || canvas->OverrideSorting())) {
+        if (!canvas->IsAlive() || !(canvas->OverrideSorting() || canvas->IsRootCanvas())) {
             continue;
         }
         if (canvas->IsVisibleInHierarchy()) {
-            batches.push_back(canvas);
+            keyed.push_back({canvas->SortOrder(), canvas->Id(), canvas});
         }
     }
-    std::stable_sort(batches.begin(), batches.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->SortOrder() != b->SortOrder()) {
-            return a->SortOrder() < b->SortOrder();
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.Order != b.Order) {
+            return a.Order < b.Order;
         }
-        return a->Id() < b->Id();
+        return a.Id < b.Id;
     });
+    std::vector<Canvas*> batches;
+    batches.reserve(keyed.size());
+    for (const Keyed& entry : keyed) {
+        batches.push_back(entry.Batch);
+    }
     return batches;
 }
 
@@ -146,58 +158,84 @@ std::vector<UiGraphicEntry> UiSystem::CollectGraphics() const {
     for (Canvas* batch : SortedCanvases()) {
         std::optional<Rect> clip;
         CanvasGroupState groups;
+        const Camera* camera = batch->EventCamera();
         if (Transform* parent = batch->GetTransform()->Parent()) {
             groups = ResolveCanvasGroups(*parent);
             for (Transform* node = parent; node != nullptr; node = node->Parent()) {
                 if (const RectTransform* rect = ClipRectOf(*node->GetGameObject())) {
-                    clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch->EventCamera()));
+                    clip = Intersect(clip, UiGeometry::ScreenRect(*rect, camera));
                 }
             }
         }
-        Visit(*batch->GetTransform(), *batch, clip, groups.Alpha, groups.BlocksRaycasts, groups.Interactable,
-              entries);
+        Visit(*batch->GetTransform(), *batch, camera, clip, groups.Alpha, groups.BlocksRaycasts,
+              groups.Interactable, entries);
     }
     return entries;
 }
 
-void UiSystem::Visit(Transform& node, const Canvas& batch, std::optional<Rect> clip, float alpha, bool blocks,
-                     bool interactable, std::vector<UiGraphicEntry>& out) const {
+void UiSystem::Visit(Transform& node, const Canvas& batch, const Camera* camera, std::optional<Rect> clip,
+                     float alpha, bool blocks, bool interactable, std::vector<UiGraphicEntry>& out) const {
     GameObject* object = node.GetGameObject();
     if (!object->ActiveInHierarchy()) {
         return;
     }
-    if (&node != batch.GetTransform()) {
-        for (const Canvas* canvas : object->GetComponents<Canvas>()) {
-            if (!canvas->IsEnabled() || canvas->OverrideSorting()) {
+    // One pass over the components for what the node imposes, a second for its graphics: the walk runs
+    // over every node of every canvas each frame.
+    const bool nested = &node != batch.GetTransform();
+    const Mask* firstMask = nullptr;
+    const ScrollRect* firstScroll = nullptr;
+    bool hasGraphic = false;
+    for (size_t i = 0; i < object->ComponentCount(); ++i) {
+        Component* component = object->GetComponentAt(i);
+        if (!component->IsAlive()) {
+            continue;
+        }
+        if (const auto* canvas = ComponentCast<const Canvas>(component)) {
+            if (nested && (!canvas->IsEnabled() || canvas->OverrideSorting())) {
                 return;
+            }
+        } else if (const auto* group = ComponentCast<const CanvasGroup>(component)) {
+            if (!group->IsEnabled()) {
+                continue;
+            }
+            if (group->IgnoreParentGroups()) {
+                alpha = 1.0f;
+                blocks = true;
+                interactable = true;
+            }
+            alpha *= group->Alpha();
+            blocks = blocks && group->BlocksRaycasts();
+            interactable = interactable && group->Interactable();
+        } else if (const auto* mask = ComponentCast<const Mask>(component)) {
+            firstMask = firstMask != nullptr ? firstMask : mask;
+        } else if (const auto* scroll = ComponentCast<const ScrollRect>(component)) {
+            firstScroll = firstScroll != nullptr ? firstScroll : scroll;
+        } else if (ComponentCast<const Graphic>(component) != nullptr) {
+            hasGraphic = true;
+        }
+    }
+    const Mask* mask = firstMask != nullptr && firstMask->IsEnabled() ? firstMask : nullptr;
+    if (hasGraphic) {
+        for (size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component* component = object->GetComponentAt(i);
+            Graphic* graphic = component->IsAlive() ? ComponentCast<Graphic>(component) : nullptr;
+            if (graphic != nullptr && graphic->IsEnabled()) {
+                out.push_back({graphic, const_cast<Canvas*>(&batch), clip, alpha, blocks, interactable,
+                               mask == nullptr || mask->ShowMaskGraphic()});
             }
         }
     }
-    for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
-        if (!group->IsEnabled()) {
-            continue;
-        }
-        if (group->IgnoreParentGroups()) {
-            alpha = 1.0f;
-            blocks = true;
-            interactable = true;
-        }
-        alpha *= group->Alpha();
-        blocks = blocks && group->BlocksRaycasts();
-        interactable = interactable && group->Interactable();
+    const RectTransform* clipRect = nullptr;
+    if (mask != nullptr) {
+        clipRect = object->GetComponent<RectTransform>();
+    } else if (firstScroll != nullptr && firstScroll->IsEnabled()) {
+        clipRect = &firstScroll->Viewport();
     }
-    const Mask* mask = EnabledMask(*object);
-    for (Graphic* graphic : object->GetComponents<Graphic>()) {
-        if (graphic->IsEnabled()) {
-            out.push_back({graphic, const_cast<Canvas*>(&batch), clip, alpha, blocks, interactable,
-                           mask == nullptr || mask->ShowMaskGraphic()});
-        }
-    }
-    if (const RectTransform* rect = ClipRectOf(*object)) {
-        clip = Intersect(clip, UiGeometry::ScreenRect(*rect, batch.EventCamera()));
+    if (clipRect != nullptr) {
+        clip = Intersect(clip, UiGeometry::ScreenRect(*clipRect, camera));
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) {
-        Visit(*node.GetChild(i), batch, clip, alpha, blocks, interactable, out);
+        Visit(*node.GetChild(i), batch, camera, clip, alpha, blocks, interactable, out);
     }
 }
 
@@ -225,7 +263,7 @@ UiDrawList UiSystem::BuildDrawList() {
         item.Clip = entry.Clip;
         item.LocalToWorld = entry.Source->GetTransform()->LocalToWorldMatrix();
         item.MainTexture = entry.Source->MainTexture();
-        item.ScreenRect = UiGeometry::ScreenRect(entry.Source->Rect(), entry.DrawCanvas->EventCamera());
+        item.ScreenRect = UiGeometry::ScreenRect(entry.Source->Rect(), list.Canvases.back().ViewCamera);
         entry.Source->BuildMesh(item.Mesh);
         for (UiVertex& vertex : item.Mesh.Vertices) {
             vertex.Position = item.LocalToWorld.MultiplyPoint3x4(vertex.Position);
@@ -305,8 +343,11 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint
 Rect ScreenRect(const RectTransform& rect, const Camera* camera) {
     Vector2 min(Mathf::Infinity, Mathf::Infinity);
     Vector2 max(Mathf::NegativeInfinity, Mathf::NegativeInfinity);
-    for (const Vector3& corner : rect.WorldCorners()) {
-        const Vector3 screen = camera != nullptr ? camera->WorldToScreenPoint(corner) : corner;
+    auto corners = rect.WorldCorners();
+    if (camera != nullptr) {
+        camera->WorldToScreenPoints(corners);
+    }
+    for (const Vector3& screen : corners) {
         min = Vector2::Min(min, screen.ToVector2());
         max = Vector2::Max(max, screen.ToVector2());
     }

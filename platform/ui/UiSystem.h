@@ -73,8 +73,9 @@ public:
     std::optional<UiRaycastHit> Raycast(Vector2 screenPoint) const;
 
 private:
-    void Visit(Transform& node, const Canvas& batch, std::optional<Rect> clip, float alpha, bool blocks,
-               bool interactable, std::vector<UiGraphicEntry>& out) const;
+    // `camera` is the batch's event camera, found once per batch: finding it walks the canvas's parents.
+    void Visit(Transform& node, const Canvas& batch, const Camera* camera, std::optional<Rect> clip,
+               float alpha, bool blocks, bool interactable, std::vector<UiGraphicEntry>& out) const;
 
     void UpdateLayoutGroups();
 

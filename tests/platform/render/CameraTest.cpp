@@ -3,6 +3,8 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,11 @@ TEST_P(CameraProjection, ScreenRoundTripAndDepth) {
     const Vector3 screen = camera->WorldToScreenPoint(c.Point);
     EXPECT_NEAR(screen.z, depth, 1e-4f);
     EXPECT_NEAR(screen.x, viewport.x * platform::Screen::Width(), 1e-2f);
+    // Many points at once land exactly where one at a time does.
+    std::array<Vector3, 2> points{c.Point, c.CameraPosition + Vector3{1, 2, 3}};
+    camera->WorldToScreenPoints(points);
+    EXPECT_EQ(points[0], screen);
+    EXPECT_EQ(points[1], camera->WorldToScreenPoint(c.CameraPosition + Vector3{1, 2, 3}));
 
     const Vector3 back = camera->ScreenToWorldPoint(screen);
     EXPECT_NEAR(Vector3::Distance(back, c.Point), 0.0f, 1e-3f);
