@@ -9,6 +9,7 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -217,6 +218,15 @@ public:
         });
         device.join();
     }
+    // Mixes on its own thread until `done`, as a sound device does while the game runs.
+    std::thread MixUntil(const std::atomic<bool>& done) {
+        return std::thread([this, &done] {
+            std::vector<float> out(160);
+            while (!done.load()) {
+                m_mixer->Render(out.data(), 80);
+            }
+        });
+    }
 
 private:
     AudioMixer* m_mixer = nullptr;
@@ -233,6 +243,45 @@ TEST_F(AudioSourceTest, DeviceThreadDrivesPlayback) {
     EXPECT_TRUE(source->IsPlaying()) << "nothing mixed yet";
     device->PullOnOtherThread(100);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+// Under the thread sanitizer this catches a voice change that skips the mixer's lock.
+TEST_F(AudioSourceTest, TheGameChangesItsVoicesWhileTheDeviceThreadMixes) {
+    auto backend = std::make_unique<ThreadedTestBackend>();
+    ThreadedTestBackend* device = backend.get();
+    AudioSystem::Get().SetBackend(std::move(backend));
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 6; ++i) {
+        sources.push_back(Source());
+    }
+    std::atomic<bool> done{false};
+    std::thread mixing = device->MixUntil(done);
+    for (int round = 0; round < 300; ++round) {
+        AudioSource* source = sources[static_cast<size_t>(round) % sources.size()];
+        source->SetClip(Constant(0.05f, 0.25f, 8000));
+        source->SetVolume(0.1f * static_cast<float>(round % 10));
+        source->SetPitch(0.5f + 0.25f * static_cast<float>(round % 4));
+        source->SetLoop(round % 5 == 0);
+        source->Play();
+        if (round % 3 == 0) {
+            sources[static_cast<size_t>(round + 3) % sources.size()]->Stop();
+        }
+        if (round % 7 == 0) {
+            source->PlayOneShot(Constant(0.02f, 0.5f, 8000), 0.5f);
+        }
+        m_engine.RunFrame();
+    }
+    done = true;
+    mixing.join();
+    for (AudioSource* source : sources) {
+        source->SetLoop(false);
+        source->Stop();
+    }
+    m_engine.RunFrame();
+    device->PullOnOtherThread(50);
+    for (const AudioSource* source : sources) {
+        EXPECT_FALSE(source->IsPlaying());
+    }
 }
 
 TEST(AudioMixerTest, FullVoiceTableRefusesNewVoices) {
