@@ -2,6 +2,7 @@
 
 #include "content/hud/AssistantSprites.h"
 #include "content/hud/AssistantTips.h"
+#include "content/hud/HUDLayout.h"
 #include "content/ui/MenuContent.h"
 #include "content/ui/UiBuilder.h"
 #include "dialogs/DialogBuildingStatus.h"
@@ -242,17 +243,24 @@ HUDAssistant::HUDPosition TopLayout() {
     return layout;
 }
 
+// A layout at the bottom: clear of the bottom row of buttons and the intro's skip button, and in portrait,
+// where the task button stands above that row, above the task button too.
+HUDAssistant::HUDPosition BottomLayout(Alignment alignment, Vector2 anchor, float x, float side,
+                                       UIMoveDirection direction) {
+    const float raised = kPanelSize.y / 2.0f + 150.0f;
+    HUDAssistant::HUDPosition layout = Layout(alignment, anchor, Vector2(x, raised), side, direction);
+    const float aboveTaskButton = kPortraitTaskButtonBottom + kTaskButtonSize.y + 16.0f + kPanelSize.y / 2.0f;
+    layout.m_portrait = HUDAssistant::HUDPosition::Place{anchor, Vector2(x, aboveTaskButton), 1.0f};
+    return layout;
+}
+
 std::vector<HUDAssistant::HUDPosition> Layouts() {
     const float halfWidth = kPanelSize.x / 2.0f + 24.0f;
-    // Bottom layouts keep clear of the bottom row of buttons and the intro's skip button.
-    const float raised = kPanelSize.y / 2.0f + 150.0f;
     return {
-        Layout(Alignment::Right, Vector2(1.0f, 0.0f), Vector2(-halfWidth, raised), 1.0f,
-               UIMoveDirection::Right),
-        Layout(Alignment::Left, Vector2(0.0f, 0.0f), Vector2(halfWidth, raised), -1.0f,
-               UIMoveDirection::Left),
+        BottomLayout(Alignment::Right, Vector2(1.0f, 0.0f), -halfWidth, 1.0f, UIMoveDirection::Right),
+        BottomLayout(Alignment::Left, Vector2(0.0f, 0.0f), halfWidth, -1.0f, UIMoveDirection::Left),
         TopLayout(),
-        Layout(Alignment::Bottom, Vector2(0.5f, 0.0f), Vector2(0.0f, raised), -1.0f, UIMoveDirection::Bottom),
+        BottomLayout(Alignment::Bottom, Vector2(0.5f, 0.0f), 0.0f, -1.0f, UIMoveDirection::Bottom),
     };
 }
 

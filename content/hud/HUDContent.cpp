@@ -433,8 +433,9 @@ Buttons CreateBuildButtons(Transform* canvas, HUDLayout& layout, const HUDSprite
 }
 
 void CreateGoalButton(Transform* canvas, HUDLayout& layout, const HUDSprites& sprites) {
-    const Piece piece = NewPiece("ButtonGoal", canvas, Vector2(320.0f, 84.0f), layout,
-                                 At(kBottomLeft, {kMargin, kMargin}), At(kBottomLeft, {kMargin, 164.0f}));
+    const Piece piece =
+        NewPiece("ButtonGoal", canvas, kTaskButtonSize, layout, At(kBottomLeft, {kMargin, kMargin}),
+                 At(kBottomLeft, {kMargin, kPortraitTaskButtonBottom}));
     AddElement(piece, "ButtonGoal");
     auto* goal = piece.Object->AddComponent<UIButtonGoal>();
     const platform::Ref<UIButtonGoal> ref(goal);

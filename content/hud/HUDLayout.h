@@ -17,6 +17,11 @@ struct HUDPlacement {
     platform::Vector2 Position;
 };
 
+// The task button: at the bottom left, in portrait raised above the row of build buttons. What rests at the
+// bottom of a portrait screen stands above it.
+inline constexpr platform::Vector2 kTaskButtonSize{320.0f, 84.0f};
+inline constexpr float kPortraitTaskButtonBottom = 164.0f;
+
 // Moves HUD pieces between their landscape and portrait places whenever the screen turns.
 class HUDLayout : public platform::Component {
 public:

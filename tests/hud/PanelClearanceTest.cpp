@@ -226,6 +226,30 @@ TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounterInPortrait) {
     }
 }
 
+// The advisor's layouts at the bottom (the tutorial's first words stand there) leave the task button and the
+// build buttons free to see and tap, in either orientation.
+TEST_P(PanelClearanceTest, TheAdvisorsBottomLayoutsLeaveTheTaskAndBuildButtonsUncovered) {
+    for (const HUDAssistant::Alignment alignment :
+         {HUDAssistant::Alignment::Right, HUDAssistant::Alignment::Left, HUDAssistant::Alignment::Bottom}) {
+        SCOPED_TRACE(static_cast<int>(alignment));
+        m_scenario.RunFrameCalling([alignment] {
+            HUDAssistant::Instance->ClearAll();
+            HUDAssistant::Instance->QueueMessage("Welcome to your new town!", HUDAssistant::Mode::Tip,
+                                                 alignment, nullptr, -1.0f, HUDAssistant::Overlay::Without,
+                                                 HUDAssistant::TextEntry::NewText);
+        });
+        m_scenario.RunFrames(90);
+        ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen());
+        const Rect panel = ScreenRectOf(*HUDAssistant::Instance->m_panelRoot);
+        EXPECT_TRUE(InWindow(panel.Min()) && InWindow(panel.Max())) << Describe(panel);
+        for (const char* name : {"ButtonGoal", "HUDButtons"}) {
+            const Rect button = HudPiece(name);
+            EXPECT_FALSE(panel.Overlaps(button))
+                << "the advisor " << Describe(panel) << " covers " << name << " " << Describe(button);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PanelClearanceTest,
                          testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
                          [](const testing::TestParamInfo<std::pair<int, int>>& info) {
