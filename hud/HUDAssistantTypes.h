@@ -48,6 +48,8 @@ struct AssistantLayout {
     platform::Vector2 m_panelPos;
     platform::Vector2 m_panelAnchorMin;
     platform::Vector2 m_panelAnchorMax;
+    // The panel's size in its own place.
+    float m_panelScale = 1.0f;
     platform::Vector2 m_bubblePos;
     platform::Vector2 m_bubblePivot;
     platform::Vector2 m_boxPos;
@@ -68,6 +70,6 @@ struct AssistantLayout {
         if (!landscape && m_portrait) {
             return *m_portrait;
         }
-        return {m_panelAnchorMin, m_panelPos, 1.0f};
+        return {m_panelAnchorMin, m_panelPos, m_panelScale};
     }
 };

@@ -228,14 +228,18 @@ HUDAssistant::HUDPosition Layout(Alignment alignment, Vector2 anchor, Vector2 pa
     return layout;
 }
 
-// At the top of a portrait screen the counters fill the left column and the top row: the top layout stands
-// smaller there, in the open strip right of the resource bars, below the money counters and above the
-// delivery bays.
+// At the top of a landscape screen the counters stand in the corners and the clock reaches in from the left:
+// the top layout stands smaller, right of the clock and below the money counters. In portrait the counters
+// fill the left column and the top row: it stands smaller still, in the open strip right of the resource
+// bars, below the money counters and above the delivery bays.
 HUDAssistant::HUDPosition TopLayout() {
+    constexpr float kLandscapeScale = 0.68f;
+    constexpr Vector2 kLandscapeCentre{89.0f, -177.0f};
     constexpr float kPortraitScale = 0.6f;
     constexpr float kBelowPortraitCounters = 252.0f;
     HUDAssistant::HUDPosition layout =
-        Layout(Alignment::Top, Vector2(0.5f, 1.0f), Vector2(0.0f, -170.0f), -1.0f, UIMoveDirection::Top);
+        Layout(Alignment::Top, Vector2(0.5f, 1.0f), kLandscapeCentre, -1.0f, UIMoveDirection::Top);
+    layout.m_panelScale = kLandscapeScale;
     const Vector2 portrait = kPanelSize * kPortraitScale;
     layout.m_portrait = HUDAssistant::HUDPosition::Place{
         Vector2(1.0f, 1.0f), Vector2(-16.0f - portrait.x / 2.0f, -kBelowPortraitCounters - portrait.y / 2.0f),

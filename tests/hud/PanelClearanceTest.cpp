@@ -197,9 +197,10 @@ TEST_P(PanelClearanceTest, TheSaucerStaysInViewBesideItsPanels) {
     EXPECT_GT(seen, 10) << "the saucer is in view while the player is asked to tap it";
 }
 
-// The saucer's warning stands in the advisor's top layout: in portrait, where the counters fill the left
-// column and the top row, it leaves every counter readable, also when the screen turns while it shows.
-TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounterInPortrait) {
+// The saucer's warning stands in the advisor's top layout: it leaves every counter readable in either
+// orientation, also when the screen turns while it shows (in portrait the counters fill the left column and
+// the top row).
+TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounter) {
     m_scenario.RunFrameCalling([] {
         HUDAssistant::Instance->ClearAll();
         HUDAssistant::Instance->QueueMessage(
@@ -208,21 +209,26 @@ TEST_P(PanelClearanceTest, TheAdvisorsTopLayoutCoversNoCounterInPortrait) {
             HUDAssistant::TextEntry::NewText);
     });
     m_scenario.RunFrames(90);
+    const auto expectNoCounterCovered = [this] {
+        ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen());
+        const Rect panel = ScreenRectOf(*HUDAssistant::Instance->m_panelRoot);
+        EXPECT_TRUE(InWindow(panel.Min()) && InWindow(panel.Max())) << Describe(panel);
+        auto counters = Counters();
+        const platform::GameObject* clock = platform::GameObject::Find("ClockAndAge");
+        ASSERT_NE(clock, nullptr);
+        counters.emplace_back("ClockAndAge", ScreenRectOf(*clock->GetTransform()));
+        for (const auto& [name, rect] : counters) {
+            EXPECT_FALSE(panel.Overlaps(rect))
+                << "the advisor " << Describe(panel) << " covers " << name << " " << Describe(rect);
+        }
+    };
+    expectNoCounterCovered();
     if (Width() > Height()) {
+        SCOPED_TRACE("turned to portrait");
         platform::Screen::SetResolution(Height(), Width());
         std::swap(m_width, m_height);
         m_scenario.RunFrames(30);
-    }
-    ASSERT_TRUE(HUDAssistant::Instance->IsOnScreen());
-    const Rect panel = ScreenRectOf(*HUDAssistant::Instance->m_panelRoot);
-    EXPECT_TRUE(InWindow(panel.Min()) && InWindow(panel.Max())) << Describe(panel);
-    auto counters = Counters();
-    const platform::GameObject* clock = platform::GameObject::Find("ClockAndAge");
-    ASSERT_NE(clock, nullptr);
-    counters.emplace_back("ClockAndAge", ScreenRectOf(*clock->GetTransform()));
-    for (const auto& [name, rect] : counters) {
-        EXPECT_FALSE(panel.Overlaps(rect))
-            << "the advisor " << Describe(panel) << " covers " << name << " " << Describe(rect);
+        expectNoCounterCovered();
     }
 }
 
