@@ -463,15 +463,16 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
             marks.RoadTiles = map->RoadTilesVersion();
             marks.BuildingMatrix = buildingMatrix;
             marks.ModelLocal = state.ModelLocal;
-            marks.Lines.clear();
+            std::vector<DebugGraphics::PlacedLine> lines;
             for (const Edge edge : AllEdges) {
                 if (!SlotsOf(m_site.Slots, edge).empty()) {
-                    FindMissingRoad(edge, state.ModelLocal);
+                    FindMissingRoad(edge, state.ModelLocal, lines);
                 }
             }
+            marks.Lines.Set(std::move(lines));
         }
-        for (const DebugGraphics::PlacedLine& line : marks.Lines) {
-            DebugGraphics::DrawPlaced(line);
+        if (!marks.Lines.Lines().empty()) {
+            marks.Lines.ShowThisFrame();
         }
     }
     if (state.ShowParkingBays) {
@@ -481,7 +482,8 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
     }
 }
 
-void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const {
+void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal,
+                                       std::vector<DebugGraphics::PlacedLine>& lines) const {
     const Map* map = Map::Instance;
     const platform::Transform* building = m_site.Transform.Get();
     if (map == nullptr || building == nullptr) {
@@ -516,7 +518,7 @@ void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& mod
         if (map->GetRoad(point + (step + out) * 0.5f) == nullptr) {
             DebugGraphics::PlacedLine line;
             if (DebugGraphics::Place(point, point + step, platform::Color::Red(), 0.1f, line)) {
-                m_missingRoadMarks.Lines.push_back(line);
+                lines.push_back(line);
             }
         }
         point += step;

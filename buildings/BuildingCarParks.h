@@ -9,6 +9,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/scene/Ref.h"
 #include "render/DebugGraphics.h"
+#include "render/DebugGraphicsKeptLines.h"
 #include "vehicles/Vehicle.h"
 
 #include <array>
@@ -117,6 +118,8 @@ public:
     static std::vector<platform::Ref<Road>> MarkRoadsForCleanUp(const BuildingCarParks* except);
 
     void DrawStatus(const CarParkDrawState& state) const;
+    // The red marks of the driveway sides without road, as last found.
+    const DebugGraphicsKeptLines& MissingRoadMarkLines() const { return m_missingRoadMarks.Lines; }
     void DrawDriveways(const platform::Matrix4x4& modelLocal, bool showRoadConnections) const;
 
 private:
@@ -126,17 +129,19 @@ private:
     // MarkAssociatedRoads over the map's last flood from the gate.
     void MarkAssociatedRoadsOverFlood();
     void MarkPathToGate(const BuildingEdge& edge) const;
-    void FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const;
+    void FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal,
+                         std::vector<DebugGraphics::PlacedLine>& lines) const;
 
     // The red marks of the driveway sides without road, kept until a road tile, the building or its model
-    // moves: most buildings rest for good, so the marks are found once and drawn every frame.
+    // moves: most buildings rest for good, so the marks are found once and kept as renderers that are only
+    // shown and hidden as they blink.
     struct MissingRoadMarks {
         bool Valid = false;
         const Map* Grid = nullptr;
         std::uint64_t RoadTiles = 0;
         platform::Matrix4x4 BuildingMatrix = platform::Matrix4x4::Identity();
         platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
-        std::vector<DebugGraphics::PlacedLine> Lines;
+        DebugGraphicsKeptLines Lines;
     };
 
     CarParkSite m_site;
