@@ -447,21 +447,25 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
     if (m_parkingBays.empty()) {
         return;
     }
-    // The marks blink: shown for 0.8 of every second.
-    if (state.Resting && std::fmod(platform::Time::ScaledTimeAsDouble(), 1.0) < 0.8) {
+    // The marks blink: shown for 0.8 of every second. Time never runs below zero, where the fraction is
+    // exactly what fmod gives, at a fraction of its cost in a frame of hundreds of buildings.
+    const double time = platform::Time::ScaledTimeAsDouble();
+    if (state.Resting && time - std::floor(time) < 0.8) {
         const Map* map = Map::Instance;
         const platform::Transform* building = m_site.Transform.Get();
         if (map == nullptr || building == nullptr) {
             return;
         }
         MissingRoadMarks& marks = m_missingRoadMarks;
-        const platform::Matrix4x4& buildingMatrix = building->LocalToWorldMatrix();
+        const std::uint64_t buildingVersion = building->ChangeVersion();
         if (!marks.Valid || marks.Grid != map || marks.RoadTiles != map->RoadTilesVersion() ||
-            !(marks.BuildingMatrix == buildingMatrix) || !(marks.ModelLocal == state.ModelLocal)) {
+            marks.Building != building || marks.BuildingVersion != buildingVersion ||
+            !(marks.ModelLocal == state.ModelLocal)) {
             marks.Valid = true;
             marks.Grid = map;
             marks.RoadTiles = map->RoadTilesVersion();
-            marks.BuildingMatrix = buildingMatrix;
+            marks.Building = building;
+            marks.BuildingVersion = buildingVersion;
             marks.ModelLocal = state.ModelLocal;
             std::vector<DebugGraphics::PlacedLine> lines;
             for (const Edge edge : AllEdges) {

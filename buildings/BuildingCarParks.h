@@ -139,7 +139,8 @@ private:
         bool Valid = false;
         const Map* Grid = nullptr;
         std::uint64_t RoadTiles = 0;
-        platform::Matrix4x4 BuildingMatrix = platform::Matrix4x4::Identity();
+        const platform::Transform* Building = nullptr;
+        std::uint64_t BuildingVersion = 0;
         platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
         DebugGraphicsKeptLines Lines;
     };
