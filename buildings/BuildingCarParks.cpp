@@ -38,6 +38,16 @@ const std::vector<int32_t>& SlotsOf(const BuildingLevel::CarParks& slots, Edge e
 
 } // namespace
 
+bool CarParkDrawState::SameModelPlacement(const CarParkDrawState& other) const {
+    const auto same = [](platform::Vector3 a, platform::Vector3 b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    const platform::Quaternion& q = ModelRotation;
+    const platform::Quaternion& r = other.ModelRotation;
+    return same(ModelPosition, other.ModelPosition) && same(ModelScale, other.ModelScale) && q.x == r.x &&
+           q.y == r.y && q.z == r.z && q.w == r.w;
+}
+
 bool BuildingCarParks::Init(const CarParkSite& site) {
     m_site = site;
     m_missingRoadMarks.Valid = false;
@@ -460,17 +470,18 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
         const std::uint64_t buildingVersion = building->ChangeVersion();
         if (!marks.Valid || marks.Grid != map || marks.RoadTiles != map->RoadTilesVersion() ||
             marks.Building != building || marks.BuildingVersion != buildingVersion ||
-            !(marks.ModelLocal == state.ModelLocal)) {
+            !marks.Model.SameModelPlacement(state)) {
             marks.Valid = true;
             marks.Grid = map;
             marks.RoadTiles = map->RoadTilesVersion();
             marks.Building = building;
             marks.BuildingVersion = buildingVersion;
-            marks.ModelLocal = state.ModelLocal;
+            marks.Model = state;
+            const platform::Matrix4x4 modelLocal = state.ModelLocal();
             std::vector<DebugGraphics::PlacedLine> lines;
             for (const Edge edge : AllEdges) {
                 if (!SlotsOf(m_site.Slots, edge).empty()) {
-                    FindMissingRoad(edge, state.ModelLocal, lines);
+                    FindMissingRoad(edge, modelLocal, lines);
                 }
             }
             marks.Lines.Set(std::move(lines));
@@ -480,9 +491,9 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
         }
     }
     if (state.ShowParkingBays) {
-        DrawDriveways(state.ModelLocal, /*showRoadConnections=*/true);
+        DrawDriveways(state.ModelLocal(), /*showRoadConnections=*/true);
     } else if (state.Greybox) {
-        DrawDriveways(state.ModelLocal, /*showRoadConnections=*/false);
+        DrawDriveways(state.ModelLocal(), /*showRoadConnections=*/false);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "core/EdgeDictionary.h"
 #include "core/Vector2i.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
 #include "render/DebugGraphics.h"
 #include "render/DebugGraphicsKeptLines.h"
@@ -39,8 +41,16 @@ struct CarParkSite {
 
 // What the debug marks need beyond the site, sampled by the building each frame.
 struct CarParkDrawState {
-    // The building model's local matrix.
-    platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
+    // The building model's local placement: its matrix is only worked out when the marks need it.
+    platform::Vector3 ModelPosition = platform::Vector3::Zero();
+    platform::Quaternion ModelRotation = platform::Quaternion::Identity();
+    platform::Vector3 ModelScale = platform::Vector3::One();
+
+    platform::Matrix4x4 ModelLocal() const {
+        return platform::Matrix4x4::TRS(ModelPosition, ModelRotation, ModelScale);
+    }
+    // Bit for bit the same placement.
+    bool SameModelPlacement(const CarParkDrawState& other) const;
     // Landed and not in its lift or drop animation: only then do the missing-road marks blink.
     bool Resting = false;
     bool Greybox = false;
@@ -141,7 +151,7 @@ private:
         std::uint64_t RoadTiles = 0;
         const platform::Transform* Building = nullptr;
         std::uint64_t BuildingVersion = 0;
-        platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
+        CarParkDrawState Model;
         DebugGraphicsKeptLines Lines;
     };
 
