@@ -2,10 +2,12 @@
 
 #include "CarParksFixture.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "render/DebugGraphics.h"
 #include "vehicles/VehicleComponent.h"
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -440,6 +442,26 @@ TEST_F(BuildingCarParksTest, MissingRoadMarksFollowRoadsAndTheBuilding) {
     carParks.DrawStatus(state);
     ASSERT_EQ(Drawn(carParks).size(), 2u);
     EXPECT_NEAR(Drawn(carParks)[0].Start.z - before.z, 10.0f, 1e-4f) << "the marks move with it";
+}
+
+// Shown for 0.8 of every second of scaled time, hidden for the rest, frame by frame as before the marks
+// were kept.
+TEST_F(BuildingCarParksTest, MissingRoadMarksBlinkFourFifthsOfEverySecond) {
+    BuildingCarParks carParks;
+    carParks.Init(SiteAt({50, 50}, {1, 1}, Slots({0})));
+    CarParkDrawState state;
+    state.Resting = true;
+    int shown = 0;
+    int hidden = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.RunFrame();
+        carParks.DrawStatus(state);
+        const bool expected = std::fmod(platform::Time::ScaledTimeAsDouble(), 1.0) < 0.8;
+        ASSERT_EQ(carParks.MissingRoadMarkLines().IsShown(), expected) << "frame " << frame;
+        (expected ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
 }
 
 } // namespace
