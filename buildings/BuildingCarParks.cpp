@@ -38,16 +38,6 @@ const std::vector<int32_t>& SlotsOf(const BuildingLevel::CarParks& slots, Edge e
 
 } // namespace
 
-bool CarParkDrawState::SameModelPlacement(const CarParkDrawState& other) const {
-    const auto same = [](platform::Vector3 a, platform::Vector3 b) {
-        return a.x == b.x && a.y == b.y && a.z == b.z;
-    };
-    const platform::Quaternion& q = ModelRotation;
-    const platform::Quaternion& r = other.ModelRotation;
-    return same(ModelPosition, other.ModelPosition) && same(ModelScale, other.ModelScale) && q.x == r.x &&
-           q.y == r.y && q.z == r.z && q.w == r.w;
-}
-
 bool BuildingCarParks::Init(const CarParkSite& site) {
     m_site = site;
     m_missingRoadMarks.Valid = false;
