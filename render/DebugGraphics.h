@@ -18,7 +18,6 @@
 #include <vector>
 
 namespace platform {
-class GameObject;
 class Material;
 class Mesh;
 } // namespace platform
