@@ -447,41 +447,48 @@ void BuildingCarParks::DrawStatus(const CarParkDrawState& state) const {
     if (m_parkingBays.empty()) {
         return;
     }
-    // The marks blink: shown for 0.8 of every second.
-    if (state.Resting && std::fmod(platform::Time::ScaledTimeAsDouble(), 1.0) < 0.8) {
+    // The marks blink: shown for 0.8 of every second. Time never runs below zero, where the fraction is
+    // exactly what fmod gives, at a fraction of its cost in a frame of hundreds of buildings.
+    const double time = platform::Time::ScaledTimeAsDouble();
+    if (state.Resting && time - std::floor(time) < 0.8) {
         const Map* map = Map::Instance;
         const platform::Transform* building = m_site.Transform.Get();
         if (map == nullptr || building == nullptr) {
             return;
         }
         MissingRoadMarks& marks = m_missingRoadMarks;
-        const platform::Matrix4x4& buildingMatrix = building->LocalToWorldMatrix();
+        const std::uint64_t buildingVersion = building->ChangeVersion();
         if (!marks.Valid || marks.Grid != map || marks.RoadTiles != map->RoadTilesVersion() ||
-            !(marks.BuildingMatrix == buildingMatrix) || !(marks.ModelLocal == state.ModelLocal)) {
+            marks.Building != building || marks.BuildingVersion != buildingVersion ||
+            !marks.Model.SameModelPlacement(state)) {
             marks.Valid = true;
             marks.Grid = map;
             marks.RoadTiles = map->RoadTilesVersion();
-            marks.BuildingMatrix = buildingMatrix;
-            marks.ModelLocal = state.ModelLocal;
-            marks.Lines.clear();
+            marks.Building = building;
+            marks.BuildingVersion = buildingVersion;
+            marks.Model = state;
+            const platform::Matrix4x4 modelLocal = state.ModelLocal();
+            std::vector<DebugGraphics::PlacedLine> lines;
             for (const Edge edge : AllEdges) {
                 if (!SlotsOf(m_site.Slots, edge).empty()) {
-                    FindMissingRoad(edge, state.ModelLocal);
+                    FindMissingRoad(edge, modelLocal, lines);
                 }
             }
+            marks.Lines.Set(std::move(lines));
         }
-        for (const DebugGraphics::PlacedLine& line : marks.Lines) {
-            DebugGraphics::DrawPlaced(line);
+        if (!marks.Lines.Lines().empty()) {
+            marks.Lines.ShowThisFrame();
         }
     }
     if (state.ShowParkingBays) {
-        DrawDriveways(state.ModelLocal, /*showRoadConnections=*/true);
+        DrawDriveways(state.ModelLocal(), /*showRoadConnections=*/true);
     } else if (state.Greybox) {
-        DrawDriveways(state.ModelLocal, /*showRoadConnections=*/false);
+        DrawDriveways(state.ModelLocal(), /*showRoadConnections=*/false);
     }
 }
 
-void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const {
+void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal,
+                                       std::vector<DebugGraphics::PlacedLine>& lines) const {
     const Map* map = Map::Instance;
     const platform::Transform* building = m_site.Transform.Get();
     if (map == nullptr || building == nullptr) {
@@ -516,7 +523,7 @@ void BuildingCarParks::FindMissingRoad(Edge edge, const platform::Matrix4x4& mod
         if (map->GetRoad(point + (step + out) * 0.5f) == nullptr) {
             DebugGraphics::PlacedLine line;
             if (DebugGraphics::Place(point, point + step, platform::Color::Red(), 0.1f, line)) {
-                m_missingRoadMarks.Lines.push_back(line);
+                lines.push_back(line);
             }
         }
         point += step;

@@ -7,8 +7,11 @@
 #include "core/EdgeDictionary.h"
 #include "core/Vector2i.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
 #include "render/DebugGraphics.h"
+#include "render/DebugGraphicsKeptLines.h"
 #include "vehicles/Vehicle.h"
 
 #include <array>
@@ -38,8 +41,22 @@ struct CarParkSite {
 
 // What the debug marks need beyond the site, sampled by the building each frame.
 struct CarParkDrawState {
-    // The building model's local matrix.
-    platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
+    // The building model's local placement: its matrix is only worked out when the marks need it.
+    platform::Vector3 ModelPosition = platform::Vector3::Zero();
+    platform::Quaternion ModelRotation = platform::Quaternion::Identity();
+    platform::Vector3 ModelScale = platform::Vector3::One();
+
+    platform::Matrix4x4 ModelLocal() const {
+        return platform::Matrix4x4::TRS(ModelPosition, ModelRotation, ModelScale);
+    }
+    // Bit for bit the same placement.
+    bool SameModelPlacement(const CarParkDrawState& other) const {
+        const platform::Vector3 &p = ModelPosition, &op = other.ModelPosition;
+        const platform::Vector3 &s = ModelScale, &os = other.ModelScale;
+        const platform::Quaternion &q = ModelRotation, &oq = other.ModelRotation;
+        return p.x == op.x && p.y == op.y && p.z == op.z && s.x == os.x && s.y == os.y && s.z == os.z &&
+               q.x == oq.x && q.y == oq.y && q.z == oq.z && q.w == oq.w;
+    }
     // Landed and not in its lift or drop animation: only then do the missing-road marks blink.
     bool Resting = false;
     bool Greybox = false;
@@ -117,6 +134,8 @@ public:
     static std::vector<platform::Ref<Road>> MarkRoadsForCleanUp(const BuildingCarParks* except);
 
     void DrawStatus(const CarParkDrawState& state) const;
+    // The red marks of the driveway sides without road, as last found.
+    const DebugGraphicsKeptLines& MissingRoadMarkLines() const { return m_missingRoadMarks.Lines; }
     void DrawDriveways(const platform::Matrix4x4& modelLocal, bool showRoadConnections) const;
 
 private:
@@ -126,17 +145,20 @@ private:
     // MarkAssociatedRoads over the map's last flood from the gate.
     void MarkAssociatedRoadsOverFlood();
     void MarkPathToGate(const BuildingEdge& edge) const;
-    void FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal) const;
+    void FindMissingRoad(Edge edge, const platform::Matrix4x4& modelLocal,
+                         std::vector<DebugGraphics::PlacedLine>& lines) const;
 
     // The red marks of the driveway sides without road, kept until a road tile, the building or its model
-    // moves: most buildings rest for good, so the marks are found once and drawn every frame.
+    // moves: most buildings rest for good, so the marks are found once and kept as renderers that are only
+    // shown and hidden as they blink.
     struct MissingRoadMarks {
         bool Valid = false;
         const Map* Grid = nullptr;
         std::uint64_t RoadTiles = 0;
-        platform::Matrix4x4 BuildingMatrix = platform::Matrix4x4::Identity();
-        platform::Matrix4x4 ModelLocal = platform::Matrix4x4::Identity();
-        std::vector<DebugGraphics::PlacedLine> Lines;
+        const platform::Transform* Building = nullptr;
+        std::uint64_t BuildingVersion = 0;
+        CarParkDrawState Model;
+        DebugGraphicsKeptLines Lines;
     };
 
     CarParkSite m_site;

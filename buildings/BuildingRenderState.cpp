@@ -153,8 +153,14 @@ void Building::StepCardBuilding() {
         ChooseStatusIcon();
         const bool showParkingBays =
             GameContext::Instance != nullptr && GameContext::Instance->ShowParkingBays();
-        m_carParks.DrawStatus(CarParkDrawState{m_model.LocalMatrix(), Landed() && !IsAnimatingLiftDrop(),
-                                               IsGreybox, showParkingBays});
+        CarParkDrawState state;
+        state.ModelPosition = m_model.LocalPosition;
+        state.ModelRotation = m_model.LocalRotation;
+        state.ModelScale = m_model.LocalScale;
+        state.Resting = Landed() && !IsAnimatingLiftDrop();
+        state.Greybox = IsGreybox;
+        state.ShowParkingBays = showParkingBays;
+        m_carParks.DrawStatus(state);
     }
 }
 

@@ -4,8 +4,11 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Shader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,108 @@ void DebugGraphics::Awake() {
     m_CylinderMesh = BuildCylinderMesh();
 }
 
+void DebugGraphics::LateUpdate() {
+    const int frame = platform::Time::FrameCount();
+    for (auto& [id, set] : m_kept) {
+        if (set.Visible && set.ShownFrame != frame) {
+            ShowKeptSet(set, false);
+        }
+    }
+}
+
+void DebugGraphics::OnDestroy() {
+    for (auto& [id, set] : m_kept) {
+        for (const platform::Ref<platform::MeshRenderer>& renderer : set.Renderers) {
+            if (renderer) {
+                platform::Destroy(renderer->GetGameObject());
+            }
+        }
+    }
+    m_kept.clear();
+    SceneSingleton::OnDestroy();
+}
+
+void DebugGraphics::SetKept(std::uint64_t id, const std::vector<PlacedLine>& lines) {
+    KeptSet& set = m_kept[id];
+    ShowKeptSet(set, false);
+    PlaceKept(set, lines);
+}
+
+void DebugGraphics::ShowKept(std::uint64_t id, const std::vector<PlacedLine>& lines, int frame) {
+    auto [it, added] = m_kept.try_emplace(id);
+    KeptSet& set = it->second;
+    if (added) {
+        // Set before this instance woke.
+        PlaceKept(set, lines);
+    }
+    set.ShownFrame = frame;
+    if (!set.Visible) {
+        ShowKeptSet(set, true);
+    }
+}
+
+void DebugGraphics::ReleaseKept(std::uint64_t id) {
+    const auto it = m_kept.find(id);
+    if (it == m_kept.end()) {
+        return;
+    }
+    for (const platform::Ref<platform::MeshRenderer>& renderer : it->second.Renderers) {
+        if (renderer) {
+            platform::Destroy(renderer->GetGameObject());
+        }
+    }
+    m_kept.erase(it);
+}
+
+void DebugGraphics::PlaceKept(KeptSet& set, const std::vector<PlacedLine>& lines) {
+    std::erase_if(set.Renderers,
+                  [](const platform::Ref<platform::MeshRenderer>& renderer) { return !renderer; });
+    while (set.Renderers.size() > lines.size()) {
+        platform::Destroy(set.Renderers.back()->GetGameObject());
+        set.Renderers.pop_back();
+    }
+    while (set.Renderers.size() < lines.size()) {
+        set.Renderers.emplace_back(MakeKeptRenderer());
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const PlacedLine& line = lines[i];
+        platform::MeshRenderer& renderer = *set.Renderers[i];
+        // A root object, so that its matrix is the line's own placement and nothing multiplied into it.
+        renderer.GetTransform()->SetLocalPositionAndRotation(line.Centre, line.Turn);
+        renderer.GetTransform()->SetLocalScale(line.Size);
+        if (const auto& tinted = TintedMaterial(line.Source.Col)) {
+            renderer.SetSharedMaterial(tinted);
+            renderer.SetPropertyBlock(platform::MaterialPropertyBlock());
+        } else {
+            platform::MaterialPropertyBlock block;
+            block.SetColor(m_ColorPropertyID, line.Source.Col);
+            renderer.SetSharedMaterial(m_Material);
+            renderer.SetPropertyBlock(block);
+        }
+    }
+}
+
+platform::MeshRenderer* DebugGraphics::MakeKeptRenderer() {
+    platform::GameObject* object = platform::GameObject::Create("DebugLine");
+    object->SetLayer(m_Layer);
+    object->AddComponent<platform::MeshFilter>()->SetSharedMesh(m_CylinderMesh);
+    auto* renderer = object->AddComponent<platform::MeshRenderer>();
+    // As a one-frame draw: no shadows either way.
+    renderer->SetShadowCasting(platform::ShadowCastingMode::Off);
+    renderer->SetReceiveShadows(false);
+    renderer->SetEnabled(false);
+    return renderer;
+}
+
+void DebugGraphics::ShowKeptSet(KeptSet& set, bool visible) {
+    set.Visible = visible;
+    for (const platform::Ref<platform::MeshRenderer>& renderer : set.Renderers) {
+        if (renderer) {
+            renderer->SetEnabled(visible);
+        }
+    }
+}
+
 const std::vector<DebugGraphics::Line>& DebugGraphics::Lines() {
     if (s_frame != platform::Time::FrameCount()) {
         s_lines.clear();
@@ -57,8 +162,10 @@ bool DebugGraphics::Place(Vector3 start, Vector3 end, platform::Color col, float
     const Vector3 u = d / length;
     const Vector3 up = std::abs(u.y) < 0.7f ? Vector3::Up() : Vector3::Forward();
     placed.Source = {start, end, col, width};
-    placed.Cylinder = platform::Matrix4x4::TRS(
-        (start + end) * 0.5f, platform::Quaternion::LookRotation(u, up), Vector3(width, width, length));
+    placed.Centre = (start + end) * 0.5f;
+    placed.Turn = platform::Quaternion::LookRotation(u, up);
+    placed.Size = Vector3(width, width, length);
+    placed.Cylinder = platform::Matrix4x4::TRS(placed.Centre, placed.Turn, placed.Size);
     return true;
 }
 

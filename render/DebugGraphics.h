@@ -2,14 +2,19 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PropertyId.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneSingleton.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -32,6 +37,10 @@ public:
     // A line with its cylinder's placement worked out, for marks redrawn unchanged frame after frame.
     struct PlacedLine {
         Line Source;
+        // The cylinder's placement, and its matrix.
+        platform::Vector3 Centre;
+        platform::Quaternion Turn = platform::Quaternion::Identity();
+        platform::Vector3 Size;
         platform::Matrix4x4 Cylinder;
     };
 
@@ -45,6 +54,9 @@ public:
     std::shared_ptr<platform::Material> m_flatColorMaterial;
 
     void Awake() override;
+    // Hides the kept lines nobody asked for this frame.
+    void LateUpdate() override;
+    void OnDestroy() override;
 
     // A line shorter than 0.0001 draws nothing.
     static void DrawLine(platform::Vector3 start, platform::Vector3 end, platform::Color col,
@@ -69,6 +81,22 @@ public:
     static std::shared_ptr<platform::Mesh> BuildCylinderMesh();
 
 private:
+    friend class DebugGraphicsKeptLines;
+
+    // The renderers of one DebugGraphicsKeptLines, one per line.
+    struct KeptSet {
+        std::vector<platform::Ref<platform::MeshRenderer>> Renderers;
+        int ShownFrame = -1;
+        bool Visible = false;
+    };
+
+    void SetKept(std::uint64_t id, const std::vector<PlacedLine>& lines);
+    void ShowKept(std::uint64_t id, const std::vector<PlacedLine>& lines, int frame);
+    void ReleaseKept(std::uint64_t id);
+    void PlaceKept(KeptSet& set, const std::vector<PlacedLine>& lines);
+    platform::MeshRenderer* MakeKeptRenderer();
+    void ShowKeptSet(KeptSet& set, bool visible);
+
     void Submit(const std::shared_ptr<const platform::Mesh>& mesh, const platform::Matrix4x4& matrix,
                 platform::Color col);
     // The material already tinted `col`; null once the few kept colours are taken.
@@ -88,5 +116,6 @@ private:
     std::vector<Tinted> m_tinted;
     platform::PropertyId m_ColorPropertyID{"_Color"};
     std::array<std::shared_ptr<const platform::Mesh>, kNumSphereLODs> m_SphereMesh;
-    std::shared_ptr<const platform::Mesh> m_CylinderMesh;
+    std::shared_ptr<platform::Mesh> m_CylinderMesh;
+    std::unordered_map<std::uint64_t, KeptSet> m_kept;
 };

@@ -111,9 +111,9 @@ bool ReplaceInPlace(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transp
     return true;
 }
 
-// Moves the item at `place` along the otherwise sorted list to where its key belongs.
+// Moves the item at `place` along the otherwise sorted list to where its key belongs; returns that place.
 template <typename Less>
-void Reposition(std::vector<DrawItem>& list, std::size_t place, Less less) {
+std::size_t Reposition(std::vector<DrawItem>& list, std::size_t place, Less less) {
     const DrawItem item = list[place];
     std::size_t i = place;
     for (; i > 0 && less(item, list[i - 1]); --i) {
@@ -123,6 +123,7 @@ void Reposition(std::vector<DrawItem>& list, std::size_t place, Less less) {
         list[i] = list[i + 1];
     }
     list[i] = item;
+    return i;
 }
 
 // Whether the items after a change pair up with the listed ones: the same draws of the same renderer, in
@@ -408,29 +409,38 @@ bool CameraDrawCache::MoveInPlace(const DrawListChange& before, const DrawListCh
         !Passes(after.After, after.AfterBounds)) {
         return false;
     }
+    const std::size_t count = before.Before.size();
+    std::size_t places[kMostItems];
+    bool inTransparent[kMostItems];
     const float was = Distance(before.BeforeBounds);
-    for (DrawItem key : before.Before) {
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawItem key = before.Before[i];
         key.SortDistance = was;
-        const bool transparent = draw_order::IsTransparent(key);
-        const std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
-        if (FindListed(list, key, transparent) == list.size()) {
+        inTransparent[i] = draw_order::IsTransparent(key);
+        const std::vector<DrawItem>& list = inTransparent[i] ? m_transparent : m_opaque;
+        places[i] = FindListed(list, key, inTransparent[i]);
+        if (places[i] == list.size()) {
             return false;
         }
     }
-    // Each item is found again after the one before it moved: the lists stay sorted in between.
+    // The lists stay sorted in between: moving one item shifts the places of the others it passes by one.
     const float now = Distance(after.AfterBounds);
-    for (std::size_t i = 0; i < before.Before.size(); ++i) {
-        DrawItem key = before.Before[i];
-        key.SortDistance = was;
-        const bool transparent = draw_order::IsTransparent(key);
-        std::vector<DrawItem>& list = transparent ? m_transparent : m_opaque;
-        const std::size_t place = FindListed(list, key, transparent);
-        list[place] = after.After[i];
-        list[place].SortDistance = now;
-        if (transparent) {
-            Reposition(list, place, kTransparent);
-        } else {
-            Reposition(list, place, kOpaque);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<DrawItem>& list = inTransparent[i] ? m_transparent : m_opaque;
+        const std::size_t from = places[i];
+        list[from] = after.After[i];
+        list[from].SortDistance = now;
+        const std::size_t to =
+            inTransparent[i] ? Reposition(list, from, kTransparent) : Reposition(list, from, kOpaque);
+        for (std::size_t j = i + 1; j < count; ++j) {
+            if (inTransparent[j] != inTransparent[i]) {
+                continue;
+            }
+            if (from < places[j] && places[j] <= to) {
+                --places[j];
+            } else if (to <= places[j] && places[j] < from) {
+                ++places[j];
+            }
         }
     }
     return true;

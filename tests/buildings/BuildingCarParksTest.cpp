@@ -2,10 +2,12 @@
 
 #include "CarParksFixture.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "render/DebugGraphics.h"
 #include "vehicles/VehicleComponent.h"
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -365,6 +367,18 @@ TEST_F(BuildingCarParksTest, AWayToTheGateOverTilesWithoutRoadIsLoggedInFull) {
     EXPECT_TRUE(map->GetRoad(Vector2i{63, 82})->TempWorkData) << "the road tiles are still marked";
 }
 
+// What the car parks draw in this frame: the one-frame lines, then the kept marks they show.
+std::vector<DebugGraphics::Line> Drawn(const BuildingCarParks& carParks) {
+    std::vector<DebugGraphics::Line> lines = DebugGraphics::Lines();
+    const DebugGraphicsKeptLines& kept = carParks.MissingRoadMarkLines();
+    if (kept.IsShown()) {
+        for (const DebugGraphics::PlacedLine& placed : kept.Lines()) {
+            lines.push_back(placed.Source);
+        }
+    }
+    return lines;
+}
+
 TEST_F(BuildingCarParksTest, MissingRoadMarksBlinkOnTheDrivewaySides) {
     BuildingCarParks carParks;
     carParks.Init(SiteAt({50, 50}, {2, 1}, Slots({0, 1})));
@@ -372,32 +386,32 @@ TEST_F(BuildingCarParksTest, MissingRoadMarksBlinkOnTheDrivewaySides) {
     state.Resting = true;
     carParks.DrawStatus(state);
     // One red mark per front tile, nothing for the sides without bays.
-    ASSERT_EQ(DebugGraphics::Lines().size(), 2u);
-    EXPECT_EQ(DebugGraphics::Lines()[0].Col, platform::Color::Red());
+    ASSERT_EQ(Drawn(carParks).size(), 2u);
+    EXPECT_EQ(Drawn(carParks)[0].Col, platform::Color::Red());
 
     engine.RunFrame();
     Road::Spawn({51, 51});
     carParks.DrawStatus(state);
-    EXPECT_EQ(DebugGraphics::Lines().size(), 1u);
+    EXPECT_EQ(Drawn(carParks).size(), 1u);
 
     engine.RunFrame();
     state.ShowParkingBays = true;
     carParks.DrawStatus(state);
     // The remaining mark, and per bay the magenta driveway and the white line to its road tile.
-    EXPECT_EQ(DebugGraphics::Lines().size(), 1u + 2u * 2u);
+    EXPECT_EQ(Drawn(carParks).size(), 1u + 2u * 2u);
 
     engine.RunFrame();
     state.Resting = false;
     state.ShowParkingBays = false;
     carParks.DrawStatus(state);
-    EXPECT_TRUE(DebugGraphics::Lines().empty()) << "a lifted normal model draws nothing";
+    EXPECT_TRUE(Drawn(carParks).empty()) << "a lifted normal model draws nothing";
 
     BuildingCarParks none;
     none.Init(SiteAt({60, 50}, {1, 1}, Slots({})));
     state.Resting = true;
     state.Greybox = true;
     none.DrawStatus(state);
-    EXPECT_TRUE(DebugGraphics::Lines().empty());
+    EXPECT_TRUE(Drawn(none).empty());
 }
 
 // The marks are found once and kept while nothing moves: a road that goes, or a building that moves, must
@@ -410,24 +424,44 @@ TEST_F(BuildingCarParksTest, MissingRoadMarksFollowRoadsAndTheBuilding) {
     CarParkDrawState state;
     state.Resting = true;
     carParks.DrawStatus(state);
-    ASSERT_EQ(DebugGraphics::Lines().size(), 1u);
-    const platform::Vector3 before = DebugGraphics::Lines()[0].Start;
+    ASSERT_EQ(Drawn(carParks).size(), 1u);
+    const platform::Vector3 before = Drawn(carParks)[0].Start;
 
     engine.RunFrame();
     carParks.DrawStatus(state);
-    ASSERT_EQ(DebugGraphics::Lines().size(), 1u) << "drawn again every frame";
-    EXPECT_EQ(DebugGraphics::Lines()[0].Start, before);
+    ASSERT_EQ(Drawn(carParks).size(), 1u) << "drawn again every frame";
+    EXPECT_EQ(Drawn(carParks)[0].Start, before);
 
     engine.RunFrame();
     road->Despawn();
     carParks.DrawStatus(state);
-    EXPECT_EQ(DebugGraphics::Lines().size(), 2u) << "the despawned road's tile is marked again";
+    EXPECT_EQ(Drawn(carParks).size(), 2u) << "the despawned road's tile is marked again";
 
     engine.RunFrame();
     site.Transform->SetPosition(site.Transform->Position() + platform::Vector3(0.0f, 0.0f, 10.0f));
     carParks.DrawStatus(state);
-    ASSERT_EQ(DebugGraphics::Lines().size(), 2u);
-    EXPECT_NEAR(DebugGraphics::Lines()[0].Start.z - before.z, 10.0f, 1e-4f) << "the marks move with it";
+    ASSERT_EQ(Drawn(carParks).size(), 2u);
+    EXPECT_NEAR(Drawn(carParks)[0].Start.z - before.z, 10.0f, 1e-4f) << "the marks move with it";
+}
+
+// Shown for 0.8 of every second of scaled time, hidden for the rest, frame by frame as before the marks
+// were kept.
+TEST_F(BuildingCarParksTest, MissingRoadMarksBlinkFourFifthsOfEverySecond) {
+    BuildingCarParks carParks;
+    carParks.Init(SiteAt({50, 50}, {1, 1}, Slots({0})));
+    CarParkDrawState state;
+    state.Resting = true;
+    int shown = 0;
+    int hidden = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.RunFrame();
+        carParks.DrawStatus(state);
+        const bool expected = std::fmod(platform::Time::ScaledTimeAsDouble(), 1.0) < 0.8;
+        ASSERT_EQ(carParks.MissingRoadMarkLines().IsShown(), expected) << "frame " << frame;
+        (expected ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
 }
 
 } // namespace

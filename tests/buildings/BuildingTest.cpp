@@ -35,12 +35,15 @@ class BuildingTest : public BuildingFixture {
 protected:
     Vector2i Base() const { return map->PlayGridBottomLeftTile() + Vector2i{10, 10}; }
 
-    static int RedLines() {
+    // Drawn for this frame, or shown as the building's kept missing-road marks.
+    static int RedLines(const Building& building) {
         const auto& lines = DebugGraphics::Lines();
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [](const DebugGraphics::Line& line) {
-                return line.Col == platform::Color::Red();
-            }));
+        const auto& kept = building.m_carParks.MissingRoadMarkLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [](const DebugGraphics::Line& line) {
+                                                  return line.Col == platform::Color::Red();
+                                              }) +
+                                (kept.IsShown() ? kept.Lines().size() : 0u));
     }
 };
 
@@ -240,17 +243,17 @@ TEST_F(BuildingTest, ALandedHouseMarksEachDrivewayTileWithoutRoadEveryFrame) {
     Building* house = Place(EntityType::House1, Base());
     ASSERT_NE(house, nullptr);
     BuildingTestAccess::Update(*house);
-    EXPECT_EQ(RedLines(), 2) << "both tiles of its front lack road";
+    EXPECT_EQ(RedLines(*house), 2) << "both tiles of its front lack road";
 
     engine.RunFrame();
     Road::Spawn(Base() + Vector2i{0, 3});
     BuildingTestAccess::Update(*house);
-    EXPECT_EQ(RedLines(), 1);
+    EXPECT_EQ(RedLines(*house), 1);
 
     engine.RunFrame();
     house->SetLanded(Landing::Lifted, Motion::Instant);
     BuildingTestAccess::Update(*house);
-    EXPECT_EQ(RedLines(), 0) << "a lifted building marks nothing";
+    EXPECT_EQ(RedLines(*house), 0) << "a lifted building marks nothing";
 }
 
 TEST_F(BuildingTest, BordersOfOneByOneAndTwoByThreeRunInTheirOrder) {

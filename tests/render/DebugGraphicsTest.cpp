@@ -2,7 +2,9 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTestScene.h"
+#include "render/DebugGraphicsKeptLines.h"
 
 #include <algorithm>
 #include <tuple>
@@ -94,6 +96,68 @@ TEST_F(DebugGraphicsTest, EveryDrawShadesInItsOwnColour) {
     std::sort(shaded.begin(), shaded.end(), byValue);
     std::sort(expected.begin(), expected.end(), byValue);
     EXPECT_EQ(shaded, expected);
+}
+
+// Kept lines must look exactly like the same lines drawn for one frame, and only in frames that ask.
+TEST_F(DebugGraphicsTest, KeptLinesDrawAsOneFrameLinesInTheFramesThatAskForThem) {
+    m_debug->m_Layer = 3;
+    m_camera->SetCullingMask(1 << 3);
+    std::vector<DebugGraphics::PlacedLine> lines(2);
+    ASSERT_TRUE(DebugGraphics::Place({-1, 0, 0}, {-1, 3, 0.5f}, platform::Color::Red(), 0.1f, lines[0]));
+    ASSERT_TRUE(DebugGraphics::Place({1, 0, 0}, {2, 0.2f, 1}, platform::Color::Blue(), 0.1f, lines[1]));
+    const platform::PropertyId colorId{"_Color"};
+    const auto drawn = [&] {
+        std::vector<std::tuple<float, platform::Color, const platform::Material*>> out;
+        for (const auto& draw : rendertest::Backend().LastFrame().Cameras.at(0).Draws) {
+            EXPECT_EQ(draw.Layer, 3);
+            out.emplace_back(draw.LocalToWorld.m[0], draw.MaterialUsed->GetColor(colorId), draw.MaterialUsed);
+            EXPECT_EQ(draw.MeshId, rendertest::Backend().LastFrame().Cameras.at(0).Draws.at(0).MeshId);
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        return out;
+    };
+    std::vector<platform::Matrix4x4> oneFrameMatrices;
+    for (const DebugGraphics::PlacedLine& line : lines) {
+        DebugGraphics::DrawPlaced(line);
+        oneFrameMatrices.push_back(line.Cylinder);
+    }
+    m_engine.RunFrame();
+    const auto oneFrame = drawn();
+    ASSERT_EQ(oneFrame.size(), 2u);
+
+    const std::size_t renderersBefore = platform::RenderSystem::Get().RendererCount();
+    {
+        DebugGraphicsKeptLines kept;
+        kept.Set(lines);
+        m_engine.RunFrame();
+        EXPECT_EQ(rendertest::Backend().DrawCount(m_camera), 0) << "not shown until asked";
+
+        kept.ShowThisFrame();
+        m_engine.RunFrame();
+        EXPECT_EQ(drawn(), oneFrame);
+        for (const auto& draw : rendertest::Backend().LastFrame().Cameras.at(0).Draws) {
+            EXPECT_EQ(draw.Origin, platform::DrawSource::Scene);
+            const bool placedAsOneFrameLine = std::any_of(
+                oneFrameMatrices.begin(), oneFrameMatrices.end(), [&](const platform::Matrix4x4& matrix) {
+                    return std::equal(std::begin(matrix.m), std::end(matrix.m),
+                                      std::begin(draw.LocalToWorld.m));
+                });
+            EXPECT_TRUE(placedAsOneFrameLine) << "placed bit for bit as the one-frame line";
+        }
+
+        m_engine.RunFrame();
+        EXPECT_EQ(rendertest::Backend().DrawCount(m_camera), 0) << "hidden in the first frame nobody asks";
+        EXPECT_FALSE(kept.IsShown());
+
+        kept.Set({lines[1]});
+        kept.ShowThisFrame();
+        m_engine.RunFrame();
+        ASSERT_EQ(drawn().size(), 1u);
+        EXPECT_EQ(drawn()[0], oneFrame[1]);
+    }
+    m_engine.RunFrame();
+    EXPECT_EQ(platform::RenderSystem::Get().RendererCount(), renderersBefore) << "the renderers go with it";
 }
 
 } // namespace
