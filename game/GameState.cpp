@@ -380,15 +380,14 @@ std::optional<GameState::Snapshot> GameState::ReadRecord(std::string_view text, 
     return record;
 }
 
-std::optional<GameState::Snapshot> GameState::LoadInternalGame(int index) {
+std::shared_ptr<const GameState::Snapshot> GameState::LoadInternalGame(int index) {
     const InternalSaveGames* saveGames = InternalSaveGames::Instance;
     const std::string* name = saveGames != nullptr ? saveGames->Name(index) : nullptr;
-    const std::string* text = saveGames != nullptr ? saveGames->Text(index) : nullptr;
     const std::string label = name != nullptr ? *name : "#" + std::to_string(index);
-    std::optional<Snapshot> record = text != nullptr ? platform::FromJsonText<Snapshot>(*text) : std::nullopt;
+    std::shared_ptr<const Snapshot> record = saveGames != nullptr ? saveGames->Record(index) : nullptr;
     if (!record) {
         platform::Log::Error("failed to load internal savegame: " + label);
-        return std::nullopt;
+        return nullptr;
     }
     platform::Log::Info("loaded internal savegame: " + label);
     return record;

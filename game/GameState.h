@@ -128,7 +128,7 @@ public:
     Snapshot TakeSnapshot() const;
     // Reads and checks a slot file; every failure is logged with the path.
     static std::optional<Snapshot> LoadUserGame(std::string_view fullPath);
-    static std::optional<Snapshot> LoadInternalGame(int index);
+    static std::shared_ptr<const Snapshot> LoadInternalGame(int index);
     static bool IsValid(const Snapshot& record);
     void Restore(const Snapshot& data, bool resetGame);
 

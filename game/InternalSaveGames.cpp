@@ -36,6 +36,22 @@ const std::string* InternalSaveGames::Text(int index) const {
     return IsValidIndex(index) ? &m_files[static_cast<size_t>(index)].Text : nullptr;
 }
 
+std::shared_ptr<const GameState::Snapshot> InternalSaveGames::Record(int index) const {
+    const std::string* text = Text(index);
+    if (text == nullptr)
+        return nullptr;
+    m_parsed.resize(m_files.size());
+    ParsedText& parsed = m_parsed[static_cast<size_t>(index)];
+    if (parsed.Record == nullptr || parsed.Text != *text) {
+        std::optional<GameState::Snapshot> record = platform::FromJsonText<GameState::Snapshot>(*text);
+        if (!record)
+            return nullptr;
+        parsed.Text = *text;
+        parsed.Record = std::make_shared<const GameState::Snapshot>(std::move(*record));
+    }
+    return parsed.Record;
+}
+
 void InternalSaveGames::Awake() {
     if (!platform::SingletonGuard::Claim(Instance, this, "InternalSaveGames"))
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "game/GameState.h"
 #include "platform/scene/Component.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,9 @@ public:
     // Null for an invalid index.
     const std::string* Name(int index) const;
     const std::string* Text(int index) const;
+    // The record a text holds, parsed once while the text stays as it is: the title city is entered at
+    // every leave. Null for an invalid index or a text that does not parse.
+    std::shared_ptr<const GameState::Snapshot> Record(int index) const;
 
     // Reads the assets from files in a folder, in index order; a missing file is reported and left out of
     // the list from there on.
@@ -40,5 +45,12 @@ public:
     void OnDestroy() override;
 
 private:
+    struct ParsedText {
+        std::string Text;
+        std::shared_ptr<const GameState::Snapshot> Record;
+    };
+
     void CheckFiles() const;
+
+    mutable std::vector<ParsedText> m_parsed;
 };

@@ -508,6 +508,10 @@ void Map::RegisterGizmo(Gizmo* gizmo) {
 }
 
 void Map::DeregisterGizmo(Gizmo* gizmo) {
+    // An unload drops the lists whole once every prop is gone.
+    if (m_unloading) {
+        return;
+    }
     GizmoList* typeList = m_gizmosByEntityType.Find(gizmo->m_entityType);
     if (typeList == nullptr || !EraseRef(*typeList, gizmo)) {
         platform::Log::Error("gizmo not in EntityType list");

@@ -36,6 +36,7 @@ class Transform;
 class Building;
 class Gizmo;
 class Road;
+struct EntityLabel;
 
 // What a random road piece must be (GetRandomRoadPiece); flags, combined with |.
 enum class RoadPick : uint8_t { Any = 0, MustBeConnectedToCity = 1, PreferVehicleFree = 2 };
@@ -344,7 +345,7 @@ private:
     void RestoreVehicles(const std::vector<VehicleRecord>& records, std::unordered_set<int64_t>& used);
     void RestoreGizmos(const std::vector<GizmoRecord>& records, std::unordered_set<int64_t>& used);
     std::unordered_set<int64_t> SpawnIdsInUse() const;
-    static bool AcceptSpawnId(int64_t spawnId, const std::string& label, std::unordered_set<int64_t>& used);
+    static bool AcceptSpawnId(int64_t spawnId, const EntityLabel& label, std::unordered_set<int64_t>& used);
     std::vector<Vector2i>& ConvertPathToTiles();
     void ReportDrivableTilesWithoutRoad() const;
     int TileIndex(Vector2i tilePos) const { return tilePos.y * m_fullGridSize.x + tilePos.x; }

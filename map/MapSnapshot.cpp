@@ -17,8 +17,22 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
+
+// How a saved entity is named in the log; built only for a line that is written, not for every record of a
+// load of thousands.
+struct EntityLabel {
+    std::string_view Kind;
+    int64_t SpawnId = 0;
+    std::optional<std::string_view> Type;
+
+    std::string Text() const {
+        return Type ? platform::Format("{0} [{1}-{2}]", Kind, SpawnId, *Type)
+                    : platform::Format("{0} [{1}]", Kind, SpawnId);
+    }
+};
 
 namespace {
 
@@ -105,12 +119,12 @@ int NormalisedHeading(int heading) {
 }
 
 template <typename Record>
-Record WithQuarterTurnHeading(const Record& record, const std::string& label) {
+Record WithQuarterTurnHeading(const Record& record, const EntityLabel& label) {
     Record copy = record;
     copy.Heading = NormalisedHeading(record.Heading);
     if (copy.Heading != record.Heading) {
         platform::Log::Warning(platform::Format("heading {0} of {1} is not a quarter turn; using {2}",
-                                                record.Heading, label, copy.Heading));
+                                                record.Heading, label.Text(), copy.Heading));
     }
     return copy;
 }
@@ -138,15 +152,15 @@ std::unordered_set<int64_t> Map::SpawnIdsInUse() const {
 
 // Saved identifiers come from a file that may have been edited: out-of-range ones would run the counter out,
 // repeated ones would make two entities answer to one identifier.
-bool Map::AcceptSpawnId(int64_t spawnId, const std::string& label, std::unordered_set<int64_t>& used) {
+bool Map::AcceptSpawnId(int64_t spawnId, const EntityLabel& label, std::unordered_set<int64_t>& used) {
     if (spawnId < 0 || spawnId > kMaxSpawnId) {
         platform::Log::Error(platform::Format("not spawning {0} because spawn identifier {1} is out of range",
-                                              label, spawnId));
+                                              label.Text(), spawnId));
         return false;
     }
     if (!used.insert(spawnId).second) {
         platform::Log::Error(platform::Format(
-            "not spawning {0} because spawn identifier {1} is already in use", label, spawnId));
+            "not spawning {0} because spawn identifier {1} is already in use", label.Text(), spawnId));
         return false;
     }
     return true;
@@ -224,7 +238,7 @@ void Map::RestoreBuildings(const std::vector<Building::Snapshot>& records,
                                  saved.SpawnId, saved.EntityType));
             continue;
         }
-        const std::string label = platform::Format("building [{0}-{1}]", saved.SpawnId, saved.EntityType);
+        const EntityLabel label{"building", saved.SpawnId, saved.EntityType};
         Building::Snapshot record = WithQuarterTurnHeading(saved, label);
         // The name as the game writes it, so that the spawn reads it without a second warning.
         record.EntityType = platform::EnumToString(type);
@@ -256,7 +270,7 @@ void Map::RestoreRoads(const std::vector<Road::Snapshot>& records, std::unordere
                                  record.SpawnId, record.TilePos));
             continue;
         }
-        if (!AcceptSpawnId(record.SpawnId, platform::Format("road [{0}]", record.SpawnId), used)) {
+        if (!AcceptSpawnId(record.SpawnId, EntityLabel{"road", record.SpawnId, std::nullopt}, used)) {
             continue;
         }
         Road::Spawn(record);
@@ -292,9 +306,9 @@ void Map::RestoreVehicles(const std::vector<Vehicle::Snapshot>& records, std::un
     int restored = 0;
     int extra = 0;
     for (const Vehicle::Snapshot& record : records) {
-        const std::string label = platform::Format("vehicle [{0}-{1}]", record.SpawnId, record.EntityType);
+        const EntityLabel label{"vehicle", record.SpawnId, record.EntityType};
         if (const std::string why = WhyNoCitizen(record); !why.empty()) {
-            platform::Log::Error("not spawning " + label + " because " + why);
+            platform::Log::Error("not spawning " + label.Text() + " because " + why);
             continue;
         }
         if (restored >= room) {
@@ -323,7 +337,7 @@ void Map::RestoreGizmos(const std::vector<Gizmo::Snapshot>& records, std::unorde
                                  saved.SpawnId, saved.EntityType));
             continue;
         }
-        const std::string label = platform::Format("road prop [{0}-{1}]", saved.SpawnId, saved.EntityType);
+        const EntityLabel label{"road prop", saved.SpawnId, saved.EntityType};
         if (!AcceptSpawnId(saved.SpawnId, label, used)) {
             continue;
         }

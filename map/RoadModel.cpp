@@ -99,7 +99,10 @@ void RoadModel::Clear(Leaving leaving) {
         if (leaving == Leaving::OffTheRoad) {
             root->GetTransform()->SetParent(nullptr);
         }
-        platform::Destroy(root);
+        // Under a road that goes, the model goes with the road's own destroy, one tree instead of two.
+        if (leaving == Leaving::OffTheRoad || root->GetTransform()->Parent() != m_road->GetTransform()) {
+            platform::Destroy(root);
+        }
     }
     const Vector2i tilePos = m_road->TilePos();
     m_modelRoot = nullptr;

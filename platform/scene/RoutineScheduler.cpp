@@ -107,6 +107,9 @@ void RoutineScheduler::Stop(RoutineState& state) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
+    if (owner.m_routines.empty()) {
+        return;
+    }
     std::vector<RoutineState*> list = std::move(owner.m_routines);
     owner.m_routines.clear();
     for (RoutineState* state : list) {

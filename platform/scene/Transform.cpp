@@ -195,7 +195,9 @@ void Transform::ReplaceParent(Transform* parent) {
     // From the back: a new object is re-parented right after it was created as the last root.
     oldList.erase(std::find(oldList.rbegin(), oldList.rend(), this).base() - 1);
     m_parent = parent;
-    SiblingList().push_back(this);
+    std::vector<Transform*>& newList = SiblingList();
+    m_siblingHint = newList.size();
+    newList.push_back(this);
 }
 
 std::vector<Transform*>& Transform::SiblingList() const {

@@ -110,6 +110,8 @@ private:
     std::vector<Transform*>& SiblingList() const;
 
     Transform* m_parent = nullptr;
+    // Where this was put in its sibling list; later moves of siblings can make it stale, so it is checked.
+    std::size_t m_siblingHint = 0;
     std::vector<Transform*> m_children;
     std::vector<TransformObserver*> m_observers;
     Vector3 m_localPosition = Vector3::Zero();

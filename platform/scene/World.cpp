@@ -102,12 +102,6 @@ void NotifyParentChanged(Transform& transform) {
     }
 }
 
-// From the end: a parent emptied last child first finds each at once.
-template <typename List>
-void EraseValue(List& list, typename List::value_type value) {
-    list.erase(std::next(std::find(list.rbegin(), list.rend(), value)).base());
-}
-
 } // namespace
 
 World::World(Engine& engine) : m_engine(engine) {}
@@ -126,8 +120,14 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     }
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), *this));
     GameObject* object = owned.get();
-    object->m_ownerSlot = static_cast<std::int32_t>(m_objects.size());
-    m_objects.push_back(std::move(owned));
+    if (m_freeSlots.empty()) {
+        object->m_ownerSlot = static_cast<std::int32_t>(m_objects.size());
+        m_objects.push_back(std::move(owned));
+    } else {
+        object->m_ownerSlot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_objects[static_cast<std::size_t>(object->m_ownerSlot)] = std::move(owned);
+    }
 
     auto transform = std::make_unique<Transform>();
     Transform* node = transform.get();
@@ -137,9 +137,11 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     object->m_components.push_back(std::move(transform));
     if (parent != nullptr) {
         node->m_parent = parent;
+        node->m_siblingHint = parent->m_children.size();
         parent->m_children.push_back(node);
         object->m_activeInHierarchy = parent->GetGameObject()->m_activeInHierarchy;
     } else {
+        node->m_siblingHint = m_roots.size();
         m_roots.push_back(node);
     }
     ++m_hierarchyVersion;
@@ -438,20 +440,27 @@ void World::Kill(GameObject& root) {
     }
     NodeList subtree;
     NodeList stack{&root};
+    bool anyAlive = false;
     while (!stack.empty()) {
         GameObject* node = stack.back();
         stack.pop_back();
         if (node->IsDead() || node->m_dying) {
+            // Below a tree whose own kill is under way: leave the marking walk to decide.
+            anyAlive = true;
             continue;
         }
         node->m_dying = true;
+        anyAlive = anyAlive || node->IsAlive();
         subtree.push_back(node);
         Transform* transform = node->m_transform;
         for (std::size_t i = transform->ChildCount(); i-- > 0;) {
             stack.push_back(transform->GetChild(i)->GetGameObject());
         }
     }
-    MarkDestroying(root);
+    // A tree queued by Destroy was marked then; only objects added under it since need marking.
+    if (anyAlive) {
+        MarkDestroying(root);
+    }
     for (GameObject* node : subtree) {
         for (Component* component : SnapshotComponents(*node)) {
             if (!component->IsDead() && component->m_live) {
@@ -518,27 +527,28 @@ void World::Kill(Component& component) {
 }
 
 void World::DetachFromParent(Transform& transform) {
-    if (transform.m_parent != nullptr) {
-        EraseValue(transform.m_parent->m_children, &transform);
-        transform.m_parent = nullptr;
-    } else {
-        auto it = std::find(m_roots.begin(), m_roots.end(), &transform);
-        if (it != m_roots.end()) {
-            m_roots.erase(it);
-        }
+    std::vector<Transform*>& siblings =
+        transform.m_parent != nullptr ? transform.m_parent->m_children : m_roots;
+    transform.m_parent = nullptr;
+    // A container emptied last child first finds each at its hint, whatever else follows it in the list.
+    const std::size_t hint = transform.m_siblingHint;
+    if (hint < siblings.size() && siblings[hint] == &transform) {
+        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(hint));
+        return;
+    }
+    auto it = std::find(siblings.rbegin(), siblings.rend(), &transform);
+    if (it != siblings.rend()) {
+        siblings.erase(std::next(it).base());
     }
 }
 
+// The slot is left empty for the next object: moving the last object into it would touch one more object
+// (cold in memory) per death, and an unload buries tens of thousands.
 void World::Bury(GameObject& object) {
-    std::int32_t slot = object.m_ownerSlot;
-    std::unique_ptr<GameObject> owned = std::move(m_objects[slot]);
-    if (static_cast<std::size_t>(slot) + 1 != m_objects.size()) {
-        m_objects[slot] = std::move(m_objects.back());
-        m_objects[slot]->m_ownerSlot = slot;
-    }
-    m_objects.pop_back();
+    const std::int32_t slot = object.m_ownerSlot;
+    m_deadObjects.push_back(std::move(m_objects[static_cast<std::size_t>(slot)]));
+    m_freeSlots.push_back(slot);
     object.m_ownerSlot = -1;
-    m_deadObjects.push_back(std::move(owned));
 }
 
 void World::RunStartStep() {

@@ -114,7 +114,9 @@ private:
     Engine& m_engine;
     std::uint64_t m_nextId = 1;
     std::uint64_t m_hierarchyVersion = 1;
+    // Owning slots; a dead object's slot stays empty until the next object takes it.
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::int32_t> m_freeSlots;
     std::vector<Transform*> m_roots;
 
     std::vector<Component*> m_updateList;

@@ -63,4 +63,39 @@ TEST(BuiltInSaveGamesTest, AMissingOrBrokenOneIsAContentErrorAtStartUp) {
     fs::remove_all(folder);
 }
 
+// The title city is entered at every leave from the record parsed the first time; it must be the record a
+// fresh read of the same text gives, and a text that changes is read again.
+TEST(BuiltInSaveGamesTest, ARecordIsParsedOnceAndEqualsAFreshReadUntilItsTextChanges) {
+    platform::LogCapture log;
+    platform::Engine engine;
+    auto files =
+        InternalSaveGames::ReadFolder(GameScenes::SaveGamesFolder(), InternalSaveGames::DefaultFileNames());
+    ASSERT_EQ(files.size(), 3u);
+    auto* saveGames = platform::GameObject::Create("InternalSaveGames")->AddComponent<InternalSaveGames>();
+    saveGames->m_files = files;
+    const int title = GameState::InternalLoadIndex_TitleScreen;
+    const auto asText = [](const GameState::Snapshot& record) {
+        return platform::DumpJson(platform::ToJson(record));
+    };
+
+    const auto first = saveGames->Record(title);
+    ASSERT_NE(first, nullptr);
+    const auto fresh = platform::FromJsonText<GameState::Snapshot>(files[title].Text);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(asText(*first), asText(*fresh));
+    EXPECT_EQ(saveGames->Record(title), first) << "the same text is not parsed again";
+
+    GameState::Snapshot changed = *fresh;
+    changed.GameLevel = fresh->GameLevel + 1;
+    saveGames->m_files[title].Text = asText(changed);
+    const auto again = saveGames->Record(title);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GameLevel, fresh->GameLevel + 1);
+    EXPECT_EQ(first->GameLevel, fresh->GameLevel) << "a record already handed out stays as it was";
+
+    saveGames->m_files[title].Text = "{\"Version\": 11, \"Map\": [";
+    EXPECT_EQ(saveGames->Record(title), nullptr);
+    EXPECT_EQ(saveGames->Record(7), nullptr);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,52 @@ TEST(TransformTest, ReparentingTakesAnObjectOutOfItsSiblingListWhereverItStandsA
     EXPECT_EQ(ourRoots(), "da");
     EXPECT_EQ(names(children(p)), "");
     EXPECT_EQ(names(children(q)), "bc");
+}
+
+// A child leaves its parent's list from wherever it stands, however its siblings were moved or went before
+// it.
+TEST(TransformTest, DestroyedObjectsLeaveTheirSiblingListsWhereverTheyStand) {
+    Engine engine;
+    const auto names = [](const Transform* parent) {
+        std::string text;
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+            text += parent->GetChild(i)->GetName();
+        }
+        return text;
+    };
+    Transform* p = GameObject::Create("P")->GetTransform();
+    std::vector<GameObject*> made;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        made.push_back(GameObject::Create(name, p));
+    }
+    const auto child = [&](char name) {
+        return made[static_cast<std::size_t>(name - 'a')];
+    };
+    child('g')->GetTransform()->SetAsFirstSibling();
+    child('b')->GetTransform()->SetSiblingIndex(5);
+    EXPECT_EQ(names(p), "gacdebfh");
+    // Queued in one frame: the back, the middle, the front, a moved one and one next to another that went.
+    for (char name : {'h', 'd', 'g', 'b', 'e'}) {
+        platform::Destroy(child(name));
+    }
+    engine.RunFrame();
+    EXPECT_EQ(names(p), "acf");
+    Transform* other = GameObject::Create("Q")->GetTransform();
+    child('a')->GetTransform()->SetParent(other);
+    GameObject* late = GameObject::Create("i", p);
+    platform::DestroyImmediate(child('c'));
+    EXPECT_EQ(names(p), "fi");
+    platform::DestroyImmediate(late);
+    platform::DestroyImmediate(child('a'));
+    EXPECT_EQ(names(p), "f");
+    EXPECT_EQ(names(other), "");
+    // Roots too: the first of three goes, then the last.
+    Transform* r = GameObject::Create("R")->GetTransform();
+    platform::DestroyImmediate(p->GetGameObject());
+    platform::DestroyImmediate(r->GetGameObject());
+    const std::vector<Transform*>& roots = engine.World().Roots();
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), other), 1);
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), r), 0);
 }
 
 TEST(TransformTest, ParentCannotBeInsideItsOwnSubtree) {
