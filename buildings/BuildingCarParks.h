@@ -51,11 +51,9 @@ struct CarParkDrawState {
     }
     // Bit for bit the same placement.
     bool SameModelPlacement(const CarParkDrawState& other) const {
-        const platform::Vector3 &p = ModelPosition, &op = other.ModelPosition;
-        const platform::Vector3 &s = ModelScale, &os = other.ModelScale;
-        const platform::Quaternion &q = ModelRotation, &oq = other.ModelRotation;
-        return p.x == op.x && p.y == op.y && p.z == op.z && s.x == os.x && s.y == os.y && s.z == os.z &&
-               q.x == oq.x && q.y == oq.y && q.z == oq.z && q.w == oq.w;
+        return platform::SameExactly(ModelPosition, other.ModelPosition) &&
+               platform::SameExactly(ModelRotation, other.ModelRotation) &&
+               platform::SameExactly(ModelScale, other.ModelScale);
     }
     // Landed and not in its lift or drop animation: only then do the missing-road marks blink.
     bool Resting = false;

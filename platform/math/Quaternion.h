@@ -68,5 +68,9 @@ constexpr bool operator==(Quaternion a, Quaternion b) {
 constexpr bool operator!=(Quaternion a, Quaternion b) {
     return !(a == b);
 }
+// Exact, component by component: unlike ==, any change at all counts (q and -q differ).
+constexpr bool SameExactly(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 } // namespace platform

@@ -151,6 +151,10 @@ constexpr bool operator==(Vector3 a, Vector3 b) {
 constexpr bool operator!=(Vector3 a, Vector3 b) {
     return !(a == b);
 }
+// Exact, component by component: unlike ==, any change at all counts.
+constexpr bool SameExactly(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 inline Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     Vector3 d = target - current;

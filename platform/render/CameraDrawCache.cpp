@@ -18,10 +18,6 @@ constexpr auto kTransparent = [](const DrawItem& a, const DrawItem& b) {
     return draw_order::Transparent(a, b);
 };
 
-bool SameExactly(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 bool SameDraw(const DrawItem& a, const DrawItem& b) {
     return a.Order == b.Order && a.SubMesh == b.SubMesh && a.Origin == b.Origin && a.Queue == b.Queue &&
            a.SortDistance == b.SortDistance;

@@ -34,10 +34,6 @@ bool IsLive(const Component& component) {
     return component.IsAlive() && component.IsActiveAndEnabled();
 }
 
-bool SameExactly(const Vector3& a, const Vector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 bool SameExactly(const Matrix4x4& a, const Matrix4x4& b) {
     return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
 }

@@ -15,15 +15,6 @@ namespace {
 // marking it again can stop there.
 std::uint64_t g_observationEpoch = 1;
 
-// Exact, unlike the vectors' own ==: a setter must skip only a value that changes nothing at all.
-bool SameBits(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-bool SameBits(Quaternion a, Quaternion b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
 float SafeDivide(float value, float by) {
     return std::fabs(by) > 1e-12f ? value / by : 0.0f;
 }
@@ -81,8 +72,9 @@ void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(m_parent != nullptr ? m_parent->InverseTransformPoint(position) : position);
 }
 
+// Exactly, unlike the vectors' own ==: a setter skips only a value that changes nothing at all.
 void Transform::SetLocalPosition(Vector3 position) {
-    if (SameBits(position, m_localPosition)) {
+    if (SameExactly(position, m_localPosition)) {
         return;
     }
     m_localPosition = position;
@@ -100,11 +92,11 @@ void Transform::SetRotation(Quaternion rotation) {
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     // The held value first: normalizing it again may move its last bit.
-    if (SameBits(rotation, m_localRotation)) {
+    if (SameExactly(rotation, m_localRotation)) {
         return;
     }
     const Quaternion normalized = rotation.Normalized();
-    if (SameBits(normalized, m_localRotation)) {
+    if (SameExactly(normalized, m_localRotation)) {
         return;
     }
     m_localRotation = normalized;
@@ -121,8 +113,8 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
-    const Quaternion normalized = SameBits(rotation, m_localRotation) ? rotation : rotation.Normalized();
-    if (SameBits(position, m_localPosition) && SameBits(normalized, m_localRotation)) {
+    const Quaternion normalized = SameExactly(rotation, m_localRotation) ? rotation : rotation.Normalized();
+    if (SameExactly(position, m_localPosition) && SameExactly(normalized, m_localRotation)) {
         return;
     }
     m_localPosition = position;
@@ -131,7 +123,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
-    if (SameBits(scale, m_localScale)) {
+    if (SameExactly(scale, m_localScale)) {
         return;
     }
     m_localScale = scale;

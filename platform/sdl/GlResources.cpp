@@ -14,10 +14,6 @@ namespace platform::sdl {
 
 namespace {
 
-bool SameNormal(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 void ApplySampling(const Texture& texture) {
     const GLint filter = texture.Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = texture.Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -136,7 +132,7 @@ bool HasUniformFaces(const Mesh& mesh) {
             const auto a = static_cast<size_t>(triangles[i]);
             for (const auto corner :
                  {static_cast<size_t>(triangles[i + 1]), static_cast<size_t>(triangles[i + 2])}) {
-                if (!normals.empty() && !SameNormal(normals[a], normals[corner])) {
+                if (!normals.empty() && !SameExactly(normals[a], normals[corner])) {
                     return false;
                 }
                 if (!colors.empty() && !(colors[a] == colors[corner])) {

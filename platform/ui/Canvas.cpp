@@ -12,19 +12,6 @@
 
 namespace platform {
 
-namespace {
-
-// Setting an unchanged placement would still mark the whole canvas tree moved.
-bool Same(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-bool Same(Quaternion a, Quaternion b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
-} // namespace
-
 void Canvas::Awake() {
     if (GetComponent<RectTransform>() == nullptr) {
         GetGameObject()->AddComponent<RectTransform>();
@@ -130,13 +117,14 @@ void Canvas::UpdateCanvas(Vector2 screenSize) {
     }
 }
 
+// Setting an unchanged placement would still mark the whole canvas tree moved, so each is compared exactly.
 void Canvas::UpdateRootCanvas(Vector2 screenSize, Camera* mainCamera) {
     if (m_renderMode == CanvasRenderMode::WorldSpace) {
         Camera* own = m_camera.Get();
         Camera* camera = own != nullptr ? own : mainCamera;
         if (m_facesCamera && camera != nullptr) {
             const Quaternion facing = camera->GetTransform()->Rotation();
-            if (!Same(GetTransform()->Rotation(), facing)) {
+            if (!SameExactly(GetTransform()->Rotation(), facing)) {
                 GetTransform()->SetRotation(facing);
             }
         }
@@ -148,10 +136,10 @@ void Canvas::UpdateRootCanvas(Vector2 screenSize, Camera* mainCamera) {
     Transform* transform = GetTransform();
     RectTransform& rect = Rect();
     const float scale = m_scaleFactor;
-    if (!Same(transform->LocalScale(), {scale, scale, scale})) {
+    if (!SameExactly(transform->LocalScale(), {scale, scale, scale})) {
         transform->SetLocalScale({scale, scale, scale});
     }
-    if (!Same(transform->Rotation(), Quaternion::Identity())) {
+    if (!SameExactly(transform->Rotation(), Quaternion::Identity())) {
         transform->SetRotation(Quaternion::Identity());
     }
     if (!(rect.Pivot() == Vector2(0.5f, 0.5f))) {
@@ -159,7 +147,7 @@ void Canvas::UpdateRootCanvas(Vector2 screenSize, Camera* mainCamera) {
     }
     rect.SetSizeDelta(screenSize / scale);
     const Vector3 centre(screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f);
-    if (!Same(transform->Position(), centre)) {
+    if (!SameExactly(transform->Position(), centre)) {
         transform->SetPosition(centre);
     }
 }

@@ -90,6 +90,25 @@ GameObject* AddTile(const std::shared_ptr<Mesh>& mesh, Vector3 position,
     return tile;
 }
 
+// A camera whose picture glows around what is bright.
+Camera* MakeBloomCamera(Color background) {
+    Camera* camera = MakeCamera(background);
+    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
+    settings->BloomEnabled = true;
+    settings->BloomIntensity = 1.0f;
+    return camera;
+}
+
+// A white bar 4 units wide and 2 high, centred 3 units up and 1 unit deep: bright enough to glow.
+LineRenderer* AddLamp() {
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
+    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
+    lamp->SetWidth(2.0f, 2.0f);
+    lamp->SetColors(Color::White(), Color::White());
+    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    return lamp;
+}
+
 Vector2 ScreenOf(const Camera& camera, Vector3 world) {
     const Vector3 screen = camera.WorldToScreenPoint(world);
     return {screen.x, screen.y};
@@ -342,15 +361,8 @@ TEST_F(DesktopDrawPathsTest, CopiesThatHoldStillAndThenMoveDrawWhereTheyNowStand
 }
 
 TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewLight) {
-    Camera* camera = MakeCamera(kBackdrop);
-    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
-    settings->BloomEnabled = true;
-    settings->BloomIntensity = 1.0f;
-    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
-    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
-    lamp->SetWidth(2.0f, 2.0f);
-    lamp->SetColors(Color::White(), Color::White());
-    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    Camera* camera = MakeBloomCamera(kBackdrop);
+    LineRenderer* lamp = AddLamp();
     lamp->GetGameObject()->SetActive(false);
     // Just past the lamp's upper edge, on the backdrop.
     const Vector2 beside = ScreenOf(*camera, {0.0f, 4.0f, 1.0f}) + Vector2(0.0f, 6.0f);
@@ -369,15 +381,8 @@ TEST_F(DesktopDrawPathsTest, BloomGlowsAroundBrightLightOnlyAndStillNoticesANewL
 // The glow's chain of smaller pictures takes other steps when the picture does not quarter evenly, and when
 // it is only a few pixels across: a camera drawing into such a part of the window still glows beside a lamp.
 TEST_F(DesktopDrawPathsTest, BloomGlowsOnPicturesOfEverySize) {
-    Camera* camera = MakeCamera(kBackdrop);
-    auto* settings = camera->GetGameObject()->AddComponent<ImageEffectSettings>();
-    settings->BloomEnabled = true;
-    settings->BloomIntensity = 1.0f;
-    auto* lamp = GameObject::Create("Lamp")->AddComponent<LineRenderer>();
-    lamp->SetPositions({{-2.0f, 3.0f, 1.0f}, {2.0f, 3.0f, 1.0f}});
-    lamp->SetWidth(2.0f, 2.0f);
-    lamp->SetColors(Color::White(), Color::White());
-    lamp->SetSharedMaterial(Material::Create(Shader::Find("Unlit/VertexColor")));
+    Camera* camera = MakeBloomCamera(kBackdrop);
+    AddLamp();
     struct Case {
         const char* Name;
         Rect Pixels;
